@@ -1,0 +1,102 @@
+// The file flows of the coordinate exchange, shared by the `raf` commands and
+// the point output and coordinate edit windows, so both give the same files
+// and store the same records.
+//
+//   read:  file bytes -> SplitFileLines -> first 3072 lines -> reader -> rows
+//   write: grid rows -> point lines -> head, per-point text, tail -> bytes
+//   store: complete rows -> PT records -> AppendRecord, in row order
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interchange/exchange_format.h"
+#include "interchange/point_line.h"
+#include "store/record_area.h"
+
+namespace raf {
+
+// One grid row: name, N, E, Z, feature code, as texts.
+struct PointRow {
+  std::string name, n, e, z, code;
+  friend bool operator==(const PointRow&, const PointRow&) = default;
+};
+
+inline constexpr int kMaxRows = 3072;
+
+// --- Reading a coordinate file into rows ------------------------------------
+
+enum class ReadStatus {
+  kRead,            // rows hold the file's points
+  kLayoutMismatch,  // SCS2002 without its count line, line count or "E"
+  kImportError,     // unreadable file, SV300 line without comma, value too long
+};
+
+struct ReadResult {
+  ReadStatus status = ReadStatus::kRead;
+  std::vector<PointLine> lines;  // at most 3072, in file order
+  std::string detail;            // the failure's own text (kImportError)
+};
+
+// The user's messages for the two failures, UTF-8.
+inline constexpr const char* kLayoutMismatchMessage = "数据格式不符，无法导入！";
+inline constexpr const char* kImportErrorMessage = "导入错误！";
+
+ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format);
+ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format);
+// Name, N, E, Z and code read back from each line (the coordinate edit window
+// shows all but the code).
+std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines);
+
+// --- Writing rows to a coordinate file -------------------------------------
+
+// The point list of a job for the point output window: RecordPointLine of
+// every CRD, STN and PT record, in record order. Records the tables count
+// but cannot locate are left out; a record whose values do not fit a
+// PointLine is left out too and counted in skipped.
+struct JobPoints {
+  std::vector<PointLine> lines;
+  int skipped = 0;
+  StoreResult result = kDone;
+};
+JobPoints ReadJobPoints(RecordArea& area, FileNo file);
+
+// Grid rows to the point list, as a save builds it: rows without a name, N or
+// E are skipped; empty Z becomes 0.000; coordinates are cut to 11
+// characters. A row that MakePointLine refuses stops the build: failed_row
+// is its index (from 0) and lines is empty.
+struct BuildResult {
+  std::vector<PointLine> lines;
+  int failed_row = -1;
+};
+BuildResult BuildPointList(const std::vector<PointRow>& rows);
+
+// The whole file text: head, the text of each point with its CR LF, tail.
+std::string WriteCoordinateText(const std::vector<PointLine>& lines, ExchangeFormat format);
+
+// --- Storing complete rows ----------------------------------------------------
+
+// A row is complete when its trimmed name, N and E are not empty.
+// Coordinates of complete rows must lie in -999999.999..9999999.999
+// (DecimalPrefix of the trimmed text); the first row outside is refused
+// before anything is stored.
+struct RangeCheck {
+  int row = -1;        // index of the first offending row, -1 when all fit
+  std::string value;   // the offending text
+};
+RangeCheck CheckRowRanges(const std::vector<PointRow>& rows);
+
+struct StoreRowsResult {
+  int stored = 0;                 // records appended
+  int failed_row = -1;            // row whose append failed, -1 when none did
+  StoreResult failure = kDone;    // AppendRecord's result for that row
+};
+// Appends the PT record of each complete row, in row order, and stops at the
+// first append that fails; the records before it stay. Call CheckRowRanges
+// first.
+StoreRowsResult StoreRows(RecordArea& area, FileNo file, const std::vector<PointRow>& rows);
+
+}  // namespace raf

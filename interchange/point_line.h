@@ -1,0 +1,41 @@
+// PointLine: one point as 54 single-byte characters of fixed width, the form
+// every coordinate path passes around and, unchanged, the line of the BDT
+// format. Fields, left-aligned and blank-filled:
+//
+//   name 1..9, code 10..18, N 19..30, E 31..42, Z 43..54   (columns, 1-based)
+//
+// The last column of each field is never read back, so a value of at most 8
+// (name, code) or 11 (coordinates) characters always keeps a separating blank.
+// Bytes of code page 936 pass through as they are; widths count bytes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace raf {
+
+using PointLine = std::string;
+
+inline constexpr int kPointLineLength = 54;
+
+// nullopt when a value is longer than its field (9, 9, 12, 12, 12). Values
+// are used untrimmed.
+std::optional<PointLine> MakePointLine(std::string_view name, std::string_view code,
+                                       std::string_view n, std::string_view e,
+                                       std::string_view z);
+
+// The field read back from its columns (name 1..8, code 10..17, N 19..29,
+// E 31..41, Z 43..53), trimmed. Any text is accepted; missing columns read
+// as empty.
+std::string PointLineName(std::string_view line);
+std::string PointLineCode(std::string_view line);
+std::string PointLineN(std::string_view line);
+std::string PointLineE(std::string_view line);
+std::string PointLineZ(std::string_view line);
+
+// The text without the bytes 0..32 at its ends; inner bytes and bytes of 128
+// and above stay.
+std::string TrimText(std::string_view text);
+
+}  // namespace raf

@@ -1,0 +1,39 @@
+// The six kinds of 42-byte record a job holds, their one-line text for the
+// job viewer, and the point record this system writes. Head of every kind:
+// byte 0 kind, 1..9 name (zero-ended), 10..18 feature code. The rest:
+//
+//   0 CRD, 3 STN  Real1 19..22, N 23..28, E 29..34, Z 35..40
+//   1 DIST        Real1 19..22, Real2 23..26, Angle1 27..30, Angle2 31..34
+//   2 ANG, 5 BKB  Real1 19..22, Angle1 27..30, Angle2 31..34
+//   4 PT          N 19..24, E 25..30, Z 31..36
+//
+// Reals are big-endian IEEE singles, angles big-endian unsigned counts of
+// seconds of arc, N/E/Z FixedValues. Kinds 6..255 are "Unknown Record".
+// Everything here is pure: no file, no window.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "interchange/point_line.h"
+#include "store/fixed_value.h"
+#include "store/record_area.h"
+
+namespace raf {
+
+enum class RecordKind : uint8_t { kCrd = 0, kDist = 1, kAng = 2, kStn = 3, kPt = 4, kBkb = 5 };
+
+std::string RecordLine(const JobRecord& record);
+// The point of a CRD, STN or PT record; nullopt for the other kinds, and for
+// a record whose values do not fit a PointLine.
+std::optional<PointLine> RecordPointLine(const JobRecord& record);
+// A PT record: kind 4, the first 8 bytes of name, N/E/Z at 19, 25, 31, every
+// other byte 0.
+JobRecord PointRecord(std::string_view name, FixedValue n, FixedValue e, FixedValue z);
+
+std::string AngleText(uint32_t seconds);  // "%i.%02d%02d"
+std::string RealText(float value);        // "0.000"
+
+}  // namespace raf

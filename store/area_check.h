@@ -1,0 +1,21 @@
+// A read-only check of an image's tables against each other, for `raf check`
+// and the reliability tests. It reads the header straight from the file (no
+// Mount needed) and reports every disagreement as one line saying where it is
+// and what was expected. It never writes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "store/record_area.h"
+
+namespace raf {
+
+struct CheckReport {
+  std::vector<std::string> problems;  // empty: consistent
+  bool transfer_failed = false;       // a read failed or came up short
+};
+
+CheckReport CheckArea(RecordArea& area);
+
+}  // namespace raf

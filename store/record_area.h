@@ -1,0 +1,171 @@
+// RecordArea: the open record-area image and its in-memory header tables.
+// Every store operation is a member. Tables are loaded by Mount, changed in
+// memory and written through to the file at once with the smallest transfer
+// that covers the change, so memory and file agree whenever control returns
+// to the caller. Directory entries, counts, codes, bitmaps and records are
+// read from the file each time they are needed.
+//
+// States: no file open; open but not mounted (the tables belong to no file,
+// and the operations below Mount must not be used); mounted.
+//
+// Failed transfers: every read and write is checked. An operation whose
+// transfer fails or comes up short returns kTransferFailed (where it has a
+// result) and sets a flag that stays set until ResetTransferFailure, so a
+// front end can tell after any sequence of calls whether all of it reached
+// the file. The results stated for each operation hold when transfers succeed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/area_file.h"
+#include "store/layout.h"
+#include "store/results.h"
+
+namespace raf {
+
+// A place in the image: byte position = page * 65536 + offset.
+struct AreaAddress {
+  uint8_t page = 0;
+  uint16_t offset = 0;
+  uint32_t Position() const { return page * 65536u + offset; }
+  static AreaAddress At(uint32_t position) {
+    return {static_cast<uint8_t>(position >> 16), static_cast<uint16_t>(position & 0xFFFF)};
+  }
+};
+
+struct SlotPosition {
+  uint16_t block = 0;  // 0..1079
+  uint8_t sector = 0;  // 0..7
+  uint8_t slot = 0;    // 0..5
+  friend bool operator==(const SlotPosition&, const SlotPosition&) = default;
+};
+
+using JobRecord = std::array<uint8_t, kRecordSize>;
+using CodeBytes = std::array<uint8_t, kCodeSize>;
+
+struct BlockEntry {
+  uint8_t owner = kEndOfList;  // FileNo + 1; 255 free
+  uint8_t used = 0;            // 0..48
+};
+
+class RecordArea {
+ public:
+  RecordArea();
+  ~RecordArea();
+  RecordArea(const RecordArea&) = delete;
+  RecordArea& operator=(const RecordArea&) = delete;
+
+  // --- Opening and transfers -------------------------------------------
+
+  // Closes the open file, then opens path in mode "rb+" through
+  // OpenStdioAreaFile. false (and no file open) when the open fails.
+  bool OpenArea(const std::string& path);
+  // Closes the open file, then takes file (nullptr: no file open).
+  void OpenArea(std::unique_ptr<AreaFile> file);
+  void CloseArea();
+  bool IsOpen() const;
+  // Size of the open file when it was opened; 0 with no file open.
+  uint64_t ImageSize() const;
+
+  // length 0 means 256. Results: 0 no file open (nothing moved), 1 moved,
+  // 2 the transfer failed or came up short (a short read fills zeros), or
+  // would have passed byte 2228224 or the end of the file (nothing moved).
+  int AreaRead(AreaAddress address, uint8_t length, uint8_t* buffer);
+  int AreaWrite(AreaAddress address, uint8_t length, const uint8_t* bytes);
+
+  // Flushes and syncs the file to the device: once at the end of each user
+  // action. kDone, or kTransferFailed (also with no file open).
+  StoreResult SyncArea();
+
+  bool HadTransferFailure() const { return transfer_failed_; }
+  void ResetTransferFailure() { transfer_failed_ = false; }
+
+  // --- Header tables ------------------------------------------------------
+
+  // 1 signature present (DD 88 or CC 77 at 261), 0 open but absent, 255 no
+  // file open. Reads up to 10 times; never writes.
+  int IsFormatted();
+  // Loads the tables; nothing is tested or recomputed.
+  StoreResult Mount();
+  // Writes an empty record area and leaves the tables empty.
+  StoreResult Format();
+  void ClearTables();
+
+  int JobCount() const;                     // 0..128
+  uint8_t JobAtPosition(int position) const;  // 255 past the list
+  uint8_t PositionOfJob(uint8_t job) const;   // 255 when not listed
+  int HasCurrentJob() const;                // 1 when CurrentJob < 128
+  uint8_t CurrentJob() const { return current_job_; }
+  uint16_t FreeSlotCount() const { return free_slot_count_; }
+  // Read from the file at each call; 0 for a FileNo above 128.
+  uint16_t RecordCount(FileNo file);
+
+  const std::array<uint8_t, kMaxJobs>& JobOrderTable() const { return job_order_; }
+  const std::array<uint8_t, kMaxCodes>& CodeOrderTable() const { return code_order_; }
+  const std::array<BlockEntry, kBlocks>& BlockTable() const { return blocks_; }
+
+  // --- Job directory --------------------------------------------------------
+
+  // List position of the job named text (ASCII letters without regard to
+  // case), 255 when none.
+  uint8_t FindJob(std::string_view text);
+  // Number of the new job, added last to the list; 255 with 128 jobs.
+  uint8_t CreateJob(std::string_view text);
+  // position: a list position, or 128 for the known-point file.
+  StoreResult DeleteJob(uint8_t position);
+  // Writes text (at most 8 bytes, else kRefused) and a zero at the start of
+  // the entry; nothing more.
+  StoreResult RenameJob(uint8_t job, std::string_view text);
+  std::string JobName(uint8_t job);
+  // " %-8s         %5i", '*' first for the current job; empty past the list.
+  std::string JobListLine(int position);
+
+  // --- Record storage ----------------------------------------------------
+
+  StoreResult AppendRecord(FileNo file, const JobRecord& record);
+  StoreResult ReadRecord(FileNo file, uint16_t n, JobRecord& out);
+  StoreResult DeleteRecord(FileNo file, uint16_t n);
+  std::string RecordName(FileNo file, uint16_t n);
+  // "%-8s  %-12s  %-12s  %-12s" of name and aligned N, E, Z; empty past the end.
+  std::string KnownPointLine(uint16_t n);
+  std::optional<SlotPosition> LocateRecord(FileNo file, uint16_t n);
+  StoreResult AllocateSlot(FileNo file, SlotPosition& position);
+  StoreResult TakeFreeSlot(SlotPosition& position);
+  static AreaAddress SlotAddress(SlotPosition position);
+
+  // Records 0..RecordCount-1 of the file in one pass over its blocks: the
+  // same records, in the same order, as ReadRecord of each n. A record that
+  // the count claims but the slots do not hold is nullopt.
+  std::vector<std::optional<JobRecord>> ListRecords(FileNo file);
+  // KnownPointLine of every known point, from one ListRecords pass.
+  std::vector<std::string> KnownPointLines();
+
+  // --- Feature codes -------------------------------------------------------
+
+  int CodeCount() const;
+  std::string ReadCode(int position);  // empty where no code stands
+  uint8_t AddCode(const CodeBytes& bytes);  // new code number, 255 with 64
+  StoreResult DeleteCode(int position);
+  StoreResult ClearCodes();
+
+ private:
+  bool Read(uint32_t position, uint8_t* buffer, size_t length);
+  bool Write(uint32_t position, const uint8_t* bytes, size_t length);
+
+  std::unique_ptr<AreaFile> file_;
+  bool transfer_failed_ = false;
+
+  std::array<uint8_t, kMaxJobs> job_order_;
+  std::array<uint8_t, kMaxCodes> code_order_;
+  std::array<BlockEntry, kBlocks> blocks_;
+  uint8_t current_job_ = kEndOfList;
+  uint16_t free_slot_count_ = kTotalSlots;
+};
+
+}  // namespace raf

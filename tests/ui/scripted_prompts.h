@@ -1,0 +1,71 @@
+// ScriptedPrompts: answers the windows' questions and file dialogs for a
+// test and records every question, message and notice shown, in order.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+#include "ui/prompts.h"
+
+namespace rafui {
+
+class ScriptedPrompts : public Prompts {
+ public:
+  struct Shown {
+    QString kind;  // "ask", "message", "notice", "open", "save"
+    QString caption;
+    QString text;
+  };
+
+  // Answers, taken in order; a question with no answer queued gets No, a file
+  // dialog with none queued is cancelled.
+  std::deque<bool> answers;
+  struct FileAnswer {
+    QString path;       // empty: cancel
+    int filter_index;   // the entry the user picks
+  };
+  std::deque<FileAnswer> files;
+
+  std::vector<Shown> shown;
+  std::vector<FileDialogSpec> dialogs;
+
+  bool Ask(QWidget*, const QString& caption, const QString& text, PromptIcon) override {
+    shown.push_back({"ask", caption, text});
+    if (answers.empty()) return false;
+    bool a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void Message(QWidget*, const QString& caption, const QString& text, PromptIcon) override {
+    shown.push_back({"message", caption, text});
+  }
+  void Notice(QWidget*, const QString& text) override { shown.push_back({"notice", {}, text}); }
+  QString OpenFile(QWidget*, const FileDialogSpec& spec, int& filter_index) override {
+    return File("open", spec, filter_index);
+  }
+  QString SaveFile(QWidget*, const FileDialogSpec& spec, int& filter_index) override {
+    return File("save", spec, filter_index);
+  }
+
+  // Texts of everything shown of one kind, in order.
+  QStringList Texts(const QString& kind) const {
+    QStringList out;
+    for (const Shown& s : shown)
+      if (s.kind == kind) out << s.text;
+    return out;
+  }
+
+ private:
+  QString File(const QString& kind, const FileDialogSpec& spec, int& filter_index) {
+    shown.push_back({kind, spec.title, spec.filter});
+    dialogs.push_back(spec);
+    if (files.empty()) return {};
+    FileAnswer a = files.front();
+    files.pop_front();
+    if (!a.path.isEmpty()) filter_index = a.filter_index;
+    return a.path;
+  }
+};
+
+}  // namespace rafui

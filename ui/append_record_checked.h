@@ -1,0 +1,21 @@
+// AppendRecordChecked: stores a record and turns a full record area or a full
+// file into the notice the user sees. A failed transfer becomes a notice too,
+// so nothing that did not reach the card is taken as stored.
+#pragma once
+
+#include "store/record_area.h"
+
+class QWidget;
+
+namespace rafui {
+
+class Prompts;
+
+// true when the record was stored.
+bool AppendRecordChecked(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
+                         raf::FileNo file, const raf::JobRecord& record);
+
+// The notice for a transfer of the card that failed or came up short.
+extern const char* const kTransferFailedNotice;
+
+}  // namespace rafui

@@ -1,0 +1,24 @@
+// Entry points of the windows the main window opens modally: the job viewer
+// (with the point output window behind its button) and the coordinate edit
+// window of the import. Each builds a fresh window, shows it modally and
+// destroys it when it closes.
+#pragma once
+
+#include "store/record_area.h"
+
+class QWidget;
+
+namespace rafui {
+
+class Prompts;
+
+// The job viewer (TForm5) on job `job`.
+void ViewJob(QWidget* parent, raf::RecordArea& area, Prompts& prompts, raf::FileNo job);
+
+// The import: open dialog, then the coordinate edit window (TForm4) on the
+// chosen file. format_index (1..6) is in and out. 1 when OK was pressed and
+// grid row 1 was skipped or stored, else 0.
+int ImportCoordinates(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
+                      raf::FileNo file, int& format_index);
+
+}  // namespace rafui
