@@ -39,6 +39,7 @@ struct ReadResult {
   ReadStatus status = ReadStatus::kRead;
   std::vector<PointLine> lines;  // at most 3072, in file order
   std::string detail;            // the failure's own text (kImportError)
+  bool io_failure = false;       // kImportError because the file could not be opened or read
 };
 
 // The user's messages for the two failures, UTF-8.
