@@ -1,0 +1,90 @@
+#include "platform/device_area_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "tests/platform/temp_folder.h"
+
+namespace {
+
+using raf::OpenDeviceAreaFile;
+using raftest::ReadWholeFile;
+using raftest::TempFolder;
+using raftest::WriteWholeFile;
+
+TEST(DeviceAreaFile, NeverCreatesAFile) {
+  TempFolder dir;
+  std::string why;
+  EXPECT_EQ(nullptr, OpenDeviceAreaFile(dir.File("CARD.RAF"), &why));
+  EXPECT_NE(std::string::npos, why.find("CARD.RAF")) << why;
+  EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST(DeviceAreaFile, RefusesReadOnlyFilesAndFolders) {
+  TempFolder dir;
+  const std::string path = dir.File("LOCKED.RAF");
+  WriteWholeFile(path, std::string(64, 'a'));
+  ASSERT_EQ(0, chmod(path.c_str(), 0444));
+  std::string why;
+  EXPECT_EQ(nullptr, OpenDeviceAreaFile(path, &why));
+  EXPECT_NE(std::string::npos, why.find("read-only")) << why;
+  EXPECT_EQ(nullptr, OpenDeviceAreaFile(dir.path().string(), &why));
+  EXPECT_NE(std::string::npos, why.find("not a file")) << why;
+  EXPECT_EQ(nullptr, OpenDeviceAreaFile("/dev/null", nullptr));
+}
+
+TEST(DeviceAreaFile, OpensWithoutTruncatingAndWritesInPlace) {
+  TempFolder dir;
+  const std::string path = dir.File("CARD.RAF");
+  WriteWholeFile(path, "0123456789");
+  auto file = OpenDeviceAreaFile(path, nullptr);
+  ASSERT_NE(nullptr, file);
+  EXPECT_EQ(10u, file->Size());
+  const uint8_t ab[2] = {'A', 'B'};
+  EXPECT_TRUE(file->WriteAt(3, ab, 2));
+  EXPECT_TRUE(file->WriteAt(8, ab, 2));  // up to the last byte
+  EXPECT_TRUE(file->Flush());
+  EXPECT_TRUE(file->Sync());
+  EXPECT_EQ("012AB567AB", ReadWholeFile(path));
+  std::array<uint8_t, 4> buf{};
+  EXPECT_TRUE(file->ReadAt(2, buf.data(), 4));
+  EXPECT_EQ((std::array<uint8_t, 4>{'2', 'A', 'B', '5'}), buf);
+}
+
+// A write that would pass the size at open is refused whole: the file
+// neither grows nor gets the part that would have fitted.
+TEST(DeviceAreaFile, RefusesToGrowTheFile) {
+  TempFolder dir;
+  const std::string path = dir.File("SHORT.RAF");
+  WriteWholeFile(path, "0123456789");
+  auto file = OpenDeviceAreaFile(path, nullptr);
+  ASSERT_NE(nullptr, file);
+  const uint8_t abc[3] = {'A', 'B', 'C'};
+  EXPECT_FALSE(file->WriteAt(8, abc, 3));
+  EXPECT_FALSE(file->WriteAt(10, abc, 1));
+  EXPECT_FALSE(file->WriteAt(UINT64_MAX - 1, abc, 3));
+  EXPECT_EQ("0123456789", ReadWholeFile(path));
+  EXPECT_EQ(10u, std::filesystem::file_size(path));
+}
+
+TEST(DeviceAreaFile, ShortReadsFillZerosAndReportFalse) {
+  TempFolder dir;
+  const std::string path = dir.File("SHORT.RAF");
+  WriteWholeFile(path, "0123456789");
+  auto file = OpenDeviceAreaFile(path, nullptr);
+  ASSERT_NE(nullptr, file);
+  std::array<uint8_t, 6> buf;
+  buf.fill(0xEE);
+  EXPECT_FALSE(file->ReadAt(7, buf.data(), 6));
+  EXPECT_EQ((std::array<uint8_t, 6>{'7', '8', '9', 0, 0, 0}), buf);
+  buf.fill(0xEE);
+  EXPECT_FALSE(file->ReadAt(100, buf.data(), 6));
+  EXPECT_EQ((std::array<uint8_t, 6>{}), buf);
+  EXPECT_TRUE(file->ReadAt(10, buf.data(), 0));
+}
+
+}  // namespace
