@@ -57,7 +57,9 @@ std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines);
 // The point list of a job for the point output window: RecordPointLine of
 // every CRD, STN and PT record, in record order. Records the tables count
 // but cannot locate are left out; a record whose values do not fit a
-// PointLine is left out too and counted in skipped.
+// PointLine is left out too and counted in skipped. result is
+// kTransferFailed when the area's transfer-failure flag is set afterwards:
+// the points may then be incomplete.
 struct JobPoints {
   std::vector<PointLine> lines;
   int skipped = 0;
@@ -82,13 +84,19 @@ std::string WriteCoordinateText(const std::vector<PointLine>& lines, ExchangeFor
 
 // A row is complete when its trimmed name, N and E are not empty.
 // Coordinates of complete rows must lie in -999999.999..9999999.999
-// (DecimalPrefix of the trimmed text); the first row outside is refused
-// before anything is stored.
+// (DecimalPrefix of the trimmed text) and have at most seven characters
+// before their point, the most ParseFixed reads as the whole part (a longer
+// whole part, such as +1234567.5 or 00000012.5, would be stored as a
+// different number); the first row outside is refused before anything is
+// stored. An empty Z is 0 and passes.
 struct RangeCheck {
   int row = -1;        // index of the first offending row, -1 when all fit
-  std::string value;   // the offending text
+  std::string value;   // the offending text, trimmed
 };
 RangeCheck CheckRowRanges(const std::vector<PointRow>& rows);
+// The message for a refused row, UTF-8, naming the row (counted from 1, as
+// the grid shows it) and the value.
+std::string RangeCheckMessage(const RangeCheck& check);
 
 struct StoreRowsResult {
   int stored = 0;                 // records appended
@@ -97,7 +105,8 @@ struct StoreRowsResult {
 };
 // Appends the PT record of each complete row, in row order, and stops at the
 // first append that fails; the records before it stay. Call CheckRowRanges
-// first.
+// first to show its message; StoreRows checks again and, for a row that
+// fails the check, stores nothing and gives that row with kRefused.
 StoreRowsResult StoreRows(RecordArea& area, FileNo file, const std::vector<PointRow>& rows);
 
 }  // namespace raf

@@ -1,0 +1,24 @@
+// SplitCommaText: a line of comma-separated text cut into fields, as the CSV
+// reader takes it.
+//
+//   - Bytes 1..32 are skipped before a field and around each comma.
+//   - A field that starts with '"' runs to the next '"' not followed by
+//     another '"'; inside it '""' stands for one '"'. A missing closing
+//     quote runs the field to the end. Text right after a closing quote
+//     begins a new field.
+//   - Any other field runs up to the first comma or byte 0..32, so outside
+//     quotes a blank ends a field: A B,1 gives A, B and 1.
+//   - Two commas in a row give an empty field; a comma at the end adds none.
+//   - Bytes of 128 and above belong to fields like letters.
+//   - The text ends at its end or at a NUL byte.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace raf {
+
+std::vector<std::string> SplitCommaText(std::string_view text);
+
+}  // namespace raf

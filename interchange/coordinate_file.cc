@@ -1,0 +1,264 @@
+#include "interchange/coordinate_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <optional>
+
+#include "interchange/decimal_prefix.h"
+#include "interchange/formats/csv.h"
+#include "interchange/formats/dxf.h"
+#include "interchange/formats/field_limited.h"
+#include "interchange/formats/scs2002.h"
+#include "interchange/split_file_lines.h"
+#include "records/job_record.h"
+#include "store/fixed_value.h"
+
+namespace raf {
+namespace {
+
+ReadResult ImportError(std::string detail, bool io_failure = false) {
+  ReadResult result;
+  result.status = ReadStatus::kImportError;
+  result.detail = std::move(detail);
+  result.io_failure = io_failure;
+  return result;
+}
+
+std::string LineNumber(size_t index) { return "line " + std::to_string(index + 1); }
+
+ReadResult ReadScs2002Text(std::vector<std::string> lines) {
+  Scs2002Read read = ReadScs2002File(lines);
+  if (read.status == Scs2002Read::kLayoutMismatch) {
+    ReadResult result;
+    result.status = ReadStatus::kLayoutMismatch;
+    return result;
+  }
+  if (read.status == Scs2002Read::kValueTooLong) {
+    return ImportError("point " + std::to_string(read.failed_block + 1) +
+                       ": a name or feature code longer than 9 characters");
+  }
+  ReadResult result;
+  if (read.lines.size() > static_cast<size_t>(kMaxRows)) read.lines.resize(kMaxRows);
+  result.lines = std::move(read.lines);
+  return result;
+}
+
+// Line bytes converted to a PointLine by a line reader; nullopt when the line
+// fails the read.
+std::optional<PointLine> ReadLine(const std::string& line, ExchangeFormat format) {
+  switch (format) {
+    case ExchangeFormat::kPts:
+      return ReadPtsLine(line);
+    case ExchangeFormat::kSv300:
+      return ReadSv300Line(line);
+    case ExchangeFormat::kCass:
+      return ReadCassLine(line);
+    case ExchangeFormat::kCsv:
+      return ReadCsvLine(line);
+    default:
+      return line;  // BDT: the line is the PointLine
+  }
+}
+
+std::string LineFailure(ExchangeFormat format) {
+  if (format == ExchangeFormat::kSv300) return "an SV300 line holds no comma";
+  return "a value too long for its field (name or code over 9 characters, coordinate over 12)";
+}
+
+bool ParsesFaithfully(const std::string& text) {
+  // ParseFixed reads the whole part from at most seven characters before the
+  // point; a longer whole part would be stored as a different number.
+  const size_t point = text.find('.');
+  return (point == std::string::npos ? text.size() : point) <= 7;
+}
+
+bool InStorableRange(const std::string& text) {
+  const double v = DecimalPrefix(text);
+  return v >= -999999.999 && v <= 9999999.999 && ParsesFaithfully(text);
+}
+
+struct TrimmedRow {
+  std::string name, n, e, z;
+  bool Complete() const { return !name.empty() && !n.empty() && !e.empty(); }
+};
+
+TrimmedRow Trimmed(const PointRow& row) {
+  return {TrimText(row.name), TrimText(row.n), TrimText(row.e), TrimText(row.z)};
+}
+
+}  // namespace
+
+// --- Reading ------------------------------------------------------------------
+
+ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format) {
+  if (!IsReadable(format)) return ImportError("DXF files cannot be read");
+  std::vector<std::string> lines = SplitFileLines(bytes);
+  if (format == ExchangeFormat::kScs2002) return ReadScs2002Text(std::move(lines));
+
+  // Lines past the last row are dropped before any is converted, so they
+  // cannot fail the read.
+  if (lines.size() > static_cast<size_t>(kMaxRows)) lines.resize(kMaxRows);
+  ReadResult result;
+  result.lines.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::optional<PointLine> line = ReadLine(lines[i], format);
+    if (!line) return ImportError(LineNumber(i) + ": " + LineFailure(format));
+    result.lines.push_back(std::move(*line));
+  }
+  return result;
+}
+
+ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format) {
+  try {
+    const std::u8string u8(path.begin(), path.end());
+    const std::filesystem::path file(u8);
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+      return ImportError("cannot read " + path + ": it is a folder", true);
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return ImportError("cannot open " + path, true);
+    std::string bytes;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+      bytes.append(buffer, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) return ImportError("cannot read " + path, true);
+    return ReadCoordinateText(bytes, format);
+  } catch (const std::bad_alloc&) {
+    return ImportError("not enough memory to read " + path);
+  }
+}
+
+std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines) {
+  std::vector<PointRow> rows;
+  rows.reserve(lines.size());
+  for (const PointLine& line : lines) {
+    rows.push_back({PointLineName(line), PointLineN(line), PointLineE(line), PointLineZ(line),
+                    PointLineCode(line)});
+  }
+  return rows;
+}
+
+// --- Writing ------------------------------------------------------------------
+
+JobPoints ReadJobPoints(RecordArea& area, FileNo file) {
+  JobPoints points;
+  for (const std::optional<JobRecord>& record : area.ListRecords(file)) {
+    if (!record) continue;
+    const RecordKind kind = static_cast<RecordKind>((*record)[0]);
+    if (kind != RecordKind::kCrd && kind != RecordKind::kStn && kind != RecordKind::kPt) continue;
+    if (std::optional<PointLine> line = RecordPointLine(*record)) {
+      points.lines.push_back(std::move(*line));
+    } else {
+      ++points.skipped;
+    }
+  }
+  if (area.HadTransferFailure()) points.result = kTransferFailed;
+  return points;
+}
+
+BuildResult BuildPointList(const std::vector<PointRow>& rows) {
+  BuildResult result;
+  auto cut = [](const std::string& text) { return text.substr(0, 11); };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const PointRow& row = rows[i];
+    if (TrimText(row.name).empty() || TrimText(row.n).empty() || TrimText(row.e).empty()) continue;
+    const std::string z = row.z.empty() ? std::string("0.000") : row.z;
+    std::optional<PointLine> line = MakePointLine(row.name, row.code, cut(row.n), cut(row.e), cut(z));
+    if (!line) {
+      result.lines.clear();
+      result.failed_row = static_cast<int>(i);
+      return result;
+    }
+    result.lines.push_back(std::move(*line));
+  }
+  return result;
+}
+
+std::string WriteCoordinateText(const std::vector<PointLine>& lines, ExchangeFormat format) {
+  std::string text;
+  if (format == ExchangeFormat::kDxf) text += kDxfHead;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const PointLine& line = lines[i];
+    switch (format) {
+      case ExchangeFormat::kBdt:
+        text += line + "\r\n";
+        break;
+      case ExchangeFormat::kPts:
+        text += PtsLine(line) + "\r\n";
+        break;
+      case ExchangeFormat::kScs2002: {
+        if (i == 0) text += std::to_string(lines.size()) + "\r\n";
+        std::string block = Scs2002Block(line);
+        if (i + 1 == lines.size()) {
+          // The last block loses its trailing blanks and line ends, and the
+          // closing E follows without a line end of its own.
+          while (!block.empty() && static_cast<unsigned char>(block.back()) <= 32) block.pop_back();
+          block += "\r\nE";
+        }
+        text += block;
+        break;
+      }
+      case ExchangeFormat::kSv300:
+        text += std::to_string(i + 1) + "," + Sv300Line(line) + "\r\n";
+        break;
+      case ExchangeFormat::kCass:
+        text += CassLine(line) + "\r\n";
+        break;
+      case ExchangeFormat::kCsv:
+        text += CsvLine(line) + "\r\n";
+        break;
+      case ExchangeFormat::kDxf:
+        text += DxfPointEntities(line) + "\r\n";
+        break;
+    }
+  }
+  if (format == ExchangeFormat::kDxf) text += kDxfTail;
+  return text;
+}
+
+// --- Storing ------------------------------------------------------------------
+
+RangeCheck CheckRowRanges(const std::vector<PointRow>& rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const TrimmedRow row = Trimmed(rows[i]);
+    if (!row.Complete()) continue;
+    for (const std::string* text : {&row.n, &row.e, &row.z}) {
+      if (text->empty() || InStorableRange(*text)) continue;
+      return {static_cast<int>(i), *text};
+    }
+  }
+  return {};
+}
+
+std::string RangeCheckMessage(const RangeCheck& check) {
+  return "第" + std::to_string(check.row + 1) + "行的坐标 " + check.value +
+         " 超出最大范围:\r\n(-999999.999m~9999999.999m)\r\n无法导入!";
+}
+
+StoreRowsResult StoreRows(RecordArea& area, FileNo file, const std::vector<PointRow>& rows) {
+  StoreRowsResult result;
+  if (const RangeCheck check = CheckRowRanges(rows); check.row >= 0) {
+    result.failed_row = check.row;
+    result.failure = kRefused;
+    return result;
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const TrimmedRow row = Trimmed(rows[i]);
+    if (!row.Complete()) continue;
+    const JobRecord record =
+        PointRecord(row.name, ParseFixed(row.n), ParseFixed(row.e), ParseFixed(row.z));
+    const StoreResult stored = area.AppendRecord(file, record);
+    if (stored != kDone) {
+      result.failed_row = static_cast<int>(i);
+      result.failure = stored;
+      return result;
+    }
+    ++result.stored;
+  }
+  return result;
+}
+
+}  // namespace raf

@@ -1,0 +1,19 @@
+// DecimalPrefix: the value of the decimal number at the start of a text.
+//
+// Shape read: leading white space (blank, \t, \n, \v, \f, \r) skipped; an
+// optional sign; digits with at most one point, digits on either side of it
+// or on one side only; optionally e or E, an optional sign and at least one
+// digit. The longest prefix of that shape counts and the rest is ignored. A
+// text that does not start with that shape is 0: "inf", "nan" and "0x10"
+// are not numbers here (0x10 reads as 0). A prefix too large for a double is
+// +-infinity, one too small is 0. The reading does not depend on the C
+// locale: the point is always '.'.
+#pragma once
+
+#include <string_view>
+
+namespace raf {
+
+double DecimalPrefix(std::string_view text);
+
+}  // namespace raf

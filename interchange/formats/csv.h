@@ -1,0 +1,25 @@
+// Comma-separated text (filter index 6): one line per point,
+//
+//   "name","N","E","Z"            or, with a feature code,
+//   "name","N","E","Z","code"
+//
+// Every field is enclosed in double quotes and a double quote inside a value
+// is doubled, so any value within the PointLine's capacity reads back the
+// same (commas and blanks inside a value included). The reader cuts the line
+// with SplitCommaText, so it also takes bare fields; a missing N, E or Z is
+// 0.000. It imposes no width: a name or code over 9 bytes or a coordinate
+// over 12 does not fit a PointLine and fails the read.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "interchange/point_line.h"
+
+namespace raf {
+
+std::string CsvLine(std::string_view line);                   // no line end
+std::optional<PointLine> ReadCsvLine(std::string_view line);  // nullopt: a value too long
+
+}  // namespace raf

@@ -1,0 +1,89 @@
+#include "interchange/formats/field_limited.h"
+
+#include <string>
+
+#include "interchange/decimal_prefix.h"
+
+namespace raf {
+namespace {
+
+bool IsCoordinate(PointField field) {
+  return field == PointField::kNorth || field == PointField::kEast || field == PointField::kHeight;
+}
+
+// A field followed by a comma: the bounds themselves pass.
+bool OutsideWithComma(double v) { return v > 10000000.0 || v < -1000000.0; }
+// The last field of the line: the bounds themselves fail.
+bool OutsideAtEnd(double v) { return v >= 10000000.0 || v <= -1000000.0; }
+
+std::string FieldOf(std::string_view line, PointField field) {
+  switch (field) {
+    case PointField::kName:
+      return PointLineName(line);
+    case PointField::kCode:
+      return PointLineCode(line);
+    case PointField::kNorth:
+      return PointLineN(line);
+    case PointField::kEast:
+      return PointLineE(line);
+    case PointField::kHeight:
+      return PointLineZ(line);
+  }
+  return std::string();
+}
+
+}  // namespace
+
+std::string FieldLimitedLine(std::string_view line, const FieldLayout& layout) {
+  std::string text = FieldOf(line, layout.fields[0]);
+  for (size_t i = 1; i < layout.fields.size(); ++i) text += "," + FieldOf(line, layout.fields[i]);
+  return text;
+}
+
+std::optional<PointLine> ReadFieldLimitedLine(std::string_view line, const FieldLayout& layout) {
+  std::string_view rest = line;
+  if (layout.skip_first) {
+    const size_t comma = rest.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    rest.remove_prefix(comma + 1);
+  }
+
+  std::array<std::optional<std::string>, 5> taken;
+  size_t k = 0;
+  for (size_t comma; k < 5 && (comma = rest.find(',')) != std::string_view::npos; ++k) {
+    std::string field;
+    for (char c : rest.substr(0, comma)) {
+      if (c != ' ' && field.size() < layout.widths[k]) field += c;
+    }
+    if (IsCoordinate(layout.fields[k]) && OutsideWithComma(DecimalPrefix(field))) field = "0";
+    taken[k] = std::move(field);
+    rest.remove_prefix(comma + 1);
+  }
+  if (k < 5 && rest.size() <= layout.widths[k]) {
+    std::string field(rest);
+    if (IsCoordinate(layout.fields[k]) && OutsideAtEnd(DecimalPrefix(field))) field = "0";
+    taken[k] = std::move(field);
+  }
+
+  std::array<std::string, 5> values;  // name, code, N, E, Z
+  for (size_t i = 0; i < 5; ++i) {
+    const PointField meaning = layout.fields[i];
+    std::string value = taken[i] ? TrimText(*taken[i]) : (IsCoordinate(meaning) ? "0" : "");
+    values[static_cast<size_t>(meaning)] = std::move(value);
+  }
+  return MakePointLine(values[0], values[1], values[2], values[3], values[4]);
+}
+
+PointLine ReadPtsLine(std::string_view line) {
+  return ReadFieldLimitedLine(line, kPtsLayout).value_or(PointLine());
+}
+
+std::optional<PointLine> ReadSv300Line(std::string_view line) {
+  return ReadFieldLimitedLine(line, kSv300Layout);
+}
+
+PointLine ReadCassLine(std::string_view line) {
+  return ReadFieldLimitedLine(line, kCassLayout).value_or(PointLine());
+}
+
+}  // namespace raf

@@ -1,0 +1,37 @@
+// SCS2002 (filter index 3): blocks of five lines.
+//
+//   n      the number of points, decimal, no sign or leading zeros
+//   name   ]
+//   code   ]
+//   N      ]  one block of five lines per point, each ending CR LF
+//   E      ]
+//   Z      ]
+//   E      after the last block; this line has no line end
+//
+// A file of n points has 5n + 2 lines; one of 0 points is empty. The reader
+// takes the whole file: it checks the count line, the line count and the
+// closing "E", trims the name, keeps the code line as it stands, and turns
+// each coordinate into its DecimalPrefix with three decimals (0.000 for a
+// value above 10000000 or below -1000000, the bounds passing).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interchange/point_line.h"
+
+namespace raf {
+
+// The five lines of the point, each with its CR LF.
+std::string Scs2002Block(std::string_view line);
+
+struct Scs2002Read {
+  enum Status { kRead, kLayoutMismatch, kValueTooLong };
+  Status status = kRead;
+  std::vector<PointLine> lines;  // kRead: every block, in order
+  int failed_block = -1;         // kValueTooLong: the block (from 0)
+};
+Scs2002Read ReadScs2002File(const std::vector<std::string>& lines);
+
+}  // namespace raf

@@ -1,0 +1,59 @@
+#include "interchange/point_line.h"
+
+#include <array>
+#include <cstddef>
+
+namespace raf {
+namespace {
+
+// Start column (from 0) and width of each field; the last column of a field
+// is never read back.
+struct Field {
+  size_t start;
+  size_t width;
+};
+constexpr Field kName{0, 9};
+constexpr Field kCode{9, 9};
+constexpr Field kNorth{18, 12};
+constexpr Field kEast{30, 12};
+constexpr Field kHeight{42, 12};
+
+bool IsTrimmed(unsigned char c) { return c <= 32; }
+
+std::string ReadField(std::string_view line, Field field) {
+  if (line.size() <= field.start) return std::string();
+  return TrimText(line.substr(field.start, field.width - 1));
+}
+
+}  // namespace
+
+std::string TrimText(std::string_view text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && IsTrimmed(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && IsTrimmed(static_cast<unsigned char>(text[end - 1]))) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::optional<PointLine> MakePointLine(std::string_view name, std::string_view code,
+                                       std::string_view n, std::string_view e,
+                                       std::string_view z) {
+  const std::array<std::string_view, 5> values{name, code, n, e, z};
+  const std::array<Field, 5> fields{kName, kCode, kNorth, kEast, kHeight};
+  PointLine line;
+  line.reserve(kPointLineLength);
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (values[i].size() > fields[i].width) return std::nullopt;
+    line.append(values[i]);
+    line.append(fields[i].width - values[i].size(), ' ');
+  }
+  return line;
+}
+
+std::string PointLineName(std::string_view line) { return ReadField(line, kName); }
+std::string PointLineCode(std::string_view line) { return ReadField(line, kCode); }
+std::string PointLineN(std::string_view line) { return ReadField(line, kNorth); }
+std::string PointLineE(std::string_view line) { return ReadField(line, kEast); }
+std::string PointLineZ(std::string_view line) { return ReadField(line, kHeight); }
+
+}  // namespace raf
