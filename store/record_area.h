@@ -155,8 +155,35 @@ class RecordArea {
   StoreResult ClearCodes();
 
  private:
+  // Checked transfers of at most 256 bytes. A failure sets the sticky flag;
+  // a failed read leaves zeros in the buffer.
   bool Read(uint32_t position, uint8_t* buffer, size_t length);
   bool Write(uint32_t position, const uint8_t* bytes, size_t length);
+  bool ReadU16(uint32_t position, uint16_t& value);
+  bool WriteU16(uint32_t position, uint16_t value);
+  // End of an operation that wrote: flush, then kDone when every transfer
+  // (ok) and the flush succeeded, else kTransferFailed.
+  StoreResult Finish(bool ok);
+
+  // Write-through of the in-memory tables (header_tables.cc).
+  bool StoreCurrentJob();
+  bool StoreFreeSlotCount();
+  bool StoreBlockTable();
+  bool StoreBlockPair(int block);
+  bool StoreJobOrder();
+  bool StoreCodeOrder();
+  // Position of the record-count field of a job (directory) or of the
+  // known-point file (259). Only for file <= 128.
+  static uint32_t CountPosition(FileNo file);
+  // The slot bitmap of one block, 8 bytes at 5376 + 8 * block.
+  bool ReadBitmap(int block, uint8_t bitmap[8]);
+  bool WriteBitmap(int block, const uint8_t bitmap[8]);
+  // The block holding record n of the file and the record total before it;
+  // false when the block table gives no such block.
+  bool FindRecordBlock(FileNo file, uint16_t n, int& block, int& before) const;
+  // LocateRecord with its reason: kDone, kNotFound, or kTransferFailed when
+  // the bitmap could not be read.
+  StoreResult Locate(FileNo file, uint16_t n, SlotPosition& position);
 
   std::unique_ptr<AreaFile> file_;
   bool transfer_failed_ = false;

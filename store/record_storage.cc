@@ -1,0 +1,248 @@
+// Record storage: 1080 blocks of 8 sectors of 6 slots of 42 bytes after the
+// header. The block table says which file owns a block and how many of its
+// slots are used; the slot bitmap (1 = free) says which. A file's record n is
+// its n-th used slot in block, sector, slot order, so the numbering follows
+// the places of the slots, not the time of writing.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "store/byte_order.h"
+#include "store/fixed_value.h"
+#include "store/record_area.h"
+
+namespace raf {
+namespace {
+
+constexpr uint8_t kSlotBits = 0x3F;  // bits 0..5; bits 6 and 7 are not slots
+
+uint8_t OwnerOf(FileNo file) { return static_cast<uint8_t>(file + 1); }
+
+}  // namespace
+
+AreaAddress RecordArea::SlotAddress(SlotPosition position) {
+  const uint32_t sector = kFirstRecordSector + kSectorsPerBlock * position.block + position.sector;
+  return AreaAddress::At(sector * kSectorSize + kRecordSize * position.slot);
+}
+
+bool RecordArea::ReadBitmap(int block, uint8_t bitmap[8]) {
+  return Read(kSlotBitmapOffset + 8 * block, bitmap, 8);
+}
+
+bool RecordArea::WriteBitmap(int block, const uint8_t bitmap[8]) {
+  return Write(kSlotBitmapOffset + 8 * block, bitmap, 8);
+}
+
+StoreResult RecordArea::TakeFreeSlot(SlotPosition& position) {
+  if (position.block >= kBlocks) return kRefused;
+  uint8_t bitmap[8];
+  if (!ReadBitmap(position.block, bitmap)) return kTransferFailed;
+  for (int s = 0; s < kSectorsPerBlock; ++s) {
+    if ((bitmap[s] & kSlotBits) == 0) continue;
+    int k = 0;
+    while ((bitmap[s] & (1 << k)) == 0) ++k;
+    bitmap[s] = static_cast<uint8_t>(bitmap[s] & ~(1 << k));
+    if (!WriteBitmap(position.block, bitmap)) return kTransferFailed;
+    position.sector = static_cast<uint8_t>(s);
+    position.slot = static_cast<uint8_t>(k);
+    return kDone;
+  }
+  return kRefused;
+}
+
+StoreResult RecordArea::AllocateSlot(FileNo file, SlotPosition& position) {
+  if (file > kKnownPointFile) return kRefused;
+  int chosen = -1;
+  for (int b = 0; b < kBlocks && chosen < 0; ++b) {
+    if (blocks_[b].owner == OwnerOf(file) && blocks_[b].used < kSlotsPerBlock) chosen = b;
+  }
+  for (int b = 0; b < kBlocks && chosen < 0; ++b) {
+    if (blocks_[b].owner == kEndOfList) chosen = b;
+  }
+  if (chosen < 0) return kAreaFull;
+  SlotPosition taken{static_cast<uint16_t>(chosen), 0, 0};
+  if (const StoreResult r = TakeFreeSlot(taken); r != kDone) return r;
+  blocks_[chosen].owner = OwnerOf(file);
+  ++blocks_[chosen].used;
+  if (!StoreBlockPair(chosen)) return kTransferFailed;
+  position = taken;
+  return kDone;
+}
+
+StoreResult RecordArea::AppendRecord(FileNo file, const JobRecord& record) {
+  if (file > kKnownPointFile) return kRefused;
+  uint16_t count = 0;
+  if (!ReadU16(CountPosition(file), count)) return kTransferFailed;
+  if (count >= kMaxRecordsPerFile) return kFileFull;
+  SlotPosition position;
+  const StoreResult allocated = AllocateSlot(file, position);
+  // Full area with nothing written: nothing to flush.
+  if (allocated == kAreaFull) return kAreaFull;
+  bool ok = allocated == kDone;
+  ok = ok && Write(SlotAddress(position).Position(), record.data(), record.size());
+  ok = ok && WriteU16(CountPosition(file), static_cast<uint16_t>(count + 1));
+  if (ok) {
+    --free_slot_count_;
+    ok = StoreFreeSlotCount();
+  }
+  return Finish(ok);
+}
+
+bool RecordArea::FindRecordBlock(FileNo file, uint16_t n, int& block, int& before) const {
+  if (file > kKnownPointFile) return false;
+  int total = 0;
+  for (int b = 0; b < kBlocks; ++b) {
+    if (blocks_[b].owner != OwnerOf(file)) continue;
+    if (total + blocks_[b].used > n) {
+      block = b;
+      before = total;
+      return true;
+    }
+    total += blocks_[b].used;
+  }
+  return false;
+}
+
+StoreResult RecordArea::Locate(FileNo file, uint16_t n, SlotPosition& position) {
+  int block = 0;
+  int t = 0;
+  if (!FindRecordBlock(file, n, block, t)) return kNotFound;
+  uint8_t bitmap[8];
+  if (!ReadBitmap(block, bitmap)) return kTransferFailed;
+  for (int s = 0; s < kSectorsPerBlock; ++s) {
+    if ((bitmap[s] & kSlotBits) == kSlotBits) continue;
+    for (int k = 0; k < kSlotsPerSector; ++k) {
+      if (bitmap[s] & (1 << k)) continue;
+      if (t == n) {
+        position = {static_cast<uint16_t>(block), static_cast<uint8_t>(s), static_cast<uint8_t>(k)};
+        return kDone;
+      }
+      ++t;
+    }
+  }
+  // The used count promised more slots than the bitmap holds.
+  return kNotFound;
+}
+
+std::optional<SlotPosition> RecordArea::LocateRecord(FileNo file, uint16_t n) {
+  SlotPosition position;
+  if (Locate(file, n, position) != kDone) return std::nullopt;
+  return position;
+}
+
+StoreResult RecordArea::ReadRecord(FileNo file, uint16_t n, JobRecord& out) {
+  SlotPosition position;
+  if (const StoreResult r = Locate(file, n, position); r != kDone) return r;
+  return Read(SlotAddress(position).Position(), out.data(), out.size()) ? kDone : kTransferFailed;
+}
+
+StoreResult RecordArea::DeleteRecord(FileNo file, uint16_t n) {
+  SlotPosition position;
+  if (const StoreResult r = Locate(file, n, position); r != kDone) return r;
+  uint16_t count = 0;
+  uint8_t bitmap[8];
+  if (!ReadU16(CountPosition(file), count) || !ReadBitmap(position.block, bitmap)) {
+    return kTransferFailed;
+  }
+  // A record the count does not claim stays: lowering a count of 0 would
+  // wrap it to 65535 records.
+  if (n >= count) return kNotFound;
+  bitmap[position.sector] = static_cast<uint8_t>(bitmap[position.sector] | (1 << position.slot));
+  bool ok = WriteBitmap(position.block, bitmap);
+  BlockEntry& entry = blocks_[position.block];
+  if (ok) {
+    if (--entry.used == 0) entry.owner = kEndOfList;
+    ok = StoreBlockPair(position.block);
+  }
+  ok = ok && WriteU16(CountPosition(file), static_cast<uint16_t>(count - 1));
+  if (ok) {
+    ++free_slot_count_;
+    ok = StoreFreeSlotCount();
+  }
+  return Finish(ok);
+}
+
+std::string RecordArea::RecordName(FileNo file, uint16_t n) {
+  const std::optional<SlotPosition> position = LocateRecord(file, n);
+  if (!position) return {};
+  uint8_t head[10];
+  if (!Read(SlotAddress(*position).Position(), head, sizeof head)) return {};
+  std::string name;
+  for (int i = 1; i <= kMaxNameLength && head[i] >= 0x20 && head[i] <= 0x7E; ++i) {
+    name += static_cast<char>(head[i]);
+  }
+  return name;
+}
+
+namespace {
+
+std::string KnownLineOf(const JobRecord& record) {
+  const uint8_t* name_end = std::find(record.data() + 1, record.data() + 1 + kMaxNameLength, 0);
+  const std::string name(record.data() + 1, name_end);
+  char line[96];
+  std::snprintf(line, sizeof line, "%-8s  %-12s  %-12s  %-12s", name.c_str(),
+                FixedTextAligned(ReadFixed(record.data() + 19)).c_str(),
+                FixedTextAligned(ReadFixed(record.data() + 25)).c_str(),
+                FixedTextAligned(ReadFixed(record.data() + 31)).c_str());
+  return line;
+}
+
+}  // namespace
+
+std::string RecordArea::KnownPointLine(uint16_t n) {
+  JobRecord record;
+  if (ReadRecord(kKnownPointFile, n, record) != kDone) return {};
+  return KnownLineOf(record);
+}
+
+std::vector<std::optional<JobRecord>> RecordArea::ListRecords(FileNo file) {
+  const uint16_t count = RecordCount(file);
+  std::vector<std::optional<JobRecord>> records(count);
+  if (file > kKnownPointFile) return records;
+  // Block by block as LocateRecord numbers them: the records total..total+used-1
+  // are the first `used` used slots of the block, read a sector at a time.
+  int total = 0;
+  for (int b = 0; b < kBlocks && total < count; ++b) {
+    if (blocks_[b].owner != OwnerOf(file)) continue;
+    const int used = blocks_[b].used;
+    uint8_t bitmap[8];
+    if (used > 0 && ReadBitmap(b, bitmap)) {
+      int n = total;
+      for (int s = 0; s < kSectorsPerBlock && n < total + used && n < count; ++s) {
+        if ((bitmap[s] & kSlotBits) == kSlotBits) continue;
+        uint8_t sector[kSlotsPerSector * kRecordSize];
+        const SlotPosition first{static_cast<uint16_t>(b), static_cast<uint8_t>(s), 0};
+        // One read for the sector; if it fails (a short image, say), each
+        // slot on its own, so a record is missing exactly when ReadRecord
+        // of it would fail.
+        const bool whole = Read(SlotAddress(first).Position(), sector, sizeof sector);
+        for (int k = 0; k < kSlotsPerSector && n < total + used && n < count; ++k) {
+          if (bitmap[s] & (1 << k)) continue;
+          JobRecord record;
+          const uint8_t* slot = sector + kRecordSize * k;
+          if (!whole) {
+            const SlotPosition one{first.block, first.sector, static_cast<uint8_t>(k)};
+            if (!Read(SlotAddress(one).Position(), record.data(), record.size())) {
+              ++n;
+              continue;
+            }
+            slot = record.data();
+          }
+          std::memcpy(records[n++].emplace().data(), slot, kRecordSize);
+        }
+      }
+    }
+    total += used;
+  }
+  return records;
+}
+
+std::vector<std::string> RecordArea::KnownPointLines() {
+  std::vector<std::string> lines;
+  for (const std::optional<JobRecord>& record : ListRecords(kKnownPointFile)) {
+    lines.push_back(record ? KnownLineOf(*record) : std::string());
+  }
+  return lines;
+}
+
+}  // namespace raf
