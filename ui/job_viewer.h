@@ -1,0 +1,79 @@
+// The job viewer (TForm5): every record of one job as a numbered line, the
+// deletion of the selected record, and the button that opens the point
+// output window on the same job.
+//
+// The lines are read once, when the window is first shown, in one pass over
+// the job's blocks; a record that the tables count but the slots do not hold
+// is shown as a line that says so, never with stale bytes. After a delete
+// the deleted line is removed and the others keep their text; only when a
+// transfer of the card fails are the lines read again, so that they show
+// what the card now holds.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QDialog>
+#include <QStringList>
+
+#include "store/record_area.h"
+
+class QListView;
+class QPushButton;
+
+namespace rafui {
+
+class Prompts;
+
+// The viewer's lines, numbered by position when drawn.
+class RecordLinesModel : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  using QAbstractListModel::QAbstractListModel;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  void SetLines(QStringList lines);
+  void RemoveLine(int row);
+
+ private:
+  QStringList lines_;
+};
+
+// The text of the line for a record that cannot be read.
+extern const char* const kMissingRecordLine;
+
+class TForm5 : public QDialog {
+  Q_OBJECT
+
+ public:
+  TForm5(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget* parent = nullptr);
+
+  // Selected line, -1 when none.
+  int SelectedLine() const;
+
+ public slots:
+  void ImButton1Click();  // delete the selected record
+  void ImButton2Click();  // the point output window on this job
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormShow();
+  void SetCaption(int count);
+  void SelectLine(int line);
+  // Syncs the card; a failed transfer since the action began becomes the
+  // notice. true when everything reached the card.
+  bool FinishAction();
+
+  raf::RecordArea& area_;
+  Prompts& prompts_;
+  raf::FileNo job_;
+  QString caption_head_;
+  bool shown_ = false;
+  RecordLinesModel* lines_;
+  QListView* ListBox1;
+  QPushButton* ImButton1;
+  QPushButton* ImButton2;
+};
+
+}  // namespace rafui

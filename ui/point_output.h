@@ -1,0 +1,62 @@
+// The point output window (TForm6): the points of one job in an editable grid
+// of 3072 rows, saved to a coordinate exchange file in one of seven formats.
+//
+// The grid is a working copy: nothing is written back to the card. A save
+// builds the point list from the grid, writes the whole file text through
+// the writer the `raf export` command uses, and replaces the file
+// atomically. A save that stops (a row MakePointLine refuses, a text code
+// page 936 cannot hold, a file that cannot be written) shows a message and
+// leaves the old file and the saved-once flag as they were.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include "store/record_area.h"
+
+class QPushButton;
+
+namespace rafui {
+
+class Prompts;
+class PointGrid;
+
+class TForm6 : public QDialog {
+  Q_OBJECT
+
+ public:
+  TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidget* parent = nullptr);
+
+  PointGrid& Grid() { return *StringGrid1; }
+  bool SavedOnce() const { return saved_once_; }
+  // The file and filter index (1..7) of the last save dialog run here.
+  QString SavePath() const { return save_path_; }
+  int SaveIndex() const { return save_index_; }
+
+ public slots:
+  void ImButton1Click();  // save: asks for a file only before the first save
+  void ImButton2Click();  // save as: always asks
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormShow();
+  void Save(bool ask);
+
+  raf::RecordArea& area_;
+  Prompts& prompts_;
+  raf::FileNo file_;
+  bool shown_ = false;
+  bool saved_once_ = false;
+  QString save_path_;
+  int save_index_ = 1;
+  PointGrid* StringGrid1;
+  QPushButton* ImButton1;
+  QPushButton* ImButton2;
+};
+
+// The point output window on `file`, modal; destroyed when it closes.
+void OutputPoints(QWidget* parent, raf::RecordArea& area, Prompts& prompts, raf::FileNo file);
+
+}  // namespace rafui
