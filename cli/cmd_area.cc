@@ -1,0 +1,104 @@
+// The commands on the record area as a whole: create, info, format, check.
+#include <algorithm>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/demo_area.h"
+#include "platform/create_image.h"
+#include "platform/device_area_file.h"
+#include "platform/os_error.h"
+#include "store/area_check.h"
+#include "store/layout.h"
+
+namespace rafcli {
+namespace {
+
+// Formats the new file and, with --demo, fills it; syncs once.
+Outcome FormatNewImage(const std::string& path, bool demo) {
+  std::string why;
+  std::unique_ptr<raf::AreaFile> file = raf::OpenDeviceAreaFile(path, &why);
+  if (file == nullptr) return IoFailure(why);
+  raf::RecordArea area;
+  area.OpenArea(std::move(file));
+  raf::StoreResult result = area.Format();
+  if (result == raf::kDone && demo) result = FillDemoArea(area);
+  if (area.SyncArea() != raf::kDone || area.HadTransferFailure() || result == raf::kTransferFailed) {
+    return IoFailure(path + ": " + kTransferFailedMessage +
+                     " (a read or write of the new record area failed)");
+  }
+  if (result != raf::kDone) return Refused(path + ": the demo contents did not fit");
+  return Done();
+}
+
+}  // namespace
+
+Outcome CmdCreate(Invocation& inv) {
+  if (inv.args.size() != 1) return inv.UsageFailure();
+  const std::string& path = inv.args[0];
+  const raf::CreateResult created = raf::CreateZeroFile(path, raf::kImageSize);
+  if (created.status == raf::CreateStatus::kExists) {
+    return Refused(created.message + "; raf create never writes over a file");
+  }
+  if (created.status != raf::CreateStatus::kCreated) return IoFailure(created.message);
+  Outcome outcome = FormatNewImage(path, inv.demo);
+  // A record area that could not be made whole is not left behind.
+  if (outcome.code != kExitDone) raf::RemoveCreatedFile(path);
+  return outcome;
+}
+
+Outcome CmdInfo(Invocation& inv) {
+  if (inv.args.size() != 1) return inv.UsageFailure();
+  if (Outcome o = inv.image.Open(inv.args[0], Access::kAny); o.code != kExitDone) return o;
+  raf::RecordArea& area = inv.image.area();
+  inv.out << "file: " << raf::BaseNameOf(inv.args[0]) << '\n';
+  const bool formatted = area.IsFormatted() == 1;
+  inv.out << "formatted: " << (formatted ? "yes" : "no") << '\n';
+  // The tables of a file without the signature belong to no record area.
+  if (!formatted) return Done();
+  area.Mount();
+  const int free = area.FreeSlotCount();
+  const int used = (raf::kTotalSlots - free) * 100 / raf::kTotalSlots;
+  inv.out << "jobs: " << area.JobCount() << '\n'
+          << "known points: " << area.RecordCount(raf::kKnownPointFile) << '\n'
+          << "free slots: " << free << '\n'
+          << "used: " << std::clamp(used, 0, 100) << "%\n";
+  if (area.HasCurrentJob() && area.PositionOfJob(area.CurrentJob()) != 255) {
+    inv.out << "current job: ";
+    inv.PrintImageLine(area.JobName(area.CurrentJob()));
+  } else {
+    inv.out << "current job: none\n";
+  }
+  return Done();
+}
+
+Outcome CmdFormat(Invocation& inv) {
+  if (inv.args.size() != 1) return inv.UsageFailure();
+  if (!inv.yes) {
+    return Usage("raf format erases every job, known point and feature code; "
+                 "give --yes to format " + inv.args[0]);
+  }
+  if (Outcome o = inv.image.Open(inv.args[0], Access::kFormat); o.code != kExitDone) return o;
+  inv.image.area().Format();
+  return Done();  // a failed transfer of Format is seen when the session closes
+}
+
+Outcome CmdCheck(Invocation& inv) {
+  if (inv.args.size() != 1) return inv.UsageFailure();
+  if (Outcome o = inv.image.Open(inv.args[0], Access::kAny); o.code != kExitDone) return o;
+  inv.keep_output_on_io_failure = true;
+  const raf::CheckReport report = raf::CheckArea(inv.image.area());
+  for (const std::string& problem : report.problems) inv.out << problem << '\n';
+  if (report.problems.empty()) {
+    inv.out << "consistent\n";
+  } else {
+    inv.out << "problems: " << report.problems.size() << '\n';
+  }
+  if (report.transfer_failed) return inv.image.TransferFailure();
+  if (!report.problems.empty()) {
+    return Refused(inv.args[0] + ": " + std::to_string(report.problems.size()) +
+                   (report.problems.size() == 1 ? " problem" : " problems") + " found");
+  }
+  return Done();
+}
+
+}  // namespace rafcli

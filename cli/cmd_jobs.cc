@@ -1,0 +1,59 @@
+// The job list: jobs, job-new, job-del, job-ren.
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/job_reference.h"
+#include "cli/typed_arguments.h"
+
+namespace rafcli {
+
+Outcome CmdJobs(Invocation& inv) {
+  if (inv.args.size() != 1) return inv.UsageFailure();
+  if (Outcome o = inv.image.Open(inv.args[0], Access::kRead); o.code != kExitDone) return o;
+  raf::RecordArea& area = inv.image.area();
+  for (int p = 0; p < area.JobCount(); ++p) inv.PrintImageLine(area.JobListLine(p));
+  return Done();
+}
+
+Outcome CmdJobNew(Invocation& inv) {
+  if (inv.args.size() != 2) return inv.UsageFailure();
+  const TypedName name = TypeName(inv.args[1], "name");
+  if (!name.error.empty()) return Usage(name.error);
+  if (Outcome o = inv.image.Open(inv.args[0], Access::kChange); o.code != kExitDone) return o;
+  raf::RecordArea& area = inv.image.area();
+  if (area.FindJob(name.text) != 255) return Refused(kJobNameTakenMessage);
+  const uint8_t job = area.CreateJob(name.text);
+  if (job == raf::kTransferFailed) return inv.image.TransferFailure();
+  if (job >= raf::kMaxJobs) return Refused(kCreateJobFailedMessage);
+  inv.out << static_cast<int>(job) << '\n';
+  return Done();
+}
+
+Outcome CmdJobDel(Invocation& inv) {
+  if (inv.args.size() != 2) return inv.UsageFailure();
+  if (Outcome o = inv.image.Open(inv.args[0], Access::kChange); o.code != kExitDone) return o;
+  JobTarget target;
+  if (Outcome o = ResolveJob(inv.image.area(), inv.args[1], target); o.code != kExitDone) return o;
+  const raf::StoreResult r = inv.image.area().DeleteJob(target.position);
+  if (r == raf::kTransferFailed) return inv.image.TransferFailure();
+  if (r != raf::kDone) return Refused(target.shown + " not found");
+  return Done();
+}
+
+Outcome CmdJobRen(Invocation& inv) {
+  if (inv.args.size() != 3) return inv.UsageFailure();
+  const TypedName name = TypeName(inv.args[2], "name");
+  if (!name.error.empty()) return Usage(name.error);
+  if (Outcome o = inv.image.Open(inv.args[0], Access::kChange); o.code != kExitDone) return o;
+  raf::RecordArea& area = inv.image.area();
+  JobTarget target;
+  if (Outcome o = ResolveJob(area, inv.args[1], target); o.code != kExitDone) return o;
+  // The job's own name counts as taken too, in any letter case.
+  if (area.FindJob(name.text) != 255) return Refused(kRenameNameTakenMessage);
+  const raf::StoreResult r = area.RenameJob(target.file, name.text);
+  if (r == raf::kTransferFailed) return inv.image.TransferFailure();
+  if (r != raf::kDone) return Refused(target.shown + " cannot be renamed");
+  return Done();
+}
+
+}  // namespace rafcli

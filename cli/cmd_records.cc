@@ -1,0 +1,110 @@
+// Records of a job or of the known-point file: records, rec-del, known,
+// known-clear, point.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/job_reference.h"
+#include "cli/typed_arguments.h"
+#include "interchange/coordinate_file.h"
+#include "records/job_record.h"
+#include "store/fixed_value.h"
+
+namespace rafcli {
+namespace {
+
+// JOB or --known, which stands in place of JOB at args[index].
+Outcome Target(Invocation& inv, size_t index, JobTarget& target) {
+  if (inv.known) {
+    target = KnownTarget();
+    return Done();
+  }
+  return ResolveJob(inv.image.area(), inv.args[index], target);
+}
+
+// Arguments after IMAGE and JOB: with --known there is no JOB.
+size_t JobArgs(const Invocation& inv) { return inv.known ? 1 : 2; }
+
+}  // namespace
+
+Outcome CmdRecords(Invocation& inv) {
+  if (inv.args.size() != JobArgs(inv)) return inv.UsageFailure();
+  if (Outcome o = inv.image.Open(inv.args[0], Access::kRead); o.code != kExitDone) return o;
+  JobTarget target;
+  if (Outcome o = Target(inv, 1, target); o.code != kExitDone) return o;
+  const std::vector<std::optional<raf::JobRecord>> records =
+      inv.image.area().ListRecords(target.file);
+  for (size_t n = 0; n < records.size(); ++n) {
+    if (records[n]) {
+      inv.PrintImageLine(raf::RecordLine(*records[n]));
+    } else {
+      // Counted but not in the slots: say so rather than show stale bytes,
+      // and keep the numbering of the lines that follow.
+      inv.out << "(record " << n + 1 << " is counted but not found in the slots)\n";
+    }
+  }
+  return Done();
+}
+
+Outcome CmdRecDel(Invocation& inv) {
+  if (inv.args.size() != JobArgs(inv) + 1) return inv.UsageFailure();
+  const std::string& number = inv.args.back();
+  const std::optional<uint32_t> n = ParseOrdinal(number);
+  if (!n) return Usage("record number " + number + " is not a number");
+  if (Outcome o = inv.image.Open(inv.args[0], Access::kChange); o.code != kExitDone) return o;
+  JobTarget target;
+  if (Outcome o = Target(inv, 1, target); o.code != kExitDone) return o;
+  raf::RecordArea& area = inv.image.area();
+  const raf::StoreResult r =
+      *n >= 1 && *n <= raf::kMaxRecordsPerFile ? area.DeleteRecord(target.file, *n - 1) : raf::kNotFound;
+  if (r == raf::kTransferFailed) return inv.image.TransferFailure();
+  if (r != raf::kDone) {
+    return Refused("record " + number + " not found: " + target.shown + " holds " +
+                   std::to_string(area.RecordCount(target.file)) + " records");
+  }
+  return Done();
+}
+
+Outcome CmdKnown(Invocation& inv) {
+  if (inv.args.size() != 1) return inv.UsageFailure();
+  if (Outcome o = inv.image.Open(inv.args[0], Access::kRead); o.code != kExitDone) return o;
+  for (const std::string& line : inv.image.area().KnownPointLines()) inv.PrintImageLine(line);
+  return Done();
+}
+
+Outcome CmdKnownClear(Invocation& inv) {
+  if (inv.args.size() != 1) return inv.UsageFailure();
+  if (Outcome o = inv.image.Open(inv.args[0], Access::kChange); o.code != kExitDone) return o;
+  inv.image.area().DeleteJob(raf::kKnownPointFile);
+  return Done();  // a failed transfer is seen when the session closes
+}
+
+Outcome CmdPoint(Invocation& inv) {
+  const size_t first = JobArgs(inv);  // index of NAME
+  if (inv.args.size() != first + 3 && inv.args.size() != first + 4) return inv.UsageFailure();
+  const TypedName name = TypeName(inv.args[first], "point name");
+  if (!name.error.empty()) return Usage(name.error);
+  raf::PointRow row{name.text, inv.args[first + 1], inv.args[first + 2],
+                    inv.args.size() > first + 3 ? inv.args[first + 3] : "0", ""};
+  const char* const axes[] = {"N", "E", "Z"};
+  const std::string* values[] = {&row.n, &row.e, &row.z};
+  for (int i = 0; i < 3; ++i) {
+    if (!IsCoordinateText(*values[i])) {
+      return Usage(std::string(axes[i]) + " " + *values[i] + " is not a number");
+    }
+  }
+  if (const raf::RangeCheck check = raf::CheckRowRanges({row}); check.row >= 0) {
+    return Refused(check.value + ": " + kCoordinateRangeMessage);
+  }
+  if (Outcome o = inv.image.Open(inv.args[0], Access::kChange); o.code != kExitDone) return o;
+  JobTarget target;
+  if (Outcome o = Target(inv, 1, target); o.code != kExitDone) return o;
+  raf::RecordArea& area = inv.image.area();
+  if (Outcome o = RefuseFullTarget(area, target); o.code != kExitDone) return o;
+  const raf::JobRecord record = raf::PointRecord(name.text, raf::ParseFixed(row.n),
+                                                 raf::ParseFixed(row.e), raf::ParseFixed(row.z));
+  return AppendOutcome(inv.image, area.AppendRecord(target.file, record));
+}
+
+}  // namespace rafcli

@@ -1,0 +1,48 @@
+#include "cli/image_session.h"
+
+#include "platform/device_area_file.h"
+#include "store/layout.h"
+
+namespace rafcli {
+
+Outcome ImageSession::TransferFailure() const {
+  return IoFailure(path_ + ": " + kTransferFailedMessage +
+                   " (a read or write of the record area failed or came up short)");
+}
+
+Outcome ImageSession::Open(const std::string& path, Access access) {
+  path_ = path;
+  access_ = access;
+  std::string why;
+  std::unique_ptr<raf::AreaFile> file = raf::OpenDeviceAreaFile(path, &why);
+  if (file == nullptr) return IoFailure(why);
+  area_.OpenArea(std::move(file));
+  if (access == Access::kAny) return Done();
+
+  const uint64_t size = area_.ImageSize();
+  if ((access == Access::kChange || access == Access::kFormat) && size != raf::kImageSize) {
+    return Refused(path + ": the file has " + std::to_string(size) +
+                   " bytes; a record area has " + std::to_string(raf::kImageSize) +
+                   " bytes, so it is not changed");
+  }
+  if (access == Access::kFormat) return Done();
+
+  const int formatted = area_.IsFormatted();
+  if (area_.HadTransferFailure()) return TransferFailure();
+  if (formatted != 1) return Refused(path + ": " + kNotFormattedMessage);
+  area_.Mount();
+  if (area_.HadTransferFailure()) return TransferFailure();
+  return Done();
+}
+
+Outcome ImageSession::Close(Outcome outcome) {
+  if (!area_.IsOpen()) return outcome;
+  bool failed = area_.HadTransferFailure();
+  if (access_ == Access::kChange || access_ == Access::kFormat) {
+    failed = area_.SyncArea() != raf::kDone || failed;
+  }
+  area_.CloseArea();
+  return failed ? TransferFailure() : outcome;
+}
+
+}  // namespace rafcli

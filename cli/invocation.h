@@ -1,0 +1,38 @@
+// What a command gets: its arguments after the command word (options taken
+// out), the options given, the stream for its standard output and the image
+// session it may open. Output is collected and written by the dispatcher,
+// so a command that ends in a transfer failure prints no half listing.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/image_session.h"
+#include "cli/outcome.h"
+
+namespace rafcli {
+
+struct Invocation {
+  std::string command;
+  std::vector<std::string> args;  // positional, in order
+  bool raw = false;               // --raw: print image bytes unchanged
+  bool known = false;             // --known: the known-point file in place of JOB
+  bool yes = false;               // --yes
+  bool demo = false;              // --demo
+  std::ostream& out;
+  ImageSession image;
+  // `check` prints its report even when a read came up short.
+  bool keep_output_on_io_failure = false;
+
+  explicit Invocation(std::ostream& o) : out(o) {}
+
+  // One line of text that holds image bytes (code page 936): decoded to
+  // UTF-8, or unchanged with --raw.
+  void PrintImageLine(std::string_view cp936_line);
+  // The usage line of the command, as a usage failure.
+  Outcome UsageFailure() const;
+};
+
+}  // namespace rafcli

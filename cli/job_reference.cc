@@ -1,0 +1,56 @@
+#include "cli/job_reference.h"
+
+#include "cli/typed_arguments.h"
+#include "platform/cp936.h"
+#include "store/layout.h"
+
+namespace rafcli {
+
+JobTarget KnownTarget() {
+  JobTarget target;
+  target.file = raf::kKnownPointFile;
+  target.shown = "the known-point file";
+  return target;
+}
+
+Outcome ResolveJob(raf::RecordArea& area, std::string_view text, JobTarget& target) {
+  uint8_t position = 255;
+  if (text.size() >= 2 && text[0] == '#' &&
+      text.find_first_not_of("0123456789", 1) == std::string_view::npos) {
+    const uint32_t n = ParseOrdinal(text.substr(1)).value_or(0);
+    if (n >= 1 && n <= static_cast<uint32_t>(area.JobCount())) position = static_cast<uint8_t>(n - 1);
+    if (position == 255) {
+      return Refused("job " + std::string(text) + " not found: the job list has " +
+                     std::to_string(area.JobCount()) + " lines");
+    }
+  } else {
+    // The image holds code page 936; a name that has no such form names nothing.
+    const raf::TextConversion name = raf::Utf8ToCp936(text);
+    if (name.lossless) position = area.FindJob(name.text);
+    if (position == 255) return Refused("job " + std::string(text) + " not found");
+  }
+  target.position = position;
+  target.file = area.JobAtPosition(position);
+  target.shown = "job " + raf::ShowCp936(area.JobName(target.file));
+  return Done();
+}
+
+Outcome RefuseFullTarget(raf::RecordArea& area, const JobTarget& target) {
+  if (area.RecordCount(target.file) < raf::kMaxRecordsPerFile) return Done();
+  return Refused(target.IsKnown() ? kKnownFullMessage : kJobFullMessage);
+}
+
+Outcome AppendOutcome(const ImageSession& image, raf::StoreResult result) {
+  switch (result) {
+    case raf::kDone:
+      return Done();
+    case raf::kFileFull:
+      return Refused(kFileFullMessage);
+    case raf::kAreaFull:
+      return Refused(kAreaFullMessage);
+    default:
+      return image.TransferFailure();
+  }
+}
+
+}  // namespace rafcli

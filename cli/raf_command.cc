@@ -1,0 +1,164 @@
+#include "cli/raf_command.h"
+
+#include <sstream>
+#include <string_view>
+
+#include "cli/commands.h"
+#include "cli/invocation.h"
+#include "platform/cp936.h"
+
+namespace rafcli {
+
+const CommandSpec kCommands[] = {
+    {"create", CmdCreate, "--demo", "raf create IMAGE [--demo]",
+     "a new formatted record area; --demo fills it with sample jobs, points and codes"},
+    {"info", CmdInfo, "--raw", "raf info IMAGE [--raw]",
+     "file name, formatted or not, jobs, known points, free slots, use, current job"},
+    {"format", CmdFormat, "--yes", "raf format IMAGE --yes",
+     "formats the record area: every job, known point and code is gone"},
+    {"check", CmdCheck, "", "raf check IMAGE",
+     "checks the tables against each other without changing anything"},
+    {"jobs", CmdJobs, "--raw", "raf jobs IMAGE [--raw]", "the job list"},
+    {"job-new", CmdJobNew, "", "raf job-new IMAGE NAME",
+     "creates a job; prints its job number"},
+    {"job-del", CmdJobDel, "", "raf job-del IMAGE JOB", "deletes a job and its records"},
+    {"job-ren", CmdJobRen, "", "raf job-ren IMAGE JOB NEWNAME", "renames a job"},
+    {"records", CmdRecords, "--known --raw", "raf records IMAGE JOB|--known [--raw]",
+     "the records of a job or of the known-point file, one line each"},
+    {"rec-del", CmdRecDel, "--known", "raf rec-del IMAGE JOB|--known N",
+     "deletes record N (counted from 1)"},
+    {"known", CmdKnown, "--raw", "raf known IMAGE [--raw]", "the known-point list"},
+    {"known-clear", CmdKnownClear, "", "raf known-clear IMAGE", "deletes every known point"},
+    {"point", CmdPoint, "--known", "raf point IMAGE JOB|--known NAME N E [Z]",
+     "appends a point; Z is 0 when not given"},
+    {"codes", CmdCodes, "--raw", "raf codes IMAGE [--raw]", "the feature codes"},
+    {"code-add", CmdCodeAdd, "", "raf code-add IMAGE CODE...", "appends feature codes"},
+    {"code-del", CmdCodeDel, "", "raf code-del IMAGE N",
+     "deletes feature code N (counted from 1)"},
+    {"code-clear", CmdCodeClear, "", "raf code-clear IMAGE", "deletes every feature code"},
+    {"export", CmdExport, "", "raf export IMAGE JOB FORMAT OUTFILE",
+     "writes the points of a job to a coordinate file"},
+    {"import", CmdImport, "--known", "raf import IMAGE JOB|--known FORMAT INFILE",
+     "stores the points of a coordinate file; prints how many"},
+    {"convert", CmdConvert, "", "raf convert FORMAT INFILE FORMAT OUTFILE",
+     "rewrites a coordinate file in another format"},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+const CommandSpec* FindCommand(std::string_view name) {
+  for (const CommandSpec* c = kCommands; c->name != nullptr; ++c) {
+    if (name == c->name) return c;
+  }
+  return nullptr;
+}
+
+void Invocation::PrintImageLine(std::string_view cp936_line) {
+  if (raw) {
+    out << cp936_line << '\n';
+  } else {
+    out << raf::ShowCp936(cp936_line) << '\n';
+  }
+}
+
+Outcome Invocation::UsageFailure() const {
+  const CommandSpec* spec = FindCommand(command);
+  return Usage(std::string("usage: ") + (spec != nullptr ? spec->usage : "raf --help"));
+}
+
+namespace {
+
+constexpr const char* kNotes =
+    "JOB is a job's name (letters in any case) or #N, the N-th line of the job list.\n"
+    "FORMAT is bdt, pts, scs2002, sv300, cass, csv or dxf (any case), or 1 to 7; dxf\n"
+    "cannot be read. Names and codes: digits, letters (made capitals) and .-#$%!&@+*/,\n"
+    "at most 8. Options may stand anywhere after COMMAND; -- ends them.\n"
+    "Exit status: 0 done, 1 refused, 2 usage, 3 input/output.\n";
+
+void PrintHelp(std::ostream& out) {
+  out << "usage: raf COMMAND IMAGE [ARGS]   (raf COMMAND --help for one command)\n\n"
+         "IMAGE is a record-area file (*.RAF, 2228224 bytes). Commands:\n";
+  for (const CommandSpec* c = kCommands; c->name != nullptr; ++c) {
+    std::string name = c->name;
+    name.resize(13, ' ');
+    out << "  " << name << c->summary << '\n';
+  }
+  out << '\n' << kNotes;
+}
+
+void PrintCommandHelp(const CommandSpec& spec, std::ostream& out) {
+  out << "usage: " << spec.usage << "\n  " << spec.summary << "\n\n" << kNotes;
+}
+
+bool TakesOption(const CommandSpec& spec, std::string_view option) {
+  std::string_view list = spec.options;
+  while (!list.empty()) {
+    const size_t blank = list.find(' ');
+    if (list.substr(0, blank) == option) return true;
+    if (blank == std::string_view::npos) break;
+    list.remove_prefix(blank + 1);
+  }
+  return false;
+}
+
+bool SetOption(Invocation& inv, std::string_view option) {
+  if (option == "--raw") return inv.raw = true;
+  if (option == "--known") return inv.known = true;
+  if (option == "--yes") return inv.yes = true;
+  if (option == "--demo") return inv.demo = true;
+  return false;
+}
+
+// Runs the command; the outcome and the collected output are printed by
+// the caller.
+Outcome Run(const CommandSpec& spec, const std::vector<std::string>& args, Invocation& inv,
+            bool& help) {
+  bool options_ended = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_ended || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+      inv.args.push_back(arg);
+    } else if (arg == "--") {
+      options_ended = true;
+    } else if (arg == "--help") {
+      help = true;
+      return Done();
+    } else if (!TakesOption(spec, arg) || !SetOption(inv, arg)) {
+      return Usage("raf " + std::string(spec.name) + ": unknown option " + arg + "; usage: " +
+                   spec.usage);
+    }
+  }
+  return inv.image.Close(spec.run(inv));
+}
+
+}  // namespace
+
+int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    err << "usage: raf COMMAND IMAGE [ARGS]; raf --help lists the commands\n";
+    return kExitUsage;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    PrintHelp(out);
+    return kExitDone;
+  }
+  const CommandSpec* spec = FindCommand(args[0]);
+  if (spec == nullptr) {
+    err << "raf: unknown command " << OneLine(args[0]) << "; raf --help lists the commands\n";
+    return kExitUsage;
+  }
+  std::ostringstream collected;
+  Invocation inv(collected);
+  inv.command = spec->name;
+  bool help = false;
+  const Outcome outcome = Run(*spec, args, inv, help);
+  if (help) {
+    PrintCommandHelp(*spec, out);
+    return kExitDone;
+  }
+  if (outcome.code != kExitIo || inv.keep_output_on_io_failure) out << collected.str();
+  out.flush();
+  if (!outcome.message.empty()) err << OneLine(outcome.message) << '\n';
+  return outcome.code;
+}
+
+}  // namespace rafcli

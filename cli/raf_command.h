@@ -1,0 +1,16 @@
+// `raf COMMAND IMAGE [ARGS]`: runs one command with the given arguments
+// (without the program name), writing its output to out and its one-line
+// failure to err; returns the exit status. Options (--raw, --known, --yes,
+// --demo, --help) may stand anywhere after COMMAND; "--" ends them, so that
+// later arguments beginning with "--" are taken as they are.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace rafcli {
+
+int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace rafcli
