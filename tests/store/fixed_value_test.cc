@@ -1,0 +1,94 @@
+// FixedValue: image form, both text forms and the instrument's parser.
+#include "store/fixed_value.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+
+namespace raf {
+namespace {
+
+struct TextCase { FixedValue value; const char* text; const char* aligned; };
+const TextCase kTexts[] = {
+    {{12, 345}, "12.345", "     12.345"},
+    {{-12, -345}, "-12.345", "    -12.345"},
+    {{-12, 345}, "-12.345", "    -12.345"},  // the thousandths' sign is not shown
+    {{0, -500}, "-0.500", "     -0.500"},
+    {{0, 500}, "0.500", "      0.500"},
+    {{0, 0}, "0.000", "      0.000"},
+    {{5, 7}, "5.007", "      5.007"},
+    {{9999999, 999}, "9999999.999", "9999999.999"},
+    {{-999999, -999}, "-999999.999", "-999999.999"},
+    {{0, -1}, "-0.001", "     -0.001"},
+    // Out of the text range (a damaged image): longer, never cut or garbled.
+    {{12345678, 0}, "12345678.000", "12345678.000"},
+    {{INT32_MIN, INT16_MIN}, "-2147483648.32768", "-2147483648.32768"},
+};
+
+TEST(FixedValue, Texts) {
+  for (const TextCase& c : kTexts) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.text, FixedText(c.value));
+    EXPECT_EQ(c.aligned, FixedTextAligned(c.value));
+  }
+}
+
+struct ParseCase { const char* text; int32_t whole; int16_t thousandths; };
+const ParseCase kParse[] = {
+    {"12.5", 12, 500},
+    {"-12.345", -12, -345},
+    {"-0.5", 0, -500},
+    {".25", 0, 250},
+    {"7", 7, 0},
+    {"1.23456", 1, 234},  // digits after the third are dropped, not rounded
+    {"1.9999", 1, 999},
+    {"1.2.3", 1, 230},    // the second point is skipped like any non-digit
+    {"", 0, 0},
+    {"-", 0, 0},
+    {"9999999.999", 9999999, 999},
+    {"-999999.999", -999999, -999},
+    {" -12.5", -12, 500},  // the thousandths' sign comes from the first character
+    {"12345678.9", 1234567, 890},  // seven characters at most before the point
+    {"+3.1", 3, 100},
+    {"abc", 0, 0},
+    {"1a.b2", 1, 200},
+    {"-.5", 0, -500},
+};
+
+TEST(FixedValue, ParseFixed) {
+  for (const ParseCase& c : kParse) {
+    SCOPED_TRACE(c.text);
+    const FixedValue v = ParseFixed(c.text);
+    EXPECT_EQ(c.whole, v.whole);
+    EXPECT_EQ(c.thousandths, v.thousandths);
+  }
+}
+
+TEST(FixedValue, ParseThenTextGivesTheNormalForm) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"-0.5", "-0.500"}, {"7", "7.000"}, {"12.5", "12.500"}, {"-12.345", "-12.345"},
+      {"9999999.999", "9999999.999"}, {"-999999.999", "-999999.999"}, {"0.001", "0.001"},
+  };
+  for (const auto& [in, out] : kCases) EXPECT_EQ(out, FixedText(ParseFixed(in))) << in;
+}
+
+TEST(FixedValue, ImageForm) {
+  struct Case { FixedValue value; uint8_t bytes[6]; };
+  const Case kCases[] = {
+      {{12, 345}, {0, 0, 0, 12, 0x01, 0x59}},
+      {{-12, -345}, {0xFF, 0xFF, 0xFF, 0xF4, 0xFE, 0xA7}},
+      {{0, -500}, {0, 0, 0, 0, 0xFE, 0x0C}},
+      {{1234, 500}, {0, 0, 0x04, 0xD2, 0x01, 0xF4}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(FixedText(c.value));
+    uint8_t out[6];
+    WriteFixed(c.value, out);
+    EXPECT_EQ(0, std::memcmp(c.bytes, out, 6));
+    EXPECT_EQ(c.value, ReadFixed(c.bytes));
+  }
+}
+
+}  // namespace
+}  // namespace raf
