@@ -1,0 +1,105 @@
+// Storing complete rows: the range check that refuses a row before anything
+// is stored, and the append loop that stops at the first failure.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interchange/coordinate_file.h"
+#include "records/job_record.h"
+#include "tests/support/memory_area.h"
+
+namespace raf {
+namespace {
+
+TEST(CheckRowRanges, CoordinatesOfCompleteRows) {
+  struct Case {
+    PointRow row;
+    int bad_row;       // -1: accepted
+    std::string value;
+  };
+  const Case cases[] = {
+      {{"P1", "9999999.999", "-999999.999", "0", ""}, -1, ""},
+      {{"P1", "12345678.9", "1", "1", ""}, 0, "12345678.9"},   // would be stored as 1234567.890
+      {{"P1", "1", "10000000", "1", ""}, 0, "10000000"},
+      {{"P1", "1", "1", "-1000000", ""}, 0, "-1000000"},
+      {{"P1", "9999999.9995", "1", "", ""}, 0, "9999999.9995"},
+      {{"P1", " 1e9 ", "1", "", ""}, 0, "1e9"},                // the value counts, trimmed
+      {{"P1", "+1234567.5", "1", "", ""}, 0, "+1234567.5"},    // in range, but 8 before the point
+      {{"P1", "00000012.5", "1", "", ""}, 0, "00000012.5"},
+      {{"P1", "0000012.5", "1", "", ""}, -1, ""},              // seven before the point pass
+      {{"P1", "1", "1", "", ""}, -1, ""},                      // empty Z is 0
+      {{"", "12345678.9", "1", "1", ""}, -1, ""},              // not complete: never stored
+      {{"P1", "", "12345678.9", "1", ""}, -1, ""},
+      {{"P1", "abc", "1", "1", ""}, -1, ""},                   // no number: 0, as stored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row.n + " " + c.row.e + " " + c.row.z);
+    const RangeCheck check = CheckRowRanges({c.row});
+    EXPECT_EQ(check.row, c.bad_row);
+    EXPECT_EQ(check.value, c.value);
+  }
+}
+
+TEST(CheckRowRanges, NamesTheFirstBadRow) {
+  const std::vector<PointRow> rows = {
+      {"P1", "1", "2", "3", ""}, {"", "99999999", "2", "3", ""}, {"P3", "1", "2", "-2000000", ""},
+      {"P4", "99999999", "2", "3", ""}};
+  const RangeCheck check = CheckRowRanges(rows);
+  EXPECT_EQ(check.row, 2);
+  EXPECT_EQ(check.value, "-2000000");
+  EXPECT_EQ(RangeCheckMessage(check),
+            "第3行的坐标 -2000000 超出最大范围:\r\n(-999999.999m~9999999.999m)\r\n无法导入!");
+}
+
+std::vector<std::string> StoredLines(RecordArea& area, FileNo file) {
+  std::vector<std::string> lines;
+  for (const auto& r : area.ListRecords(file)) lines.push_back(r ? RecordLine(*r) : "missing");
+  return lines;
+}
+
+TEST(StoreRows, CompleteRowsInRowOrder) {
+  testing::MemoryArea memory;
+  const std::vector<PointRow> rows = {
+      {" P1 ", " 12.5 ", "-0.5", "", "CODE"},  // trimmed; the code is never stored
+      {"P2", "1", "", "3", ""},                 // no E
+      {"ABCDEFGHIJ", "9999999.999", "-999999.999", "1.23456", ""},
+      {"P4", "1.2.3", "7", "-", ""},
+  };
+  const StoreRowsResult result = StoreRows(memory.area, kKnownPointFile, rows);
+  EXPECT_EQ(result.stored, 3);
+  EXPECT_EQ(result.failed_row, -1);
+  EXPECT_EQ(result.failure, kDone);
+  EXPECT_EQ(StoredLines(memory.area, kKnownPointFile),
+            (std::vector<std::string>{"PT:   P1,12.500,-0.500,0.000",
+                                      "PT:   ABCDEFGH,9999999.999,-999999.999,1.234",
+                                      "PT:   P4,1.230,7.000,0.000"}));
+}
+
+TEST(StoreRows, ARowOutOfRangeStoresNothing) {
+  testing::MemoryArea memory;
+  const StoreRowsResult result = StoreRows(
+      memory.area, kKnownPointFile, {{"P1", "1", "2", "3", ""}, {"P2", "12345678.9", "2", "3", ""}});
+  EXPECT_EQ(result.stored, 0);
+  EXPECT_EQ(result.failed_row, 1);
+  EXPECT_EQ(result.failure, kRefused);
+  EXPECT_EQ(memory.area.RecordCount(kKnownPointFile), 0);
+}
+
+TEST(StoreRows, StopsAtTheFirstAppendThatFails) {
+  testing::MemoryArea memory;
+  const FileNo job = memory.area.CreateJob("FULL");
+  ASSERT_LT(job, 128);
+  const JobRecord filler = PointRecord("F", {}, {}, {});
+  for (int i = 0; i < 3071; ++i) ASSERT_EQ(memory.area.AppendRecord(job, filler), kDone);
+  const StoreRowsResult result = StoreRows(
+      memory.area, job, {{"", "", "", "", ""}, {"P1", "1", "2", "3", ""}, {"P2", "1", "2", "3", ""}});
+  EXPECT_EQ(result.stored, 1);
+  EXPECT_EQ(result.failed_row, 2);
+  EXPECT_EQ(result.failure, kFileFull);
+  EXPECT_EQ(memory.area.RecordCount(job), 3072);
+  EXPECT_EQ(memory.area.RecordName(job, 3071), "P1");
+}
+
+}  // namespace
+}  // namespace raf
