@@ -1,0 +1,154 @@
+#include "platform/removable_media.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/platform/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using raf::FindCardDirectory;
+using raf::IsRemovableBlockDevice;
+using raf::MediaRoots;
+using raf::MountEntry;
+using raf::ParseMountTable;
+using raf::RemovableMountPoints;
+using raftest::TempFolder;
+using raftest::WriteWholeFile;
+
+TEST(MountTable, FieldsAndEscapes) {
+  const std::vector<MountEntry> entries = ParseMountTable(
+      "proc /proc proc rw 0 0\n"
+      "/dev/sdb1 /media/u/MY\\040CARD vfat rw 0 0\n"
+      "\n"
+      "# comment line\n"
+      "lonely\n"
+      "/dev/sdc1 /mnt/back\\134slash\\011tab ext4 rw 0 0\n");
+  ASSERT_EQ(3u, entries.size());
+  EXPECT_EQ("proc", entries[0].device);
+  EXPECT_EQ("/dev/sdb1", entries[1].device);
+  EXPECT_EQ("/media/u/MY CARD", entries[1].mount_point);
+  EXPECT_EQ("/mnt/back\\slash\ttab", entries[2].mount_point);
+}
+
+#ifndef _WIN32
+
+// A fake /sys with a fixed disk (sda), a removable disk (sdb), a USB disk
+// that does not call itself removable (sdc, linked under a usb folder as the
+// kernel does), an SD card (mmcblk0) and an eMMC chip (mmcblk1).
+class FakeSystem : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sys_ = dir_.path() / "sys";
+    Disk("sda", "0", {"sda1", "sda2"});
+    Disk("sdb", "1", {"sdb1"});
+    const fs::path usb_disk = sys_ / "devices/pci0000:00/0000:00:14.0/usb2/2-1/host6/block/sdc";
+    fs::create_directories(usb_disk / "sdc1");
+    WriteWholeFile((usb_disk / "removable").string(), "0\n");
+    WriteWholeFile((usb_disk / "sdc1/partition").string(), "1\n");
+    fs::create_directory_symlink("../devices/pci0000:00/0000:00:14.0/usb2/2-1/host6/block/sdc",
+                                 sys_ / "block/sdc");
+    Disk("mmcblk0", "0", {"mmcblk0p1"});
+    fs::create_directories(sys_ / "block/mmcblk0/device");
+    WriteWholeFile((sys_ / "block/mmcblk0/device/type").string(), "SD\n");
+    Disk("mmcblk1", "0", {"mmcblk1p1"});
+    fs::create_directories(sys_ / "block/mmcblk1/device");
+    WriteWholeFile((sys_ / "block/mmcblk1/device/type").string(), "MMC\n");
+  }
+
+  void Disk(const std::string& name, const std::string& removable,
+            const std::vector<std::string>& partitions) {
+    const fs::path disk = sys_ / "block" / name;
+    fs::create_directories(disk);
+    WriteWholeFile((disk / "removable").string(), removable + "\n");
+    for (const std::string& p : partitions) {
+      fs::create_directories(disk / p);
+      WriteWholeFile((disk / p / "partition").string(), "1\n");
+    }
+  }
+
+  // A mount point folder under the fake root, optionally with a RAF entry.
+  std::string Mount(const std::string& name, bool with_card) {
+    const fs::path point = dir_.path() / "media" / name;
+    fs::create_directories(point);
+    if (with_card) fs::create_directory(point / "RAF");
+    return point.string();
+  }
+
+  MediaRoots Roots(const std::string& table) {
+    const std::string path = dir_.File("mounts");
+    WriteWholeFile(path, table);
+    return MediaRoots{path, sys_.string()};
+  }
+
+  TempFolder dir_;
+  fs::path sys_;
+};
+
+TEST_F(FakeSystem, WhichDevicesAreRemovable) {
+  struct Case {
+    const char* device;
+    bool removable;
+  };
+  const Case kCases[] = {
+      {"sda", false},      {"sda1", false},     {"sdb", true},        {"sdb1", true},
+      {"sdc1", true},      {"mmcblk0p1", true}, {"mmcblk1p1", false}, {"sdz1", false},
+      {"", false},         {"..", false},       {"sdb/sdb1", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.device);
+    EXPECT_EQ(c.removable, IsRemovableBlockDevice(sys_.string(), c.device));
+  }
+}
+
+TEST_F(FakeSystem, RemovableMountPointsInOrderOfTheirPaths) {
+  const std::string fixed = Mount("fixed", true);
+  const std::string stick = Mount("stick", false);
+  const std::string card = Mount("card", true);
+  const std::string usb = Mount("usb", false);
+  const MediaRoots roots = Roots("/dev/sda1 " + fixed + " ext4 rw 0 0\n" +
+                                 "/dev/sdb1 " + stick + " vfat rw 0 0\n" +
+                                 "tmpfs /run tmpfs rw 0 0\n" +
+                                 "/dev/sdc1 " + usb + " vfat rw 0 0\n" +
+                                 "/dev/mmcblk0p1 " + card + " vfat rw 0 0\n" +
+                                 "/dev/sdb1 " + stick + " vfat rw 0 0\n");
+  EXPECT_EQ((std::vector<std::string>{card, stick, usb}), RemovableMountPoints(roots));
+}
+
+TEST_F(FakeSystem, CardIsTheFirstRemovableMediumWithARafDirectory) {
+  const std::string fixed = Mount("a-fixed", true);  // holds RAF, but not removable
+  const std::string first = Mount("b-stick", false);
+  const std::string second = Mount("c-card", true);
+  const std::string third = Mount("d-usb", true);
+  const std::string table = "/dev/sdc1 " + third + " vfat rw 0 0\n" +
+                            "/dev/sda1 " + fixed + " ext4 rw 0 0\n" +
+                            "/dev/mmcblk0p1 " + second + " vfat rw 0 0\n" +
+                            "/dev/sdb1 " + first + " vfat rw 0 0\n";
+  EXPECT_EQ((fs::path(second) / "RAF").string(), FindCardDirectory(Roots(table)));
+}
+
+TEST_F(FakeSystem, NoCardWhereNoRemovableMediumHasARafDirectory) {
+  const std::string stick = Mount("stick", false);
+  // A file named RAF is no card directory.
+  WriteWholeFile((fs::path(stick) / "RAF").string(), "x");
+  const std::string fixed = Mount("fixed", true);
+  EXPECT_EQ("", FindCardDirectory(Roots("/dev/sdb1 " + stick + " vfat rw 0 0\n/dev/sda2 " +
+                                        fixed + " ext4 rw 0 0\n")));
+  EXPECT_EQ("", FindCardDirectory(MediaRoots{dir_.File("no-such-table"), sys_.string()}));
+}
+
+TEST_F(FakeSystem, MountPointWithBlanks) {
+  const std::string point = Mount("MY CARD", true);
+  std::string escaped = point;
+  escaped.replace(escaped.find(' '), 1, "\\040");
+  EXPECT_EQ((fs::path(point) / "RAF").string(),
+            FindCardDirectory(Roots("/dev/sdb1 " + escaped + " vfat rw 0 0\n")));
+}
+
+#endif  // _WIN32
+
+}  // namespace
