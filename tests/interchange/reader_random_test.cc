@@ -1,0 +1,108 @@
+// Every reader given arbitrary bytes: no crash, and what it gives back keeps
+// the shape its callers rely on. Seeded, so a failure repeats.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "interchange/comma_text.h"
+#include "interchange/coordinate_file.h"
+#include "interchange/decimal_prefix.h"
+#include "interchange/formats/scs2002.h"
+#include "interchange/split_file_lines.h"
+
+namespace raf {
+namespace {
+
+// Bytes drawn mostly from what the formats give meaning to, so that the
+// readers' branches are reached, with any byte now and then.
+std::string RandomBytes(std::mt19937& rng, size_t max_length) {
+  static const std::string kAlphabet = "0123456789.,-+eE \t\r\n\"\"\"PABz#\xB5\xE3";
+  std::uniform_int_distribution<size_t> length(0, max_length);
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(kAlphabet.size()) + 3);
+  std::uniform_int_distribution<int> any(0, 255);
+  std::string bytes(length(rng), '\0');
+  for (char& c : bytes) {
+    const int p = pick(rng);
+    c = p < static_cast<int>(kAlphabet.size()) ? kAlphabet[p] : static_cast<char>(any(rng));
+  }
+  return bytes;
+}
+
+const ExchangeFormat kReadable[] = {ExchangeFormat::kBdt,  ExchangeFormat::kPts,
+                                    ExchangeFormat::kScs2002, ExchangeFormat::kSv300,
+                                    ExchangeFormat::kCass, ExchangeFormat::kCsv};
+
+TEST(RandomInput, ReadersNeverCrashAndKeepTheirShape) {
+  std::mt19937 rng(20241223);
+  for (int round = 0; round < 4000; ++round) {
+    const std::string bytes = RandomBytes(rng, 300);
+    for (ExchangeFormat format : kReadable) {
+      const ReadResult read = ReadCoordinateText(bytes, format);
+      ASSERT_LE(read.lines.size(), static_cast<size_t>(kMaxRows));
+      if (read.status != ReadStatus::kRead) {
+        ASSERT_TRUE(read.lines.empty());
+        continue;
+      }
+      if (format == ExchangeFormat::kBdt) {
+        ASSERT_EQ(read.lines, SplitFileLines(bytes));
+        continue;
+      }
+      for (const PointLine& line : read.lines) {
+        ASSERT_EQ(line.size(), static_cast<size_t>(kPointLineLength)) << FormatName(format);
+      }
+    }
+  }
+}
+
+TEST(RandomInput, Scs2002BlocksOfRandomLines) {
+  // Files that pass the layout checks, so the block reading itself is reached.
+  std::mt19937 rng(7);
+  int files_read = 0;
+  for (int round = 0; round < 2000; ++round) {
+    const int points = 1 + round % 4;
+    std::vector<std::string> lines = {std::to_string(points)};
+    for (int i = 0; i < 5 * points; ++i) {
+      std::string line = RandomBytes(rng, 10);
+      for (char& c : line) {
+        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+      }
+      lines.push_back(line);
+    }
+    lines.push_back("E");
+    const Scs2002Read read = ReadScs2002File(lines);
+    ASSERT_NE(read.status, Scs2002Read::kLayoutMismatch);
+    if (read.status == Scs2002Read::kRead) {
+      ++files_read;
+      ASSERT_EQ(read.lines.size(), static_cast<size_t>(points));
+      for (const PointLine& line : read.lines) {
+        // Coordinates come back as three-decimal texts of a value in range.
+        for (const std::string& v : {PointLineN(line), PointLineE(line), PointLineZ(line)}) {
+          ASSERT_GE(v.size(), 5u) << v;
+          const double value = DecimalPrefix(v);
+          ASSERT_TRUE(value >= -1000000 && value <= 10000000) << v;
+        }
+      }
+    }
+  }
+  EXPECT_GT(files_read, 200);  // the blocks were really read, not all refused
+}
+
+TEST(RandomInput, TextHelpers) {
+  std::mt19937 rng(99);
+  for (int round = 0; round < 4000; ++round) {
+    const std::string bytes = RandomBytes(rng, 80);
+    ASSERT_FALSE(std::isnan(DecimalPrefix(bytes)));
+    for (const std::string& line : SplitFileLines(bytes)) {
+      ASSERT_EQ(line.find_first_of(std::string("\r\n\0", 3)), std::string::npos);
+    }
+    size_t total = 0;
+    for (const std::string& field : SplitCommaText(bytes)) total += field.size();
+    ASSERT_LE(total, bytes.size());
+  }
+}
+
+}  // namespace
+}  // namespace raf
