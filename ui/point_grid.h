@@ -35,6 +35,8 @@ class PointGrid : public QTableView {
   const PointGridModel& Model() const { return *model_; }
 
   bool CellTyped() const { return cell_typed_; }
+  // true while a cell editor is open.
+  bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
   // Writes the text of a cell still being edited into the model and closes
   // the editor, so that what the user sees is what a button stores or saves.
   // No cell check runs.

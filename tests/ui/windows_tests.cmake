@@ -1,0 +1,8 @@
+# Qt Test programs for the job viewer, the point output window and the
+# coordinate edit window; included by tests/ui/CMakeLists.txt.
+foreach(test point_grid_test job_viewer_test)
+  raf_add_qt_test(${test} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${test}.cpp
+                  DEPENDS raf_test_support_lib raf_interchange raf_platform)
+  target_compile_definitions(${test} PRIVATE
+    RAF_UI_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
+endforeach()
