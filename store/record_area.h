@@ -129,6 +129,7 @@ class RecordArea {
   // --- Record storage ----------------------------------------------------
 
   StoreResult AppendRecord(FileNo file, const JobRecord& record);
+  // out holds the record on kDone and zeros otherwise.
   StoreResult ReadRecord(FileNo file, uint16_t n, JobRecord& out);
   StoreResult DeleteRecord(FileNo file, uint16_t n);
   std::string RecordName(FileNo file, uint16_t n);

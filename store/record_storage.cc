@@ -132,7 +132,10 @@ std::optional<SlotPosition> RecordArea::LocateRecord(FileNo file, uint16_t n) {
 
 StoreResult RecordArea::ReadRecord(FileNo file, uint16_t n, JobRecord& out) {
   SlotPosition position;
-  if (const StoreResult r = Locate(file, n, position); r != kDone) return r;
+  if (const StoreResult r = Locate(file, n, position); r != kDone) {
+    out.fill(0);
+    return r;
+  }
   return Read(SlotAddress(position).Position(), out.data(), out.size()) ? kDone : kTransferFailed;
 }
 

@@ -2,6 +2,8 @@
 // keep every byte inside the image and the opened file.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "store/record_area.h"
 #include "tests/support/memory_area.h"
 #include "tests/support/temp_image.h"
@@ -126,6 +128,138 @@ TEST(AreaImage, ChangesReachARealFile) {
   ASSERT_EQ(kDone, again.Mount());
   EXPECT_EQ(" JOB1                 1", again.JobListLine(0));
   EXPECT_EQ("P1", again.RecordName(0, 0));
+}
+
+}  // namespace
+}  // namespace raf
+
+namespace raf {
+namespace {
+
+using testing::Fault;
+
+// Each changing operation on a prepared area. The result is the operation's
+// own: a StoreResult, or the number that CreateJob / AddCode return.
+struct Operation {
+  const char* name;
+  std::function<void(RecordArea&)> prepare;
+  std::function<int(RecordArea&)> run;
+};
+
+void TwoJobsWithRecords(RecordArea& a) {
+  a.CreateJob("A");
+  a.CreateJob("B");
+  for (int i = 0; i < 50; ++i) a.AppendRecord(0, testing::NamedRecord("P"));
+  a.AppendRecord(kKnownPointFile, testing::NamedRecord("K"));
+  a.AddCode(CodeBytes{'C'});
+}
+
+const Operation kOperations[] = {
+    {"Format", [](RecordArea&) {}, [](RecordArea& a) { return int(a.Format()); }},
+    {"CreateJob", TwoJobsWithRecords, [](RecordArea& a) { return int(a.CreateJob("NEW")); }},
+    {"DeleteJob", TwoJobsWithRecords, [](RecordArea& a) { return int(a.DeleteJob(0)); }},
+    {"DeleteJob known", TwoJobsWithRecords, [](RecordArea& a) { return int(a.DeleteJob(kKnownPointFile)); }},
+    {"RenameJob", TwoJobsWithRecords, [](RecordArea& a) { return int(a.RenameJob(1, "XY")); }},
+    {"AppendRecord", TwoJobsWithRecords, [](RecordArea& a) { return int(a.AppendRecord(0, testing::NamedRecord("Q"))); }},
+    {"AppendRecord new block", TwoJobsWithRecords, [](RecordArea& a) { return int(a.AppendRecord(1, testing::NamedRecord("Q"))); }},
+    {"DeleteRecord", TwoJobsWithRecords, [](RecordArea& a) { return int(a.DeleteRecord(0, 10)); }},
+    {"AddCode", TwoJobsWithRecords, [](RecordArea& a) { return int(a.AddCode(CodeBytes{'D'})); }},
+    {"DeleteCode", TwoJobsWithRecords, [](RecordArea& a) { return int(a.DeleteCode(0)); }},
+    {"ClearCodes", TwoJobsWithRecords, [](RecordArea& a) { return int(a.ClearCodes()); }},
+};
+
+// Runs op on a fresh area with the given fault set, after counting on a clean
+// run how many transfers of that kind it makes.
+TEST(AreaImage, EveryFailedWriteIsReportedAndEndsTheOperation) {
+  for (const Operation& op : kOperations) {
+    MemoryArea clean;
+    op.prepare(clean.area);
+    clean.state->Reset();
+    ASSERT_NE(kTransferFailed, op.run(clean.area)) << op.name;
+    const size_t writes = clean.state->Writes().size();
+    ASSERT_GT(writes, 0u) << op.name;
+    for (Fault fault : {Fault::kFail, Fault::kShort}) {
+      for (size_t n = 1; n <= writes; ++n) {
+        SCOPED_TRACE(std::string(op.name) + " write " + std::to_string(n) +
+                     (fault == Fault::kShort ? " short" : " failed"));
+        MemoryArea m;
+        op.prepare(m.area);
+        m.state->Reset();
+        m.state->fail_write = int(n);
+        m.state->fault = fault;
+        EXPECT_EQ(kTransferFailed, op.run(m.area));
+        EXPECT_TRUE(m.area.HadTransferFailure());
+        EXPECT_EQ(n, m.state->Writes().size());  // nothing written after the failure
+        EXPECT_EQ(testing::kFlush, m.state->log.back().kind);  // what did reach the file is flushed
+      }
+    }
+  }
+}
+
+TEST(AreaImage, EveryFailedReadOrFlushIsReported) {
+  for (const Operation& op : kOperations) {
+    MemoryArea clean;
+    op.prepare(clean.area);
+    clean.state->Reset();
+    op.run(clean.area);
+    const size_t reads = clean.state->Reads().size();
+    for (size_t n = 1; n <= reads; ++n) {
+      SCOPED_TRACE(std::string(op.name) + " read " + std::to_string(n));
+      MemoryArea m;
+      op.prepare(m.area);
+      m.state->Reset();
+      m.state->fail_read = int(n);
+      EXPECT_EQ(kTransferFailed, op.run(m.area));
+      EXPECT_TRUE(m.area.HadTransferFailure());
+    }
+    SCOPED_TRACE(std::string(op.name) + " flush");
+    MemoryArea m;
+    op.prepare(m.area);
+    m.state->Reset();
+    m.state->fail_flush = 1;
+    EXPECT_EQ(kTransferFailed, op.run(m.area));
+    EXPECT_EQ(1, m.state->flushes);
+  }
+}
+
+TEST(AreaImage, AFailedReadBeforeAnyWriteWritesNothing) {
+  MemoryArea m;
+  TwoJobsWithRecords(m.area);
+  m.state->Reset();
+  m.state->fail_read = 1;  // the record count
+  EXPECT_EQ(kTransferFailed, m.area.AppendRecord(0, testing::NamedRecord("Q")));
+  m.state->fail_read = 2;  // the bitmap
+  EXPECT_EQ(kTransferFailed, m.area.AppendRecord(0, testing::NamedRecord("Q")));
+  m.state->fail_read = 3;  // DeleteRecord: the bitmap LocateRecord reads
+  EXPECT_EQ(kTransferFailed, m.area.DeleteRecord(0, 0));
+  EXPECT_TRUE(m.state->Writes().empty());
+  EXPECT_EQ(50, m.area.RecordCount(0));
+}
+
+TEST(AreaImage, ReadOperationsReportAFailedRead) {
+  MemoryArea m;
+  TwoJobsWithRecords(m.area);
+  m.state->fail_read = 1;
+  m.state->from_then_on = true;
+  JobRecord r;
+  EXPECT_EQ(kTransferFailed, m.area.ReadRecord(0, 0, r));
+  EXPECT_EQ(JobRecord{}, r);  // zeros, never stale bytes
+  EXPECT_EQ("", m.area.RecordName(0, 0));
+  EXPECT_EQ("", m.area.KnownPointLine(0));
+  EXPECT_EQ("", m.area.ReadCode(0));
+  EXPECT_EQ(0, m.area.RecordCount(0));
+  EXPECT_TRUE(m.area.HadTransferFailure());
+}
+
+TEST(AreaImage, AShortImageRefusesWritesPastItsEnd) {
+  // The header and the first block's sectors only: block 1 lies past the end.
+  std::vector<uint8_t> bytes = TempImage::FormattedBytes();
+  bytes.resize(kHeaderSize + 8 * 256);
+  MemoryArea m(bytes);
+  for (int i = 0; i < 48; ++i) ASSERT_EQ(kDone, m.area.AppendRecord(0, testing::NamedRecord("P")));
+  EXPECT_EQ(kTransferFailed, m.area.AppendRecord(0, testing::NamedRecord("P")));
+  EXPECT_EQ(bytes.size(), m.state->bytes.size());
+  for (const Transfer& t : m.state->Writes()) EXPECT_LE(t.position + t.length, bytes.size());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // deletions, the exact writes of append and delete, and damaged tables.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "store/fixed_value.h"
 #include "tests/support/memory_area.h"
 
@@ -10,6 +12,7 @@ namespace {
 
 using testing::MemoryArea;
 using testing::NamedRecord;
+using testing::TempImage;
 using testing::Transfer;
 using testing::kRead;
 using testing::kWrite;
@@ -305,6 +308,108 @@ TEST(RecordStorage, ListRecordsGivesNulloptWhereSlotsRunOut) {
   JobRecord r;
   EXPECT_EQ(kNotFound, m.area.ReadRecord(0, 3, r));
   EXPECT_EQ(kNotFound, m.area.DeleteRecord(0, 4));
+}
+
+TEST(RecordStorage, TakeFreeSlotOfAFullBitmapIs255) {
+  MemoryArea m;
+  // Block 0 says 10 used, but its bitmap has no free bit: AllocateSlot gives up.
+  for (int s = 0; s < 8; ++s) m.state->bytes[5376 + s] = 0xC0;
+  m.state->bytes[3072] = 1;
+  m.state->bytes[3073] = 10;
+  m.area.Mount();
+  SlotPosition p{0, 0, 0};
+  EXPECT_EQ(255, m.area.TakeFreeSlot(p));
+  p.block = 1080;
+  EXPECT_EQ(255, m.area.TakeFreeSlot(p));
+  m.state->Reset();
+  EXPECT_EQ(kAreaFull, m.area.AppendRecord(0, NamedRecord("X")));
+  EXPECT_TRUE(m.state->Writes().empty());
+  // Another file takes the lowest free block, 1.
+  EXPECT_EQ(kDone, m.area.AppendRecord(1, NamedRecord("Y")));
+  EXPECT_EQ(SlotPosition({1, 0, 0}), m.area.LocateRecord(1, 0));
+}
+
+TEST(RecordStorage, TakeFreeSlotIgnoresBitsSixAndSeven) {
+  MemoryArea m;
+  m.state->bytes[5376] = 0xC0;  // sector 0: only the unused bits set
+  m.state->bytes[5377] = 0xE0 | 0x10;  // sector 1: slot 4 is the lowest free
+  SlotPosition p{0, 0, 0};
+  ASSERT_EQ(kDone, m.area.TakeFreeSlot(p));
+  EXPECT_EQ(SlotPosition({0, 1, 4}), p);
+  EXPECT_EQ(0xE0, m.state->bytes[5377]);
+}
+
+TEST(RecordStorage, DamagedTablesStayInsideTheImage) {
+  MemoryArea m;
+  std::vector<uint8_t>& b = m.state->bytes;
+  b[3072] = 1; b[3073] = 200;   // used above 48
+  b[3074] = 1; b[3075] = 48;
+  b[3076] = 0; b[3077] = 5;     // owner 0: no file
+  b[3078] = 130; b[3079] = 3;   // owner past the known-point file
+  b[1033] = 0xFF; b[1034] = 0xFF;  // job 0 claims 65535 records
+  for (int i = 0; i < 16; ++i) b[5376 + i] = 0;  // blocks 0 and 1 wholly used
+  m.area.Mount();
+  JobRecord r;
+  EXPECT_EQ(kDone, m.area.ReadRecord(0, 47, r));     // block 0, last slot
+  EXPECT_EQ(kNotFound, m.area.ReadRecord(0, 48, r)); // the count of 200 runs out of bits
+  EXPECT_EQ(kNotFound, m.area.ReadRecord(0, 250, r));// past both blocks: block 1 holds 200..247
+  EXPECT_EQ(kFileFull, m.area.AppendRecord(0, NamedRecord("X")));
+  const auto listed = m.area.ListRecords(0);
+  ASSERT_EQ(65535u, listed.size());
+  for (uint16_t n : {uint16_t(0), uint16_t(47), uint16_t(200), uint16_t(247)}) {
+    ASSERT_EQ(kDone, m.area.ReadRecord(0, n, r)) << n;
+    EXPECT_EQ(r, listed[n]) << n;
+  }
+  EXPECT_FALSE(listed[48]);
+  EXPECT_FALSE(listed[248]);
+  EXPECT_FALSE(listed[65534]);
+  for (const Transfer& t : m.state->log) EXPECT_LE(t.position + t.length, kImageSize);
+}
+
+TEST(RecordStorage, DeleteRefusesARecordTheCountDoesNotClaim) {
+  MemoryArea m;
+  ASSERT_EQ(kDone, m.area.AppendRecord(0, NamedRecord("A")));
+  m.state->bytes[1033] = 0;  // count says 0, the block says 1
+  m.state->bytes[1034] = 0;
+  m.state->Reset();
+  EXPECT_EQ(kNotFound, m.area.DeleteRecord(0, 0));
+  EXPECT_TRUE(m.state->Writes().empty());
+  EXPECT_EQ(0, m.area.RecordCount(0));  // not wrapped to 65535
+}
+
+// Random damage to the header, then every operation: no crash, no transfer
+// out of the image or over 256 bytes. Run under RAF_SANITIZE for the memory side.
+TEST(RecordStorage, RandomHeaderDamageNeverEscapesTheImage) {
+  std::mt19937 random(20240601);
+  const std::vector<uint8_t> formatted = TempImage::FormattedBytes();
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<uint8_t> bytes = formatted;
+    for (int i = 0; i < 400; ++i) bytes[256 + random() % (kHeaderSize - 256)] = uint8_t(random());
+    MemoryArea m(bytes);
+    JobRecord r;
+    for (int i = 0; i < 40; ++i) {
+      const FileNo f = FileNo(random() % 131);
+      const uint16_t n = uint16_t(random() % 100);
+      switch (random() % 9) {
+        case 0: m.area.AppendRecord(f, NamedRecord("R")); break;
+        case 1: m.area.ReadRecord(f, n, r); break;
+        case 2: m.area.DeleteRecord(f, n); break;
+        case 3: m.area.DeleteJob(uint8_t(random() % 130)); break;
+        case 4: m.area.CreateJob("J"); break;
+        case 5: m.area.ListRecords(f); break;
+        case 6: m.area.KnownPointLines(); m.area.JobListLine(int(random() % 130)); break;
+        case 7: m.area.AddCode(CodeBytes{'C'}); m.area.DeleteCode(int(random() % 70)); break;
+        case 8: m.area.FindJob("J"); m.area.RecordName(f, n); break;
+      }
+    }
+    ASSERT_EQ(kImageSize, m.state->bytes.size());
+    for (const Transfer& t : m.state->log) {
+      ASSERT_LE(t.length, 256u);
+      ASSERT_LE(t.position + t.length, kImageSize);
+    }
+    EXPECT_FALSE(m.area.HadTransferFailure());
+  }
 }
 
 }  // namespace
