@@ -46,7 +46,12 @@ struct ReadResult {
 inline constexpr const char* kLayoutMismatchMessage = "数据格式不符，无法导入！";
 inline constexpr const char* kImportErrorMessage = "导入错误！";
 
+// DXF, which is written only, is a kImportError. The details are English
+// texts naming the line (from 1) or SCS2002 point that failed.
 ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format);
+// path is UTF-8. The file is read whole with the standard library; a file
+// that cannot be opened or read (a folder, say) is kImportError with
+// io_failure set and a detail naming the path.
 ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format);
 // Name, N, E, Z and code read back from each line (the coordinate edit window
 // shows all but the code).
