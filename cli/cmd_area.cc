@@ -5,7 +5,6 @@
 #include "cli/commands.h"
 #include "cli/demo_area.h"
 #include "platform/create_image.h"
-#include "platform/device_area_file.h"
 #include "platform/os_error.h"
 #include "store/area_check.h"
 #include "store/layout.h"
@@ -14,9 +13,9 @@ namespace rafcli {
 namespace {
 
 // Formats the new file and, with --demo, fills it; syncs once.
-Outcome FormatNewImage(const std::string& path, bool demo) {
+Outcome FormatNewImage(const AreaFileOpener& open, const std::string& path, bool demo) {
   std::string why;
-  std::unique_ptr<raf::AreaFile> file = raf::OpenDeviceAreaFile(path, &why);
+  std::unique_ptr<raf::AreaFile> file = open(path, &why);
   if (file == nullptr) return IoFailure(why);
   raf::RecordArea area;
   area.OpenArea(std::move(file));
@@ -40,7 +39,7 @@ Outcome CmdCreate(Invocation& inv) {
     return Refused(created.message + "; raf create never writes over a file");
   }
   if (created.status != raf::CreateStatus::kCreated) return IoFailure(created.message);
-  Outcome outcome = FormatNewImage(path, inv.demo);
+  Outcome outcome = FormatNewImage(inv.image.opener(), path, inv.demo);
   // A record area that could not be made whole is not left behind.
   if (outcome.code != kExitDone) raf::RemoveCreatedFile(path);
   return outcome;

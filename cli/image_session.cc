@@ -5,6 +5,8 @@
 
 namespace rafcli {
 
+AreaFileOpener DeviceFileOpener() { return raf::OpenDeviceAreaFile; }
+
 Outcome ImageSession::TransferFailure() const {
   return IoFailure(path_ + ": " + kTransferFailedMessage +
                    " (a read or write of the record area failed or came up short)");
@@ -14,7 +16,7 @@ Outcome ImageSession::Open(const std::string& path, Access access) {
   path_ = path;
   access_ = access;
   std::string why;
-  std::unique_ptr<raf::AreaFile> file = raf::OpenDeviceAreaFile(path, &why);
+  std::unique_ptr<raf::AreaFile> file = opener_(path, &why);
   if (file == nullptr) return IoFailure(why);
   area_.OpenArea(std::move(file));
   if (access == Access::kAny) return Done();

@@ -14,6 +14,8 @@
 // short during the command turns the outcome into exit 3.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "cli/outcome.h"
@@ -23,18 +25,28 @@ namespace rafcli {
 
 enum class Access { kChange, kFormat, kRead, kAny };
 
+// Opens the file under an image; nullptr with why set when it cannot.
+using AreaFileOpener =
+    std::function<std::unique_ptr<raf::AreaFile>(const std::string& path, std::string* why)>;
+// OpenDeviceAreaFile.
+AreaFileOpener DeviceFileOpener();
+
 class ImageSession {
  public:
+  explicit ImageSession(AreaFileOpener opener) : opener_(std::move(opener)) {}
+
   Outcome Open(const std::string& path, Access access);
   Outcome Close(Outcome outcome);
 
   raf::RecordArea& area() { return area_; }
   const std::string& path() const { return path_; }
   bool IsOpen() const { return area_.IsOpen(); }
+  const AreaFileOpener& opener() const { return opener_; }
   // The refusal of a transfer failure, naming the image.
   Outcome TransferFailure() const;
 
  private:
+  AreaFileOpener opener_;
   raf::RecordArea area_;
   std::string path_;
   Access access_ = Access::kAny;

@@ -26,7 +26,7 @@ struct Invocation {
   // `check` prints its report even when a read came up short.
   bool keep_output_on_io_failure = false;
 
-  explicit Invocation(std::ostream& o) : out(o) {}
+  Invocation(std::ostream& o, AreaFileOpener opener) : out(o), image(std::move(opener)) {}
 
   // One line of text that holds image bytes (code page 936): decoded to
   // UTF-8, or unchanged with --raw.

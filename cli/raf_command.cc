@@ -133,6 +133,11 @@ Outcome Run(const CommandSpec& spec, const std::vector<std::string>& args, Invoc
 }  // namespace
 
 int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunRaf(args, out, err, DeviceFileOpener());
+}
+
+int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const AreaFileOpener& open_image) {
   if (args.empty()) {
     err << "usage: raf COMMAND IMAGE [ARGS]; raf --help lists the commands\n";
     return kExitUsage;
@@ -147,7 +152,7 @@ int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitUsage;
   }
   std::ostringstream collected;
-  Invocation inv(collected);
+  Invocation inv(collected, open_image);
   inv.command = spec->name;
   bool help = false;
   const Outcome outcome = Run(*spec, args, inv, help);

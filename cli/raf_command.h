@@ -9,8 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/image_session.h"
+
 namespace rafcli {
 
 int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The same, opening images through open_image (tests hand in a file that
+// fails on purpose).
+int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const AreaFileOpener& open_image);
 
 }  // namespace rafcli

@@ -91,9 +91,13 @@ class RecordArea {
   // 1 signature present (DD 88 or CC 77 at 261), 0 open but absent, 255 no
   // file open. Reads up to 10 times; never writes.
   int IsFormatted();
-  // Loads the tables; nothing is tested or recomputed.
+  // Loads the tables; nothing is tested or recomputed. On a failed read the
+  // tables are left empty and the result is kTransferFailed: do not work on.
   StoreResult Mount();
-  // Writes an empty record area and leaves the tables empty.
+  // Writes an empty record area and leaves the tables empty. Stops at the
+  // first failed write, so a half-written header never gets the signature.
+  // With no file open only the tables change, and the result is
+  // kTransferFailed: nothing reached a file.
   StoreResult Format();
   void ClearTables();
 
@@ -127,6 +131,10 @@ class RecordArea {
   std::string JobListLine(int position);
 
   // --- Record storage ----------------------------------------------------
+  // A FileNo above 128 names no file: refused (255) with nothing read or
+  // written, since its owner byte (FileNo + 1) could read as a free block.
+  // DeleteRecord also refuses a record the file's count does not claim (a
+  // damaged count of 0 would otherwise wrap to 65535).
 
   StoreResult AppendRecord(FileNo file, const JobRecord& record);
   // out holds the record on kDone and zeros otherwise.
@@ -150,7 +158,8 @@ class RecordArea {
   // --- Feature codes -------------------------------------------------------
 
   int CodeCount() const;
-  std::string ReadCode(int position);  // empty where no code stands
+  // Empty where no code stands: positions past the end of the list too.
+  std::string ReadCode(int position);
   uint8_t AddCode(const CodeBytes& bytes);  // new code number, 255 with 64
   StoreResult DeleteCode(int position);
   StoreResult ClearCodes();

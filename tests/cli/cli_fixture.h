@@ -1,0 +1,77 @@
+// In-process runs of `raf` on a real image in a temporary folder, and
+// helpers that read the image's bytes at layout offsets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/raf_command.h"
+#include "tests/platform/temp_folder.h"
+
+namespace raftest {
+
+struct RafRun {
+  int code = -1;
+  std::string out, err;
+};
+
+inline RafRun Raf(const std::vector<std::string>& args,
+                  const rafcli::AreaFileOpener& opener = rafcli::DeviceFileOpener()) {
+  std::ostringstream out, err;
+  RafRun run;
+  run.code = rafcli::RunRaf(args, out, err, opener);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+// A failure says what failed in exactly one line on standard error.
+inline void ExpectOneErrorLine(const RafRun& run) {
+  ASSERT_FALSE(run.err.empty());
+  EXPECT_EQ('\n', run.err.back());
+  EXPECT_EQ(run.err.size() - 1, run.err.find('\n')) << run.err;
+  EXPECT_EQ(std::string::npos, run.err.find('\r')) << run.err;
+}
+
+// A fresh formatted card, CARD.RAF, made by `raf create`.
+class CardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    image_ = dir_.File("CARD.RAF");
+    const RafRun created = Raf({"create", image_});
+    ASSERT_EQ(0, created.code) << created.err;
+  }
+
+  RafRun Run(std::vector<std::string> args) {
+    args.insert(args.begin() + 1, image_);
+    return Raf(args);
+  }
+  std::string Bytes() const { return ReadWholeFile(image_); }
+  uint8_t ByteAt(size_t offset) const { return static_cast<uint8_t>(Bytes().at(offset)); }
+  std::string BytesAt(size_t offset, size_t n) const { return Bytes().substr(offset, n); }
+  uint16_t U16At(size_t offset) const {
+    const std::string b = BytesAt(offset, 2);
+    return static_cast<uint16_t>((static_cast<uint8_t>(b[0]) << 8) | static_cast<uint8_t>(b[1]));
+  }
+  void Poke(size_t offset, const std::string& bytes) {
+    std::string all = Bytes();
+    all.replace(offset, bytes.size(), bytes);
+    WriteWholeFile(image_, all);
+  }
+  // Runs the command and expects it to leave every byte of the image as it was.
+  RafRun RunUntouched(std::vector<std::string> args) {
+    const std::string before = Bytes();
+    RafRun run = Run(std::move(args));
+    EXPECT_TRUE(before == Bytes()) << "the image changed";
+    return run;
+  }
+
+  TempFolder dir_;
+  std::string image_;
+};
+
+}  // namespace raftest
