@@ -9,6 +9,7 @@
 
 #include "interchange/coordinate_file.h"
 #include "interchange/point_line.h"
+#include "platform/cp936.h"
 #include "records/job_record.h"
 #include "store/fixed_value.h"
 #include "ui/append_record_checked.h"
@@ -89,9 +90,11 @@ void TForm4::ImButton1Click() {
         grid.bad_row, kNameColumn);
     return;
   }
-  if (const raf::RangeCheck check = raf::CheckRowRanges(grid.rows); check.row >= 0) {
+  if (raf::RangeCheck check = raf::CheckRowRanges(grid.rows); check.row >= 0) {
+    const int column = RefusedColumn(grid.rows[check.row], check.value);
+    check.value = raf::ShowCp936(check.value);  // the message is UTF-8
     StringGrid1->RefuseRow(QString::fromStdString(raf::RangeCheckMessage(check)), check.row,
-                           RefusedColumn(grid.rows[check.row], check.value));
+                           column);
     return;
   }
   edit_result_ = 1;
