@@ -37,6 +37,20 @@ inline void ExpectOneErrorLine(const RafRun& run) {
   EXPECT_EQ(std::string::npos, run.err.find('\r')) << run.err;
 }
 
+// A refusal: the exit status, one line on standard error saying what, and
+// nothing on standard output.
+struct Refusal {
+  std::vector<std::string> args;  // the command and what follows IMAGE
+  int code;
+  const char* says;  // a part of the error line
+};
+inline void ExpectRefusal(const RafRun& run, const Refusal& r) {
+  EXPECT_EQ(r.code, run.code);
+  EXPECT_EQ("", run.out);
+  ExpectOneErrorLine(run);
+  EXPECT_NE(std::string::npos, run.err.find(r.says)) << run.err;
+}
+
 // A fresh formatted card, CARD.RAF, made by `raf create`.
 class CardTest : public ::testing::Test {
  protected:
@@ -61,6 +75,13 @@ class CardTest : public ::testing::Test {
     std::string all = Bytes();
     all.replace(offset, bytes.size(), bytes);
     WriteWholeFile(image_, all);
+  }
+  // Each refusal leaves every byte of the image as it was.
+  void ExpectRefusals(const std::vector<Refusal>& refusals) {
+    for (const Refusal& r : refusals) {
+      SCOPED_TRACE(r.says);
+      ExpectRefusal(RunUntouched(r.args), r);
+    }
   }
   // Runs the command and expects it to leave every byte of the image as it was.
   RafRun RunUntouched(std::vector<std::string> args) {

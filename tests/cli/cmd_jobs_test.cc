@@ -41,12 +41,7 @@ TEST_F(JobsTest, JobNewWritesTheTablesAndPrintsTheJobNumber) {
 
 TEST_F(JobsTest, RefusedNamesLeaveTheImageUntouched) {
   ASSERT_EQ(0, Run({"job-new", "A1"}).code);
-  struct Case {
-    std::vector<std::string> args;
-    int code;
-    const char* says;
-  };
-  const Case kCases[] = {
+  ExpectRefusals({
       {{"job-new", "a1"}, 1, "有文件重名，创建文件失败！"},  // names match without regard to case
       {{"job-new", "A 1"}, 2, "the blank"},
       {{"job-new", "ABCDEFGHI"}, 2, "longer than 8"},
@@ -58,14 +53,7 @@ TEST_F(JobsTest, RefusedNamesLeaveTheImageUntouched) {
       {{"job-del", "#0"}, 1, "not found"},
       {{"job-del", "#2"}, 1, "not found"},
       {{"job-del", "#99999999999999999999"}, 1, "not found"},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.says);
-    const RafRun run = RunUntouched(c.args);
-    EXPECT_EQ(c.code, run.code);
-    ExpectOneErrorLine(run);
-    EXPECT_NE(std::string::npos, run.err.find(c.says)) << run.err;
-  }
+  });
 }
 
 TEST_F(JobsTest, The129thJobCannotBeCreated) {

@@ -66,12 +66,7 @@ TEST_F(RecordsTest, RecDelCountsFromOne) {
 TEST_F(RecordsTest, RefusalsLeaveTheImageUntouched) {
   ASSERT_EQ(0, Run({"job-new", "J"}).code);
   ASSERT_EQ(0, Run({"point", "J", "A", "1", "1"}).code);
-  struct Case {
-    std::vector<std::string> args;
-    int code;
-    const char* says;
-  };
-  const Case kCases[] = {
+  ExpectRefusals({
       {{"rec-del", "J", "2"}, 1, "record 2 not found"},
       {{"rec-del", "J", "0"}, 1, "record 0 not found"},
       {{"rec-del", "--known", "1"}, 1, "not found"},
@@ -90,14 +85,7 @@ TEST_F(RecordsTest, RefusalsLeaveTheImageUntouched) {
       {{"point", "J", "P1", "1", "-1000000"}, 1, "-1000000: 输入的坐标数据超出最大范围"},
       {{"point", "J", "P1", "1", "00000012.5"}, 1, "00000012.5: 输入的坐标数据超出最大范围"},
       {{"point", "NOJOB", "P1", "1", "1"}, 1, "job NOJOB not found"},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.says);
-    const RafRun run = RunUntouched(c.args);
-    EXPECT_EQ(c.code, run.code);
-    ExpectOneErrorLine(run);
-    EXPECT_NE(std::string::npos, run.err.find(c.says)) << run.err;
-  }
+  });
   EXPECT_EQ(0, Run({"point", "J", "EDGE", "9999999.999", "-999999.999"}).code);
 }
 

@@ -40,39 +40,30 @@ const std::vector<std::vector<std::string>> kChanging = {
     {"format", "X.RAF", "--yes"},
 };
 
-TEST(ImageSession, AFailedWriteIsExitThree) {
-  for (const std::vector<std::string>& args : kChanging) {
-    SCOPED_TRACE(args[0]);
-    auto state = CardWithJob();
-    state->fail_write = 1;
-    const RafRun run = Raf(args, Opener(state));
-    EXPECT_EQ(3, run.code);
-    EXPECT_EQ("", run.out);
-    ExpectOneErrorLine(run);
-    EXPECT_NE(std::string::npos, run.err.find("读写记录区失败，请检查存储卡！")) << run.err;
-  }
-}
-
-TEST(ImageSession, AShortWriteIsExitThree) {
-  auto state = CardWithJob();
-  state->fail_write = 2;
-  state->fault = raf::testing::Fault::kShort;
-  const RafRun run = Raf({"point", "X.RAF", "A", "P", "1", "2"}, Opener(state));
-  EXPECT_EQ(3, run.code);
-  ExpectOneErrorLine(run);
-}
-
-// The sync at the end of the command is the last transfer; when it fails
-// the command has not reached the card.
-TEST(ImageSession, AFailedSyncIsExitThree) {
-  for (const std::vector<std::string>& args : kChanging) {
-    SCOPED_TRACE(args[0]);
-    auto state = CardWithJob();
-    state->fail_sync = 1;
-    const RafRun run = Raf(args, Opener(state));
-    EXPECT_EQ(3, run.code);
-    EXPECT_EQ("", run.out);
-    ExpectOneErrorLine(run);
+// A failed write, a short write, and a failed sync at the end of the
+// command (the last transfer: the command has not reached the card).
+TEST(ImageSession, AFailedTransferIsExitThree) {
+  struct Fault {
+    const char* what;
+    int write, sync;
+    raf::testing::Fault kind;
+  };
+  const Fault kFaults[] = {{"first write fails", 1, 0, raf::testing::Fault::kFail},
+                           {"first write short", 1, 0, raf::testing::Fault::kShort},
+                           {"sync fails", 0, 1, raf::testing::Fault::kFail}};
+  for (const Fault& f : kFaults) {
+    for (const std::vector<std::string>& args : kChanging) {
+      SCOPED_TRACE(std::string(f.what) + ": " + args[0]);
+      auto state = CardWithJob();
+      state->fail_write = f.write;
+      state->fail_sync = f.sync;
+      state->fault = f.kind;
+      const RafRun run = Raf(args, Opener(state));
+      EXPECT_EQ(3, run.code);
+      EXPECT_EQ("", run.out);
+      ExpectOneErrorLine(run);
+      EXPECT_NE(std::string::npos, run.err.find("读写记录区失败，请检查存储卡！")) << run.err;
+    }
   }
 }
 

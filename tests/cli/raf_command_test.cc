@@ -30,35 +30,27 @@ TEST(RafCommand, CommandHelpStandsAnywhere) {
 }
 
 TEST(RafCommand, UsageFailures) {
-  struct Case {
-    std::vector<std::string> args;
-    const char* says;
+  const Refusal kCases[] = {
+      {{}, 2, "usage: raf COMMAND"},
+      {{"frobnicate", "X.RAF"}, 2, "unknown command frobnicate"},
+      {{"jobs"}, 2, "usage: raf jobs IMAGE"},
+      {{"jobs", "X.RAF", "extra"}, 2, "usage: raf jobs IMAGE"},
+      {{"jobs", "X.RAF", "--bogus"}, 2, "unknown option --bogus"},
+      {{"jobs", "X.RAF", "--known"}, 2, "unknown option --known"},  // not an option of jobs
+      {{"job-del", "X.RAF", "--known"}, 2, "unknown option --known"},
+      {{"format", "X.RAF"}, 2, "--yes"},
+      {{"records", "X.RAF"}, 2, "usage: raf records"},
+      {{"point", "X.RAF", "J", "P1", "1"}, 2, "usage: raf point"},
+      {{"code-add", "X.RAF"}, 2, "usage: raf code-add"},
+      {{"export", "X.RAF", "J", "xyz", "out"}, 2, "unknown format xyz"},
+      {{"import", "X.RAF", "J", "dxf", "in"}, 2, "dxf files can be written but not read"},
+      {{"import", "X.RAF", "J", "7", "in"}, 2, "dxf files can be written but not read"},
+      {{"convert", "dxf", "in", "csv", "out"}, 2, "dxf files can be written but not read"},
+      {{"convert", "csv", "in", "8", "out"}, 2, "unknown format 8"},
   };
-  const Case kCases[] = {
-      {{}, "usage: raf COMMAND"},
-      {{"frobnicate", "X.RAF"}, "unknown command frobnicate"},
-      {{"jobs"}, "usage: raf jobs IMAGE"},
-      {{"jobs", "X.RAF", "extra"}, "usage: raf jobs IMAGE"},
-      {{"jobs", "X.RAF", "--bogus"}, "unknown option --bogus"},
-      {{"jobs", "X.RAF", "--known"}, "unknown option --known"},  // not an option of jobs
-      {{"job-del", "X.RAF", "--known"}, "unknown option --known"},
-      {{"format", "X.RAF"}, "--yes"},
-      {{"records", "X.RAF"}, "usage: raf records"},
-      {{"point", "X.RAF", "J", "P1", "1"}, "usage: raf point"},
-      {{"code-add", "X.RAF"}, "usage: raf code-add"},
-      {{"export", "X.RAF", "J", "xyz", "out"}, "unknown format xyz"},
-      {{"import", "X.RAF", "J", "dxf", "in"}, "dxf files can be written but not read"},
-      {{"import", "X.RAF", "J", "7", "in"}, "dxf files can be written but not read"},
-      {{"convert", "dxf", "in", "csv", "out"}, "dxf files can be written but not read"},
-      {{"convert", "csv", "in", "8", "out"}, "unknown format 8"},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.says);
-    const RafRun run = Raf(c.args);
-    EXPECT_EQ(2, run.code);
-    ExpectOneErrorLine(run);
-    EXPECT_NE(std::string::npos, run.err.find(c.says)) << run.err;
-    EXPECT_EQ("", run.out);
+  for (const Refusal& r : kCases) {
+    SCOPED_TRACE(r.says);
+    ExpectRefusal(Raf(r.args), r);
   }
 }
 
