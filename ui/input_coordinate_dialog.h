@@ -1,0 +1,59 @@
+// The coordinate dialog (TForm2) for one typed point: N, E and Z, each
+// shown back in FixedText form when Enter is pressed in it or the focus
+// leaves it, and the point name. Enter moves from N to E to Z to the name;
+// Enter in the name is OK. Escape in a coordinate edit cancels; Escape in the
+// name does nothing. OK with an empty field puts the focus into it and keeps
+// the dialog open. There is neither a default nor a cancel button.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <string>
+
+#include "store/fixed_value.h"
+
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+
+namespace rafui {
+
+class FilteredLineEdit;
+
+class TForm2 : public QDialog {
+  Q_OBJECT
+ public:
+  TForm2(const QString& caption, QWidget* parent);
+
+  FilteredLineEdit* Edit1;  // N
+  FilteredLineEdit* Edit2;  // E
+  FilteredLineEdit* Edit3;  // Z
+  FilteredLineEdit* Edit4;  // point name
+  QPushButton* ImButton1;   // "确  定"
+  QPushButton* ImButton2;   // "取  消"
+
+  // The values kept by OK, in the order N, E, Z.
+  std::array<raf::FixedValue, 3> values;
+
+  void ImButton1Click();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool Edit1KeyPress(FilteredLineEdit* edit, QKeyEvent* event);
+  bool Edit4KeyPress(QKeyEvent* event);
+  void Edit1Exit(FilteredLineEdit* edit);
+  // Parses the edit with ParseFixed and shows the value back.
+  raf::FixedValue ShowParsed(FilteredLineEdit* edit);
+};
+
+// Shows the dialog. With preset, N, E and Z start in FixedText form, else
+// empty; name (code page 936 bytes, at most 8) is the offered point name.
+// 1 for OK: n, e, z and name receive what was typed, the name trimmed of
+// bytes of value 32 or less at both ends and cut to 8 bytes. 0 for cancelled
+// or closed: nothing is changed.
+int InputCoordinate(QWidget* parent, const QString& caption, bool preset, std::string& name,
+                    raf::FixedValue& n, raf::FixedValue& e, raf::FixedValue& z);
+
+}  // namespace rafui

@@ -1,0 +1,39 @@
+// The one-line text dialog (TForm3) for job names and feature codes: a
+// prompt, an edit that follows NameCharacters, and the buttons OK and
+// cancel. OK with an empty edit does nothing; Enter presses OK, Escape and
+// the title bar's close button cancel.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QLabel;
+class QPushButton;
+
+namespace rafui {
+
+class FilteredLineEdit;
+
+class TForm3 : public QDialog {
+  Q_OBJECT
+ public:
+  TForm3(const QString& caption, const QString& prompt, const QString& text, int maximum,
+         QWidget* parent);
+
+  QLabel* Label1;
+  FilteredLineEdit* Edit1;
+  QPushButton* ImButton1;  // "确 定"
+  QPushButton* ImButton2;  // "取  消"
+
+ private:
+  void ImButton1Click();
+};
+
+// Shows the dialog with `text` (code page 936 bytes) in its edit, at most
+// `maximum` characters. 1 for OK, 0 for cancelled or closed. Whatever the
+// result, text receives what the edit holds, trimmed of bytes of value 32 or
+// less at both ends and cut to `maximum` bytes.
+int InputText(QWidget* parent, const QString& caption, const QString& prompt, std::string& text,
+              int maximum);
+
+}  // namespace rafui
