@@ -16,6 +16,8 @@
 #include "ui/point_grid.h"
 #include "ui/point_grid_common.h"
 #include "ui/prompts.h"
+#include "ui/push_button.h"
+#include "ui/ui_font.h"
 #include "ui/secondary_windows.h"
 
 namespace rafui {
@@ -41,17 +43,17 @@ TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const QString& path,
   setObjectName(QStringLiteral("TForm4"));
   setWindowTitle(QString::fromUtf8("坐标编辑"));
   setFixedSize(497, 632);
-  TakeBackground(this, parent);
+  TakeBackgroundOf(this, parent);
 
   StringGrid1 = new PointGrid(PointColumns(false), prompts, this);
   StringGrid1->setGeometry(0, 0, 497, 577);
-  StringGrid1->setFont(SimSunFont());
+  StringGrid1->setFont(UiFont());
   StringGrid1->horizontalHeader()->setDefaultSectionSize(118);
   StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  StringGrid1->SetHeaderColour(OpenerBackground(parent));
+  StringGrid1->SetHeaderColour(palette().color(QPalette::Window));
 
-  ImButton1 = PushButton("ImButton1", "确  定", {136, 592, 80, 26}, this);
-  ImButton2 = PushButton("ImButton2", "取  消", {288, 592, 80, 26}, this);
+  ImButton1 = MakePushButton("ImButton1", "确  定", {136, 592, 80, 26}, this);
+  ImButton2 = MakePushButton("ImButton2", "取  消", {288, 592, 80, 26}, this);
   connect(ImButton1, &QPushButton::clicked, this, &TForm4::ImButton1Click);
   connect(ImButton2, &QPushButton::clicked, this, &TForm4::ImButton2Click);
 

@@ -10,9 +10,7 @@
 // what the card now holds.
 #pragma once
 
-#include <QAbstractListModel>
 #include <QDialog>
-#include <QStringList>
 
 #include "store/record_area.h"
 
@@ -21,22 +19,8 @@ class QPushButton;
 
 namespace rafui {
 
+class LineListModel;
 class Prompts;
-
-// The viewer's lines, numbered by position when drawn.
-class RecordLinesModel : public QAbstractListModel {
-  Q_OBJECT
-
- public:
-  using QAbstractListModel::QAbstractListModel;
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  void SetLines(QStringList lines);
-  void RemoveLine(int row);
-
- private:
-  QStringList lines_;
-};
 
 // The text of the line for a record that cannot be read.
 extern const char* const kMissingRecordLine;
@@ -59,18 +43,21 @@ class TForm5 : public QDialog {
 
  private:
   void FormShow();
+  // The lines and the caption from the card.
+  void LoadLines();
+  // Reports a failed transfer; false when the card can no longer be used.
+  bool ReportFailure();
+  // Empties the window and disables its buttons: the card is out of use.
+  void GiveUp();
   void SetCaption(int count);
   void SelectLine(int line);
-  // Syncs the card; a failed transfer since the action began becomes the
-  // notice. true when everything reached the card.
-  bool FinishAction();
 
   raf::RecordArea& area_;
   Prompts& prompts_;
   raf::FileNo job_;
   QString caption_head_;
   bool shown_ = false;
-  RecordLinesModel* lines_;
+  LineListModel* lines_;
   QListView* ListBox1;
   QPushButton* ImButton1;
   QPushButton* ImButton2;

@@ -13,6 +13,8 @@
 #include "ui/point_grid.h"
 #include "ui/point_grid_common.h"
 #include "ui/prompts.h"
+#include "ui/push_button.h"
+#include "ui/ui_font.h"
 
 namespace rafui {
 namespace {
@@ -31,16 +33,16 @@ TForm6::TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidge
   setObjectName(QStringLiteral("TForm6"));
   setWindowTitle(QString::fromUtf8("输出点坐标"));
   setFixedSize(592, 750);
-  setFont(SimSunFont());
-  TakeBackground(this, parent);
+  setFont(UiFont());
+  TakeBackgroundOf(this, parent);
 
   StringGrid1 = new PointGrid(PointColumns(true), prompts, this);
   StringGrid1->setGeometry(0, 0, 592, 694);
   StringGrid1->horizontalHeader()->setDefaultSectionSize(113);
-  StringGrid1->SetHeaderColour(OpenerBackground(parent));
+  StringGrid1->SetHeaderColour(palette().color(QPalette::Window));
 
-  ImButton1 = PushButton("ImButton1", "保  存", {177, 711, 75, 26}, this);
-  ImButton2 = PushButton("ImButton2", "另 存 为", {345, 711, 88, 26}, this);
+  ImButton1 = MakePushButton("ImButton1", "保  存", {177, 711, 75, 26}, this);
+  ImButton2 = MakePushButton("ImButton2", "另 存 为", {345, 711, 88, 26}, this);
   connect(ImButton1, &QPushButton::clicked, this, &TForm6::ImButton1Click);
   connect(ImButton2, &QPushButton::clicked, this, &TForm6::ImButton2Click);
 }
@@ -54,10 +56,18 @@ void TForm6::showEvent(QShowEvent* event) {
 }
 
 void TForm6::FormShow() {
-  const raf::JobPoints points = raf::ReadJobPoints(area_, file_);
+  raf::JobPoints points = raf::ReadJobPoints(area_, file_);
+  if (points.result != raf::kDone) {
+    // Points read through a failed transfer may be missing or hold zeros:
+    // read once more from the reloaded tables, else show none.
+    if (FinishCardAction(this, area_, prompts_) == CardState::kReloaded) {
+      points = raf::ReadJobPoints(area_, file_);
+      if (points.result != raf::kDone) FinishCardAction(this, area_, prompts_, true);
+    }
+    if (points.result != raf::kDone) points.lines.clear();
+  }
   StringGrid1->Model().SetRows(raf::RowsFromLines(points.lines));
   StringGrid1->MoveCursorTo(0, 0);
-  if (points.result != raf::kDone) FinishCardAction(this, area_, prompts_);
 }
 
 void TForm6::ImButton1Click() { Save(false); }

@@ -15,6 +15,7 @@
 #include "tests/support/memory_area.h"
 #include "tests/ui/scripted_prompts.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/append_record_checked.h"
 #include "ui/coordinate_edit.h"
 #include "ui/point_grid.h"
 #include "ui/secondary_windows.h"
@@ -88,6 +89,7 @@ class CoordinateEditTest : public QObject {
   void TargetWith3071Records();
   void TargetAlreadyFull();
   void IntoTheKnownPointFile();
+  void FailedTransferWhileStoring();
 
  private:
   std::unique_ptr<TForm4> Window(const QString& path, int format, raf::RecordArea& area,
@@ -346,6 +348,21 @@ void CoordinateEditTest::IntoTheKnownPointFile() {
            QStringLiteral("P3 1.250 2.500 3.000"));
   QCOMPARE(CliImport(copy.toStdString(), "--known", 4, Data("import_points_sv300.dat")), 0);
   QCOMPARE(FileBytes(QString::fromStdString(card_->image.path())), FileBytes(copy));
+}
+
+void CoordinateEditTest::FailedTransferWhileStoring() {
+  raf::testing::MemoryArea memory;
+  const raf::FileNo job = memory.area.CreateJob("J");
+  auto window = Window(Data("import_points.pts"), 2, memory.area, job);
+  memory.state->Reset();
+  memory.state->fail_write = 1;
+  ClickOk(*window);
+  // One notice, and the result asks the main window to show what the card
+  // now holds even though row 1 failed.
+  QCOMPARE(prompts_->Texts("notice"), QStringList{QString::fromUtf8(kTransferFailedNotice)});
+  QCOMPARE(window->EditResult(), 1);
+  QVERIFY(!memory.area.HadTransferFailure());
+  QVERIFY(memory.area.RecordCount(job) <= 1);
 }
 
 QTEST_MAIN(CoordinateEditTest)

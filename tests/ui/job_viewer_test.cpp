@@ -65,6 +65,7 @@ class JobViewerTest : public QObject {
   void RecordTheTablesCannotLocate();
   void NamesDecodedFromCodePage936();
   void FailedTransferOnDelete();
+  void CardThatStopsAnswering();
   void ViewJobOpensThePointOutputWindow();
 
  private:
@@ -233,6 +234,26 @@ void JobViewerTest::FailedTransferOnDelete() {
   const int count = memory.area.RecordCount(job);
   QCOMPARE(Lines(window).size(), count);
   QCOMPARE(window.windowTitle(), Caption("J", count));
+}
+
+void JobViewerTest::CardThatStopsAnswering() {
+  raf::testing::MemoryArea memory;
+  const raf::FileNo job = memory.area.CreateJob("J");
+  memory.area.AppendRecord(job, raf::PointRecord("P1", {1, 0}, {2, 0}, {3, 0}));
+  TForm5 window(memory.area, *prompts_, job);
+  window.show();
+  memory.state->Reset();
+  memory.state->fail_read = 1;
+  memory.state->from_then_on = true;
+  prompts_->answers = {true};
+  window.findChild<QPushButton*>("ImButton1")->click();
+  QCOMPARE(prompts_->Texts("notice"), QStringList{QString::fromUtf8(kTransferFailedNotice)});
+  // The tables could not be read again: nothing is shown or offered, and
+  // the failure stays flagged for the main window.
+  QVERIFY(Lines(window).isEmpty());
+  QVERIFY(!window.findChild<QPushButton*>("ImButton1")->isEnabled());
+  QVERIFY(!window.findChild<QPushButton*>("ImButton2")->isEnabled());
+  QVERIFY(memory.area.HadTransferFailure());
 }
 
 void JobViewerTest::ViewJobOpensThePointOutputWindow() {

@@ -12,6 +12,7 @@
 #include "tests/support/memory_area.h"
 #include "tests/ui/scripted_prompts.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/append_record_checked.h"
 #include "ui/point_output.h"
 
 using namespace rafui;
@@ -53,6 +54,7 @@ class PointOutputTest : public QObject {
   void RowTheWriterRefusesStopsTheSave();
   void TextCodePage936CannotHoldStopsTheSave();
   void FullJobFillsAllRows();
+  void FailedReadShowsNoStalePoints();
 
  private:
   void Open(raf::RecordArea& area, raf::FileNo job);
@@ -304,6 +306,18 @@ void PointOutputTest::FullJobFillsAllRows() {
   QVERIFY(grid.viewport()->rect().intersects(grid.visualRect(last)));
   QCOMPARE(grid.Model().Cell(raf::kMaxRows - 1, 0), QStringLiteral("P3072"));
   QCOMPARE(grid.Model().Cell(raf::kMaxRows - 1, 1), QStringLiteral("3071.000"));
+}
+
+void PointOutputTest::FailedReadShowsNoStalePoints() {
+  raf::testing::MemoryArea memory;
+  const raf::FileNo job = memory.area.CreateJob("J");
+  memory.area.AppendRecord(job, raf::PointRecord("P1", {1, 0}, {2, 0}, {3, 0}));
+  memory.state->Reset();
+  memory.state->fail_read = 1;
+  memory.state->from_then_on = true;
+  Open(memory.area, job);
+  QCOMPARE(prompts_->Texts("notice"), QStringList{QString::fromUtf8(kTransferFailedNotice)});
+  QCOMPARE(window_->Grid().Model().Cell(0, 0), QString());
 }
 
 QTEST_MAIN(PointOutputTest)
