@@ -1,0 +1,72 @@
+// The record areas and coordinate files the benchmarks work on, built in
+// memory through the store's own operations, so every table agrees with the
+// records (CheckArea finds nothing) and the layout is one the instrument
+// could have written.
+//
+// Every card holds 128 jobs, 64 feature codes and 3072 known points. The
+// records are appended in rounds of 16 to each file in turn, so the blocks
+// of every file lie scattered over the card, as they do after weeks of
+// field work, and a listing cannot simply read one run of sectors.
+//
+//   kFull        every one of the 51840 slots used: job POINTS (0) holds
+//                3072 CRD, STN and PT records, job SURVEY (1) 3072 records
+//                of all six kinds, jobs 2..127 the rest in whole blocks
+//                (336 or 384 records each)
+//   kNearlyFull  kFull less the last 48 records of job 127, whose block
+//                1079 is the only free one: an append into any job of
+//                2..126 scans the whole block table twice before it finds
+//                room
+//   kRoomy       as kFull, but job EMPTY (127) holds no records and exactly
+//                3072 slots (64 blocks) are free: room for one import
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "interchange/exchange_format.h"
+#include "interchange/point_line.h"
+#include "store/layout.h"
+#include "store/record_area.h"
+#include "tests/platform/temp_folder.h"
+
+namespace rafbench {
+
+inline constexpr raf::FileNo kPointsJob = 0;
+inline constexpr raf::FileNo kSurveyJob = 1;
+inline constexpr raf::FileNo kEmptyJob = 127;     // in kRoomy
+inline constexpr raf::FileNo kAppendJob = 64;     // any job of 2..126 will do
+inline constexpr int kFullFile = raf::kMaxRecordsPerFile;  // 3072
+
+enum class CardKind { kFull, kNearlyFull, kRoomy };
+
+// The image bytes (2228224). Built once per kind and kept.
+const std::vector<uint8_t>& CardBytes(CardKind kind);
+
+// The 3072 points of job POINTS, as the point output window lists them.
+const std::vector<raf::PointLine>& CardPoints();
+
+// The file text of those points in a format, as an export writes it; for
+// the readable formats, also what the import benchmarks read back.
+std::string CoordinateText(raf::ExchangeFormat format);
+
+// A card written to a file in a fresh temporary folder ($TMPDIR) and opened
+// as the front ends open it (the platform's device file: pread, pwrite,
+// fsync), signature tested and mounted.
+class CardOnDisk {
+ public:
+  explicit CardOnDisk(CardKind kind);
+  raf::RecordArea& area() { return area_; }
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return folder_.File(name); }
+  // Opens the file again, tests the signature and mounts: what choosing a
+  // record area does. false when any of it fails.
+  bool Reopen();
+
+ private:
+  raftest::TempFolder folder_;
+  std::string path_;
+  raf::RecordArea area_;
+};
+
+}  // namespace rafbench

@@ -1,0 +1,100 @@
+// The coordinate exchange on a card file, through the flows the point output
+// window, the coordinate edit window and `raf export` / `raf import` share
+// (interchange/coordinate_file.h):
+//
+//   export:  ReadJobPoints of 3072 points -> rows -> point list -> file text
+//            -> atomic replace of the file (written, synced, renamed)
+//   import:  a 3072-point file -> rows -> range check -> 3072 appends into an
+//            empty job -> the one SyncArea of the action
+//
+// The argument is the format's filter index (1..7); the label its name.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/bench_card.h"
+#include "interchange/coordinate_file.h"
+#include "platform/atomic_file.h"
+
+namespace rafbench {
+namespace {
+
+raf::ExchangeFormat FormatOf(const benchmark::State& state) {
+  return static_cast<raf::ExchangeFormat>(state.range(0));
+}
+
+// Points of job POINTS to the file text, as a save without edits builds it.
+std::string ExportText(raf::RecordArea& area, raf::ExchangeFormat format, benchmark::State& state) {
+  const raf::JobPoints points = raf::ReadJobPoints(area, kPointsJob);
+  const raf::BuildResult built = raf::BuildPointList(raf::RowsFromLines(points.lines));
+  if (points.result != raf::kDone || built.failed_row >= 0 || built.lines.size() != kFullFile) {
+    state.SkipWithError("reading the points");
+  }
+  return raf::WriteCoordinateText(built.lines, format);
+}
+
+void BM_ExportText(benchmark::State& state) {
+  const raf::ExchangeFormat format = FormatOf(state);
+  CardOnDisk card(CardKind::kFull);
+  for (auto _ : state) {
+    std::string text = ExportText(card.area(), format, state);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetLabel(raf::FormatName(format));
+}
+BENCHMARK(BM_ExportText)->DenseRange(1, raf::kFormatCount)->Unit(benchmark::kMillisecond);
+
+void BM_Export(benchmark::State& state) {
+  const raf::ExchangeFormat format = FormatOf(state);
+  CardOnDisk card(CardKind::kFull);
+  const std::string path = card.File(std::string("EXPORT.") + raf::FormatName(format));
+  for (auto _ : state) {
+    const std::string text = ExportText(card.area(), format, state);
+    if (!raf::ReplaceFileAtomically(path, text).ok) state.SkipWithError("writing the file");
+  }
+  state.SetLabel(raf::FormatName(format));
+}
+BENCHMARK(BM_Export)->DenseRange(1, raf::kFormatCount)->Unit(benchmark::kMillisecond);
+
+// Puts the header of the roomy card back: the job EMPTY has no records
+// again and its 64 blocks are free. The records left in those slots belong
+// to no file. Then synced, so the next import's sync carries only its own
+// writes.
+bool RestoreHeader(raf::RecordArea& area) {
+  const std::vector<uint8_t>& bytes = CardBytes(CardKind::kRoomy);
+  for (uint32_t at = 0; at < raf::kHeaderSize; at += 256) {
+    if (area.AreaWrite(raf::AreaAddress::At(at), 0, bytes.data() + at) != 1) return false;
+  }
+  return area.Mount() == raf::kDone && area.SyncArea() == raf::kDone;
+}
+
+void BM_Import(benchmark::State& state) {
+  const raf::ExchangeFormat format = FormatOf(state);
+  CardOnDisk card(CardKind::kRoomy);
+  raf::RecordArea& area = card.area();
+  const std::string path = card.File(std::string("IMPORT.") + raf::FormatName(format));
+  raftest::WriteWholeFile(path, CoordinateText(format));
+  for (auto _ : state) {
+    const raf::ReadResult read = raf::ReadCoordinateFile(path, format);
+    const std::vector<raf::PointRow> rows = raf::RowsFromLines(read.lines);
+    const bool in_range = raf::CheckRowRanges(rows).row < 0;
+    const raf::StoreRowsResult stored = raf::StoreRows(area, kEmptyJob, rows);
+    const bool synced = area.SyncArea() == raf::kDone;
+
+    state.PauseTiming();
+    if (read.status != raf::ReadStatus::kRead || !in_range || stored.stored != kFullFile ||
+        stored.failed_row >= 0 || !synced) {
+      state.SkipWithError("import of 3072 points");
+    }
+    if (!RestoreHeader(area)) state.SkipWithError("restoring the card");
+    state.ResumeTiming();
+  }
+  state.SetLabel(raf::FormatName(format));
+}
+BENCHMARK(BM_Import)->DenseRange(1, raf::kReadableFormatCount)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rafbench
+
+BENCHMARK_MAIN();
