@@ -1,5 +1,6 @@
 #include "cli/raf_command.h"
 
+#include <exception>
 #include <sstream>
 #include <string_view>
 
@@ -100,12 +101,13 @@ bool TakesOption(const CommandSpec& spec, std::string_view option) {
   return false;
 }
 
-bool SetOption(Invocation& inv, std::string_view option) {
-  if (option == "--raw") return inv.raw = true;
-  if (option == "--known") return inv.known = true;
-  if (option == "--yes") return inv.yes = true;
-  if (option == "--demo") return inv.demo = true;
-  return false;
+// The flag an option sets; nullptr for a name that is no option.
+bool* OptionFlag(Invocation& inv, std::string_view option) {
+  if (option == "--raw") return &inv.raw;
+  if (option == "--known") return &inv.known;
+  if (option == "--yes") return &inv.yes;
+  if (option == "--demo") return &inv.demo;
+  return nullptr;
 }
 
 // Runs the command; the outcome and the collected output are printed by
@@ -122,7 +124,9 @@ Outcome Run(const CommandSpec& spec, const std::vector<std::string>& args, Invoc
     } else if (arg == "--help") {
       help = true;
       return Done();
-    } else if (!TakesOption(spec, arg) || !SetOption(inv, arg)) {
+    } else if (bool* flag = OptionFlag(inv, arg); flag != nullptr && TakesOption(spec, arg)) {
+      *flag = true;
+    } else {
       return Usage("raf " + std::string(spec.name) + ": unknown option " + arg + "; usage: " +
                    spec.usage);
     }
@@ -155,7 +159,13 @@ int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream
   Invocation inv(collected, open_image);
   inv.command = spec->name;
   bool help = false;
-  const Outcome outcome = Run(*spec, args, inv, help);
+  Outcome outcome;
+  try {
+    outcome = Run(*spec, args, inv, help);
+  } catch (const std::exception& e) {
+    // Memory ran out or the library failed: still one line, never a crash.
+    outcome = IoFailure(std::string("raf ") + spec->name + ": " + e.what());
+  }
   if (help) {
     PrintCommandHelp(*spec, out);
     return kExitDone;

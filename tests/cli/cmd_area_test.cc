@@ -138,6 +138,20 @@ TEST_F(AreaTest, DemoCardIsConsistentAndHoldsEveryKind) {
   EXPECT_FALSE(Raf({"codes", demo}).out.empty());
 }
 
+// Listing a card and exporting from it change no byte of it.
+TEST_F(AreaTest, ReadingCommandsLeaveTheCardUntouched) {
+  image_ = dir_.File("DEMO.RAF");
+  ASSERT_EQ(0, Raf({"create", image_, "--demo"}).code);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"info"}, {"check"}, {"jobs"}, {"records", "#1"}, {"records", "--known"}, {"known"},
+           {"codes"}, {"jobs", "--raw"}, {"export", "#1", "dxf", dir_.File("out.dxf")}}) {
+    SCOPED_TRACE(args[0]);
+    const RafRun run = RunUntouched(args);
+    EXPECT_EQ(0, run.code) << run.err;
+    EXPECT_EQ("", run.err);
+  }
+}
+
 // --- Images the commands cannot work on -------------------------------------
 
 // Every command, with arguments it would accept on a good card.

@@ -25,6 +25,7 @@ TEST_F(CodesTest, CodesGoToTheirEntriesAndTheOrderTable) {
   ASSERT_EQ(0, Run({"code-clear"}).code);
   EXPECT_EQ(std::string(64, '\xFF'), BytesAt(raf::kCodeOrderOffset, 64));
   EXPECT_EQ("", Run({"codes"}).out);
+  EXPECT_EQ(0, RunUntouched({"code-clear"}).code);  // nothing left to clear: no byte changes
 }
 
 TEST_F(CodesTest, EveryCodeIsCheckedBeforeAnyIsAdded) {

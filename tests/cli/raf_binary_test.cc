@@ -74,7 +74,7 @@ class RafProgramTest : public ::testing::Test {
 
 TEST_F(RafProgramTest, DemoCardChecksConsistent) {
   const std::string card = dir_.File("d.RAF");
-  ProgramRun run = Raf({"create", card, "--demo"});
+  ProgramRun run = Raf({"create", "--demo", card});
   ASSERT_EQ(0, run.code) << run.err;
   EXPECT_EQ("", run.out);
   EXPECT_EQ("", run.err);
