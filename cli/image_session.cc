@@ -29,7 +29,10 @@ Outcome ImageSession::Open(const std::string& path, Access access) {
   }
   if (access == Access::kFormat) return Done();
 
+  // IsFormatted tries the signature up to ten times, for a card that answers
+  // slowly; a failed try that a later one made good is no failure.
   const int formatted = area_.IsFormatted();
+  if (formatted == 1) area_.ResetTransferFailure();
   if (area_.HadTransferFailure()) return TransferFailure();
   if (formatted != 1) return Refused(path + ": " + kNotFormattedMessage);
   area_.Mount();

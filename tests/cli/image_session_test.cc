@@ -79,7 +79,9 @@ TEST(ImageSession, EachChangingCommandSyncsOnce) {
 TEST(ImageSession, AFailedReadIsExitThreeAndNoHalfListing) {
   auto state = CardWithJob();
   ASSERT_EQ(0, Raf({"point", "X.RAF", "A", "P", "1", "2"}, Opener(state)).code);
-  for (int n = 1; n <= 8; ++n) {
+  // Read 1 is the signature, which is tried again (below); every later read
+  // counts.
+  for (int n = 2; n <= 8; ++n) {
     SCOPED_TRACE(n);
     state->Reset();
     state->fail_read = n;
@@ -89,6 +91,20 @@ TEST(ImageSession, AFailedReadIsExitThreeAndNoHalfListing) {
     EXPECT_EQ("", run.out);
     ExpectOneErrorLine(run);
   }
+}
+
+// The signature is read up to ten times; a slow card that answers the
+// second time is read as usual.
+TEST(ImageSession, ASignatureReadThatSucceedsOnRetry) {
+  auto state = CardWithJob();
+  state->fail_read = 1;
+  const RafRun run = Raf({"jobs", "X.RAF"}, Opener(state));
+  EXPECT_EQ(0, run.code) << run.err;
+  EXPECT_EQ(0u, run.out.find(" A "));
+  state->Reset();
+  state->fail_read = 1;
+  state->from_then_on = true;
+  EXPECT_EQ(3, Raf({"jobs", "X.RAF"}, Opener(state)).code);
 }
 
 TEST(ImageSession, AFailedDemoCreateLeavesNoFile) {
