@@ -133,7 +133,9 @@ TEST(PulledCard, EveryPrefixMountsChecksAndTakesEveryOperation) {
         EXPECT_EQ(e.battery.complaints, std::vector<std::string>{});
         EXPECT_EQ(e.stray_writes, std::vector<std::string>{});
         EXPECT_FALSE(e.check.transfer_failed);
-        if (s.prepare != BlankImage) EXPECT_EQ(e.formatted, 1) << "the signature was there before";
+        if (s.prepare != BlankImage) {
+          EXPECT_EQ(e.formatted, 1) << "the signature was there before";
+        }
       }
     }
   }
