@@ -5,17 +5,21 @@
 //   export:  ReadJobPoints of 3072 points -> rows -> point list -> file text
 //            -> atomic replace of the file (written, synced, renamed)
 //   import:  a 3072-point file -> rows -> range check -> 3072 appends into an
-//            empty job -> the one SyncArea of the action
+//            empty job -> the one SyncArea of the action; and the same
+//            through WriteBackAreaFile, to show what the transfers cost
 //
 // The argument is the format's filter index (1..7); the label its name.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_card.h"
 #include "interchange/coordinate_file.h"
+#include "bench/write_back_file.h"
 #include "platform/atomic_file.h"
+#include "platform/device_area_file.h"
 
 namespace rafbench {
 namespace {
@@ -93,6 +97,35 @@ void BM_Import(benchmark::State& state) {
   state.SetLabel(raf::FormatName(format));
 }
 BENCHMARK(BM_Import)->DenseRange(1, raf::kReadableFormatCount)->Unit(benchmark::kMillisecond);
+
+// The same import, the card opened (whole image read once) and mounted
+// inside the timing, through WriteBackAreaFile: what the import would cost
+// if the front ends gathered an action's transfers until its sync.
+void BM_ImportWriteBack(benchmark::State& state) {
+  const raf::ExchangeFormat format = FormatOf(state);
+  CardOnDisk card(CardKind::kRoomy);
+  const std::string path = card.File(std::string("IMPORT.") + raf::FormatName(format));
+  raftest::WriteWholeFile(path, CoordinateText(format));
+  for (auto _ : state) {
+    raf::RecordArea area;
+    area.OpenArea(std::make_unique<WriteBackAreaFile>(raf::OpenDeviceAreaFile(card.path(), nullptr)));
+    const bool mounted = area.IsFormatted() == 1 && area.Mount() == raf::kDone;
+    const raf::ReadResult read = raf::ReadCoordinateFile(path, format);
+    const raf::StoreRowsResult stored = raf::StoreRows(area, kEmptyJob, raf::RowsFromLines(read.lines));
+    const bool synced = area.SyncArea() == raf::kDone;
+    area.CloseArea();
+
+    state.PauseTiming();
+    if (!mounted || stored.stored != kFullFile || !synced) state.SkipWithError("import");
+    if (!card.Reopen() || card.area().RecordCount(kEmptyJob) != kFullFile ||
+        !RestoreHeader(card.area())) {
+      state.SkipWithError("the import did not reach the file, or restoring the card");
+    }
+    state.ResumeTiming();
+  }
+  state.SetLabel(raf::FormatName(format));
+}
+BENCHMARK(BM_ImportWriteBack)->DenseRange(1, raf::kReadableFormatCount)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rafbench
