@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "platform/device_area_file.h"
 #include "ui/line_list_model.h"
 #include "ui/link_button.h"
 #include "ui/numbered_line_delegate.h"
@@ -65,6 +66,7 @@ TForm1::TForm1(Prompts& prompts, QWidget* parent)
       jobs_(new LineListModel(this)),
       known_points_(new LineListModel(this)),
       codes_(new LineListModel(this)) {
+  OpenAreaFile = [](const std::string& path) { return raf::OpenDeviceAreaFile(path, nullptr); };
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("RAF Desk V1.2"));
   setFixedSize(592, 753);

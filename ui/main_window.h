@@ -18,6 +18,8 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/removable_media.h"
@@ -84,6 +86,12 @@ class TForm1 : public QWidget {
   void InputCodeButtonClick();
   void DelCodeButtonClick();
   void ClearCodeListButtonClick();
+
+  // Opens the chosen file for the record area: the device file
+  // (OpenDeviceAreaFile), whose sync reaches the card. Tests hand in a file
+  // that fails on purpose. nullptr when the file cannot be opened for
+  // reading and writing.
+  std::function<std::unique_ptr<raf::AreaFile>(const std::string& path)> OpenAreaFile;
 
   // The import dialog's filter index, shared by both import buttons.
   int ImportFormatIndex = 1;

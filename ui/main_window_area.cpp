@@ -7,7 +7,6 @@
 #include <QListView>
 #include <QProgressBar>
 
-#include "platform/device_area_file.h"
 #include "ui/append_record_checked.h"
 #include "ui/line_list_model.h"
 #include "ui/main_window.h"
@@ -65,7 +64,7 @@ void TForm1::SelectArea(const QString& path) {
   // Through the device file, so that each action's sync reaches the card.
   // A file that cannot be opened for reading and writing (missing,
   // read-only, locked) ends the selection without a message.
-  std::unique_ptr<raf::AreaFile> file = raf::OpenDeviceAreaFile(path.toStdString(), nullptr);
+  std::unique_ptr<raf::AreaFile> file = OpenAreaFile(path.toStdString());
   if (!file) return;
   area_.OpenArea(std::move(file));
   chosen_path_ = path;

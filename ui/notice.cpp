@@ -66,6 +66,7 @@ TForm7::TForm7(const QString& text, QWidget* parent)
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setSingleShot(true);
+  Timer1->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5% early
   connect(Timer1, &QTimer::timeout, this, &QDialog::accept);
   connect(Panel1, &NoticePanel::clicked, this, &QDialog::accept);
   Timer1->start(kShowMilliseconds);

@@ -1,0 +1,169 @@
+// What the main-window and dialog tests share: a script of answers for the
+// modal dialogs the windows open (run as each dialog appears), typing into
+// an edit, and record-area images built through the store in a real file.
+#pragma once
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "records/job_record.h"
+#include "store/fixed_value.h"
+#include "store/record_area.h"
+#include "tests/support/memory_area.h"
+#include "tests/support/temp_image.h"
+
+namespace rafui::testing {
+
+// Runs one step on each modal dialog as it comes up, in order. A step gets
+// the dialog and must close it (or leave it for the next step by returning
+// false). A modal dialog that comes up when no step is left, or that a step
+// left open, is closed and counted, so that a test never hangs on it.
+class DialogScript {
+ public:
+  using Step = std::function<bool(QWidget* dialog)>;
+
+  DialogScript() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+  }
+
+  // A step that always closes its dialog.
+  void Then(std::function<void(QWidget*)> step) {
+    steps_.push_back([step](QWidget* d) {
+      step(d);
+      return true;
+    });
+  }
+  void ThenKeep(Step step) { steps_.push_back(std::move(step)); }
+
+  size_t pending() const { return steps_.size(); }
+  int unexpected = 0;  // dialogs that came up with no step left
+  int left_open = 0;   // dialogs a closing step did not close
+  int handled = 0;
+
+ private:
+  void Poll() {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr || !dialog->isVisible() || dialog->property("raf_done").toBool()) return;
+    if (steps_.empty()) {
+      if (++idle_ < 200) return;  // a second for a late step
+      ++unexpected;
+      dialog->setProperty("raf_done", true);
+      dialog->close();
+      return;
+    }
+    idle_ = 0;
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    ++handled;
+    if (!step(dialog)) return;
+    dialog->setProperty("raf_done", true);
+    // A step that failed half way leaves its dialog open: close it, so that
+    // the test goes on and reports the failure.
+    if (dialog->isVisible()) {
+      ++left_open;
+      dialog->close();
+    }
+  }
+
+  QTimer timer_;
+  std::deque<Step> steps_;
+  int idle_ = 0;
+};
+
+template <class T>
+T* Child(QWidget* parent, const char* name) {
+  return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+// Types text into an edit key by key, as a user would.
+inline void Type(QWidget* edit, const QString& text) {
+  edit->setFocus();
+  for (QChar c : text) QTest::keyClick(edit, c.toLatin1());
+}
+
+inline void Click(QWidget* parent, const char* button) {
+  QPushButton* b = Child<QPushButton>(parent, button);
+  if (b) QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The text dialog answered: type text, then press OK.
+inline std::function<void(QWidget*)> TypeAndOk(const QString& text) {
+  return [text](QWidget* d) {
+    Type(Child<QLineEdit>(d, "Edit1"), text);
+    Click(d, "ImButton1");
+  };
+}
+
+// A cancel of whatever dialog comes up.
+inline std::function<void(QWidget*)> Cancel() {
+  return [](QWidget* d) { QMetaObject::invokeMethod(d, "reject"); };
+}
+
+// The coordinate dialog answered: N, E, Z typed with Enter after each, the
+// name replaced when one is given (empty: the offered name stays), then OK.
+inline std::function<void(QWidget*)> TypePoint(const QString& n, const QString& e,
+                                               const QString& z, const QString& name = {}) {
+  return [=](QWidget* d) {
+    Type(Child<QLineEdit>(d, "Edit1"), n);
+    QTest::keyClick(Child<QLineEdit>(d, "Edit1"), Qt::Key_Return);
+    Type(Child<QLineEdit>(d, "Edit2"), e);
+    QTest::keyClick(Child<QLineEdit>(d, "Edit2"), Qt::Key_Return);
+    Type(Child<QLineEdit>(d, "Edit3"), z);
+    QTest::keyClick(Child<QLineEdit>(d, "Edit3"), Qt::Key_Return);
+    QLineEdit* name_edit = Child<QLineEdit>(d, "Edit4");
+    if (!name.isEmpty()) {
+      name_edit->clear();
+      Type(name_edit, name);
+    }
+    QTest::keyClick(name_edit, Qt::Key_Return);
+  };
+}
+
+inline QStringList ListLines(const QListView* list) {
+  QStringList lines;
+  for (int r = 0; r < list->model()->rowCount(); ++r) {
+    lines << list->model()->index(r, 0).data().toString();
+  }
+  return lines;
+}
+
+inline int SelectedRow(const QListView* list) {
+  const QModelIndexList rows = list->selectionModel()->selectedIndexes();
+  return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+// A formatted image built in memory through the store, so that tests can
+// fill thousands of records quickly, then written to a real file.
+struct ImageBuilder {
+  raf::testing::MemoryArea memory;
+  raf::RecordArea& area = memory.area;
+
+  raf::FileNo Job(const char* name) { return area.CreateJob(name); }
+  void Point(raf::FileNo file, std::string_view name, const char* n = "1", const char* e = "2",
+             const char* z = "3") {
+    area.AppendRecord(file, raf::PointRecord(name, raf::ParseFixed(n), raf::ParseFixed(e),
+                                             raf::ParseFixed(z)));
+  }
+  void Code(const char* text) {
+    raf::CodeBytes bytes{};
+    std::copy_n(text, std::min<size_t>(std::strlen(text), bytes.size()), bytes.begin());
+    area.AddCode(bytes);
+  }
+  void CurrentJob(raf::FileNo job) { memory.state->bytes[raf::kCurrentJobOffset] = job; }
+  std::unique_ptr<raf::testing::TempImage> File() const {
+    return std::make_unique<raf::testing::TempImage>(memory.state->bytes);
+  }
+};
+
+}  // namespace rafui::testing

@@ -1,0 +1,160 @@
+// The notice (TForm7) and the real prompts: the notice closes itself after
+// 2000 ms or on a click on its border, and on nothing else; a question's
+// default button is No.
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+
+#include "tests/ui/main_window_fixture.h"
+#include "ui/notice.h"
+#include "ui/qt_prompts.h"
+#include "ui/ui_font.h"
+
+using rafui::testing::Child;
+using rafui::testing::DialogScript;
+
+class NoticeTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void Looks() {
+    QWidget opener;
+    QPalette palette = opener.palette();
+    palette.setColor(QPalette::Window, QColor(1, 2, 3));
+    opener.setPalette(palette);
+    rafui::TForm7 notice(QString::fromUtf8("文件已满！"), &opener);
+    QCOMPARE(notice.Label1->text(), QString::fromUtf8("文件已满！"));
+    QCOMPARE(notice.Label1->pos(), QPoint(30, 30));
+    QCOMPARE(notice.size(), notice.Label1->size() + QSize(60, 60));
+    QCOMPARE(notice.Label1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(notice.palette().color(QPalette::Window), QColor(1, 2, 3));
+    QVERIFY(notice.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(notice.Panel1->lineWidth(), 3);
+    QVERIFY(notice.Timer1->isActive());
+    QCOMPARE(notice.Timer1->interval(), 2000);
+  }
+
+  // Open at 1500 ms, closed by the timer at 2000 ms (the upper bound is only
+  // there to catch a notice that never closes by itself).
+  void ClosesAfter2000Ms() {
+    bool open_at_1500 = false;
+    QTimer::singleShot(1500, [&] {
+      open_at_1500 = qobject_cast<rafui::TForm7*>(QApplication::activeModalWidget()) != nullptr;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    rafui::ShowNotice(nullptr, QString::fromUtf8("创建文件失败！"));
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY(open_at_1500);
+    QVERIFY2(elapsed >= 1950, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed)));
+  }
+
+  void ClickOnTheBorderClosesAtOnce() {
+    struct Case {
+      const char* what;
+      bool double_click;
+    };
+    for (const Case c : {Case{"click", false}, Case{"double click", true}}) {
+      DialogScript script;
+      script.Then([&](QWidget* d) {
+        auto* panel = Child<rafui::NoticePanel>(d, "Panel1");
+        if (c.double_click) {
+          QTest::mouseDClick(panel, Qt::LeftButton, {}, QPoint(5, 5));
+        } else {
+          QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(5, 5));
+        }
+      });
+      QElapsedTimer clock;
+      clock.start();
+      rafui::ShowNotice(nullptr, QString::fromUtf8("有文件重名，创建文件失败！"));
+      QVERIFY2(clock.elapsed() < 1500, c.what);
+      QCOMPARE(script.left_open, 0);
+    }
+  }
+
+  // A click on the text, Escape, Enter and other keys leave it open; the
+  // timer closes it in the end.
+  void TextClicksAndKeysDoNotClose() {
+    DialogScript script;
+    bool still_open = false;
+    script.ThenKeep([&](QWidget* d) {
+      auto* notice = qobject_cast<rafui::TForm7*>(d);
+      QTest::mouseClick(notice->Label1, Qt::LeftButton);
+      QTest::mouseDClick(notice->Label1, Qt::LeftButton);
+      for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_A}) {
+        QTest::keyClick(notice, key);
+      }
+      still_open = notice->isVisible();
+      return false;  // the timer closes it
+    });
+    QElapsedTimer clock;
+    clock.start();
+    rafui::ShowNotice(nullptr, QString::fromUtf8("文件已满！"));
+    QVERIFY(still_open);
+    QVERIFY(clock.elapsed() >= 1950);
+  }
+
+  // The real prompts: No is the default button, so Enter answers No; Yes
+  // must be chosen.
+  void QuestionDefaultsToNo() {
+    rafui::QtPrompts prompts;
+    struct Case {
+      const char* what;
+      std::function<void(QMessageBox*)> act;
+      bool answer;
+    };
+    const Case kCases[] = {
+        {"Enter", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); }, false},
+        {"Yes", [](QMessageBox* b) { b->button(QMessageBox::Yes)->click(); }, true},
+        {"No", [](QMessageBox* b) { b->button(QMessageBox::No)->click(); }, false},
+    };
+    for (const Case& c : kCases) {
+      DialogScript script;
+      script.Then([&](QWidget* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        QCOMPARE(box->windowTitle(), QString::fromUtf8("警告"));
+        QCOMPARE(box->text(), QString::fromUtf8("你确定要执行此操作吗？"));
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+        c.act(box);
+      });
+      const bool answer = prompts.Ask(nullptr, QString::fromUtf8("警告"),
+                                      QString::fromUtf8("你确定要执行此操作吗？"),
+                                      rafui::PromptIcon::kWarning);
+      QVERIFY2(answer == c.answer, c.what);
+    }
+  }
+
+  void NameFilters() {
+    struct Case {
+      const char* filter;
+      QStringList filters;
+    };
+    const Case kCases[] = {
+        {"全站记录区文件(*.RAF)|*.RAF", {QString::fromUtf8("全站记录区文件 (*.RAF *.raf)")}},
+        {"BDT(*.bdt)|*.bdt|CSV|*.CSV;*.txt",
+         {QStringLiteral("BDT (*.bdt)"), QStringLiteral("CSV (*.CSV *.csv *.txt)")}},
+        {"", {}},
+    };
+    for (const Case& c : kCases) QCOMPARE(rafui::QtNameFilters(QString::fromUtf8(c.filter)), c.filters);
+  }
+
+  // Chinese captions need a CJK font: SimSun where it exists, else one of
+  // the fallbacks, and the one picked is installed.
+  void FontRendersChinese() {
+    const QStringList families = rafui::UiFontFamilies();
+    QVERIFY(!families.isEmpty());
+    const QStringList installed = QFontDatabase::families();
+    bool any_installed = false;
+    for (const QString& family : families) any_installed |= installed.contains(family, Qt::CaseInsensitive);
+    QVERIFY2(any_installed, qPrintable(families.join(", ")));
+    QFontMetrics metrics(rafui::UiFont());
+    QVERIFY(metrics.inFont(QChar(0x8BB0)));  // 记
+    QCOMPARE(rafui::UiFont().pixelSize(), 16);
+  }
+};
+
+QTEST_MAIN(NoticeTest)
+#include "notice_test.moc"
