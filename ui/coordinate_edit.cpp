@@ -43,11 +43,11 @@ TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const QString& path,
   setObjectName(QStringLiteral("TForm4"));
   setWindowTitle(QString::fromUtf8("坐标编辑"));
   setFixedSize(497, 632);
+  setFont(UiFont());
   TakeBackgroundOf(this, parent);
 
   StringGrid1 = new PointGrid(PointColumns(false), prompts, this);
   StringGrid1->setGeometry(0, 0, 497, 577);
-  StringGrid1->setFont(UiFont());
   StringGrid1->horizontalHeader()->setDefaultSectionSize(118);
   StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   StringGrid1->SetHeaderColour(palette().color(QPalette::Window));
