@@ -67,6 +67,77 @@ Retry RetryOn(const Scenario& scenario, std::vector<uint8_t> bytes) {
   return retry;
 }
 
+namespace {
+
+struct FileReading {
+  int unreadable = 0;  // counted records that cannot be located or read
+  int blank = 0;       // records of 42 zero bytes: slots never written
+  bool holds_probe = false;
+};
+
+FileReading ReadFile(RecordArea& a, FileNo f, const JobRecord& probe) {
+  FileReading reading;
+  for (const std::optional<JobRecord>& r : a.ListRecords(f)) {
+    if (!r) {
+      ++reading.unreadable;
+    } else if (std::all_of(r->begin(), r->end(), [](uint8_t b) { return b == 0; })) {
+      ++reading.blank;
+    } else if (*r == probe) {
+      reading.holds_probe = true;
+    }
+  }
+  return reading;
+}
+
+}  // namespace
+
+std::vector<std::string> Aftermath(std::vector<uint8_t> bytes) {
+  MemoryArea m(std::move(bytes), false);
+  RecordArea& a = m.area;
+  if (a.IsFormatted() != 1) return {"not formatted: the selection offers to format it"};
+  a.Mount();
+  std::vector<FileNo> files;
+  for (int p = 0; p < a.JobCount(); ++p) {
+    if (std::find(files.begin(), files.end(), a.JobAtPosition(p)) == files.end()) files.push_back(a.JobAtPosition(p));
+  }
+  files.push_back(kKnownPointFile);
+  std::vector<std::string> remarks;
+  const JobRecord probe = NamedRecord("PROBE", 0xEE);
+  for (FileNo f : files) {
+    const std::string name = f == kKnownPointFile ? std::string("known points") : a.JobName(f);
+    const FileReading before = ReadFile(a, f, probe);
+    if (before.unreadable > 0) {
+      remarks.push_back(name + ": " + std::to_string(before.unreadable) + " counted records cannot be read");
+    }
+    if (before.blank > 0) remarks.push_back(name + ": " + std::to_string(before.blank) + " records read as blank slots");
+    if (a.AppendRecord(f, probe) != kDone) {
+      remarks.push_back(name + ": the next append is refused");
+      continue;
+    }
+    const FileReading after = ReadFile(a, f, probe);
+    if (!after.holds_probe) {
+      std::string remark = name + ": the next appended record does not show";
+      if (after.blank > before.blank) remark += "; a blank slot shows in its place";
+      remarks.push_back(remark);
+    }
+  }
+  // A job created next takes the lowest free number, perhaps that of a job
+  // whose blocks the pull left owned.
+  const uint8_t job = a.CreateJob("NEXTJOB");
+  if (job < kMaxJobs) {
+    if (a.AppendRecord(job, probe) != kDone) {
+      remarks.push_back("a job created next refuses its first record");
+    } else {
+      const std::vector<std::optional<JobRecord>> records = a.ListRecords(job);
+      if (records.size() != 1 || records[0] != probe) {
+        remarks.push_back("a job created next (number " + std::to_string(job) +
+                          ") shows records it was never given: it owns blocks left behind");
+      }
+    }
+  }
+  return remarks;
+}
+
 std::string ProblemKinds(const CheckReport& check) {
   // Each kind by the phrases of its lines, in the order of the list.
   struct Kind {

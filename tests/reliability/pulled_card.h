@@ -53,6 +53,14 @@ struct Retry {
 };
 Retry RetryOn(const Scenario& scenario, std::vector<uint8_t> bytes);
 
+// What a user meets on the image afterwards, file by file (the listed jobs
+// and the known points): records the count claims that cannot be read,
+// records that read as blank slots (42 zero bytes, never written), and
+// whether a record appended next shows up among the file's records; then
+// whether a job created next holds only the record given to it. Empty when
+// all of that is as on a sound card.
+std::vector<std::string> Aftermath(std::vector<uint8_t> bytes);
+
 // The kinds of disagreement a check found, in a fixed order and joined with
 // " + " ("used count + record count"); "consistent" when there are none. The
 // kinds are those of CheckArea's lines: signature, job list, code list,

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         if (lines) {
           for (const std::string& line : e.check.problems) std::printf("|  |  | %s |\n", line.c_str());
         }
+        for (const std::string& r : Aftermath(image)) std::printf("|  | afterwards | %s |\n", r.c_str());
         for (const std::string& c : e.battery.complaints) std::printf("|  | COMPLAINT | %s |\n", c.c_str());
         for (const std::string& c : e.stray_writes) std::printf("|  | STRAY | %s |\n", c.c_str());
       }
