@@ -8,6 +8,11 @@
 #include <map>
 #include <stdexcept>
 
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "interchange/coordinate_file.h"
 #include "platform/device_area_file.h"
 #include "records/job_record.h"
@@ -188,7 +193,24 @@ std::string CoordinateText(raf::ExchangeFormat format) {
 CardOnDisk::CardOnDisk(CardKind kind) : path_(folder_.File("CARD.RAF")) {
   const std::vector<uint8_t>& bytes = CardBytes(kind);
   raftest::WriteWholeFile(path_, std::string(bytes.begin(), bytes.end()));
+  ForgetCachedPages(path_);
   Require(Reopen(), "opening the card file");
+}
+
+// The file is on the disk and out of the page cache, so the store's reads
+// bring its pages in as they would for a card opened afresh. Left in the
+// cache as one 2228224-byte write put it there, the file sits in large
+// pages on some systems (ext4 on Linux 6.x), and every small write then
+// costs several times what it costs on a file read in from the device.
+void ForgetCachedPages(const std::string& path) {
+#if defined(__unix__)
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  Require(fd >= 0 && fsync(fd) == 0, "syncing the card file");
+  posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  close(fd);
+#else
+  (void)path;
+#endif
 }
 
 bool CardOnDisk::Reopen() {

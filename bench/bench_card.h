@@ -50,9 +50,14 @@ const std::vector<raf::PointLine>& CardPoints();
 // the readable formats, also what the import benchmarks read back.
 std::string CoordinateText(raf::ExchangeFormat format);
 
-// A card written to a file in a fresh temporary folder ($TMPDIR) and opened
-// as the front ends open it (the platform's device file: pread, pwrite,
-// fsync), signature tested and mounted.
+// Syncs the file and drops its pages from the system's cache (POSIX; a
+// no-op elsewhere), so that it is read in as a card file opened afresh is.
+void ForgetCachedPages(const std::string& path);
+
+// A card written to a file in a fresh temporary folder ($TMPDIR), synced and
+// dropped from the page cache, then opened as the front ends open it (the
+// platform's device file: pread, pwrite, fsync), signature tested and
+// mounted.
 class CardOnDisk {
  public:
   explicit CardOnDisk(CardKind kind);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev hyperfine time
   qt6-base-dev libgl-dev fonts-wqy-microhei
   python3 python3-ezdxf gdal-bin
   clang libclang-rt-14-dev
