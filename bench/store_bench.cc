@@ -1,18 +1,22 @@
 // The store on a full card, through the file layer the front ends use: the
 // listings the job viewer, the known-point list and `raf records` / `raf
-// known` make (one ListRecords pass, then the text of each record), the
-// same listing by ReadRecord of each n for comparison, an append into a
-// nearly full card, Format and mounting.
+// known` make (one ListRecords pass, then the text of each record), an
+// append into a nearly full card, Format and mounting. For comparison, the
+// listing without its text, from the image read whole, and by ReadRecord of
+// each n.
 //
 // Every benchmark checks what it produced, so a failing path is reported as
 // an error instead of being timed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_card.h"
+#include "bench/write_back_file.h"
+#include "platform/device_area_file.h"
 #include "records/job_record.h"
 
 namespace rafbench {
@@ -37,6 +41,36 @@ void BM_ListJob(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFullFile);
 }
 BENCHMARK(BM_ListJob)->Unit(benchmark::kMillisecond);
+
+// The pass alone, without the text: what the store's transfers cost.
+void BM_ListRecordsOnly(benchmark::State& state) {
+  CardOnDisk card(CardKind::kFull);
+  for (auto _ : state) {
+    const auto records = card.area().ListRecords(kSurveyJob);
+    if (records.size() != kFullFile || !records.back()) state.SkipWithError("short listing");
+    benchmark::DoNotOptimize(records.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kFullFile);
+}
+BENCHMARK(BM_ListRecordsOnly)->Unit(benchmark::kMillisecond);
+
+// The listing with the card opened and mounted inside the timing through a
+// file layer that reads the whole image at once and answers every read from
+// memory (WriteBackAreaFile, written to by nothing here): one read of
+// 2228224 bytes in place of one for every sector and bitmap.
+void BM_ListJobFromWholeImage(benchmark::State& state) {
+  CardOnDisk card(CardKind::kFull);
+  for (auto _ : state) {
+    raf::RecordArea area;
+    area.OpenArea(std::make_unique<WriteBackAreaFile>(raf::OpenDeviceAreaFile(card.path(), nullptr)));
+    if (area.IsFormatted() != 1 || area.Mount() != raf::kDone) state.SkipWithError("mount");
+    std::vector<std::string> lines = ListedLines(area, kSurveyJob);
+    if (lines.size() != kFullFile) state.SkipWithError("short listing");
+    benchmark::DoNotOptimize(lines.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kFullFile);
+}
+BENCHMARK(BM_ListJobFromWholeImage)->Unit(benchmark::kMillisecond);
 
 // What a listing would cost with ReadRecord of each n: a pass over the block
 // table, a bitmap read and a record read for every record.
