@@ -20,6 +20,8 @@
 #include "store/record_area.h"
 #include "tests/support/memory_area.h"
 #include "tests/support/temp_image.h"
+#include "tests/ui/scripted_prompts.h"
+#include "ui/main_window.h"
 
 namespace rafui::testing {
 
@@ -161,8 +163,31 @@ struct ImageBuilder {
     area.AddCode(bytes);
   }
   void CurrentJob(raf::FileNo job) { memory.state->bytes[raf::kCurrentJobOffset] = job; }
-  std::unique_ptr<raf::testing::TempImage> File() const {
-    return std::make_unique<raf::testing::TempImage>(memory.state->bytes);
+  const std::vector<uint8_t>& Bytes() const { return memory.state->bytes; }
+};
+
+// A search that finds no card: start-up presets nothing.
+inline TForm1::CardSearch NoCard() {
+  return {raf::MediaRoots{"/nonexistent/raf-test/mounts", "/nonexistent/raf-test/sys"}, {}};
+}
+
+// A main window on a record-area file, started as `rafdesk FILE` starts.
+struct WindowUnderTest {
+  ScriptedPrompts prompts;
+  std::unique_ptr<raf::testing::TempImage> image;
+  std::unique_ptr<TForm1> window;
+
+  void Start(const std::vector<uint8_t>& bytes) {
+    image = std::make_unique<raf::testing::TempImage>(bytes);
+    window = std::make_unique<TForm1>(prompts);
+    window->FormCreate(NoCard(), QString::fromStdString(image->path()));
+  }
+  // The file as another program sees it now.
+  std::unique_ptr<raf::RecordArea> Reopened() const {
+    auto area = std::make_unique<raf::RecordArea>();
+    area->OpenArea(image->path());
+    area->Mount();
+    return area;
   }
 };
 
