@@ -18,6 +18,7 @@
 #include "records/job_record.h"
 #include "store/fixed_value.h"
 #include "store/record_area.h"
+#include "tests/support/fault_area_file.h"
 #include "tests/support/memory_area.h"
 #include "tests/support/temp_image.h"
 #include "tests/ui/scripted_prompts.h"
@@ -166,6 +167,21 @@ struct ImageBuilder {
   const std::vector<uint8_t>& Bytes() const { return memory.state->bytes; }
 };
 
+// Three jobs (ROAD01 with two points, BRIDGE, TOPO), three known points
+// (K1, K2, K3) and two codes (ROAD, TREE); no current job.
+inline std::vector<uint8_t> DemoCard() {
+  ImageBuilder b;
+  const raf::FileNo road = b.Job("ROAD01");
+  b.Job("BRIDGE");
+  b.Job("TOPO");
+  b.Point(road, "P1");
+  b.Point(road, "P2");
+  for (const char* k : {"K1", "K2", "K3"}) b.Point(raf::kKnownPointFile, k);
+  b.Code("ROAD");
+  b.Code("TREE");
+  return b.Bytes();
+}
+
 // A search that finds no card: start-up presets nothing.
 inline TForm1::CardSearch NoCard() {
   return {raf::MediaRoots{"/nonexistent/raf-test/mounts", "/nonexistent/raf-test/sys"}, {}};
@@ -182,6 +198,18 @@ struct WindowUnderTest {
     window = std::make_unique<TForm1>(prompts);
     window->FormCreate(NoCard(), QString::fromStdString(image->path()));
   }
+  // Started on a file in memory that fails where the test says; its state
+  // counts the transfers and syncs.
+  std::shared_ptr<raf::testing::FaultState> StartOnFaultFile(const std::vector<uint8_t>& bytes) {
+    auto state = std::make_shared<raf::testing::FaultState>(bytes);
+    window = std::make_unique<TForm1>(prompts);
+    window->OpenAreaFile = [state](const std::string&) {
+      return std::make_unique<raf::testing::FaultAreaFile>(state);
+    };
+    window->FormCreate(NoCard(), QStringLiteral("CARD.RAF"));
+    return state;
+  }
+
   // The file as another program sees it now.
   std::unique_ptr<raf::RecordArea> Reopened() const {
     auto area = std::make_unique<raf::RecordArea>();

@@ -14,6 +14,7 @@
 #include "ui/append_record_checked.h"
 
 using rafui::TForm1;
+using rafui::testing::DemoCard;
 using rafui::testing::ImageBuilder;
 using rafui::testing::NoCard;
 using rafui::testing::SelectedRow;
@@ -32,20 +33,6 @@ QStringList Summary(const TForm1& w) {
 }
 
 bool PanelShown(const TForm1& w) { return !w.Panel1->isHidden() && w.Panel1->isEnabled(); }
-
-// A small record area: three jobs, two known points, one code.
-std::vector<uint8_t> SmallCard() {
-  ImageBuilder b;
-  const raf::FileNo road = b.Job("ROAD01");
-  b.Job("BRIDGE");
-  b.Job("TOPO");
-  b.Point(road, "P1");
-  b.Point(road, "P2");
-  b.Point(raf::kKnownPointFile, "K1");
-  b.Point(raf::kKnownPointFile, "K2");
-  b.Code("TREE");
-  return b.Bytes();
-}
 
 }  // namespace
 
@@ -116,12 +103,12 @@ class MainWindowStartTest : public QObject {
   // `rafdesk FILE`: the file is taken as if chosen; the dialog keeps it.
   void ArgumentIsTakenAsChosen() {
     WindowUnderTest t;
-    t.Start(SmallCard());
+    t.Start(DemoCard());
     QVERIFY(t.prompts.Texts("open").isEmpty());
     QVERIFY(t.window->Mounted());
     QVERIFY(PanelShown(*t.window));
     const QString file = QString::fromStdString(std::filesystem::path(t.image->path()).filename().string());
-    QCOMPARE(Summary(*t.window), (QStringList{file, "3", "2", "0"}));
+    QCOMPARE(Summary(*t.window), (QStringList{file, "3", "3", "0"}));
     t.window->SelRAFButtonClick();  // cancelled
     QCOMPARE(t.prompts.dialogs.at(0).file_name, QString::fromStdString(t.image->path()));
     QVERIFY(t.window->Mounted());  // a cancel changes nothing
@@ -197,7 +184,7 @@ class MainWindowStartTest : public QObject {
   void FormatQuestionAnsweredBothWays() {
     for (bool yes : {false, true}) {
       WindowUnderTest t;
-      t.Start(SmallCard());
+      t.Start(DemoCard());
       const std::vector<uint8_t> before = t.image->Contents();
       t.prompts.answers = {yes};
       t.window->FormatRAFButtonClick();
@@ -221,7 +208,7 @@ class MainWindowStartTest : public QObject {
   // without a message; nothing is open and the summary keeps its texts.
   void UnopenableFile() {
     WindowUnderTest t;
-    t.Start(SmallCard());
+    t.Start(DemoCard());
     const QStringList summary = Summary(*t.window);
     raf::testing::TempImage locked(raf::testing::TempImage::FormattedBytes());
     chmod(locked.path().c_str(), 0444);
@@ -285,7 +272,7 @@ class MainWindowStartTest : public QObject {
 
   void ClosingClosesTheFile() {
     WindowUnderTest t;
-    t.Start(SmallCard());
+    t.Start(DemoCard());
     t.window->show();
     QVERIFY(t.window->close());
     QVERIFY(!t.window->Area().IsOpen());
@@ -295,12 +282,7 @@ class MainWindowStartTest : public QObject {
   // told by the notice, once.
   void EveryActionSyncsOnce() {
     WindowUnderTest t;
-    auto state = std::make_shared<raf::testing::FaultState>(SmallCard());
-    t.window = std::make_unique<TForm1>(t.prompts);
-    t.window->OpenAreaFile = [state](const std::string&) {
-      return std::make_unique<raf::testing::FaultAreaFile>(state);
-    };
-    t.window->FormCreate(NoCard(), QStringLiteral("CARD.RAF"));
+    const auto state = t.StartOnFaultFile(DemoCard());
     QCOMPARE(state->syncs, 1);
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
@@ -317,12 +299,7 @@ class MainWindowStartTest : public QObject {
   // the file holds, since the tables are loaded again.
   void FailedWriteShowsWhatTheFileHolds() {
     WindowUnderTest t;
-    auto state = std::make_shared<raf::testing::FaultState>(SmallCard());
-    t.window = std::make_unique<TForm1>(t.prompts);
-    t.window->OpenAreaFile = [state](const std::string&) {
-      return std::make_unique<raf::testing::FaultAreaFile>(state);
-    };
-    t.window->FormCreate(NoCard(), QStringLiteral("CARD.RAF"));
+    const auto state = t.StartOnFaultFile(DemoCard());
     const QStringList before = rafui::testing::ListLines(t.window->JOBListBox);
     // Deleting a job writes the order table first: that write fails.
     state->fail_write = state->writes + 1;
@@ -349,19 +326,14 @@ class MainWindowStartTest : public QObject {
   // A point that does not reach the card: one notice, not two.
   void FailedAppendIsToldOnce() {
     WindowUnderTest t;
-    auto state = std::make_shared<raf::testing::FaultState>(SmallCard());
-    t.window = std::make_unique<TForm1>(t.prompts);
-    t.window->OpenAreaFile = [state](const std::string&) {
-      return std::make_unique<raf::testing::FaultAreaFile>(state);
-    };
-    t.window->FormCreate(NoCard(), QStringLiteral("CARD.RAF"));
+    const auto state = t.StartOnFaultFile(DemoCard());
     state->fail_write = state->writes + 1;
     rafui::testing::DialogScript script;
     script.Then(rafui::testing::TypePoint("1", "2", "3", "X1"));
     t.window->InputKnownCoordButtonClick();
     QCOMPARE(script.unexpected, 0);  // the loop ended after the failure
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
-    QCOMPARE(t.window->KnownCoordListBox->model()->rowCount(), 2);
+    QCOMPARE(t.window->KnownCoordListBox->model()->rowCount(), 3);
   }
 };
 

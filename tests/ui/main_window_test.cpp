@@ -14,6 +14,7 @@
 
 using rafui::testing::Cancel;
 using rafui::testing::Child;
+using rafui::testing::DemoCard;
 using rafui::testing::DialogScript;
 using rafui::testing::ImageBuilder;
 using rafui::testing::ListLines;
@@ -25,21 +26,6 @@ using rafui::testing::WindowUnderTest;
 namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
-
-// Three jobs (ROAD01 with two points, BRIDGE, TOPO), three known points and
-// two codes.
-std::vector<uint8_t> Card() {
-  ImageBuilder b;
-  const raf::FileNo road = b.Job("ROAD01");
-  b.Job("BRIDGE");
-  b.Job("TOPO");
-  b.Point(road, "P1");
-  b.Point(road, "P2");
-  for (const char* k : {"K1", "K2", "K3"}) b.Point(raf::kKnownPointFile, k);
-  b.Code("ROAD");
-  b.Code("TREE");
-  return b.Bytes();
-}
 
 // The builder with `count` records in file.
 void Fill(ImageBuilder& b, raf::FileNo file, int count) {
@@ -72,7 +58,7 @@ class MainWindowTest : public QObject {
   QStringList Questions() const { return prompts->Texts("ask"); }
 
  private slots:
-  void init() { Start(Card()); }
+  void init() { Start(DemoCard()); }
   void cleanup() {
     delete t;
     t = nullptr;
@@ -169,7 +155,7 @@ class MainWindowTest : public QObject {
     };
     for (const Case& c : kCases) {
       for (bool key : {false, true}) {
-        Start(Card());
+        Start(DemoCard());
         auto* list = w->findChild<QListView*>(QString::fromLatin1(c.list));
         const QStringList before = ListLines(list);
         Select(list, c.deleted);
