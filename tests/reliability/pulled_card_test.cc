@@ -122,6 +122,17 @@ TEST(PulledCard, WritesOfOneOperationNeverOverlap) {
   }
 }
 
+// A card writes whole sectors of 512 bytes; a write that stays inside one
+// can only tear if the card tears a sector.
+TEST(PulledCard, NoWriteCrossesA512ByteSector) {
+  for (const Scenario& s : StoreScenarios()) {
+    SCOPED_TRACE(s.name);
+    for (const Transfer& w : OperationWrites(s)) {
+      EXPECT_EQ(w.position / 512, (w.position + w.length - 1) / 512) << w;
+    }
+  }
+}
+
 TEST(PulledCard, EveryPrefixMountsChecksAndTakesEveryOperation) {
   for (const Scenario& s : StoreScenarios()) {
     const int writes = static_cast<int>(OperationWrites(s).size());
