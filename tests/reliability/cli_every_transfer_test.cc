@@ -7,31 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
-#include "cli/raf_command.h"
+#include "tests/cli/cli_fixture.h"
 #include "tests/reliability/store_scenarios.h"
 #include "tests/support/fault_area_file.h"
-#include "tests/platform/temp_folder.h"
 
 namespace raf::testing {
 namespace {
 
-struct Run {
-  int code = -1;
-  std::string out, err;
-};
+using raftest::RafRun;
 
-Run Raf(const std::vector<std::string>& args, const std::shared_ptr<FaultState>& state) {
-  const rafcli::AreaFileOpener opener = [state](const std::string&, std::string*) -> std::unique_ptr<AreaFile> {
+RafRun Raf(const std::vector<std::string>& args, const std::shared_ptr<FaultState>& state) {
+  return raftest::Raf(args, [state](const std::string&, std::string*) -> std::unique_ptr<AreaFile> {
     return std::make_unique<FaultAreaFile>(state);
-  };
-  std::ostringstream out, err;
-  Run run;
-  run.code = rafcli::RunRaf(args, out, err, opener);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
+  });
 }
 
 // A folder with a two-point CSV file for the import and room for an export.
@@ -77,11 +66,10 @@ std::string Joined(const std::vector<std::string>& args) {
   return text;
 }
 
-void ExpectExit3(const Run& run) {
+void ExpectExit3(const RafRun& run) {
   EXPECT_EQ(run.code, 3) << run.err;
   EXPECT_EQ(run.out, "");
-  ASSERT_FALSE(run.err.empty());
-  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  raftest::ExpectOneErrorLine(run);
 }
 
 struct FaultCase {
