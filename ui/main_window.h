@@ -130,6 +130,7 @@ class TForm1 : public QWidget {
 
   // The selection of the file at path, from step 2 of the selection action.
   void SelectArea(const QString& path);
+  void WarnOfInconsistentTables();
   void ShowListsPanel(bool shown);
   void ClearLists();
 

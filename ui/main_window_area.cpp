@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QProgressBar>
 
+#include "store/area_check.h"
 #include "ui/append_record_checked.h"
 #include "ui/line_list_model.h"
 #include "ui/main_window.h"
@@ -100,7 +101,24 @@ void TForm1::SelectArea(const QString& path) {
   }
   RefreshKnownPointList();
   RefreshCodeList();
+  WarnOfInconsistentTables();
   FinishAction();
+}
+
+// Mounting trusts the tables, as the instrument does. A card pulled while a
+// change was being written can leave tables that disagree, and later
+// appends then show the wrong records; the user is told once, on selection,
+// so nothing more is stored on such a card unawares.
+void TForm1::WarnOfInconsistentTables() {
+  const raf::CheckReport report = raf::CheckArea(area_);
+  if (report.problems.empty() || report.transfer_failed) return;
+  prompts_.Message(
+      this, QString::fromUtf8("选取记录区"),
+      QString::fromUtf8("记录区的表格互不一致（%1 处），可能是写入时存储卡被拔出。\r\n\r\n"
+                        "数据仍可查阅，但新存入的数据可能不正确。"
+                        "请先输出需要保留的坐标，再格式化该记录区。")
+          .arg(report.problems.size()),
+      PromptIcon::kWarning);
 }
 
 void TForm1::FormatRAFButtonClick() {

@@ -270,6 +270,32 @@ class MainWindowStartTest : public QObject {
     }
   }
 
+  // A card whose tables disagree (as a card pulled during a write leaves
+  // them) is still mounted, with one warning; a sound card gets none.
+  void TablesThatDisagreeAreToldOnSelection() {
+    struct Case {
+      const char* what;
+      bool damaged;
+    };
+    for (const Case c : {Case{"sound", false}, Case{"free-slot count off by one", true}}) {
+      ImageBuilder b;
+      b.Job("J0");
+      WindowUnderTest t;
+      t.image = std::make_unique<raf::testing::TempImage>(b.Bytes());
+      if (c.damaged) t.image->PokeU16(raf::kFreeSlotCountOffset, raf::kTotalSlots - 1);
+      const std::vector<uint8_t> before = t.image->Contents();
+      t.window = std::make_unique<TForm1>(t.prompts);
+      t.window->FormCreate(NoCard(), QString::fromStdString(t.image->path()));
+      QVERIFY2(PanelShown(*t.window), c.what);
+      const QStringList messages = t.prompts.Texts("message");
+      QVERIFY2(messages.size() == (c.damaged ? 1 : 0), c.what);
+      if (c.damaged) {
+        QVERIFY(messages[0].startsWith(QString::fromUtf8("记录区的表格互不一致（1 处）")));
+      }
+      QVERIFY2(t.image->Contents() == before, c.what);  // told, not repaired
+    }
+  }
+
   void ClosingClosesTheFile() {
     WindowUnderTest t;
     t.Start(DemoCard());
