@@ -78,4 +78,13 @@ if [ -x "$build/bin/raf_gui_figures" ]; then
   echo "## rafdesk windows (raf_gui_figures, QT_QPA_PLATFORM=$QT_QPA_PLATFORM)"
   echo
   "$build/bin/raf_gui_figures" --runs "${RAF_GUI_RUNS:-20}" 2>/dev/null
+  # rafdesk itself on the full card, left running for 3 s after start-up.
+  cards=$(mktemp -d)
+  "$build/bin/raf_bench_card" "$cards"
+  timeout -s INT 3 /usr/bin/time -o "$cards/time.txt" -f '%M' "$build/bin/rafdesk" "$cards/FULL.RAF" \
+    >/dev/null 2>&1 || true
+  echo
+  echo "rafdesk FULL.RAF itself, 3 s after it started: max RSS" \
+    "$(awk 'END { printf "%.1f MiB", $1 / 1024 }' "$cards/time.txt") (target 120 MiB)."
+  rm -rf "$cards"
 fi
