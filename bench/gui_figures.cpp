@@ -320,7 +320,13 @@ int Figures(int argc, char** argv, int runs) {
 }  // namespace rafbench
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--start") return rafbench::StartUpChild(argc, argv);
+  // A window that never paints would leave its modal loop running for ever:
+  // the alarm ends the program instead (killed by SIGALRM, a failure).
+  if (argc == 3 && std::string(argv[1]) == "--start") {
+    alarm(30);
+    return rafbench::StartUpChild(argc, argv);
+  }
+  alarm(1200);
   int runs = 10;
   if (argc == 3 && std::string(argv[1]) == "--runs") runs = std::max(1, std::atoi(argv[2]));
   else if (argc != 1) {
