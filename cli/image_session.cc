@@ -1,6 +1,7 @@
 #include "cli/image_session.h"
 
 #include "platform/device_area_file.h"
+#include "platform/read_ahead_area_file.h"
 #include "store/layout.h"
 
 namespace rafcli {
@@ -18,6 +19,11 @@ Outcome ImageSession::Open(const std::string& path, Access access) {
   std::string why;
   std::unique_ptr<raf::AreaFile> file = opener_(path, &why);
   if (file == nullptr) return IoFailure(why);
+  // A command that only reads gets a file that cannot write and reads the
+  // image a window at a time; one that changes it writes through.
+  if (access == Access::kRead || access == Access::kAny) {
+    file = raf::ReadAheadAreaFile(std::move(file));
+  }
   area_.OpenArea(std::move(file));
   if (access == Access::kAny) return Done();
 

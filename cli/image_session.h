@@ -8,10 +8,13 @@
 //            end are transfer failures, exit 3)
 //   kAny     opened only: for `info` and `check`, which report what they find
 //
-// A file that cannot be opened for reading and writing (missing, read-only,
-// a folder) is exit 3 for every kind. Close ends the command: after kChange
-// and kFormat it syncs the area once; any transfer that failed or came up
-// short during the command turns the outcome into exit 3.
+// kRead and kAny read through a read-ahead window (platform/
+// read_ahead_area_file.h) over the opened file and can write nothing; the
+// other kinds write through. A file that cannot be opened for reading and
+// writing (missing, read-only, a folder) is exit 3 for every kind. Close
+// ends the command: after kChange and kFormat it syncs the area once; any
+// transfer that failed or came up short during the command turns the
+// outcome into exit 3.
 #pragma once
 
 #include <functional>

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/read_ahead_area_file.h"
+#include "records/job_record.h"
 #include "store/layout.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/support/fault_area_file.h"
@@ -105,6 +110,106 @@ TEST(ImageSession, ASignatureReadThatSucceedsOnRetry) {
   state->fail_read = 1;
   state->from_then_on = true;
   EXPECT_EQ(3, Raf({"jobs", "X.RAF"}, Opener(state)).code);
+}
+
+// Job A holds 1600 points, so its blocks reach into the second window of the
+// image (records begin at byte 16384; a block is 2048 bytes).
+std::shared_ptr<FaultState> CardWithTwoWindowsOfRecords() {
+  auto state = std::make_shared<FaultState>(raf::testing::TempImage::FormattedBytes());
+  raf::RecordArea area;
+  area.OpenArea(std::make_unique<FaultAreaFile>(state));
+  EXPECT_EQ(raf::kDone, area.Mount());
+  const uint8_t job = area.CreateJob("A");
+  for (int i = 0; i < 1600; ++i) {
+    const raf::FixedValue v{i, 0};
+    const raf::JobRecord point = raf::PointRecord("P" + std::to_string(i), v, v, v);
+    EXPECT_EQ(raf::kDone, area.AppendRecord(job, point));
+  }
+  area.CloseArea();
+  state->Reset();
+  return state;
+}
+
+// The commands that only read take the image a window at a time and never
+// write, flush or sync it.
+TEST(ImageSession, AReadingCommandReadsWholeWindowsAndWritesNothing) {
+  TempFolder dir;
+  const std::string out = dir.File("OUT.BDT");
+  const std::vector<std::vector<std::string>> kReading = {
+      {"info", "X.RAF"},  {"check", "X.RAF"},           {"jobs", "X.RAF"},
+      {"known", "X.RAF"}, {"records", "X.RAF", "A"},    {"records", "X.RAF", "--known"},
+      {"codes", "X.RAF"}, {"export", "X.RAF", "A", "bdt", out}};
+  auto state = CardWithTwoWindowsOfRecords();
+  const std::vector<uint8_t> before = state->bytes;
+  for (const std::vector<std::string>& args : kReading) {
+    SCOPED_TRACE(args[0] + " " + args.back());
+    state->Reset();
+    const RafRun run = Raf(args, Opener(state));
+    EXPECT_EQ(0, run.code) << run.err;
+    EXPECT_EQ(0, state->writes + state->flushes + state->syncs);
+    for (const raf::testing::Transfer& t : state->log) {
+      EXPECT_EQ(0u, t.position % raf::kReadAheadWindow) << t;
+      EXPECT_EQ(raf::kReadAheadWindow, t.length) << t;
+    }
+  }
+  EXPECT_TRUE(before == state->bytes);
+  EXPECT_NE(std::string::npos, Raf({"records", "X.RAF", "A"}, Opener(state)).out.find("P1599"));
+}
+
+// A window that fails to come in is a failed transfer like any other: exit
+// 3 with one line and no half listing or half file, after the first read
+// (the signature, which is tried again).
+TEST(ImageSession, AFailedWindowIsExitThree) {
+  TempFolder dir;
+  const std::string out = dir.File("OUT.BDT");
+  auto state = CardWithTwoWindowsOfRecords();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"records", "X.RAF", "A"},
+        std::vector<std::string>{"export", "X.RAF", "A", "bdt", out}}) {
+    state->Reset();
+    state->fail_read = 0;
+    ASSERT_EQ(0, Raf(args, Opener(state)).code);
+    const int reads = state->reads;
+    EXPECT_EQ(2, reads) << args[0];  // the header's window and the next
+    for (int n = 2; n <= reads; ++n) {
+      SCOPED_TRACE(args[0] + " fails read " + std::to_string(n));
+      std::remove(out.c_str());
+      state->Reset();
+      state->fail_read = n;
+      const RafRun run = Raf(args, Opener(state));
+      EXPECT_EQ(3, run.code);
+      EXPECT_EQ("", run.out);
+      ExpectOneErrorLine(run);
+      EXPECT_TRUE(dir.Names().empty());
+    }
+  }
+}
+
+// An image that ends inside its first window: the window is what there is,
+// and a record past the end is exit 3 with the image left as it was.
+TEST(ImageSession, AShortImageReadsWhatThereIsAndFailsPastIt) {
+  TempFolder dir;
+  const std::string out = dir.File("OUT.BDT");
+  auto state = CardWithTwoWindowsOfRecords();
+  state->bytes.resize(raf::kHeaderSize + 2048);  // the header and block 0
+  const std::vector<uint8_t> before = state->bytes;
+  const RafRun jobs = Raf({"jobs", "X.RAF"}, Opener(state));
+  EXPECT_EQ(0, jobs.code) << jobs.err;
+  EXPECT_EQ((std::vector<raf::testing::Transfer>{
+                {raf::testing::kRead, 0, raf::kHeaderSize + 2048}}),
+            state->log);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"records", "X.RAF", "A"},
+        std::vector<std::string>{"export", "X.RAF", "A", "bdt", out}}) {
+    SCOPED_TRACE(args[0]);
+    const RafRun run = Raf(args, Opener(state));
+    EXPECT_EQ(3, run.code);
+    EXPECT_EQ("", run.out);
+    ExpectOneErrorLine(run);
+    EXPECT_TRUE(dir.Names().empty());
+  }
+  EXPECT_EQ(0, state->writes + state->syncs);
+  EXPECT_TRUE(before == state->bytes);
 }
 
 TEST(ImageSession, AFailedDemoCreateLeavesNoFile) {

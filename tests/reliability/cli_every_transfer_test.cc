@@ -92,16 +92,22 @@ int& Chosen(FaultState& s, TransferKind kind) {
   }
 }
 
-// Runs the command failing transfer n of each kind; reads of the signature
-// are left alone, since it is read again up to ten times (a slow card that
-// answers the second time is no failure).
+// Runs the command failing transfer n of each kind; the first read, when it
+// holds the signature, is left alone, since the signature is read again up
+// to ten times (a slow card that answers the second time is no failure).
+// The commands that only read take the signature with the first window of
+// the image (platform/read_ahead_area_file.h), the others on its own.
 void EveryTransferIsExit3(const std::vector<std::string>& args) {
   const auto clean = std::make_shared<FaultState>(WorkingImage());
   ASSERT_EQ(Raf(args, clean).code, 0) << Joined(args);
   for (const FaultCase& f : kFaults) {
     const std::vector<Transfer> transfers = clean->Of(f.kind);
     for (size_t n = 1; n <= transfers.size(); ++n) {
-      if (f.kind == kRead && transfers[n - 1].position == kSignatureOffset) continue;
+      const Transfer& t = transfers[n - 1];
+      if (f.kind == kRead && n == 1 && t.position <= kSignatureOffset &&
+          kSignatureOffset - t.position < t.length) {
+        continue;
+      }
       SCOPED_TRACE(Joined(args) + f.what + " " + std::to_string(n));
       const auto state = std::make_shared<FaultState>(WorkingImage());
       Chosen(*state, f.kind) = static_cast<int>(n);
