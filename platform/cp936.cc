@@ -209,9 +209,22 @@ TextConversion Encode(std::string_view in) {
 
 #endif
 
+// Text that is all ASCII is the same in both and needs no converter at all
+// (on POSIX not even opening one, which loads the system's tables).
+bool AllAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return IsAscii(static_cast<unsigned char>(c)); });
+}
+
 }  // namespace
 
-TextConversion Cp936ToUtf8(std::string_view cp936_bytes) { return Decode(cp936_bytes); }
-TextConversion Utf8ToCp936(std::string_view utf8_text) { return Encode(utf8_text); }
+TextConversion Cp936ToUtf8(std::string_view cp936_bytes) {
+  if (AllAscii(cp936_bytes)) return {std::string(cp936_bytes), true};
+  return Decode(cp936_bytes);
+}
+TextConversion Utf8ToCp936(std::string_view utf8_text) {
+  if (AllAscii(utf8_text)) return {std::string(utf8_text), true};
+  return Encode(utf8_text);
+}
 
 }  // namespace raf

@@ -1,6 +1,7 @@
 #include "records/job_record.h"
 
-#include <cstdio>
+#include <charconv>
+#include <string_view>
 
 #include "interchange/three_decimals.h"
 #include "store/byte_order.h"
@@ -20,23 +21,32 @@ constexpr size_t kPtNorthAt = 19;    // PT: N, E, Z at 19, 25, 31
 constexpr size_t kCrdNorthAt = 23;   // CRD, STN: N, E, Z at 23, 29, 35
 
 // A zero-ended text of at most 9 bytes; without a zero, all 9.
-std::string TextAt(const JobRecord& r, size_t at) {
+std::string_view TextAt(const JobRecord& r, size_t at) {
   size_t length = 0;
   while (length < kTextField && r[at + length] != 0) ++length;
-  return std::string(reinterpret_cast<const char*>(r.data() + at), length);
-}
-
-std::string RealAt(const JobRecord& r, size_t at) { return RealText(FromImageFloat(r.data() + at)); }
-
-std::string AngleAt(const JobRecord& r, size_t at) {
-  return AngleText(static_cast<uint32_t>(FromImage32(r.data() + at)));
+  return std::string_view(reinterpret_cast<const char*>(r.data() + at), length);
 }
 
 std::string FixedAt(const JobRecord& r, size_t at) { return FixedText(ReadFixed(r.data() + at)); }
 
-// N, E and Z starting at at, each "," and its FixedText.
-std::string Coordinates(const JobRecord& r, size_t at) {
-  return "," + FixedAt(r, at) + "," + FixedAt(r, at + 6) + "," + FixedAt(r, at + 12);
+// The pieces of a viewer line, each after a ",".
+void AddText(std::string& line, const JobRecord& r, size_t at) { (line += ',') += TextAt(r, at); }
+void AddReal(std::string& line, const JobRecord& r, size_t at) {
+  (line += ',') += RealText(FromImageFloat(r.data() + at));
+}
+void AddAngle(std::string& line, const JobRecord& r, size_t at) {
+  (line += ',') += AngleText(static_cast<uint32_t>(FromImage32(r.data() + at)));
+}
+// N, E and Z starting at at.
+void AddCoordinates(std::string& line, const JobRecord& r, size_t at) {
+  for (size_t k = 0; k < 3; ++k) (line += ',') += FixedAt(r, at + 6 * k);
+}
+
+// Two digits, with a leading 0.
+char* TwoDigits(char* p, unsigned value) {
+  *p++ = static_cast<char>('0' + value / 10);
+  *p++ = static_cast<char>('0' + value % 10);
+  return p;
 }
 
 }  // namespace
@@ -45,41 +55,55 @@ std::string AngleText(uint32_t seconds) {
   const unsigned s = seconds % 60;
   const unsigned m = (seconds / 60) % 60;
   const unsigned d = static_cast<uint16_t>(seconds / 3600);
-  char text[32];
-  std::snprintf(text, sizeof text, "%u.%02u%02u", d, m, s);
-  return text;
+  char text[16];  // "%u.%02u%02u": at most 65535.5959
+  char* p = std::to_chars(text, text + sizeof text, d).ptr;
+  *p++ = '.';
+  p = TwoDigits(TwoDigits(p, m), s);
+  return std::string(text, p);
 }
 
 std::string RealText(float value) { return ThreeDecimals(static_cast<double>(value)); }
 
 std::string RecordLine(const JobRecord& r) {
   std::string line;
+  line.reserve(80);
+  // The kind and the name.
+  const auto head = [&](const char* kind) { (line += kind) += TextAt(r, kNameAt); };
   switch (r[0]) {
     case static_cast<uint8_t>(RecordKind::kCrd):
-      line = "CRD:  " + TextAt(r, kNameAt) + "," + RealAt(r, kReal1At) + Coordinates(r, kCrdNorthAt);
-      break;
     case static_cast<uint8_t>(RecordKind::kStn):
-      line = "STN:  " + TextAt(r, kNameAt) + "," + RealAt(r, kReal1At) + Coordinates(r, kCrdNorthAt);
+      head(r[0] == static_cast<uint8_t>(RecordKind::kCrd) ? "CRD:  " : "STN:  ");
+      AddReal(line, r, kReal1At);
+      AddCoordinates(line, r, kCrdNorthAt);
       break;
     case static_cast<uint8_t>(RecordKind::kDist):
-      line = "DIST: " + TextAt(r, kNameAt) + "," + RealAt(r, kReal1At) + "," + AngleAt(r, kAngle2At) +
-             "," + AngleAt(r, kAngle1At) + "," + RealAt(r, kReal2At);
+      head("DIST: ");
+      AddReal(line, r, kReal1At);
+      AddAngle(line, r, kAngle2At);
+      AddAngle(line, r, kAngle1At);
+      AddReal(line, r, kReal2At);
       break;
     case static_cast<uint8_t>(RecordKind::kAng):
-      line = "ANG:  " + TextAt(r, kNameAt) + "," + RealAt(r, kReal1At) + "," + AngleAt(r, kAngle2At) +
-             "," + AngleAt(r, kAngle1At);
+      head("ANG:  ");
+      AddReal(line, r, kReal1At);
+      AddAngle(line, r, kAngle2At);
+      AddAngle(line, r, kAngle1At);
       break;
     case static_cast<uint8_t>(RecordKind::kBkb):
-      line = "BKB:  " + TextAt(r, kNameAt) + "," + RealAt(r, kReal1At) + "," + AngleAt(r, kAngle1At) +
-             "," + AngleAt(r, kAngle2At);
+      head("BKB:  ");
+      AddReal(line, r, kReal1At);
+      AddAngle(line, r, kAngle1At);
+      AddAngle(line, r, kAngle2At);
       break;
     case static_cast<uint8_t>(RecordKind::kPt):
       // A PT line never shows a code: PT records carry none.
-      return "PT:   " + TextAt(r, kNameAt) + Coordinates(r, kPtNorthAt);
+      head("PT:   ");
+      AddCoordinates(line, r, kPtNorthAt);
+      return line;
     default:
       return "Unknown Record";
   }
-  if (r[kCodeAt] != 0) line += "," + TextAt(r, kCodeAt);
+  if (r[kCodeAt] != 0) AddText(line, r, kCodeAt);
   return line;
 }
 

@@ -3,7 +3,9 @@
 // the same text must give the same stored number on both sides.
 #include "store/fixed_value.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
 #include <cstdlib>
 
 #include "store/byte_order.h"
@@ -25,16 +27,29 @@ namespace {
 // as 32768 rather than overflowing.
 int Magnitude(int16_t thousandths) { return std::abs(static_cast<int>(thousandths)); }
 
-std::string Format(const char* format, FixedValue value, bool aligned) {
+// "%ld.%03d", or "%7ld.%03d" when aligned; a negative value whose whole part
+// is 0 shows its sign before the 0 (in the aligned form after five blanks,
+// so that it too has seven characters before the point).
+std::string Format(FixedValue value, bool aligned) {
   char text[32];
+  char* p = text;
   if (value.whole == 0 && value.thousandths < 0) {
-    std::snprintf(text, sizeof text, aligned ? "     -0.%03d" : "-0.%03d",
-                  Magnitude(value.thousandths));
+    if (aligned) p = std::fill_n(p, 5, ' ');
+    *p++ = '-';
+    *p++ = '0';
   } else {
-    std::snprintf(text, sizeof text, format, static_cast<long>(value.whole),
-                  Magnitude(value.thousandths));
+    char whole[16];
+    char* const end = std::to_chars(whole, whole + sizeof whole, value.whole).ptr;
+    const ptrdiff_t length = end - whole;
+    if (aligned && length < 7) p = std::fill_n(p, 7 - length, ' ');
+    p = std::copy(whole, end, p);
   }
-  return text;
+  *p++ = '.';
+  const int thousandths = Magnitude(value.thousandths);
+  if (thousandths < 100) *p++ = '0';
+  if (thousandths < 10) *p++ = '0';
+  p = std::to_chars(p, text + sizeof text, thousandths).ptr;
+  return std::string(text, p);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -53,9 +68,9 @@ int32_t LeadingInteger(std::string_view text) {
 
 }  // namespace
 
-std::string FixedText(FixedValue value) { return Format("%ld.%03d", value, false); }
+std::string FixedText(FixedValue value) { return Format(value, false); }
 
-std::string FixedTextAligned(FixedValue value) { return Format("%7ld.%03d", value, true); }
+std::string FixedTextAligned(FixedValue value) { return Format(value, true); }
 
 FixedValue ParseFixed(std::string_view text) {
   // A zero byte ends the text, as it would a C string.

@@ -3,7 +3,7 @@
 // never changes while the job exists; the list position of a job moves up
 // when a job before it is deleted.
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
 #include "store/byte_order.h"
@@ -120,10 +120,19 @@ std::string RecordArea::JobListLine(int position) {
   Read(EntryPosition(job), entry, sizeof entry);
   uint8_t field[kJobNameField];
   std::memcpy(field, entry, sizeof field);
-  char line[64];
-  std::snprintf(line, sizeof line, " %-8s         %5i", StoredName(field).c_str(),
-                static_cast<int>(FromImage16(entry + kJobNameField)));
-  if (job == current_job_) line[0] = '*';
+  // " %-8s         %5i" of the name and the count; '*' first for the
+  // current job.
+  const std::string name = StoredName(field);
+  char count[8];
+  const char* const count_end =
+      std::to_chars(count, count + sizeof count, FromImage16(entry + kJobNameField)).ptr;
+  const size_t count_length = static_cast<size_t>(count_end - count);
+  std::string line(job == current_job_ ? "*" : " ");
+  line.reserve(1 + std::max<size_t>(name.size(), 8) + 9 + 5);
+  line += name;
+  if (name.size() < 8) line.append(8 - name.size(), ' ');
+  line.append(9 + (count_length < 5 ? 5 - count_length : 0), ' ');
+  line.append(count, count_length);
   return line;
 }
 

@@ -4,7 +4,6 @@
 // its n-th used slot in block, sector, slot order, so the numbering follows
 // the places of the slots, not the time of writing.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "store/byte_order.h"
@@ -181,12 +180,15 @@ namespace {
 
 std::string KnownLineOf(const JobRecord& record) {
   const uint8_t* name_end = std::find(record.data() + 1, record.data() + 1 + kMaxNameLength, 0);
-  const std::string name(record.data() + 1, name_end);
-  char line[96];
-  std::snprintf(line, sizeof line, "%-8s  %-12s  %-12s  %-12s", name.c_str(),
-                FixedTextAligned(ReadFixed(record.data() + 19)).c_str(),
-                FixedTextAligned(ReadFixed(record.data() + 25)).c_str(),
-                FixedTextAligned(ReadFixed(record.data() + 31)).c_str());
+  // "%-8s  %-12s  %-12s  %-12s" of the name and N, E and Z aligned.
+  std::string line(record.data() + 1, name_end);
+  line.reserve(8 + 3 * (2 + 12));
+  if (line.size() < 8) line.append(8 - line.size(), ' ');
+  for (const size_t at : {19, 25, 31}) {
+    const std::string value = FixedTextAligned(ReadFixed(record.data() + at));
+    line.append(2, ' ') += value;
+    if (value.size() < 12) line.append(12 - value.size(), ' ');
+  }
   return line;
 }
 

@@ -14,7 +14,15 @@ struct Pair {
   std::string cp936;
   std::string utf8;
 };
+// Every byte below 0x80, in order.
+std::string EveryAsciiByte() {
+  std::string bytes;
+  for (int c = 0; c < 0x80; ++c) bytes += static_cast<char>(c);
+  return bytes;
+}
 const Pair kPairs[] = {
+    {EveryAsciiByte(), EveryAsciiByte()},
+    {"CRD:  P1,1.000,2.000,3.000,\xB5\xE3", "CRD:  P1,1.000,2.000,3.000,点"},  // non-ASCII last only
     {"", ""},
     {"JOB1 P-1.#", "JOB1 P-1.#"},
     {std::string("A\0B", 3), std::string("A\0B", 3)},  // zero bytes pass as they are
