@@ -1,5 +1,6 @@
 #include "interchange/coordinate_file.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -66,16 +67,25 @@ std::string LineFailure(ExchangeFormat format) {
   return "a value too long for its field (name or code over 9 characters, coordinate over 12)";
 }
 
-bool ParsesFaithfully(const std::string& text) {
-  // ParseFixed reads the whole part from at most seven characters before the
-  // point; a longer whole part would be stored as a different number.
+// ParseFixed reads the whole part from at most seven characters before the
+// point and knows no exponent, so a number text can be stored as another
+// number than it says: 00000012.5 as 1.250, 1e3 as 1.000. Such a text is
+// refused: one whose stored value is more than the dropped thousandth away
+// from the value it reads as, where it is a number text as a whole or has
+// more than seven characters before the point. Other texts keep ParseFixed's
+// reading (a head line's "Northing" is 0, 1.2.3 is 1.230).
+bool ParsesFaithfully(const std::string& text, double value) {
+  const FixedValue fixed = ParseFixed(text);
+  const double stored = fixed.whole + fixed.thousandths / 1000.0;
+  if (std::fabs(stored - value) < 0.0015) return true;
   const size_t point = text.find('.');
-  return (point == std::string::npos ? text.size() : point) <= 7;
+  const bool long_whole = (point == std::string::npos ? text.size() : point) > 7;
+  return !long_whole && DecimalPrefixLength(text) != text.size();
 }
 
 bool InStorableRange(const std::string& text) {
   const double v = DecimalPrefix(text);
-  return v >= -999999.999 && v <= 9999999.999 && ParsesFaithfully(text);
+  return v >= -999999.999 && v <= 9999999.999 && ParsesFaithfully(text, v);
 }
 
 struct TrimmedRow {
@@ -234,8 +244,13 @@ RangeCheck CheckRowRanges(const std::vector<PointRow>& rows) {
 }
 
 std::string RangeCheckMessage(const RangeCheck& check) {
-  return "第" + std::to_string(check.row + 1) + "行的坐标 " + check.value +
-         " 超出最大范围:\r\n(-999999.999m~9999999.999m)\r\n无法导入!";
+  const std::string head = "第" + std::to_string(check.row + 1) + "行的坐标 " + check.value;
+  const double v = DecimalPrefix(check.value);
+  if (v >= -999999.999 && v <= 9999999.999) {
+    // In range, but a text that would be stored as another number.
+    return head + " 无法按原值存储:\r\n(整数部分至多7位, 不带指数)\r\n无法导入!";
+  }
+  return head + " 超出最大范围:\r\n(-999999.999m~9999999.999m)\r\n无法导入!";
 }
 
 StoreRowsResult StoreRows(RecordArea& area, FileNo file, const std::vector<PointRow>& rows) {

@@ -33,24 +33,30 @@ long Magnitude(std::string_view mantissa, long exponent) {
   return magnitude + exponent;
 }
 
-}  // namespace
+// Where the number at the start of text lies: its sign, the mantissa
+// [mantissa_start, mantissa_end) and the end of the whole prefix, exponent
+// included. digits == 0 means no number.
+struct Prefix {
+  bool negative = false;
+  size_t mantissa_start = 0, mantissa_end = 0, end = 0;
+  size_t digits = 0;
+  long exponent = 0;
+};
 
-double DecimalPrefix(std::string_view text) {
+Prefix Scan(std::string_view text) {
+  Prefix p;
   size_t i = 0;
   const size_t n = text.size();
   while (i < n && IsSpace(text[i])) ++i;
-
-  bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
+    p.negative = text[i] == '-';
     ++i;
   }
-  const size_t mantissa_start = i;
-  size_t digits = 0;
+  p.mantissa_start = i;
   bool point = false;
   while (i < n) {
     if (IsDigit(text[i])) {
-      ++digits;
+      ++p.digits;
     } else if (text[i] == '.' && !point) {
       point = true;
     } else {
@@ -58,11 +64,10 @@ double DecimalPrefix(std::string_view text) {
     }
     ++i;
   }
-  if (digits == 0) return 0.0;
-  size_t mantissa_end = i;
+  p.mantissa_end = i;
+  if (p.digits == 0) return p;
 
   // An exponent counts only with at least one digit after e and its sign.
-  long exponent = 0;
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
     size_t j = i + 1;
     bool exponent_negative = false;
@@ -73,13 +78,32 @@ double DecimalPrefix(std::string_view text) {
     if (j < n && IsDigit(text[j])) {
       while (j < n && IsDigit(text[j])) {
         // Clamped: anything past a million digits is out of range already.
-        if (exponent < 1000000) exponent = exponent * 10 + (text[j] - '0');
+        if (p.exponent < 1000000) p.exponent = p.exponent * 10 + (text[j] - '0');
         ++j;
       }
-      if (exponent_negative) exponent = -exponent;
+      if (exponent_negative) p.exponent = -p.exponent;
       i = j;
     }
   }
+  p.end = i;
+  return p;
+}
+
+}  // namespace
+
+size_t DecimalPrefixLength(std::string_view text) {
+  const Prefix p = Scan(text);
+  return p.digits == 0 ? 0 : p.end;
+}
+
+double DecimalPrefix(std::string_view text) {
+  const Prefix p = Scan(text);
+  if (p.digits == 0) return 0.0;
+  const bool negative = p.negative;
+  const size_t mantissa_start = p.mantissa_start;
+  const size_t mantissa_end = p.mantissa_end;
+  const long exponent = p.exponent;
+  const size_t i = p.end;
 
   // from_chars takes no sign of its own but '-', and no leading '+'.
   const std::string_view number = text.substr(mantissa_start, i - mantissa_start);

@@ -10,10 +10,14 @@
 // locale: the point is always '.'.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace raf {
 
 double DecimalPrefix(std::string_view text);
+// Length of that prefix, leading white space included; 0 when the text does
+// not start with a number.
+size_t DecimalPrefixLength(std::string_view text);
 
 }  // namespace raf

@@ -32,6 +32,12 @@ TEST(CheckRowRanges, CoordinatesOfCompleteRows) {
       {{"", "12345678.9", "1", "1", ""}, -1, ""},              // not complete: never stored
       {{"P1", "", "12345678.9", "1", ""}, -1, ""},
       {{"P1", "abc", "1", "1", ""}, -1, ""},                   // no number: 0, as stored
+      {{"name", "Northing", "Easting", "Z", ""}, -1, ""},      // a head line stores as 0.000
+      {{"P1", "1e3", "1", "", ""}, 0, "1e3"},                  // would be stored as 1.000
+      {{"P1", "1", "2.5E+02", "", ""}, 0, "2.5E+02"},          // would be stored as 2.502
+      {{"P1", "1.2.3", "1", "", ""}, -1, ""},                  // no number text: ParseFixed's 1.230
+      {{"P1", "00000012.5m", "1", "", ""}, 0, "00000012.5m"},  // eight before the point
+      {{"P1", "1.2349", "-0.0004", "12.5m", ""}, -1, ""},      // digits past the third dropped
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row.n + " " + c.row.e + " " + c.row.z);
@@ -50,6 +56,13 @@ TEST(CheckRowRanges, NamesTheFirstBadRow) {
   EXPECT_EQ(check.value, "-2000000");
   EXPECT_EQ(RangeCheckMessage(check),
             "第3行的坐标 -2000000 超出最大范围:\r\n(-999999.999m~9999999.999m)\r\n无法导入!");
+}
+
+TEST(CheckRowRanges, AMisreadTextIsNotCalledOutOfRange) {
+  EXPECT_EQ(RangeCheckMessage({0, "1e3"}),
+            "第1行的坐标 1e3 无法按原值存储:\r\n(整数部分至多7位, 不带指数)\r\n无法导入!");
+  EXPECT_EQ(RangeCheckMessage({4, "00000012.5"}),
+            "第5行的坐标 00000012.5 无法按原值存储:\r\n(整数部分至多7位, 不带指数)\r\n无法导入!");
 }
 
 std::vector<std::string> StoredLines(RecordArea& area, FileNo file) {

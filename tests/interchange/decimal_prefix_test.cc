@@ -63,3 +63,24 @@ TEST(DecimalPrefix, TooLargeIsInfinite) {
 
 }  // namespace
 }  // namespace raf
+
+namespace raf {
+namespace {
+
+TEST(DecimalPrefixLength, EndsWhereTheNumberEnds) {
+  struct Case {
+    const char* text;
+    size_t length;
+  };
+  const Case kCases[] = {
+      {"12.5", 4},  {" -1.5e3x", 7}, {"1.2.3", 3}, {"2.5E+02", 7}, {"1e", 1},
+      {"1e+", 1},   {".5", 2},       {"abc", 0},   {"-", 0},       {"", 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DecimalPrefixLength(c.text), c.length);
+  }
+}
+
+}  // namespace
+}  // namespace raf
