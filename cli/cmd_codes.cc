@@ -47,7 +47,7 @@ Outcome CmdCodeDel(Invocation& inv) {
   raf::RecordArea& area = inv.image.area();
   if (*n < 1 || *n > static_cast<uint32_t>(area.CodeCount())) {
     return Refused("feature code " + inv.args[1] + " not found: the library holds " +
-                   std::to_string(area.CodeCount()) + " codes");
+                   Counted(area.CodeCount(), "code"));
   }
   area.DeleteCode(static_cast<int>(*n - 1));
   return Done();  // a failed transfer is seen when the session closes

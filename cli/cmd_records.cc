@@ -61,7 +61,7 @@ Outcome CmdRecDel(Invocation& inv) {
   if (r == raf::kTransferFailed) return inv.image.TransferFailure();
   if (r != raf::kDone) {
     return Refused("record " + number + " not found: " + target.shown + " holds " +
-                   std::to_string(area.RecordCount(target.file)) + " records");
+                   Counted(area.RecordCount(target.file), "record"));
   }
   return Done();
 }

@@ -21,7 +21,7 @@ Outcome ResolveJob(raf::RecordArea& area, std::string_view text, JobTarget& targ
     if (n >= 1 && n <= static_cast<uint32_t>(area.JobCount())) position = static_cast<uint8_t>(n - 1);
     if (position == 255) {
       return Refused("job " + std::string(text) + " not found: the job list has " +
-                     std::to_string(area.JobCount()) + " lines");
+                     Counted(area.JobCount(), "line"));
     }
   } else {
     // The image holds code page 936; a name that has no such form names nothing.

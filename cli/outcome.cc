@@ -17,4 +17,10 @@ std::string OneLine(std::string_view message) {
   return line;
 }
 
+std::string Counted(long n, std::string_view noun) {
+  std::string text = std::to_string(n) + " " + std::string(noun);
+  if (n != 1) text += 's';
+  return text;
+}
+
 }  // namespace rafcli

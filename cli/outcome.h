@@ -31,6 +31,8 @@ inline Outcome IoFailure(std::string message) { return {kExitIo, std::move(messa
 
 // The message as one line: every CR LF, CR or LF becomes one blank.
 std::string OneLine(std::string_view message);
+// "1 record", "2 records": a count with its noun, for messages.
+std::string Counted(long n, std::string_view noun);
 
 // The application's own texts, UTF-8.
 inline constexpr const char* kNotFormattedMessage =

@@ -1,5 +1,6 @@
 // Dispatch, options and usage of the raf command, run in-process.
 #include "cli/raf_command.h"
+#include "cli/outcome.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,12 @@
 
 namespace raftest {
 namespace {
+
+TEST(RafCommand, CountsInMessagesAgreeWithTheirNumber) {
+  EXPECT_EQ(rafcli::Counted(0, "line"), "0 lines");
+  EXPECT_EQ(rafcli::Counted(1, "line"), "1 line");
+  EXPECT_EQ(rafcli::Counted(3072, "record"), "3072 records");
+}
 
 TEST(RafCommand, HelpListsEveryCommand) {
   const RafRun run = Raf({"--help"});
