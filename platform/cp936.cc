@@ -167,42 +167,39 @@ void ByStretches(std::string_view in, std::string& out, Convert convert) {
   }
 }
 
+// One direction of the conversion: with the converter where it opened, by
+// walking the non-ASCII bytes with on_bad alone where it did not.
+template <typename OnBad>
+void ConvertText(std::string_view in, Converter& converter, std::string& out, OnBad on_bad) {
+  if (!converter.ok()) {
+    WalkNonAscii(in, out, on_bad);
+    return;
+  }
+  ByStretches(in, out, [&](std::string_view part, std::string& o) { converter.Run(part, o, on_bad); });
+}
+
 TextConversion Decode(std::string_view in) {
   TextConversion result;
-  auto on_bad = [&](std::string_view, std::string& out) -> size_t {
+  thread_local Converter converter("UTF-8", "CP936", "GBK");
+  ConvertText(in, converter, result.text, [&](std::string_view, std::string& out) -> size_t {
     out += kReplacementUtf8;
     result.lossless = false;
     return 1;
-  };
-  thread_local Converter converter("UTF-8", "CP936", "GBK");
-  if (!converter.ok()) {
-    WalkNonAscii(in, result.text, on_bad);
-    return result;
-  }
-  ByStretches(in, result.text, [&](std::string_view part, std::string& out) {
-    converter.Run(part, out, on_bad);
   });
   return result;
 }
 
+// UTF-8 never puts an ASCII byte inside a character, so each non-ASCII
+// stretch converts on its own; the ASCII byte ByStretches takes along
+// converts as itself.
 TextConversion Encode(std::string_view in) {
   TextConversion result;
-  auto on_bad = [&](std::string_view rest, std::string& out) -> size_t {
+  thread_local Converter converter("CP936", "UTF-8", "GBK");
+  ConvertText(in, converter, result.text, [&](std::string_view rest, std::string& out) -> size_t {
     out += '?';
     result.lossless = false;
     const size_t len = WholeUtf8Length(rest);
     return len == 0 ? 1 : len;
-  };
-  thread_local Converter converter("CP936", "UTF-8", "GBK");
-  if (!converter.ok()) {
-    WalkNonAscii(in, result.text, on_bad);
-    return result;
-  }
-  // UTF-8 never puts an ASCII byte inside a character, so each non-ASCII
-  // stretch converts on its own; the ASCII byte ByStretches takes along
-  // converts as itself.
-  ByStretches(in, result.text, [&](std::string_view part, std::string& out) {
-    converter.Run(part, out, on_bad);
   });
   return result;
 }
