@@ -32,7 +32,15 @@ function(raf_add_test name)
   target_compile_definitions(${name} PRIVATE
     RAF_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     RAF_BIN_DIR="${PROJECT_BINARY_DIR}/bin")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(COMMAND raf_windows_static_runtime)
+    raf_windows_static_runtime(${name})
+  endif()
+  # Under an emulator the first run may wait for Wine to make its prefix.
+  if(CMAKE_CROSSCOMPILING)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 600 PROPERTIES TIMEOUT 600)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)

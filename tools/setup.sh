@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-wqy-microhei
   python3 python3-ezdxf gdal-bin
   clang libclang-rt-14-dev
+  g++-mingw-w64-x86-64-posix wine64 xvfb xauth x11-utils x11-apps netpbm zip unzip ninja-build
 )
 
 missing=()

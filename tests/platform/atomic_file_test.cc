@@ -33,9 +33,11 @@ TEST(AtomicFile, ReplacesTheOldContentAndKeepsItsMode) {
   ASSERT_EQ(0, chmod(path.c_str(), 0640));
   ASSERT_TRUE(ReplaceFileAtomically(path, "new").ok);
   EXPECT_EQ("new", ReadWholeFile(path));
+#ifndef _WIN32  // Windows files have no permission bits to keep
   struct stat st;
   ASSERT_EQ(0, stat(path.c_str(), &st));
   EXPECT_EQ(0640u, st.st_mode & 07777);
+#endif
   EXPECT_EQ(std::set<std::string>{"out.csv"}, dir.Names());
 }
 

@@ -1,0 +1,52 @@
+# Building for Windows on this machine with mingw-w64 (cmake/mingw-w64.cmake)
+# and running what was built under Wine.
+#
+# Programs without Qt link the C and C++ runtime statically (-static), so
+# raf.exe and the test programs are single files. Qt's DLLs are built
+# against the shared runtime; rafdesk.exe ships its DLLs beside it
+# (tools/package-windows.sh) and the tests find them through WINEPATH.
+#
+# Every program run (test discovery at build time, ctest) goes through
+# BUILD/wine-run, which keeps a private Wine prefix in BUILD/wine: made once,
+# under a lock, so parallel runs never race to create it. The Qt Test
+# programs get a prefix of their own and need an X display (xvfb-run); they
+# carry the ctest label gui.
+if(NOT (WIN32 AND CMAKE_CROSSCOMPILING))
+  return()
+endif()
+
+set(RAF_WINEPREFIX ${PROJECT_BINARY_DIR}/wine)
+find_program(RAF_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+if(NOT RAF_WINE)
+  message(STATUS "raf: no wine64 found; the Windows programs build but do not run")
+else()
+  # The folders holding the DLLs the Qt programs load: Qt's bin and the
+  # mingw runtime's.
+  set(RAF_WINE_DLL_PATH "")
+  if(DEFINED RAF_QT_WINDOWS_PREFIX)
+    list(APPEND RAF_WINE_DLL_PATH ${RAF_QT_WINDOWS_PREFIX}/bin)
+  endif()
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+                  OUTPUT_VARIABLE raf_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
+                  OUTPUT_VARIABLE raf_winpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
+  foreach(dll ${raf_libstdcxx} ${raf_winpthread})
+    if(IS_ABSOLUTE "${dll}")
+      get_filename_component(dll_dir ${dll} DIRECTORY)
+      list(APPEND RAF_WINE_DLL_PATH ${dll_dir})
+    endif()
+  endforeach()
+  # Wine takes Unix paths here; ';' separates them.
+  list(JOIN RAF_WINE_DLL_PATH ";" RAF_WINE_DLL_PATH_TEXT)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/wine-run.sh.in ${PROJECT_BINARY_DIR}/wine-run
+                 @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                 GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine-run)
+  # The Qt Test programs (tests/ui) run with --qtest.
+  set(RAF_QT_TEST_EMULATOR ${PROJECT_BINARY_DIR}/wine-run --qtest)
+endif()
+
+# The console programs: one file each, no runtime DLLs.
+function(raf_windows_static_runtime target)
+  target_link_options(${target} PRIVATE -static)
+endfunction()
