@@ -46,6 +46,22 @@ else()
   set(RAF_QT_TEST_EMULATOR ${PROJECT_BINARY_DIR}/wine-run --qtest)
 endif()
 
+# The Qt programs of the build find Qt's plugins through qt.conf, and on
+# the offscreen platform of the window tests (which reads fonts from the
+# Libraries folder's fonts/) a Chinese font, as Windows has SimSun.
+if(DEFINED RAF_QT_WINDOWS_PREFIX)
+  set(raf_qt_libraries ${PROJECT_BINARY_DIR}/qt-libraries)
+  file(MAKE_DIRECTORY ${raf_qt_libraries}/fonts)
+  foreach(font /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+    if(EXISTS ${font})
+      get_filename_component(font_name ${font} NAME)
+      file(CREATE_LINK ${font} ${raf_qt_libraries}/fonts/${font_name} SYMBOLIC)
+    endif()
+  endforeach()
+  file(WRITE ${PROJECT_BINARY_DIR}/bin/qt.conf
+       "[Paths]\nPrefix=${RAF_QT_WINDOWS_PREFIX}\nLibraries=${raf_qt_libraries}\n")
+endif()
+
 # The console programs: one file each, no runtime DLLs.
 function(raf_windows_static_runtime target)
   target_link_options(${target} PRIVATE -static)

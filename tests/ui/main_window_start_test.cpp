@@ -116,6 +116,9 @@ class MainWindowStartTest : public QObject {
 
   // The card scan presets folder and file name of the first dialog.
   void CardScanPresetsTheDialog() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows finds the card by drive letter (removable_media_test), not by mount table");
+#endif
     raftest::TempFolder dir;
     namespace fs = std::filesystem;
     const fs::path sys = dir.path() / "sys";
