@@ -30,6 +30,8 @@ cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
   cp "$(runtime "$dll")" "$stage/"
 done
+# The build keeps debugging symbols; the bundle does not need them.
+find "$stage" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 sed -e "s/@VERSION@/$version/" "$root/tools/windows-readme.txt" | sed 's/$/\r/' > "$stage/README.txt"
 
 # Every import of a shipped program or DLL that is no system DLL (Qt's, the

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, and runs every test,
+# then the Windows build's tests under Wine (RAF_WINDOWS=0 leaves them out),
 # then the same suite under AddressSanitizer and UBSan, then each fuzz target
 # briefly. Exits non-zero on any failure.
 set -euo pipefail
@@ -11,6 +12,21 @@ export QT_QPA_PLATFORM=offscreen
 
 tools/build.sh build
 (cd build && ctest --output-on-failure -j "$jobs")
+
+# Windows: the same sources cross-built with mingw-w64, the core and CLI
+# suites run under Wine; with Qt for Windows in its cache, also rafdesk.exe,
+# its window tests on a virtual display and the bundle from a clean prefix.
+if [ "${RAF_WINDOWS:-1}" != 0 ]; then
+  tools/build-windows.sh build-windows
+  (cd build-windows && ctest --output-on-failure -j "$jobs" -LE gui)
+  if tools/windows-qt.sh --cached >/dev/null; then
+    (cd build-windows &&
+       xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" -L gui)
+    tests/windows/bundle_test.sh "$(tools/package-windows.sh build-windows)" build-windows/bundle-test
+  else
+    echo "Windows: rafdesk.exe left out; tools/windows-qt.sh builds Qt for Windows once into ~/.cache/rafdesk (about 4 minutes on 8 cores, 30 on 2; 88 MB), then this runs its tests too"
+  fi
+fi
 
 if [ "${RAF_QUICK:-0}" != 1 ]; then
   tools/build.sh build-asan -DRAF_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

@@ -5,7 +5,7 @@
 # it on a private virtual display and must show its main window and keep
 # running. With SCREENSHOT, the display is saved there as PNG.
 set -euo pipefail
-zip=$(realpath "$1") work=$2 shot=${3:-}
+zip=$(realpath "$1") work=$2 shot=${3:+$(realpath -m "$3")}
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 rm -rf "$work"
@@ -27,6 +27,14 @@ trap cleanup EXIT
 
 fail() { echo "bundle_test: $*" >&2; exit 1; }
 
+# A display of its own from the start: Wine's desktop process, made by the
+# first program, keeps the display it was started with.
+Xvfb -displayfd 3 -screen 0 1024x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+
 "$wine" wineboot -i >/dev/null 2>&1
 unzip -q "$zip" -d "$WINEPREFIX/drive_c"
 app=$(echo "$WINEPREFIX"/drive_c/rafdesk-*-windows-x64)
@@ -39,25 +47,25 @@ check=$("$wine" raf.exe check x.RAF) || fail "raf.exe check x.RAF failed: $check
 [ "$check" = consistent ] || fail "raf.exe check x.RAF said: $check"
 echo "raf.exe: demo card made and consistent"
 
-# rafdesk.exe on a display of its own.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+# rafdesk.exe opens it.
+
 "$wine" rafdesk.exe x.RAF >"$work/rafdesk.log" 2>&1 &
 rafdesk_pid=$!
 shown=0
 for _ in $(seq 240); do
   kill -0 "$rafdesk_pid" 2>/dev/null || fail "rafdesk.exe ended: $(cat "$work/rafdesk.log")"
-  if xwininfo -root -tree 2>/dev/null | grep -q '"rafdesk.exe"'; then shown=1; break; fi
+  # The main window: a named top-level window of rafdesk.exe.
+  window=$(xwininfo -root -tree 2>/dev/null | grep '("rafdesk.exe"' | grep -v '"Default IME"' |
+           sed -n 's/^ *\(0x[0-9a-f]*\) "[^"]*": .*  \([0-9]*\)x\([0-9]*\)+.*/\1 \2 \3/p' |
+           awk '$2 >= 300 && $3 >= 300 {print $1; exit}' || true)
+  if [ -n "$window" ]; then shown=1; break; fi
   sleep 0.5
 done
 [ "$shown" = 1 ] || fail "rafdesk.exe showed no window in 120 seconds"
 sleep 3  # let it paint
 kill -0 "$rafdesk_pid" 2>/dev/null || fail "rafdesk.exe ended after showing its window"
-echo "rafdesk.exe: main window shown"
+echo "rafdesk.exe: main window shown and running"
 if [ -n "$shot" ]; then
-  xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shot"
+  xwd -id "$window" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shot"
   echo "screenshot: $shot"
 fi
