@@ -229,6 +229,10 @@ std::string WriteCoordinateText(const std::vector<PointLine>& lines, ExchangeFor
   return text;
 }
 
+std::string WriteDxfWithHeader(const std::vector<PointLine>& lines) {
+  return DxfHeaderSection(lines) + WriteCoordinateText(lines, ExchangeFormat::kDxf);
+}
+
 // --- Storing ------------------------------------------------------------------
 
 RangeCheck CheckRowRanges(const std::vector<PointRow>& rows) {

@@ -84,6 +84,9 @@ BuildResult BuildPointList(const std::vector<PointRow>& rows);
 
 // The whole file text: head, the text of each point with its CR LF, tail.
 std::string WriteCoordinateText(const std::vector<PointLine>& lines, ExchangeFormat format);
+// The DXF with a HEADER section naming code page 936 before the same
+// ENTITIES (interchange/formats/dxf.h).
+std::string WriteDxfWithHeader(const std::vector<PointLine>& lines);
 
 // --- Storing complete rows ----------------------------------------------------
 
