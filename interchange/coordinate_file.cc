@@ -119,7 +119,7 @@ ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format) {
   return result;
 }
 
-ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format) {
+ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
   try {
     const std::u8string u8(path.begin(), path.end());
     const std::filesystem::path file(u8);
@@ -129,12 +129,23 @@ ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format) {
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) return ImportError("cannot open " + path, true);
-    std::string bytes;
+    bytes.clear();
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
       bytes.append(buffer, static_cast<size_t>(in.gcount()));
     }
     if (in.bad()) return ImportError("cannot read " + path, true);
+    return ReadResult();
+  } catch (const std::bad_alloc&) {
+    return ImportError("not enough memory to read " + path);
+  }
+}
+
+ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format) {
+  std::string bytes;
+  ReadResult read = ReadFileBytes(path, bytes);
+  if (read.status != ReadStatus::kRead) return read;
+  try {
     return ReadCoordinateText(bytes, format);
   } catch (const std::bad_alloc&) {
     return ImportError("not enough memory to read " + path);
