@@ -70,23 +70,22 @@ Outcome ReadExchangeFile(const std::string& path, const ReadFormat& format,
     return Refused(path + ": " + raf::ExchangeTextFailureMessage(text));
   }
   const bool utf8 = text.found == raf::TextEncoding::kUtf8;
-  raf::ExchangeFormat chosen;
   if (format.format) {
-    chosen = *format.format;
     if (utf8 && encoding == raf::TextEncoding::kRecognise) said = path + ": read as UTF-8";
-  } else {
-    const raf::Recognition recognition = raf::RecogniseFormat(text.cp936);
-    if (!recognition.chosen) {
-      return Refused(path + ": cannot tell its format: " + raf::CandidatesText(recognition) +
-                     "; give the format (" + kFormatList + ")");
-    }
-    chosen = *recognition.chosen;
-    said = path + ": read as " + raf::FormatName(chosen) + (utf8 ? ", UTF-8" : "") + " (" +
-           recognition.candidates.front().reason + ")";
+    const raf::ReadResult read = raf::ReadCoordinateText(text.cp936, *format.format);
+    if (read.status != raf::ReadStatus::kRead) return ReadFailure(path, read);
+    rows = raf::RowsFromLines(read.lines);
+    return Done();
   }
-  const raf::ReadResult read = raf::ReadCoordinateText(text.cp936, chosen);
-  if (read.status != raf::ReadStatus::kRead) return ReadFailure(path, read);
-  rows = raf::RowsFromLines(read.lines);
+  const raf::Recognition recognition = raf::RecogniseFormat(text.cp936);
+  if (!recognition.chosen) {
+    return Refused(path + ": cannot tell its format: " + raf::CandidatesText(recognition) +
+                   "; give the format (" + kFormatList + ")");
+  }
+  const raf::FormatCandidate& taken = recognition.candidates.front();
+  said = path + ": read as " + raf::FormatName(taken.format) + (utf8 ? ", UTF-8" : "") + " (" +
+         taken.reason + ")";
+  rows = raf::RowsFromLines(taken.lines);
   return Done();
 }
 

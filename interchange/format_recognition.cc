@@ -41,7 +41,12 @@ std::vector<std::string_view> CommaFields(std::string_view line) {
 
 // Every field within the width the format's reader takes of it, so that
 // nothing is cut off; the blanks the reader drops do not count.
+// A field in double quotes is CSV's quoting, which these formats do not have.
 bool WithinWidths(const std::vector<std::string_view>& fields, const FieldLayout& layout) {
+  for (std::string_view field : fields) {
+    const std::string t = TrimText(field);
+    if (!t.empty() && t.front() == '"') return false;
+  }
   const size_t skip = layout.skip_first ? 1 : 0;
   for (size_t i = skip; i < fields.size() && i - skip < layout.widths.size(); ++i) {
     size_t kept = 0;
@@ -116,8 +121,10 @@ bool Scs2002Shape(const std::vector<std::string>& lines) {
 }
 
 // The reason when every line of `lines` (blank ones passed over) has the
-// shape; nullopt when one does not.
-std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<std::string>& lines) {
+// shape; nullopt when one does not. head_line is set to the index of CSV's
+// head line, when it has one.
+std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<std::string>& lines,
+                                      std::optional<size_t>& head_line) {
   if (format == ExchangeFormat::kScs2002) {
     if (!Scs2002Shape(lines)) return std::nullopt;
     return std::string("the SCS2002 layout holds");
@@ -148,6 +155,7 @@ std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<s
         fits = line.find(',') != std::string::npos && CsvShape(fields);
         if (!fits && !any && !head && CsvHeadLine(fields)) {
           head = true;
+          head_line = i;
           continue;
         }
         break;
@@ -214,10 +222,16 @@ Recognition RecogniseFormat(std::string_view bytes) {
   Recognition recognition;
   for (ExchangeFormat format : kBestFirst) {
     const bool whole_file = format == ExchangeFormat::kScs2002;
-    std::optional<std::string> reason = ShapeHolds(format, whole_file ? lines : first_rows);
+    std::optional<size_t> head_line;
+    std::optional<std::string> reason =
+        ShapeHolds(format, whole_file ? lines : first_rows, head_line);
     if (!reason) continue;
     ReadResult read = ReadCoordinateText(bytes, format);
     if (read.status != ReadStatus::kRead) continue;
+    // One point line per file line, in order, so the head line is at its index.
+    if (head_line && *head_line < read.lines.size()) {
+      read.lines.erase(read.lines.begin() + static_cast<std::ptrdiff_t>(*head_line));
+    }
     recognition.candidates.push_back({format, std::move(*reason), std::move(read.lines)});
   }
   if (recognition.candidates.empty()) return recognition;

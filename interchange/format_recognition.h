@@ -21,7 +21,9 @@
 //             numbers, Z a number or empty; the line holds a comma
 //
 // A number is a text that is a decimal number as a whole (DecimalPrefix
-// reads all of it). Every point needs a name.
+// reads all of it). Every point needs a name. PTS, SV300 and CASS5.X fields
+// fit the width their reader takes (nothing is cut off) and are never in
+// double quotes, which is CSV's quoting.
 //
 // The candidates come best first, in the order of how much of a format's
 // shape must hold (SCS2002, SV300, BDT, CASS5.X, PTS, CSV). A file that two
@@ -44,7 +46,9 @@ namespace raf {
 struct FormatCandidate {
   ExchangeFormat format;
   std::string reason;            // English, e.g. "the SCS2002 layout holds"
-  std::vector<PointLine> lines;  // the points as this format reads them
+  // The lines as this format's reader gives them, less CSV's head line, so
+  // that a spreadsheet's "Name,N,E,Z" is not taken for a point.
+  std::vector<PointLine> lines;
 };
 
 struct Recognition {

@@ -58,6 +58,7 @@ TEST(RecogniseFormat, Table) {
       {"CASS5.X with an empty code", "P1,,200.5,100.5,3\r\n", {F::kCass}, true},
       {"CSV with a spreadsheet's head line", "Name,N,E,Z\r\nP1,100.5,200.5,3\r\nP2,1,2,3\r\n",
        {F::kCsv}, true},
+      {"CSV with only the name quoted", "\"P1\",1.5,2.5\r\n", {F::kCsv}, true},
       {"quoted CSV", "\"P1\",\"1.5\",\"2.5\",\"3\"\r\n", {F::kCsv}, true},
       {"SV300: six fields, numeric first", "1,P1,C1,1.5,2.5,3.5\r\n2,P2,,1,2,3\r\n", {F::kSv300},
        true},
@@ -103,6 +104,11 @@ TEST(RecogniseFormat, CandidatesCarryTheirOwnReading) {
             "it reads as pts (every line is name,E,N,Z[,code] with numbers in fields 2 to 4) "
             "and as csv (every line is name,N,E[,Z[,code]])");
   EXPECT_EQ(CandidatesText(RecogniseFormat("x")), "no readable format fits it");
+  // CSV's head line is no point.
+  const Recognition csv = RecogniseFormat("\r\nName,N,E\r\nP1,1,2\r\n");
+  ASSERT_TRUE(csv.chosen);
+  ASSERT_EQ(csv.candidates[0].lines.size(), 2u);  // the blank line and P1
+  EXPECT_EQ(PointLineName(csv.candidates[0].lines[1]), "P1");
 }
 
 }  // namespace
