@@ -9,6 +9,7 @@
 #include "cli/exchange_files.h"
 #include "cli/job_reference.h"
 #include "interchange/coordinate_file.h"
+#include "interchange/exchange_text_writer.h"
 #include "interchange/exchange_format.h"
 #include "platform/cp936.h"
 
@@ -42,10 +43,11 @@ Outcome CmdExport(Invocation& inv) {
   if (Outcome o = inv.image.Open(inv.args[0], Access::kRead); o.code != kExitDone) return o;
   JobTarget target;
   if (Outcome o = ResolveJob(inv.image.area(), inv.args[1], target); o.code != kExitDone) return o;
-  const raf::JobPoints points = raf::ReadJobPoints(inv.image.area(), target.file);
+  raf::JobPoints points = raf::ReadJobPoints(inv.image.area(), target.file);
   // Nothing is written from points that may be incomplete.
   if (points.result == raf::kTransferFailed) return inv.image.TransferFailure();
-  if (Outcome o = WriteExchangeFile(raf::RowsFromLines(points.lines), choice, inv.args[3]);
+  if (Outcome o = WriteExchangeLines(raf::ExportPointList(std::move(points.lines)), choice,
+                                     inv.args[3]);
       o.code != kExitDone) {
     return o;
   }

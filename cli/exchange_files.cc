@@ -107,9 +107,13 @@ Outcome WriteExchangeFile(const std::vector<raf::PointRow>& rows, const WriteCho
     return Refused(path + ": row " + std::to_string(built.failed_row + 1) +
                    " has a name or feature code longer than 9 characters; nothing written");
   }
-  const std::string text = choice.dxf_header
-                               ? raf::WriteDxfWithHeader(built.lines)
-                               : raf::WriteCoordinateText(built.lines, choice.format);
+  return WriteExchangeLines(built.lines, choice, path);
+}
+
+Outcome WriteExchangeLines(const std::vector<raf::PointLine>& lines, const WriteChoice& choice,
+                           const std::string& path) {
+  const std::string text = choice.dxf_header ? raf::WriteDxfWithHeader(lines)
+                                             : raf::WriteCoordinateText(lines, choice.format);
   // Spreadsheets take a CSV for UTF-8 only when it starts with the mark.
   const bool bom = choice.format == raf::ExchangeFormat::kCsv;
   const raf::ReplaceResult replaced = raf::ReplaceFileAtomically(

@@ -41,5 +41,8 @@ Outcome CheckWriteChoice(const WriteChoice& choice);
 // Builds the point list from the rows and replaces the file with its text.
 Outcome WriteExchangeFile(const std::vector<raf::PointRow>& rows, const WriteChoice& choice,
                           const std::string& path);
+// The same from a point list already built (raf::ExportPointList).
+Outcome WriteExchangeLines(const std::vector<raf::PointLine>& lines, const WriteChoice& choice,
+                           const std::string& path);
 
 }  // namespace rafcli
