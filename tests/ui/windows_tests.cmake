@@ -12,3 +12,6 @@ endforeach()
 foreach(test point_output_test coordinate_edit_test exchange_dialogs_test)
   target_link_libraries(${test} PRIVATE raf_cli)
 endforeach()
+# The real format-choice and encoding dialogs of QtPrompts.
+raf_add_qt_test(format_choice_dialogs_test
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/format_choice_dialogs_test.cpp)
