@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
   if (image < 0 || fstat(image, &st) != 0) return 1;
   std::vector<char> bytes(static_cast<size_t>(st.st_size));
   size_t got = 0;
-  for (ssize_t n; got < bytes.size() && (n = read(image, bytes.data() + got, bytes.size() - got)) > 0;) {
+  for (ssize_t n;
+       got < bytes.size() && (n = read(image, bytes.data() + got, bytes.size() - got)) > 0;) {
     got += static_cast<size_t>(n);
   }
   close(image);

@@ -61,7 +61,8 @@ Outcome ReadExchangeFile(const std::string& path, const ReadFormat& format,
                          std::string& said) {
   said.clear();
   std::string bytes;
-  if (raf::ReadResult read = raf::ReadFileBytes(path, bytes); read.status != raf::ReadStatus::kRead) {
+  if (raf::ReadResult read = raf::ReadFileBytes(path, bytes);
+      read.status != raf::ReadStatus::kRead) {
     return ReadFailure(path, read);
   }
   const raf::ExchangeText text = raf::ExchangeTextToCp936(bytes, encoding);
@@ -116,10 +117,10 @@ Outcome WriteExchangeLines(const std::vector<raf::PointLine>& lines, const Write
                                              : raf::WriteCoordinateText(lines, choice.format);
   // Spreadsheets take a CSV for UTF-8 only when it starts with the mark.
   const bool bom = choice.format == raf::ExchangeFormat::kCsv;
-  const raf::ReplaceResult replaced = raf::ReplaceFileAtomically(
-      path, choice.encoding == raf::TextEncoding::kUtf8
-                ? raf::ExchangeTextFromCp936(text, choice.encoding, bom)
-                : text);
+  const raf::ReplaceResult replaced =
+      raf::ReplaceFileAtomically(path, choice.encoding == raf::TextEncoding::kUtf8
+                                           ? raf::ExchangeTextFromCp936(text, choice.encoding, bom)
+                                           : text);
   if (!replaced.ok) return IoFailure(replaced.message);
   return Done();
 }

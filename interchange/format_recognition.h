@@ -45,7 +45,7 @@ namespace raf {
 
 struct FormatCandidate {
   ExchangeFormat format;
-  std::string reason;            // English, e.g. "the SCS2002 layout holds"
+  std::string reason;  // English, e.g. "the SCS2002 layout holds"
   // The lines as this format's reader gives them, less CSV's head line, so
   // that a spreadsheet's "Name,N,E,Z" is not taken for a point.
   std::vector<PointLine> lines;

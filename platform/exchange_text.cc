@@ -112,8 +112,7 @@ std::string ExchangeTextFromCp936(std::string_view cp936, TextEncoding encoding,
 }
 
 std::string ExchangeTextFailureMessage(const ExchangeText& text) {
-  return "第" + std::to_string(text.failed_line) +
-         "行含有代码页936无法表示的字符，无法导入！";
+  return "第" + std::to_string(text.failed_line) + "行含有代码页936无法表示的字符，无法导入！";
 }
 
 }  // namespace raf

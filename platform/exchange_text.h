@@ -28,8 +28,8 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 bool IsMultiByteUtf8(std::string_view bytes);
 
 struct ExchangeText {
-  std::string cp936;                         // the file's text as code page 936 bytes
-  TextEncoding found = TextEncoding::kCp936; // what the file was read as
+  std::string cp936;                          // the file's text as code page 936 bytes
+  TextEncoding found = TextEncoding::kCp936;  // what the file was read as
   // Set when a character cannot be written in code page 936 (or the bytes
   // are not UTF-8 where UTF-8 was forced): the line (from 1) holding it,
   // and cp936 is empty.

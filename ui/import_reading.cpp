@@ -73,8 +73,7 @@ ImportRead ReadForImport(QWidget* owner, Prompts& prompts, const QString& path,
   const raf::ExchangeText text = raf::ExchangeTextToCp936(bytes, encoding);
   if (!text.ok()) {
     // Nothing is read, so nothing can be stored.
-    prompts.Message(owner, Warning(),
-                    QString::fromStdString(raf::ExchangeTextFailureMessage(text)),
+    prompts.Message(owner, Warning(), QString::fromStdString(raf::ExchangeTextFailureMessage(text)),
                     PromptIcon::kWarning);
     return result;
   }

@@ -21,9 +21,9 @@ namespace rafui {
 class Prompts;
 
 struct ImportRead {
-  bool ok = false;                 // rows hold the file's points
+  bool ok = false;  // rows hold the file's points
   std::vector<raf::PointRow> rows;
-  QString how;                     // for the title: "CSV, UTF-8"; empty for a format given in cp936
+  QString how;  // for the title: "CSV, UTF-8"; empty for a format given in cp936
 };
 
 // The open dialog's encodings (index 0 the default: code page 936, UTF-8

@@ -9,8 +9,12 @@ namespace {
 
 const std::string kBom = "\xEF\xBB\xBF";
 // 点1 and 控制 in UTF-8 and in code page 936.
-const std::string kP1Utf8 = "\xE7\x82\xB9" "1";
-const std::string kP1Cp936 = "\xB5\xE3" "1";
+const std::string kP1Utf8 =
+    "\xE7\x82\xB9"
+    "1";
+const std::string kP1Cp936 =
+    "\xB5\xE3"
+    "1";
 const std::string kControlUtf8 = "\xE6\x8E\xA7\xE5\x88\xB6";
 const std::string kControlCp936 = "\xBF\xD8\xD6\xC6";
 
@@ -29,9 +33,9 @@ class AutoExchangeTest : public CardTest {
 
 TEST_F(AutoExchangeTest, SpreadsheetUtf8CsvStoresCodePage936Names) {
   // As a spreadsheet saves "CSV UTF-8": a byte-order mark, a head line, CR LF.
-  const std::string in = WriteInput(
-      "sheet.csv", kBom + "点号,N,E,Z\r\n" + kP1Utf8 + ",3452810.25,512633.48,4.2\r\n" +
-                       kControlUtf8 + ",1,2,3\r\n");
+  const std::string in =
+      WriteInput("sheet.csv", kBom + "点号,N,E,Z\r\n" + kP1Utf8 + ",3452810.25,512633.48,4.2\r\n" +
+                                  kControlUtf8 + ",1,2,3\r\n");
   const RafRun run = Run({"import", "J1", "auto", in});
   EXPECT_EQ(0, run.code) << run.err;
   EXPECT_EQ("2\n", run.out);  // the head line is no point
@@ -47,7 +51,8 @@ TEST_F(AutoExchangeTest, EachFormatIsRecognisedAsItself) {
     const char* format;
     std::string bytes;
   };
-  const std::string bdt = std::string("P1       C        100.5       200.25      3           ") + "\r\n";
+  const std::string bdt =
+      std::string("P1       C        100.5       200.25      3           ") + "\r\n";
   const Case cases[] = {
       {"bdt", bdt},
       {"scs2002", "1\r\nP1\r\nC\r\n100.5\r\n200.25\r\n3\r\nE"},
@@ -73,11 +78,12 @@ TEST_F(AutoExchangeTest, EachFormatIsRecognisedAsItself) {
 
 TEST_F(AutoExchangeTest, NoFormatOrATieIsRefusedNamingTheCandidates) {
   ExpectRefusals({
-      {{"import", "J1", "auto", WriteInput("tie.txt", "P1,1,2,3,C\r\n")}, 1,
+      {{"import", "J1", "auto", WriteInput("tie.txt", "P1,1,2,3,C\r\n")},
+       1,
        "cannot tell its format: it reads as pts ("},
-      {{"import", "J1", "auto", WriteInput("three.txt", "P1,1,2,3,4\r\n")}, 1,
-       "and as pts"},
-      {{"import", "--known", "auto", WriteInput("none.txt", "hello\r\n")}, 1,
+      {{"import", "J1", "auto", WriteInput("three.txt", "P1,1,2,3,4\r\n")}, 1, "and as pts"},
+      {{"import", "--known", "auto", WriteInput("none.txt", "hello\r\n")},
+       1,
        "no readable format fits it; give the format (bdt, pts"},
       {{"import", "J1", "auto", dir_.File("missing.csv")}, 3, "cannot open"},
   });
@@ -90,11 +96,12 @@ TEST_F(AutoExchangeTest, NoFormatOrATieIsRefusedNamingTheCandidates) {
 
 TEST_F(AutoExchangeTest, ANameCodePage936CannotHoldStopsTheImport) {
   // U+1F600 on line 3; the rows before it are not stored either.
-  const std::string in = WriteInput(
-      "emoji.csv", kP1Utf8 + ",1,2,3\r\nP2,1,2,3\r\nP\xF0\x9F\x98\x80,1,2,3\r\n");
+  const std::string in =
+      WriteInput("emoji.csv", kP1Utf8 + ",1,2,3\r\nP2,1,2,3\r\nP\xF0\x9F\x98\x80,1,2,3\r\n");
   for (const char* format : {"auto", "csv"}) {
     SCOPED_TRACE(format);
-    ExpectRefusals({{{"import", "J1", format, in}, 1, "第3行含有代码页936无法表示的字符，无法导入！"}});
+    ExpectRefusals(
+        {{{"import", "J1", format, in}, 1, "第3行含有代码页936无法表示的字符，无法导入！"}});
   }
 }
 
@@ -128,7 +135,9 @@ TEST_F(AutoExchangeTest, ExportInUtf8AndConvertBetweenEncodings) {
   const Case cases[] = {
       {"csv", {}, "\"" + kP1Cp936 + "\",\"1.000\",\"2.000\",\"3.000\"\r\n"},
       {"csv", {"--encoding", "cp936"}, "\"" + kP1Cp936 + "\",\"1.000\",\"2.000\",\"3.000\"\r\n"},
-      {"csv", {"--encoding", "utf-8"}, kBom + "\"" + kP1Utf8 + "\",\"1.000\",\"2.000\",\"3.000\"\r\n"},
+      {"csv",
+       {"--encoding", "utf-8"},
+       kBom + "\"" + kP1Utf8 + "\",\"1.000\",\"2.000\",\"3.000\"\r\n"},
       {"pts", {"--encoding", "utf-8"}, kP1Utf8 + ",2.000,1.000,3.000,\r\n"},  // no mark
   };
   for (const Case& c : cases) {
@@ -165,7 +174,8 @@ TEST_F(AutoExchangeTest, DxfHeaderVariant) {
   EXPECT_EQ(0u, ReadWholeFile(plain).find("0\r\nSECTION\r\n2\r\nENTITIES\r\n"));
   ExpectRefusals({
       {{"export", "J1", "csv", dir_.File("x.csv"), "--dxf-header"}, 2, "dxf format only"},
-      {{"export", "J1", "dxf", dir_.File("x.dxf"), "--dxf-header", "--encoding", "utf-8"}, 2,
+      {{"export", "J1", "dxf", dir_.File("x.dxf"), "--dxf-header", "--encoding", "utf-8"},
+       2,
        "cannot go with --encoding utf-8"},
   });
   EXPECT_FALSE(std::filesystem::exists(dir_.File("x.csv")));

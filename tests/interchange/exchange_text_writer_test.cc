@@ -23,12 +23,24 @@ std::string Reference(const std::vector<PointLine>& lines, ExchangeFormat format
   for (size_t i = 0; i < lines.size(); ++i) {
     const PointLine& line = lines[i];
     switch (format) {
-      case ExchangeFormat::kBdt: text += line + "\r\n"; break;
-      case ExchangeFormat::kPts: text += PtsLine(line) + "\r\n"; break;
-      case ExchangeFormat::kSv300: text += std::to_string(i + 1) + "," + Sv300Line(line) + "\r\n"; break;
-      case ExchangeFormat::kCass: text += CassLine(line) + "\r\n"; break;
-      case ExchangeFormat::kCsv: text += CsvLine(line) + "\r\n"; break;
-      case ExchangeFormat::kDxf: text += DxfPointEntities(line) + "\r\n"; break;
+      case ExchangeFormat::kBdt:
+        text += line + "\r\n";
+        break;
+      case ExchangeFormat::kPts:
+        text += PtsLine(line) + "\r\n";
+        break;
+      case ExchangeFormat::kSv300:
+        text += std::to_string(i + 1) + "," + Sv300Line(line) + "\r\n";
+        break;
+      case ExchangeFormat::kCass:
+        text += CassLine(line) + "\r\n";
+        break;
+      case ExchangeFormat::kCsv:
+        text += CsvLine(line) + "\r\n";
+        break;
+      case ExchangeFormat::kDxf:
+        text += DxfPointEntities(line) + "\r\n";
+        break;
       case ExchangeFormat::kScs2002: {
         if (i == 0) text += std::to_string(lines.size()) + "\r\n";
         std::string block = Scs2002Block(line);

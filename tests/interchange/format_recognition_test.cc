@@ -1,13 +1,14 @@
 // Recognising the format of a coordinate file from its bytes: each format
 // as itself, the look-alikes that read cleanly in two formats, and files of
 // no format.
+#include "interchange/format_recognition.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "interchange/coordinate_file.h"
-#include "interchange/format_recognition.h"
 
 namespace raf {
 namespace {
@@ -47,28 +48,47 @@ TEST(RecogniseFormat, Table) {
   };
   const Case cases[] = {
       // Look-alikes.
-      {"PTS with a code: also an unquoted CSV, N and E swapped", "P1,1,2,3,C\r\n",
-       {F::kPts, F::kCsv}, false},
-      {"PTS without a code, as written: still the same tie", "P1,1,2,3,\r\nP2,4,5,6,\r\n",
-       {F::kPts, F::kCsv}, false},
-      {"PTS whose numeric code makes it CASS5.X too", "P1,1,2,3,4\r\n",
-       {F::kCass, F::kPts, F::kCsv}, false},
+      {"PTS with a code: also an unquoted CSV, N and E swapped",
+       "P1,1,2,3,C\r\n",
+       {F::kPts, F::kCsv},
+       false},
+      {"PTS without a code, as written: still the same tie",
+       "P1,1,2,3,\r\nP2,4,5,6,\r\n",
+       {F::kPts, F::kCsv},
+       false},
+      {"PTS whose numeric code makes it CASS5.X too",
+       "P1,1,2,3,4\r\n",
+       {F::kCass, F::kPts, F::kCsv},
+       false},
       {"PTS and CSV agreeing where N equals E", "P1,5,5,1\r\n", {F::kPts, F::kCsv}, true},
-      {"CASS5.X with a letter code is CASS5.X alone", "P1,WALL,200.5,100.5,3\r\n", {F::kCass}, true},
+      {"CASS5.X with a letter code is CASS5.X alone",
+       "P1,WALL,200.5,100.5,3\r\n",
+       {F::kCass},
+       true},
       {"CASS5.X with an empty code", "P1,,200.5,100.5,3\r\n", {F::kCass}, true},
-      {"CSV with a spreadsheet's head line", "Name,N,E,Z\r\nP1,100.5,200.5,3\r\nP2,1,2,3\r\n",
-       {F::kCsv}, true},
+      {"CSV with a spreadsheet's head line",
+       "Name,N,E,Z\r\nP1,100.5,200.5,3\r\nP2,1,2,3\r\n",
+       {F::kCsv},
+       true},
       {"CSV with only the name quoted", "\"P1\",1.5,2.5\r\n", {F::kCsv}, true},
       {"quoted CSV", "\"P1\",\"1.5\",\"2.5\",\"3\"\r\n", {F::kCsv}, true},
-      {"SV300: six fields, numeric first", "1,P1,C1,1.5,2.5,3.5\r\n2,P2,,1,2,3\r\n", {F::kSv300},
+      {"SV300: six fields, numeric first",
+       "1,P1,C1,1.5,2.5,3.5\r\n2,P2,,1,2,3\r\n",
+       {F::kSv300},
        true},
-      {"a BDT line is one CSV field, not a CSV point", Bdt("P1", "1.5", "2.5", "3"), {F::kBdt},
+      {"a BDT line is one CSV field, not a CSV point",
+       Bdt("P1", "1.5", "2.5", "3"),
+       {F::kBdt},
        true},
-      {"BDT with its trailing blanks trimmed", "P1                100.5       200.5\r\n", {F::kBdt},
+      {"BDT with its trailing blanks trimmed",
+       "P1                100.5       200.5\r\n",
+       {F::kBdt},
        true},
       {"SCS2002 block", "1\r\nP1\r\nC1\r\n12.5\r\n2\r\n3\r\nE", {F::kScs2002}, true},
-      {"blank lines between and after points pass", "P1,C,2,1,3\r\n\r\n  \r\nP2,C,4,3,5\r\n\r\n",
-       {F::kCass}, true},
+      {"blank lines between and after points pass",
+       "P1,C,2,1,3\r\n\r\n  \r\nP2,C,4,3,5\r\n\r\n",
+       {F::kCass},
+       true},
       // Files of no format.
       {"empty file", "", {}, false},
       {"only blank lines", "\r\n \r\n", {}, false},

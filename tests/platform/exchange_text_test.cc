@@ -12,8 +12,12 @@ namespace {
 // 点号 and 点1 in both encodings.
 const std::string kHeadUtf8 = "\xE7\x82\xB9\xE5\x8F\xB7,N,E,Z";
 const std::string kHeadCp936 = "\xB5\xE3\xBA\xC5,N,E,Z";
-const std::string kPointUtf8 = "\xE7\x82\xB9" "1,100.5,200.5,3";
-const std::string kPointCp936 = "\xB5\xE3" "1,100.5,200.5,3";
+const std::string kPointUtf8 =
+    "\xE7\x82\xB9"
+    "1,100.5,200.5,3";
+const std::string kPointCp936 =
+    "\xB5\xE3"
+    "1,100.5,200.5,3";
 const std::string kGrinning = "\xF0\x9F\x98\x80";  // U+1F600, not in code page 936
 
 TEST(ExchangeTextToCp936, Table) {
@@ -60,13 +64,13 @@ TEST(IsMultiByteUtf8, StrictUtf8WithAMultiByteCharacter) {
   const Case cases[] = {
       {kPointUtf8, true},
       {kGrinning, true},
-      {"P1,1,2,3", false},            // ASCII alone
-      {kPointCp936, false},           // B5 cannot lead
-      {"\xC0\x80", false},            // overlong NUL
-      {"\xE0\x80\x80", false},        // overlong
-      {"\xED\xA0\x80", false},        // a surrogate
-      {"\xF4\x90\x80\x80", false},    // past U+10FFFF
-      {"\xE7\x82", false},            // cut off at the end
+      {"P1,1,2,3", false},              // ASCII alone
+      {kPointCp936, false},             // B5 cannot lead
+      {"\xC0\x80", false},              // overlong NUL
+      {"\xE0\x80\x80", false},          // overlong
+      {"\xED\xA0\x80", false},          // a surrogate
+      {"\xF4\x90\x80\x80", false},      // past U+10FFFF
+      {"\xE7\x82", false},              // cut off at the end
       {"\xE7\x82\xB9\xB5\xE3", false},  // good, then code page 936
   };
   for (const Case& c : cases) EXPECT_EQ(IsMultiByteUtf8(c.bytes), c.utf8) << c.bytes;

@@ -105,8 +105,10 @@ void ExchangeDialogsTest::cleanup() {
 }
 
 void ExchangeDialogsTest::SpreadsheetUtf8CsvRecognised() {
-  const QString path = Write("sheet.csv", kBom + QString::fromUtf8("点号,N,E,Z\r\n点1,100.5,200.5,3\r\n"
-                                                                   "控制,1,2,3\r\n").toUtf8());
+  const QString path =
+      Write("sheet.csv", kBom + QString::fromUtf8("点号,N,E,Z\r\n点1,100.5,200.5,3\r\n"
+                                                  "控制,1,2,3\r\n")
+                                    .toUtf8());
   prompts_->files = {{path, raf::kRecogniseFormatIndex}};
   int format = 1;
   QString title;
@@ -114,7 +116,8 @@ void ExchangeDialogsTest::SpreadsheetUtf8CsvRecognised() {
   QCOMPARE(Import(format, &title, &rows), 1);
   QCOMPARE(format, raf::kRecogniseFormatIndex);  // remembered for the next import
   QCOMPARE(title, QString::fromUtf8("坐标编辑 - CSV, UTF-8"));
-  QCOMPARE(rows, (QStringList{QString::fromUtf8("点1|100.5|200.5|3"), QString::fromUtf8("控制|1|2|3")}));
+  QCOMPARE(rows,
+           (QStringList{QString::fromUtf8("点1|100.5|200.5|3"), QString::fromUtf8("控制|1|2|3")}));
   QCOMPARE(StoredLines(card_->area, job_),
            (QStringList{QString::fromUtf8("PT:   点1,100.500,200.500,3.000"),
                         QString::fromUtf8("PT:   控制,1.000,2.000,3.000")}));
@@ -160,7 +163,8 @@ void ExchangeDialogsTest::RefusedBeforeAnyWindow_data() {
   QTest::addColumn<int>("encoding");
   QTest::addColumn<QString>("message");
   QTest::newRow("no format fits") << QByteArray("survey notes\r\n") << 7 << 0
-                                  << QString::fromUtf8("无法识别文件的格式，请在文件类型中选择格式后再导入！");
+                                  << QString::fromUtf8(
+                                         "无法识别文件的格式，请在文件类型中选择格式后再导入！");
   QTest::newRow("a name code page 936 cannot hold")
       << QByteArray("\"P1\",1,2,3\r\n\"P\xF0\x9F\x98\x80\",1,2,3\r\n") << 7 << 0
       << QString::fromUtf8("第2行含有代码页936无法表示的字符，无法导入！");
@@ -192,11 +196,18 @@ void ExchangeDialogsTest::SaveInUtf8AndDxfWithHeader_data() {
   QTest::addColumn<int>("index");
   QTest::addColumn<int>("encoding");
   QTest::addColumn<QByteArray>("bytes");
-  QTest::newRow("csv, code page 936") << 6 << 0 << QByteArray("\"\xB5\xE3" "1\",\"1.000\",\"2.000\",\"3.000\"\r\n");
+  QTest::newRow("csv, code page 936") << 6 << 0
+                                      << QByteArray(
+                                             "\"\xB5\xE3"
+                                             "1\",\"1.000\",\"2.000\",\"3.000\"\r\n");
   QTest::newRow("csv, UTF-8 with its mark")
       << 6 << 1 << kBom + QString::fromUtf8("\"点1\",\"1.000\",\"2.000\",\"3.000\"\r\n").toUtf8();
-  QTest::newRow("pts, UTF-8 without a mark") << 2 << 1 << QString::fromUtf8("点1,2.000,1.000,3.000,\r\n").toUtf8();
-  const raf::PointLine line = *raf::MakePointLine("\xB5\xE3" "1", "", "1.000", "2.000", "3.000");
+  QTest::newRow("pts, UTF-8 without a mark")
+      << 2 << 1 << QString::fromUtf8("点1,2.000,1.000,3.000,\r\n").toUtf8();
+  const raf::PointLine line = *raf::MakePointLine(
+      "\xB5\xE3"
+      "1",
+      "", "1.000", "2.000", "3.000");
   const std::string header = raf::WriteDxfWithHeader({line});
   QTest::newRow("dxf with header") << 8 << 0 << QByteArray(header.data(), qsizetype(header.size()));
   QTest::newRow("dxf with header refuses UTF-8") << 8 << 1 << QByteArray();
@@ -206,7 +217,10 @@ void ExchangeDialogsTest::SaveInUtf8AndDxfWithHeader() {
   QFETCH(int, index);
   QFETCH(int, encoding);
   QFETCH(QByteArray, bytes);
-  card_->AppendPoint(job_, "\xB5\xE3" "1", "1", "2", "3");
+  card_->AppendPoint(job_,
+                     "\xB5\xE3"
+                     "1",
+                     "1", "2", "3");
   TForm6 window(card_->area, *prompts_, job_);
   window.show();
   const QString path = dir_->filePath("out.txt");
