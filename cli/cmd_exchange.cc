@@ -98,11 +98,13 @@ Outcome CmdConvert(Invocation& inv) {
   if (inv.args.size() != 4) return inv.UsageFailure();
   ReadFormat in_format;
   WriteChoice choice;
+  choice.dxf_header = inv.dxf_header;
   raf::TextEncoding in_encoding;
   if (Outcome o = ParseReadFormat(inv.args[0], in_format); o.code != kExitDone) return o;
   if (Outcome o = ParseWriteFormat(inv.args[2], choice.format); o.code != kExitDone) return o;
   if (Outcome o = ParseEncoding(inv.encoding, in_encoding); o.code != kExitDone) return o;
   if (Outcome o = WriteEncoding(inv, choice.encoding); o.code != kExitDone) return o;
+  if (Outcome o = CheckWriteChoice(choice); o.code != kExitDone) return o;
   std::vector<raf::PointRow> rows;
   std::string said;
   if (Outcome o = ReadExchangeFile(inv.args[1], in_format, in_encoding, rows, said);

@@ -43,8 +43,8 @@ const CommandSpec kCommands[] = {
     {"import", CmdImport, "--known --encoding",
      "raf import IMAGE JOB|--known FORMAT|auto INFILE [--encoding cp936|utf-8]",
      "stores the points of a coordinate file; prints how many"},
-    {"convert", CmdConvert, "--encoding",
-     "raf convert FORMAT|auto INFILE FORMAT OUTFILE [--encoding cp936|utf-8]",
+    {"convert", CmdConvert, "--encoding --dxf-header",
+     "raf convert FORMAT|auto INFILE FORMAT OUTFILE [--encoding cp936|utf-8] [--dxf-header]",
      "rewrites a coordinate file in another format"},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };

@@ -179,6 +179,13 @@ TEST_F(AutoExchangeTest, DxfHeaderVariant) {
        "cannot go with --encoding utf-8"},
   });
   EXPECT_FALSE(std::filesystem::exists(dir_.File("x.csv")));
+  // convert writes the same variant from a file of the same points.
+  const std::string bdt = dir_.File("j1.bdt");
+  const std::string converted = dir_.File("converted.dxf");
+  ASSERT_EQ(0, Run({"export", "J1", "bdt", bdt}).code);
+  const RafRun convert = Raf({"convert", "bdt", bdt, "dxf", converted, "--dxf-header"});
+  ASSERT_EQ(0, convert.code) << convert.err;
+  EXPECT_EQ(ReadWholeFile(header), ReadWholeFile(converted));
 }
 
 }  // namespace
