@@ -8,6 +8,10 @@
 #   raf info FULL.RAF                      target 1.5 x the floor
 #   raf records FULL.RAF SURVEY            3072 records, target 1.5 x
 #   raf export FULL.RAF POINTS F OUT       3072 points, each format, 1.5 x
+#                                          the save floor: raf_save_floor reads
+#                                          the image and saves a file of the
+#                                          export's size (write, fsync, rename,
+#                                          fsync the folder)
 #   raf import WORK.RAF EMPTY F POINTS.F   3072 points, each readable format,
 #                                          into an empty job, target 3 x
 #   peak memory of raf                     target 8 MiB
@@ -21,7 +25,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build-bench}" && pwd)
 raf=$build/bin/raf
-for tool in hyperfine /usr/bin/time /usr/bin/python3 "$raf" "$build/bin/raf_bench_card"; do
+for tool in hyperfine /usr/bin/time /usr/bin/python3 "$raf" "$build/bin/raf_bench_card" \
+    "$build/bin/raf_save_floor"; do
   command -v "$tool" >/dev/null || { echo "cli_figures: $tool is missing" >&2; exit 1; }
 done
 runs=${RAF_BENCH_RUNS:-100}
@@ -37,7 +42,7 @@ floor="cat FULL.RAF"
 # and the command; appends "name|target|floor|command|ratio" to rows.
 rows=()
 figure() {
-  local name=$1 target=$2 count=$3 prepare=$4 cmd=$5
+  local name=$1 target=$2 count=$3 prepare=$4 cmd=$5 floor=${6:-$floor}
   local json=$work/$RANDOM.json
   local args=(-N --style none --warmup 3 --runs "$count" --export-json "$json")
   [ -n "$prepare" ] && args+=(--prepare "$prepare")
@@ -68,7 +73,9 @@ figure "raf info" 1.5 "$runs" "" "$raf info FULL.RAF"
 figure "raf records, 3072 records" 1.5 "$runs" "" "$raf records FULL.RAF SURVEY"
 for f in "${formats[@]}"; do
   peak "$raf" export FULL.RAF POINTS "$f" "OUT.$f"
-  figure "raf export $f, 3072 points" 1.5 "$runs" "" "$raf export FULL.RAF POINTS $f OUT.$f"
+  size=$(stat -c %s "OUT.$f")
+  figure "raf export $f, 3072 points" 1.5 "$runs" "" "$raf export FULL.RAF POINTS $f OUT.$f" \
+    "$build/bin/raf_save_floor FULL.RAF $size FLOOR.$f"
 done
 fresh="cp ROOMY.RAF WORK.RAF && sync WORK.RAF"
 for f in "${formats[@]}"; do

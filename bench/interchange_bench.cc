@@ -17,6 +17,7 @@
 
 #include "bench/bench_card.h"
 #include "interchange/coordinate_file.h"
+#include "interchange/exchange_text_writer.h"
 #include "bench/write_back_file.h"
 #include "platform/atomic_file.h"
 #include "platform/device_area_file.h"
@@ -48,6 +49,24 @@ void BM_ExportText(benchmark::State& state) {
   state.SetLabel(raf::FormatName(format));
 }
 BENCHMARK(BM_ExportText)->DenseRange(1, raf::kFormatCount)->Unit(benchmark::kMillisecond);
+
+// The text as `raf export` builds it: the point list straight from the
+// job's lines (ExportPointList), no rows.
+void BM_ExportTextFromLines(benchmark::State& state) {
+  const raf::ExchangeFormat format = FormatOf(state);
+  CardOnDisk card(CardKind::kFull);
+  for (auto _ : state) {
+    raf::JobPoints points = raf::ReadJobPoints(card.area(), kPointsJob);
+    const std::vector<raf::PointLine> lines = raf::ExportPointList(std::move(points.lines));
+    if (points.result != raf::kDone || lines.size() != kFullFile) {
+      state.SkipWithError("reading the points");
+    }
+    std::string text = raf::WriteCoordinateText(lines, format);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetLabel(raf::FormatName(format));
+}
+BENCHMARK(BM_ExportTextFromLines)->DenseRange(1, raf::kFormatCount)->Unit(benchmark::kMillisecond);
 
 void BM_Export(benchmark::State& state) {
   const raf::ExchangeFormat format = FormatOf(state);

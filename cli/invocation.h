@@ -21,6 +21,8 @@ struct Invocation {
   bool known = false;             // --known: the known-point file in place of JOB
   bool yes = false;               // --yes
   bool demo = false;              // --demo
+  std::string encoding;           // --encoding's value; empty when not given
+  bool dxf_header = false;        // --dxf-header
   std::ostream& out;
   ImageSession image;
   // `check` prints its report even when a read came up short.

@@ -37,11 +37,14 @@ const CommandSpec kCommands[] = {
     {"code-del", CmdCodeDel, "", "raf code-del IMAGE N",
      "deletes feature code N (counted from 1)"},
     {"code-clear", CmdCodeClear, "", "raf code-clear IMAGE", "deletes every feature code"},
-    {"export", CmdExport, "", "raf export IMAGE JOB FORMAT OUTFILE",
+    {"export", CmdExport, "--encoding --dxf-header",
+     "raf export IMAGE JOB FORMAT OUTFILE [--encoding cp936|utf-8] [--dxf-header]",
      "writes the points of a job to a coordinate file"},
-    {"import", CmdImport, "--known", "raf import IMAGE JOB|--known FORMAT INFILE",
+    {"import", CmdImport, "--known --encoding",
+     "raf import IMAGE JOB|--known FORMAT|auto INFILE [--encoding cp936|utf-8]",
      "stores the points of a coordinate file; prints how many"},
-    {"convert", CmdConvert, "", "raf convert FORMAT INFILE FORMAT OUTFILE",
+    {"convert", CmdConvert, "--encoding --dxf-header",
+     "raf convert FORMAT|auto INFILE FORMAT OUTFILE [--encoding cp936|utf-8] [--dxf-header]",
      "rewrites a coordinate file in another format"},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -71,8 +74,11 @@ namespace {
 constexpr const char* kNotes =
     "JOB is a job's name (letters in any case) or #N, the N-th line of the job list.\n"
     "FORMAT is bdt, pts, scs2002, sv300, cass, csv or dxf (any case), or 1 to 7; dxf\n"
-    "cannot be read. Names and codes: digits, letters (made capitals) and .-#$%!&@+*/,\n"
-    "at most 8. Options may stand anywhere after COMMAND; -- ends them.\n"
+    "cannot be read; auto reads a file in the one format its content fits. Exchange\n"
+    "files are code page 936; import also recognises UTF-8; --encoding cp936|utf-8\n"
+    "sets it (UTF-8 CSV gets a byte-order mark); --dxf-header writes a DXF whose\n"
+    "header names code page 936. Names and codes: digits, letters (made capitals)\n"
+    "and .-#$%!&@+*/, at most 8. Options may stand anywhere after COMMAND; -- ends them.\n"
     "Exit status: 0 done, 1 refused, 2 usage, 3 input/output.\n";
 
 void PrintHelp(std::ostream& out) {
@@ -107,6 +113,7 @@ bool* OptionFlag(Invocation& inv, std::string_view option) {
   if (option == "--known") return &inv.known;
   if (option == "--yes") return &inv.yes;
   if (option == "--demo") return &inv.demo;
+  if (option == "--dxf-header") return &inv.dxf_header;
   return nullptr;
 }
 
@@ -124,6 +131,19 @@ Outcome Run(const CommandSpec& spec, const std::vector<std::string>& args, Invoc
     } else if (arg == "--help") {
       help = true;
       return Done();
+    } else if (arg.rfind("--encoding", 0) == 0 && TakesOption(spec, "--encoding") &&
+               (arg.size() == 10 || arg[10] == '=')) {
+      // --encoding NAME or --encoding=NAME.
+      if (arg.size() > 10) {
+        inv.encoding = arg.substr(11);
+      } else if (i + 1 < args.size()) {
+        inv.encoding = args[++i];
+      } else {
+        inv.encoding.clear();
+      }
+      if (inv.encoding.empty()) {
+        return Usage("raf " + std::string(spec.name) + ": --encoding needs cp936 or utf-8");
+      }
     } else if (bool* flag = OptionFlag(inv, arg); flag != nullptr && TakesOption(spec, arg)) {
       *flag = true;
     } else {

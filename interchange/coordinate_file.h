@@ -53,6 +53,9 @@ ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format);
 // that cannot be opened or read (a folder, say) is kImportError with
 // io_failure set and a detail naming the path.
 ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format);
+// The file's bytes into `bytes`, with the failures of ReadCoordinateFile:
+// kRead when the whole file was read.
+ReadResult ReadFileBytes(const std::string& path, std::string& bytes);
 // Name, N, E, Z and code read back from each line (the coordinate edit window
 // shows all but the code).
 std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines);
@@ -84,6 +87,9 @@ BuildResult BuildPointList(const std::vector<PointRow>& rows);
 
 // The whole file text: head, the text of each point with its CR LF, tail.
 std::string WriteCoordinateText(const std::vector<PointLine>& lines, ExchangeFormat format);
+// The DXF with a HEADER section naming code page 936 before the same
+// ENTITIES (interchange/formats/dxf.h).
+std::string WriteDxfWithHeader(const std::vector<PointLine>& lines);
 
 // --- Storing complete rows ----------------------------------------------------
 

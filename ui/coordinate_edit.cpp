@@ -34,19 +34,36 @@ int RefusedColumn(const raf::PointRow& row, const std::string& value) {
 }  // namespace
 
 TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const QString& path,
-               raf::ExchangeFormat format, raf::FileNo target, QWidget* parent)
+               raf::ExchangeFormat format, raf::FileNo target, QWidget* parent,
+               raf::TextEncoding encoding)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       area_(area),
       prompts_(prompts),
       target_(target) {
+  Build(parent);
+  Show(ReadForImport(parentWidget(), prompts_, path, format, encoding));
+}
+
+TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const ImportRead& read,
+               raf::FileNo target, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      area_(area),
+      prompts_(prompts),
+      target_(target) {
+  Build(parent);
+  Show(read);
+}
+
+void TForm4::Build(QWidget* parent) {
   setObjectName(QStringLiteral("TForm4"));
   setWindowTitle(QString::fromUtf8("坐标编辑"));
   setFixedSize(497, 632);
   setFont(UiFont());
   TakeBackgroundOf(this, parent);
 
-  StringGrid1 = new PointGrid(PointColumns(false), prompts, this);
+  StringGrid1 = new PointGrid(PointColumns(false), prompts_, this);
   StringGrid1->setGeometry(0, 0, 497, 577);
   StringGrid1->horizontalHeader()->setDefaultSectionSize(118);
   StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -56,31 +73,13 @@ TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const QString& path,
   ImButton2 = MakePushButton("ImButton2", "取  消", {288, 592, 80, 26}, this);
   connect(ImButton1, &QPushButton::clicked, this, &TForm4::ImButton1Click);
   connect(ImButton2, &QPushButton::clicked, this, &TForm4::ImButton2Click);
-
-  FormCreate(path, format);
-  StringGrid1->MoveCursorTo(0, 0);
 }
 
-void TForm4::FormCreate(const QString& path, raf::ExchangeFormat format) {
-  const raf::ReadResult read = raf::ReadCoordinateFile(path.toStdString(), format);
-  QWidget* owner = parentWidget();
-  const QString warning = QString::fromUtf8("警告");
-  switch (read.status) {
-    case raf::ReadStatus::kRead:
-      StringGrid1->Model().SetRows(raf::RowsFromLines(read.lines));
-      return;
-    case raf::ReadStatus::kLayoutMismatch:
-      prompts_.Message(owner, warning, QString::fromUtf8(raf::kLayoutMismatchMessage),
-                       PromptIcon::kWarning);
-      return;
-    case raf::ReadStatus::kImportError:
-      prompts_.Message(owner, warning, QString::fromUtf8(raf::kImportErrorMessage),
-                       PromptIcon::kWarning);
-      // Then the failure in its own words, as the application reports errors.
-      prompts_.Message(owner, QGuiApplication::applicationDisplayName(),
-                       QString::fromStdString(read.detail), PromptIcon::kWarning);
-      return;
-  }
+// The rows into the grid, and how they were read into the title.
+void TForm4::Show(const ImportRead& read) {
+  if (read.ok) StringGrid1->Model().SetRows(read.rows);
+  if (!read.how.isEmpty()) setWindowTitle(QString::fromUtf8("坐标编辑 - ") + read.how);
+  StringGrid1->MoveCursorTo(0, 0);
 }
 
 void TForm4::ImButton1Click() {
@@ -129,16 +128,30 @@ void TForm4::ImButton2Click() {
 
 int ImportCoordinates(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
                       raf::FileNo file, int& format_index) {
-  if (format_index < 1 || format_index > raf::kReadableFormatCount) format_index = 1;
+  const auto known = [](int index) {
+    return index >= 1 && (index <= raf::kReadableFormatCount || index == raf::kRecogniseFormatIndex);
+  };
+  if (!known(format_index)) format_index = 1;
   FileDialogSpec spec;
-  spec.filter = QString::fromUtf8(raf::kImportFilter);
+  spec.filter = QString::fromUtf8(raf::kImportDialogFilter);
   spec.default_suffix = QStringLiteral("BDT");
   spec.directory = QCoreApplication::applicationDirPath();
+  int encoding = 0;
+  spec.encodings = OpenEncodings();
+  spec.encoding_index = &encoding;
   const QString path = prompts.OpenFile(parent, spec, format_index);
   if (path.isEmpty()) return 0;
-  if (format_index < 1 || format_index > raf::kReadableFormatCount) format_index = 1;
-  TForm4 window(area, prompts, path, static_cast<raf::ExchangeFormat>(format_index), file,
-                parent);
+  if (!known(format_index)) format_index = 1;
+  if (format_index == raf::kRecogniseFormatIndex) {
+    // Nothing recognised, or a tie the user would not settle: no window.
+    const ImportRead read = ReadForImport(parent, prompts, path, std::nullopt, OpenEncoding(encoding));
+    if (!read.ok) return 0;
+    TForm4 window(area, prompts, read, file, parent);
+    window.exec();
+    return window.EditResult();
+  }
+  TForm4 window(area, prompts, path, static_cast<raf::ExchangeFormat>(format_index), file, parent,
+                OpenEncoding(encoding));
   window.exec();
   return window.EditResult();
 }

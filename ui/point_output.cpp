@@ -10,6 +10,7 @@
 #include "interchange/coordinate_file.h"
 #include "interchange/exchange_format.h"
 #include "platform/atomic_file.h"
+#include "platform/exchange_text.h"
 #include "ui/point_grid.h"
 #include "ui/point_grid_common.h"
 #include "ui/prompts.h"
@@ -21,10 +22,15 @@ namespace {
 
 constexpr int kPointNameBytes = 9;  // the widest name MakePointLine takes
 
-raf::ExchangeFormat SaveFormat(int index) {
-  return index >= 1 && index <= raf::kFormatCount ? static_cast<raf::ExchangeFormat>(index)
-                                                  : raf::ExchangeFormat::kBdt;
+// The save dialog's index, 1..8; anything else is BDT.
+int ValidSaveIndex(int index) {
+  return index >= 1 && index <= raf::kDxfWithHeaderIndex ? index : 1;
 }
+raf::ExchangeFormat SaveFormat(int index) {
+  return index == raf::kDxfWithHeaderIndex ? raf::ExchangeFormat::kDxf
+                                           : static_cast<raf::ExchangeFormat>(ValidSaveIndex(index));
+}
+QStringList SaveEncodings() { return {QString::fromUtf8("代码页936"), QStringLiteral("UTF-8")}; }
 
 }  // namespace
 
@@ -77,7 +83,10 @@ void TForm6::ImButton2Click() { Save(true); }
 void TForm6::Save(bool ask) {
   if (ask || !saved_once_) {
     FileDialogSpec spec;
-    spec.filter = QString::fromUtf8(raf::kExportFilter);
+    spec.filter = QString::fromUtf8(raf::kExportDialogFilter);
+    spec.encodings = SaveEncodings();
+    int encoding = save_encoding_;
+    spec.encoding_index = &encoding;
     spec.default_suffix = QStringLiteral("BDT");
     spec.directory = QCoreApplication::applicationDirPath();
     spec.file_name = save_path_;
@@ -86,7 +95,16 @@ void TForm6::Save(bool ask) {
     const QString path = prompts_.SaveFile(this, spec, index);
     if (path.isEmpty()) return;
     save_path_ = path;
-    save_index_ = static_cast<int>(SaveFormat(index));
+    save_index_ = ValidSaveIndex(index);
+    save_encoding_ = encoding == 1 ? 1 : 0;
+  }
+  const bool header = save_index_ == raf::kDxfWithHeaderIndex;
+  const bool utf8 = save_encoding_ == 1;
+  if (header && utf8) {
+    prompts_.Message(this, QString::fromUtf8("警告"),
+                     QString::fromUtf8("含代码页的DXF文件注明代码页936，只能按代码页936保存！"),
+                     PromptIcon::kWarning);
+    return;
   }
   StringGrid1->FinishEditing();
   const GridRows grid = StringGrid1->Model().Rows();
@@ -104,7 +122,14 @@ void TForm6::Save(bool ask) {
         built.failed_row, row.name.size() > kPointNameBytes ? kNameColumn : kCodeColumn);
     return;
   }
-  const std::string text = raf::WriteCoordinateText(built.lines, SaveFormat(save_index_));
+  const raf::ExchangeFormat format = SaveFormat(save_index_);
+  std::string text = header ? raf::WriteDxfWithHeader(built.lines)
+                            : raf::WriteCoordinateText(built.lines, format);
+  // Spreadsheets take a CSV for UTF-8 only when it starts with the mark.
+  if (utf8) {
+    text = raf::ExchangeTextFromCp936(text, raf::TextEncoding::kUtf8,
+                                      format == raf::ExchangeFormat::kCsv);
+  }
   const raf::ReplaceResult written =
       raf::ReplaceFileAtomically(save_path_.toStdString(), text);
   if (!written.ok) {

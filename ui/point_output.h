@@ -31,7 +31,8 @@ class TForm6 : public QDialog {
   bool SavedOnce() const { return saved_once_; }
   // The file and filter index (1..7) of the last save dialog run here.
   QString SavePath() const { return save_path_; }
-  int SaveIndex() const { return save_index_; }
+  int SaveIndex() const { return save_index_; }  // 1..8, 8 the DXF with header
+  int SaveEncoding() const { return save_encoding_; }
 
  public slots:
   void ImButton1Click();  // save: asks for a file only before the first save
@@ -51,6 +52,7 @@ class TForm6 : public QDialog {
   bool saved_once_ = false;
   QString save_path_;
   int save_index_ = 1;
+  int save_encoding_ = 0;  // index into SaveEncodings(): 0 code page 936, 1 UTF-8
   PointGrid* StringGrid1;
   QPushButton* ImButton1;
   QPushButton* ImButton2;

@@ -8,4 +8,5 @@ list(APPEND RAF_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/job_viewer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/point_output.cpp
   ${CMAKE_CURRENT_LIST_DIR}/coordinate_edit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/import_reading.cpp
 )

@@ -186,7 +186,7 @@ void CoordinateEditTest::OpenDialogCancelled() {
   QCOMPARE(format, 3);
   QCOMPARE(prompts_->dialogs.size(), size_t{1});
   const FileDialogSpec& spec = prompts_->dialogs[0];
-  QCOMPARE(spec.filter, QString::fromUtf8(raf::kImportFilter));
+  QCOMPARE(spec.filter, QString::fromUtf8(raf::kImportDialogFilter));
   QCOMPARE(spec.default_suffix, QStringLiteral("BDT"));
   QCOMPARE(spec.directory, QCoreApplication::applicationDirPath());
   QVERIFY(spec.title.isEmpty());

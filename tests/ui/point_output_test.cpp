@@ -197,7 +197,7 @@ void PointOutputTest::SaveAskedOnceThenReplaces() {
   Click("ImButton1");
   QCOMPARE(prompts_->Texts("save").size(), 1);
   const FileDialogSpec& spec = prompts_->dialogs.at(0);
-  QCOMPARE(spec.filter, QString::fromUtf8(raf::kExportFilter));
+  QCOMPARE(spec.filter, QString::fromUtf8(raf::kExportDialogFilter));
   QCOMPARE(spec.default_suffix, QStringLiteral("BDT"));
   QCOMPARE(spec.directory, QCoreApplication::applicationDirPath());
   QVERIFY(spec.confirm_overwrite);
