@@ -21,6 +21,8 @@ struct Invocation {
   bool known = false;             // --known: the known-point file in place of JOB
   bool yes = false;               // --yes
   bool demo = false;              // --demo
+  bool labels = false;            // --labels: `plot` writes the point names
+  std::string size;               // --size WxH: the value, empty when not given
   std::ostream& out;
   ImageSession image;
   // `check` prints its report even when a read came up short.

@@ -41,6 +41,9 @@ const CommandSpec kCommands[] = {
      "writes the points of a job to a coordinate file"},
     {"import", CmdImport, "--known", "raf import IMAGE JOB|--known FORMAT INFILE",
      "stores the points of a coordinate file; prints how many"},
+    {"plot", CmdPlot, "--known --labels --size",
+     "raf plot IMAGE JOB|--known OUT.svg [--labels] [--size WxH]",
+     "draws the points of a job or of the known-point file as an SVG file"},
     {"convert", CmdConvert, "", "raf convert FORMAT INFILE FORMAT OUTFILE",
      "rewrites a coordinate file in another format"},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
@@ -107,6 +110,7 @@ bool* OptionFlag(Invocation& inv, std::string_view option) {
   if (option == "--known") return &inv.known;
   if (option == "--yes") return &inv.yes;
   if (option == "--demo") return &inv.demo;
+  if (option == "--labels") return &inv.labels;
   return nullptr;
 }
 
@@ -124,6 +128,10 @@ Outcome Run(const CommandSpec& spec, const std::vector<std::string>& args, Invoc
     } else if (arg == "--help") {
       help = true;
       return Done();
+    } else if (arg == "--size" && TakesOption(spec, arg)) {
+      // The one option with a value: the argument after it.
+      if (i + 1 >= args.size()) return Usage("raf " + std::string(spec.name) + ": --size needs WxH");
+      inv.size = args[++i];
     } else if (bool* flag = OptionFlag(inv, arg); flag != nullptr && TakesOption(spec, arg)) {
       *flag = true;
     } else {
