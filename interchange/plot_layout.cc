@@ -21,7 +21,7 @@ std::optional<double> NumberOf(std::string_view text) {
   return value;
 }
 
-constexpr double kLabelGap = 5;  // pixels between a point and its label
+constexpr double kLabelGap = 8;  // pixels between a point and its label
 
 }  // namespace
 

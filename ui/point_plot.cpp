@@ -145,7 +145,7 @@ void PointPlot::paintEvent(QPaintEvent*) {
     const raf::PlotPoint& p = points_[highlighted];
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(kHighlightColour, 2));
-    painter.drawEllipse(QPointF(view_.X(p.e), view_.Y(p.n)), 8, 8);
+    painter.drawEllipse(QPointF(view_.X(p.e), view_.Y(p.n)), 6, 6);
   }
 
   // Labels: the thinned set, each from its box's left edge on the baseline.
