@@ -10,6 +10,13 @@
 #   raf export FULL.RAF POINTS F OUT       3072 points, each format, 1.5 x
 #   raf import WORK.RAF EMPTY F POINTS.F   3072 points, each readable format,
 #                                          into an empty job, target 3 x
+#   raf plot FULL.RAF POINTS OUT.svg       3072 points, with and without
+#                                          --labels, target 1.5 x the floor
+#                                          of saving a file of the SVG's size:
+#                                          raf_floor_save reads the image and
+#                                          replaces a file of that size
+#                                          durably (write, fsync, rename,
+#                                          fsync of the folder)
 #   peak memory of raf                     target 8 MiB
 #
 # BUILD_DIR (default build-bench beside this folder) must hold bin/raf and
@@ -21,7 +28,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build-bench}" && pwd)
 raf=$build/bin/raf
-for tool in hyperfine /usr/bin/time /usr/bin/python3 "$raf" "$build/bin/raf_bench_card"; do
+for tool in hyperfine /usr/bin/time /usr/bin/python3 "$raf" "$build/bin/raf_bench_card" \
+            "$build/bin/raf_floor_save"; do
   command -v "$tool" >/dev/null || { echo "cli_figures: $tool is missing" >&2; exit 1; }
 done
 runs=${RAF_BENCH_RUNS:-100}
@@ -69,6 +77,16 @@ figure "raf records, 3072 records" 1.5 "$runs" "" "$raf records FULL.RAF SURVEY"
 for f in "${formats[@]}"; do
   peak "$raf" export FULL.RAF POINTS "$f" "OUT.$f"
   figure "raf export $f, 3072 points" 1.5 "$runs" "" "$raf export FULL.RAF POINTS $f OUT.$f"
+done
+for labels in "" "--labels"; do
+  "$raf" plot FULL.RAF POINTS PLOT.svg $labels
+  size=$(stat -c %s PLOT.svg)
+  peak "$raf" plot FULL.RAF POINTS PLOT.svg $labels
+  saved_floor=$floor
+  floor="$build/bin/raf_floor_save FULL.RAF $size FLOOR.svg"
+  figure "raf plot${labels:+ $labels}, 3072 points ($size bytes; floor: save of that size)" 1.5 \
+    "$runs" "" "$raf plot FULL.RAF POINTS PLOT.svg $labels"
+  floor=$saved_floor
 done
 fresh="cp ROOMY.RAF WORK.RAF && sync WORK.RAF"
 for f in "${formats[@]}"; do

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   {
     rafui::TForm6 output(area, prompts, job);
     output.show();
-    QTest::qWaitForWindowExposed(&output);
+    if (!QTest::qWaitForWindowExposed(&output)) return 1;
     output.Grid().MoveCursorTo(3, 0);
     ok &= Grab(output, out + "/point-output.png");
   }
