@@ -16,7 +16,9 @@
 //   plot            the point output window's plot of those 3072 points:
 //                   a wheel notch about the centre, a drag of 15 pixels and
 //                   fit all, each from the event to the plot repainted, with
-//                   every point in view and zoomed in 6x (more labels drawn)
+//                   every point in view and zoomed in 6x, for the job's
+//                   points and for a lattice of 3072 points typed into the
+//                   grid (the most labels)
 //   import          ImportCoordButtonClick into the empty job of a card with
 //                   3072 free slots: to the coordinate edit window painted,
 //                   then OK to the 3072 records stored and synced and the
@@ -54,7 +56,9 @@
 #include "tests/ui/scripted_prompts.h"
 #include "ui/main_window.h"
 #include "ui/point_output.h"
+#include "ui/point_grid.h"
 #include "ui/point_plot.h"
+#include "interchange/coordinate_file.h"
 #include "ui/qt_prompts.h"
 #include "ui/secondary_windows.h"
 #include "ui/ui_font.h"
@@ -271,13 +275,25 @@ std::vector<Figure> PlotRedraws(rafui::TForm1& main, rafui::Prompts& prompts, in
   };
   QPushButton* fit = window.findChild<QPushButton*>(QStringLiteral("PlotFitButton"));
   std::vector<Figure> figures;
-  for (int notches : {0, 8}) {
+  // The job's points lie along a line; a lattice of 64 x 48 points 2 m
+  // apart, typed into the grid, puts a label at every place that has room.
+  std::vector<raf::PointRow> lattice;
+  for (int i = 0; i < kFullFile; ++i) {
+    lattice.push_back({"L" + std::to_string(i), std::to_string(1000 + 2 * (i / 64)) + ".000",
+                       std::to_string(5000 + 2 * (i % 64)) + ".000", "0.000", ""});
+  }
+  for (int pass = 0; pass < 4; ++pass) {
+    const int notches = pass % 2 == 0 ? 0 : 8;
+    if (pass == 2) {
+      window.Grid().Model().SetRows(lattice);
+      if (plot.Points().size() != kFullFile) Fail("the plot does not hold the lattice");
+    }
     fit->click();
     for (int i = 0; i < notches; ++i) wheel(120);
     plot.repaint();
-    const std::string where =
-        (notches == 0 ? std::string("all in view, ") : std::string("zoomed 6x, ")) +
-        std::to_string(plot.LabelledRows().size()) + " labels";
+    const std::string where = std::string(pass < 2 ? "the job" : "a lattice") +
+                              (notches == 0 ? ", all in view, " : ", zoomed 6x, ") +
+                              std::to_string(plot.LabelledRows().size()) + " labels";
     Figure zoom{"plot of 3072 points (" + where + "): wheel notch to repainted", 16, {}};
     Figure pan{"plot of 3072 points (" + where + "): 15-pixel drag to repainted", 16, {}};
     for (int run = 0; run < runs; ++run) {
