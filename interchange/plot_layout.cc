@@ -198,7 +198,7 @@ double ApproximateLabelWidth(std::string_view utf8, double px) {
   double width = 0;
   for (unsigned char c : utf8) {
     if (c < 0x80) {
-      width += 0.6 * px;
+      width += 0.7 * px;
     } else if ((c & 0xc0) != 0x80) {
       width += px;  // the lead byte of a character beyond ASCII
     }

@@ -114,7 +114,8 @@ struct NorthArrow {
 NorthArrow PlaceNorthArrow(int width, int height);
 
 // The label width an SVG renderer will roughly need at font size px: ASCII
-// is 0.6 of the size, other characters one size.
+// is 0.7 of the size (about the widest average of the common sans-serif
+// faces), other characters one size.
 double ApproximateLabelWidth(std::string_view utf8, double px);
 
 }  // namespace raf

@@ -202,8 +202,8 @@ TEST(PlotLayout, PointFromTexts) {
 }
 
 TEST(PlotLayout, ApproximateLabelWidthCountsCharactersNotBytes) {
-  EXPECT_DOUBLE_EQ(ApproximateLabelWidth("AB", 10), 12);
-  EXPECT_DOUBLE_EQ(ApproximateLabelWidth("\xe6\xb5\x8b" "1", 10), 16);  // 测1
+  EXPECT_DOUBLE_EQ(ApproximateLabelWidth("AB", 10), 14);
+  EXPECT_DOUBLE_EQ(ApproximateLabelWidth("\xe6\xb5\x8b" "1", 10), 17);  // 测1
   EXPECT_DOUBLE_EQ(ApproximateLabelWidth("", 10), 0);
 }
 
