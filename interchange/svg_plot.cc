@@ -1,6 +1,7 @@
 #include "interchange/svg_plot.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <numeric>
 
 namespace raf {
@@ -9,10 +10,13 @@ namespace {
 constexpr double kPointRadius = 3;
 constexpr double kStationRadius = 5;
 
+// Pixels with two decimals. Positions far outside the picture (a view is
+// at most kMaxScale pixels a metre) are held to +-1e9, which draws the same.
 void AppendNumber(std::string& out, double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  out += text;
+  value = std::clamp(value, -1e9, 1e9);
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+  out.append(text, result.ptr);
 }
 
 // Length of the well-formed UTF-8 sequence at s[i], 0 when it is not one.
