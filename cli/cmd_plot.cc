@@ -52,7 +52,8 @@ Outcome CmdPlot(Invocation& inv) {
   for (const std::optional<raf::JobRecord>& record : area.ListRecords(target.file)) {
     if (record) {
       if (std::optional<raf::PlotPoint> point = raf::RecordPlotPoint(*record)) {
-        point->label = raf::ShowCp936(point->label);
+        // Names are decoded only when they are drawn.
+        point->label = options.labels ? raf::ShowCp936(point->label) : std::string();
         point->row = row;
         points.push_back(std::move(*point));
       }
