@@ -279,8 +279,15 @@ std::vector<Figure> PlotRedraws(rafui::TForm1& main, rafui::Prompts& prompts, in
   // apart, typed into the grid, puts a label at every place that has room.
   std::vector<raf::PointRow> lattice;
   for (int i = 0; i < kFullFile; ++i) {
-    lattice.push_back({"L" + std::to_string(i), std::to_string(1000 + 2 * (i / 64)) + ".000",
-                       std::to_string(5000 + 2 * (i % 64)) + ".000", "0.000", ""});
+    raf::PointRow row;
+    row.name = 'L';
+    row.name += std::to_string(i);
+    row.n = std::to_string(1000 + 2 * (i / 64));
+    row.n += ".000";
+    row.e = std::to_string(5000 + 2 * (i % 64));
+    row.e += ".000";
+    row.z = "0.000";
+    lattice.push_back(std::move(row));
   }
   for (int pass = 0; pass < 4; ++pass) {
     const int notches = pass % 2 == 0 ? 0 : 8;

@@ -6,15 +6,21 @@
 #include <unordered_map>
 
 #include "interchange/decimal_prefix.h"
-#include "interchange/point_line.h"
 
 namespace raf {
 namespace {
 
 double ClampScale(double scale) { return std::clamp(scale, kMinScale, kMaxScale); }
 
+// The text without the bytes 0..32 at its ends, as TrimText, without a copy.
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
+  return text;
+}
+
 std::optional<double> NumberOf(std::string_view text) {
-  const std::string trimmed = TrimText(text);
+  const std::string_view trimmed = Trimmed(text);
   if (DecimalPrefixLength(trimmed) == 0) return std::nullopt;
   const double value = DecimalPrefix(trimmed);
   if (!std::isfinite(value)) return std::nullopt;

@@ -11,6 +11,9 @@ namespace rafui {
 std::optional<raf::PlotPoint> GridRowPoint(const PointGrid& grid, int row,
                                            const GridPlotOptions& options) {
   const PointGridModel& model = grid.Model();
+  // Most rows of a grid are empty: they are passed over before any text is
+  // converted.
+  if (model.Cell(row, kNColumn).isEmpty() || model.Cell(row, kEColumn).isEmpty()) return std::nullopt;
   const std::string n = model.Cell(row, kNColumn).toStdString();
   const std::string e = model.Cell(row, kEColumn).toStdString();
   std::optional<raf::PlotPoint> point =

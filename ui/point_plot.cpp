@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QImage>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -49,17 +49,60 @@ void PointPlot::Follow(QItemSelectionModel* selection) {
   Highlight(selection->currentIndex().isValid() ? selection->currentIndex().row() : -1);
 }
 
+const QImage& PointPlot::Disc(const QColor& colour) {
+  const qreal ratio = devicePixelRatioF();
+  QImage& disc = colour == kFlaggedColour ? flagged_disc_ : disc_;
+  if (disc.isNull() || disc.devicePixelRatio() != ratio) {
+    const int side = 2 * static_cast<int>(kPointRadius) + 2;  // even: the centre on a pixel corner
+    disc = QImage(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+    disc.setDevicePixelRatio(ratio);
+    disc.fill(Qt::transparent);
+    QPainter painter(&disc);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QPointF(side / 2.0, side / 2.0), kPointRadius, kPointRadius);
+  }
+  return disc;
+}
+
+double PointPlot::LabelWidth(const std::string& label) {
+  // The sum of the characters' advances, each measured once: a little wider
+  // than the shaped text where the font kerns, never narrower, and far
+  // cheaper than shaping 3072 labels each time the rows change.
+  if (advance_font_ != font()) {
+    advance_font_ = font();
+    advances_.clear();
+  }
+  double width = 0;
+  for (size_t i = 0; i < label.size();) {
+    // One UTF-8 sequence; the labels come from QString or the decoder, so
+    // they are well-formed.
+    const unsigned char lead = static_cast<unsigned char>(label[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+    const std::string_view character(label.data() + i, std::min(length, label.size() - i));
+    i += length;
+    uint32_t key = length == 1 ? lead : lead & (0x7f >> length);
+    for (size_t k = 1; k < character.size(); ++k) key = (key << 6) | (character[k] & 0x3f);
+    auto found = advances_.find(key);
+    if (found == advances_.end()) {
+      const QString text = QString::fromUtf8(character.data(), static_cast<qsizetype>(character.size()));
+      found = advances_.emplace(key, QFontMetricsF(advance_font_).horizontalAdvance(text)).first;
+    }
+    width += found->second;
+  }
+  return width;
+}
+
 void PointPlot::Reload() {
   points_.clear();
   label_widths_.clear();
-  const QFontMetricsF metrics(font());
   const int rows = model_->rowCount();
   for (int r = 0; r < rows; ++r) {
     std::optional<raf::PlotPoint> point = row_point_(r);
     if (!point) continue;
     point->row = r;
-    label_widths_.push_back(
-        point->label.empty() ? 0 : metrics.horizontalAdvance(QString::fromStdString(point->label)));
+    label_widths_.push_back(point->label.empty() ? 0 : LabelWidth(point->label));
     points_.push_back(std::move(*point));
   }
   if (fitted_) {
@@ -126,19 +169,25 @@ void PointPlot::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::NoPen);
   const double slack = kStationRadius + 1;
   int highlighted = -1;
+  // A disc is one image, drawn at the nearest whole pixel: a blit each,
+  // far cheaper than rasterising 3072 ellipses.
+  const QImage& disc = Disc(kPointColour);
+  const QImage& flagged_disc = Disc(kFlaggedColour);
+  const int half = disc.width() / 2;
   for (int i = 0; i < static_cast<int>(points_.size()); ++i) {
     const raf::PlotPoint& p = points_[i];
     if (!raf::InView(view_, p.e, p.n, slack)) continue;
     if (p.row == highlighted_row_) highlighted = i;
     const QPointF at(view_.X(p.e), view_.Y(p.n));
-    painter.setBrush(p.flagged ? kFlaggedColour : kPointColour);
     if (p.mark == raf::PlotMark::kStation) {
+      painter.setBrush(p.flagged ? kFlaggedColour : kPointColour);
       const double r = kStationRadius;
       const QPointF triangle[3] = {at + QPointF(0, -r), at + QPointF(r, r * 0.8),
                                    at + QPointF(-r, r * 0.8)};
       painter.drawPolygon(triangle, 3);
     } else {
-      painter.drawEllipse(at, kPointRadius, kPointRadius);
+      painter.drawImage(QPoint(qRound(at.x()) - half, qRound(at.y()) - half),
+                        p.flagged ? flagged_disc : disc);
     }
   }
   if (highlighted >= 0) {

@@ -15,10 +15,13 @@
 //  - labels never overlap: a label that would is left out.
 #pragma once
 
+#include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "interchange/plot_layout.h"
@@ -73,12 +76,18 @@ class PointPlot : public QWidget {
   void Highlight(int row);
   int IndexOfRow(int row) const;
   std::vector<int> LabelIndices() const;
+  double LabelWidth(const std::string& label);
+  // The disc of a point in colour, made once for the screen's pixel ratio.
+  const QImage& Disc(const QColor& colour);
 
   QAbstractItemModel* model_;
   RowPoint row_point_;
   QPointer<QItemSelectionModel> selection_;
   std::vector<raf::PlotPoint> points_;  // in row order
   std::vector<double> label_widths_;    // by index into points_
+  QImage disc_, flagged_disc_;
+  QFont advance_font_;                  // the font advances_ was measured in
+  std::unordered_map<uint32_t, double> advances_;  // by character
   raf::PlotView view_;
   bool fitted_ = true;
   int highlighted_row_ = -1;
