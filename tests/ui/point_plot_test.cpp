@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "tests/ui/scripted_prompts.h"
@@ -241,10 +242,23 @@ void PointPlotTest::WheelZoomsAboutTheCursorDragPansFitAllReturns() {
   // A drag that ends on a point is no click.
   QCOMPARE(window.Grid().currentIndex().row(), 0);
 
-  window.findChild<QPushButton*>("PlotFitButton")->click();
-  QVERIFY(plot.Fitted());
-  QCOMPARE(plot.View().scale, fitted.scale);
-  QVERIFY(std::abs(plot.PixelOf(1)->x() - fitted.X(2100)) < 1e-6);
+  // Fit all: the button, a double click on an empty place, the Home key.
+  const std::vector<std::function<void()>> fit_all = {
+      [&] { window.findChild<QPushButton*>("PlotFitButton")->click(); },
+      [&] { QTest::mouseDClick(&plot, Qt::LeftButton, {}, QPoint(plot.width() / 2, 3)); },
+      [&] {
+        plot.setFocus();
+        QTest::keyClick(&plot, Qt::Key_Home);
+      },
+  };
+  for (const auto& fit : fit_all) {
+    Wheel(plot, cursor, 480);
+    QVERIFY(!plot.Fitted());
+    fit();
+    QVERIFY(plot.Fitted());
+    QCOMPARE(plot.View().scale, fitted.scale);
+    QVERIFY(std::abs(plot.PixelOf(1)->x() - fitted.X(2100)) < 1e-6);
+  }
 }
 
 void PointPlotTest::PointListsHardToSpread_data() {
