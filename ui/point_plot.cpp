@@ -53,7 +53,7 @@ const QImage& PointPlot::Disc(const QColor& colour) {
   const qreal ratio = devicePixelRatioF();
   QImage& disc = colour == kFlaggedColour ? flagged_disc_ : disc_;
   if (disc.isNull() || disc.devicePixelRatio() != ratio) {
-    const int side = 2 * static_cast<int>(kPointRadius) + 2;  // even: the centre on a pixel corner
+    const int side = 2 * static_cast<int>(kPointRadius) + 2;  // even: the centre on a pixel corner; in logical pixels
     disc = QImage(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
     disc.setDevicePixelRatio(ratio);
     disc.fill(Qt::transparent);
@@ -173,7 +173,7 @@ void PointPlot::paintEvent(QPaintEvent*) {
   // far cheaper than rasterising 3072 ellipses.
   const QImage& disc = Disc(kPointColour);
   const QImage& flagged_disc = Disc(kFlaggedColour);
-  const int half = disc.width() / 2;
+  const int half = static_cast<int>(kPointRadius) + 1;  // the disc image is 2 * half wide
   for (int i = 0; i < static_cast<int>(points_.size()); ++i) {
     const raf::PlotPoint& p = points_[i];
     if (!raf::InView(view_, p.e, p.n, slack)) continue;
