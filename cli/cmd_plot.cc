@@ -1,6 +1,8 @@
 // plot: the points of a job or of the known-point file as an SVG file, drawn
 // from the same layout as the windows' plot, the file replaced atomically.
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,11 @@ Outcome CmdPlot(Invocation& inv) {
                  " pixels");
   }
   const std::string& out_path = inv.args.back();
+  // The picture never takes the place of the card it is drawn from.
+  std::error_code same_error;
+  if (std::filesystem::equivalent(inv.args[0], out_path, same_error)) {
+    return Refused("raf plot: " + out_path + " is the record area itself; nothing written");
+  }
   if (Outcome o = inv.image.Open(inv.args[0], Access::kRead); o.code != kExitDone) return o;
   raf::RecordArea& area = inv.image.area();
   JobTarget target = KnownTarget();

@@ -105,6 +105,17 @@ TEST_F(PlotTest, AFailedWriteKeepsTheOldFile) {
   EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
+TEST_F(PlotTest, TheImageItselfIsNeverReplaced) {
+  // The same file by its own name and through a link.
+  const std::string link = dir_.File("LINK.svg");
+  std::filesystem::create_symlink(image_, link);
+  ExpectRefusals({
+      {{"plot", "J1", image_}, 1, "is the record area itself"},
+      {{"plot", "J1", link}, 1, "is the record area itself"},
+  });
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
 TEST_F(PlotTest, AnUnformattedImageIsRefused) {
   const std::string blank = dir_.File("BLANK.RAF");
   WriteWholeFile(blank, std::string(2228224, '\0'));
