@@ -14,6 +14,9 @@
 #                                          fsync the folder)
 #   raf import WORK.RAF EMPTY F POINTS.F   3072 points, each readable format,
 #                                          into an empty job, target 3 x
+#   raf plot FULL.RAF POINTS OUT.svg       3072 points, with and without
+#                                          --labels, target 1.5 x the save
+#                                          floor of a file of the SVG's size
 #   peak memory of raf                     target 8 MiB
 #
 # BUILD_DIR (default build-bench beside this folder) must hold bin/raf and
@@ -76,6 +79,14 @@ for f in "${formats[@]}"; do
   size=$(stat -c %s "OUT.$f")
   figure "raf export $f, 3072 points" 1.5 "$runs" "" "$raf export FULL.RAF POINTS $f OUT.$f" \
     "$build/bin/raf_save_floor FULL.RAF $size FLOOR.$f"
+done
+for labels in "" "--labels"; do
+  "$raf" plot FULL.RAF POINTS PLOT.svg $labels
+  size=$(stat -c %s PLOT.svg)
+  peak "$raf" plot FULL.RAF POINTS PLOT.svg $labels
+  figure "raf plot${labels:+ $labels}, 3072 points ($size bytes; floor: save of that size)" 1.5 \
+    "$runs" "" "$raf plot FULL.RAF POINTS PLOT.svg $labels" \
+    "$build/bin/raf_save_floor FULL.RAF $size FLOOR.svg"
 done
 fresh="cp ROOMY.RAF WORK.RAF && sync WORK.RAF"
 for f in "${formats[@]}"; do

@@ -34,6 +34,8 @@ Outcome CmdCodeClear(Invocation& inv);
 Outcome CmdExport(Invocation& inv);
 Outcome CmdImport(Invocation& inv);
 Outcome CmdConvert(Invocation& inv);
+// cmd_plot.cc
+Outcome CmdPlot(Invocation& inv);
 
 struct CommandSpec {
   const char* name;

@@ -23,6 +23,8 @@ struct Invocation {
   bool demo = false;              // --demo
   std::string encoding;           // --encoding's value; empty when not given
   bool dxf_header = false;        // --dxf-header
+  bool labels = false;            // --labels: `plot` writes the point names
+  std::string size;               // --size WxH: the value, empty when not given
   std::ostream& out;
   ImageSession image;
   // `check` prints its report even when a read came up short.

@@ -43,6 +43,9 @@ const CommandSpec kCommands[] = {
     {"import", CmdImport, "--known --encoding",
      "raf import IMAGE JOB|--known FORMAT|auto INFILE [--encoding cp936|utf-8]",
      "stores the points of a coordinate file; prints how many"},
+    {"plot", CmdPlot, "--known --labels --size",
+     "raf plot IMAGE JOB|--known OUT.svg [--labels] [--size WxH]",
+     "draws the points of a job or of the known-point file as an SVG file"},
     {"convert", CmdConvert, "--encoding --dxf-header",
      "raf convert FORMAT|auto INFILE FORMAT OUTFILE [--encoding cp936|utf-8] [--dxf-header]",
      "rewrites a coordinate file in another format"},
@@ -114,6 +117,7 @@ bool* OptionFlag(Invocation& inv, std::string_view option) {
   if (option == "--yes") return &inv.yes;
   if (option == "--demo") return &inv.demo;
   if (option == "--dxf-header") return &inv.dxf_header;
+  if (option == "--labels") return &inv.labels;
   return nullptr;
 }
 
@@ -144,6 +148,10 @@ Outcome Run(const CommandSpec& spec, const std::vector<std::string>& args, Invoc
       if (inv.encoding.empty()) {
         return Usage("raf " + std::string(spec.name) + ": --encoding needs cp936 or utf-8");
       }
+    } else if (arg == "--size" && TakesOption(spec, arg)) {
+      // --size WxH: the argument after it.
+      if (i + 1 >= args.size()) return Usage("raf " + std::string(spec.name) + ": --size needs WxH");
+      inv.size = args[++i];
     } else if (bool* flag = OptionFlag(inv, arg); flag != nullptr && TakesOption(spec, arg)) {
       *flag = true;
     } else {

@@ -173,6 +173,7 @@ JobPoints ReadJobPoints(RecordArea& area, FileNo file) {
     if (kind != RecordKind::kCrd && kind != RecordKind::kStn && kind != RecordKind::kPt) continue;
     if (std::optional<PointLine> line = RecordPointLine(*record)) {
       points.lines.push_back(std::move(*line));
+      points.kinds.push_back((*record)[0]);
     } else {
       ++points.skipped;
     }

@@ -70,6 +70,7 @@ std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines);
 // the points may then be incomplete.
 struct JobPoints {
   std::vector<PointLine> lines;
+  std::vector<uint8_t> kinds;  // the RecordKind of each line's record
   int skipped = 0;
   StoreResult result = kDone;
 };

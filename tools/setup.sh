@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine time
   qt6-base-dev libgl-dev fonts-wqy-microhei
-  python3 python3-ezdxf gdal-bin
+  python3 python3-ezdxf gdal-bin librsvg2-bin
   clang libclang-rt-14-dev
 )
 

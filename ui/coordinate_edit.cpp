@@ -13,6 +13,7 @@
 #include "records/job_record.h"
 #include "store/fixed_value.h"
 #include "ui/append_record_checked.h"
+#include "ui/grid_plot.h"
 #include "ui/point_grid.h"
 #include "ui/point_grid_common.h"
 #include "ui/prompts.h"
@@ -22,6 +23,8 @@
 
 namespace rafui {
 namespace {
+
+constexpr int kPlotWidth = 400;  // the plot right of the grid
 
 // The column of the first coordinate of `row` that CheckRowRanges refused.
 int RefusedColumn(const raf::PointRow& row, const std::string& value) {
@@ -59,7 +62,7 @@ TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const ImportRead& read,
 void TForm4::Build(QWidget* parent) {
   setObjectName(QStringLiteral("TForm4"));
   setWindowTitle(QString::fromUtf8("坐标编辑"));
-  setFixedSize(497, 632);
+  setFixedSize(497 + kPlotWidth + 16, 632);
   setFont(UiFont());
   TakeBackgroundOf(this, parent);
 
@@ -73,6 +76,10 @@ void TForm4::Build(QWidget* parent) {
   ImButton2 = MakePushButton("ImButton2", "取  消", {288, 592, 80, 26}, this);
   connect(ImButton1, &QPushButton::clicked, this, &TForm4::ImButton1Click);
   connect(ImButton2, &QPushButton::clicked, this, &TForm4::ImButton2Click);
+  GridPlotOptions plot;
+  plot.flag_refused_rows = true;
+  PointPlot1 = AttachGridPlot(StringGrid1, this, {505, 0, kPlotWidth, 577},
+                              {505 + kPlotWidth / 2 - 40, 592, 80, 26}, std::move(plot));
 }
 
 // The rows into the grid, and how they were read into the title.

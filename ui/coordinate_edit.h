@@ -23,6 +23,7 @@ namespace rafui {
 
 class Prompts;
 class PointGrid;
+class PointPlot;
 
 class TForm4 : public QDialog {
   Q_OBJECT
@@ -39,6 +40,8 @@ class TForm4 : public QDialog {
          QWidget* parent = nullptr);
 
   PointGrid& Grid() { return *StringGrid1; }
+  // Beside the grid: its rows plotted, those OK would refuse in red.
+  PointPlot& Plot() { return *PointPlot1; }
   // 1 when OK was pressed and grid row 1 was skipped or stored, else 0.
   int EditResult() const { return edit_result_; }
 
@@ -57,6 +60,7 @@ class TForm4 : public QDialog {
   PointGrid* StringGrid1;
   QPushButton* ImButton1;
   QPushButton* ImButton2;
+  PointPlot* PointPlot1;
 };
 
 }  // namespace rafui

@@ -11,6 +11,8 @@
 #include "interchange/exchange_format.h"
 #include "platform/atomic_file.h"
 #include "platform/exchange_text.h"
+#include "records/job_record.h"
+#include "ui/grid_plot.h"
 #include "ui/point_grid.h"
 #include "ui/point_grid_common.h"
 #include "ui/prompts.h"
@@ -21,6 +23,7 @@ namespace rafui {
 namespace {
 
 constexpr int kPointNameBytes = 9;  // the widest name MakePointLine takes
+constexpr int kPlotWidth = 440;     // the plot right of the grid
 
 // The save dialog's index, 1..8; anything else is BDT.
 int ValidSaveIndex(int index) {
@@ -38,7 +41,7 @@ TForm6::TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidge
     : QDialog(parent), area_(area), prompts_(prompts), file_(file) {
   setObjectName(QStringLiteral("TForm6"));
   setWindowTitle(QString::fromUtf8("输出点坐标"));
-  setFixedSize(592, 750);
+  setFixedSize(592 + kPlotWidth + 16, 750);
   setFont(UiFont());
   TakeBackgroundOf(this, parent);
 
@@ -51,6 +54,15 @@ TForm6::TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidge
   ImButton2 = MakePushButton("ImButton2", "另 存 为", {345, 711, 88, 26}, this);
   connect(ImButton1, &QPushButton::clicked, this, &TForm6::ImButton1Click);
   connect(ImButton2, &QPushButton::clicked, this, &TForm6::ImButton2Click);
+
+  GridPlotOptions plot;
+  plot.mark_of = [this](int row) {
+    const bool station = row >= 0 && static_cast<size_t>(row) < row_kinds_.size() &&
+                         row_kinds_[row] == static_cast<uint8_t>(raf::RecordKind::kStn);
+    return station ? raf::PlotMark::kStation : raf::PlotMark::kPoint;
+  };
+  PointPlot1 = AttachGridPlot(StringGrid1, this, {600, 0, kPlotWidth, 694},
+                              {600 + kPlotWidth / 2 - 40, 711, 80, 26}, std::move(plot));
 }
 
 void TForm6::showEvent(QShowEvent* event) {
@@ -70,8 +82,9 @@ void TForm6::FormShow() {
       points = raf::ReadJobPoints(area_, file_);
       if (points.result != raf::kDone) FinishCardAction(this, area_, prompts_, true);
     }
-    if (points.result != raf::kDone) points.lines.clear();
+    if (points.result != raf::kDone) points = {};
   }
+  row_kinds_ = std::move(points.kinds);
   StringGrid1->Model().SetRows(raf::RowsFromLines(points.lines));
   StringGrid1->MoveCursorTo(0, 0);
 }
