@@ -21,6 +21,7 @@ struct Invocation {
   bool known = false;             // --known: the known-point file in place of JOB
   bool yes = false;               // --yes
   bool demo = false;              // --demo
+  bool no_journal = false;        // --no-journal: a change without a journal
   std::ostream& out;
   ImageSession image;
   // `check` prints its report even when a read came up short.

@@ -41,6 +41,10 @@ const CommandSpec kCommands[] = {
      "writes the points of a job to a coordinate file"},
     {"import", CmdImport, "--known", "raf import IMAGE JOB|--known FORMAT INFILE",
      "stores the points of a coordinate file; prints how many"},
+    {"history", CmdHistory, "", "raf history IMAGE",
+     "the journaled actions on the card, newest first: number, time, action"},
+    {"undo", CmdUndo, "", "raf undo IMAGE",
+     "undoes the newest action, or rolls back an interrupted one; itself an action"},
     {"convert", CmdConvert, "", "raf convert FORMAT INFILE FORMAT OUTFILE",
      "rewrites a coordinate file in another format"},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
@@ -73,6 +77,11 @@ constexpr const char* kNotes =
     "FORMAT is bdt, pts, scs2002, sv300, cass, csv or dxf (any case), or 1 to 7; dxf\n"
     "cannot be read. Names and codes: digits, letters (made capitals) and .-#$%!&@+*/,\n"
     "at most 8. Options may stand anywhere after COMMAND; -- ends them.\n"
+    "Every command that changes the card is one action: its journal (the old bytes,\n"
+    "in the state folder) is written first, then its changes with one sync; raf undo\n"
+    "takes it back while nothing else changed the card. --no-journal changes the card\n"
+    "without a journal (no undo, no recovery); without it, a journal that cannot be\n"
+    "written refuses the change.\n"
     "Exit status: 0 done, 1 refused, 2 usage, 3 input/output.\n";
 
 void PrintHelp(std::ostream& out) {
@@ -124,6 +133,8 @@ Outcome Run(const CommandSpec& spec, const std::vector<std::string>& args, Invoc
     } else if (arg == "--help") {
       help = true;
       return Done();
+    } else if (arg == "--no-journal") {
+      inv.no_journal = true;  // any command: only changes make a journal
     } else if (bool* flag = OptionFlag(inv, arg); flag != nullptr && TakesOption(spec, arg)) {
       *flag = true;
     } else {
@@ -131,6 +142,11 @@ Outcome Run(const CommandSpec& spec, const std::vector<std::string>& args, Invoc
                    spec.usage);
     }
   }
+  inv.image.SetJournal({!inv.no_journal, {}});
+  // The action in words: the command and its arguments after the image.
+  std::string words = spec.name;
+  for (size_t i = 1; i < inv.args.size(); ++i) words += " " + inv.args[i];
+  inv.image.SetActionWords(words);
   return inv.image.Close(spec.run(inv));
 }
 
@@ -172,6 +188,7 @@ int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   if (outcome.code != kExitIo || inv.keep_output_on_io_failure) out << collected.str();
   out.flush();
+  for (const std::string& warning : inv.image.warnings()) err << OneLine(warning) << '\n';
   if (!outcome.message.empty()) err << OneLine(outcome.message) << '\n';
   return outcome.code;
 }

@@ -34,6 +34,8 @@ std::shared_ptr<FaultState> CardWithJob() {
   auto state = std::make_shared<FaultState>(raf::testing::TempImage::FormattedBytes());
   const RafRun run = Raf({"job-new", "X.RAF", "A"}, Opener(state));
   EXPECT_EQ(0, run.code) << run.err;
+  // A code, so that code-clear changes something.
+  EXPECT_EQ(0, Raf({"code-add", "X.RAF", "C0"}, Opener(state)).code);
   state->Reset();
   return state;
 }
@@ -79,6 +81,17 @@ TEST(ImageSession, EachChangingCommandSyncsOnce) {
     EXPECT_EQ(0, Raf(args, Opener(state)).code);
     EXPECT_EQ(1, state->syncs);
   }
+}
+
+// A command that leaves every byte as it was (clearing codes twice) ends an
+// action that changed nothing: it neither writes nor syncs.
+TEST(ImageSession, ACommandThatChangesNothingWritesNothing) {
+  auto state = CardWithJob();
+  ASSERT_EQ(0, Raf({"code-clear", "X.RAF"}, Opener(state)).code);
+  state->Reset();
+  EXPECT_EQ(0, Raf({"code-clear", "X.RAF"}, Opener(state)).code);
+  EXPECT_EQ(0, state->writes);
+  EXPECT_EQ(0, state->syncs);
 }
 
 TEST(ImageSession, AFailedReadIsExitThreeAndNoHalfListing) {
