@@ -70,19 +70,22 @@ std::vector<JournalEntry> CardActions::History(const std::vector<uint8_t>& image
   std::vector<JournalEntry> chain;
   ImageHash expected = HashImage(image);
   std::set<uint64_t> undone;
+  // Back through the card's own history, newest first: each entry must
+  // have left the image the next newer one found, else something outside
+  // the journal changed the card there and nothing older applies.
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-    if (undone.count(it->sequence) != 0) continue;
-    if (!it->complete || it->after != expected) {
-      // An entry whose burst did not complete, where an undo has rolled it
-      // back, was skipped above; any other break ends what applies.
-      if (!it->complete && it == entries.rbegin()) continue;
-      break;
-    }
-    if (it->undoes != 0) {
-      undone.insert(it->undoes);  // the image is as before the undone action
+    const bool rolled_back = !it->complete;  // an undo put back its before-image
+    if (undone.count(it->sequence) != 0) {
+      if (!rolled_back && it->after != expected) break;
+      expected = it->before;
       continue;
     }
-    chain.push_back(*it);
+    if (rolled_back || it->after != expected) break;
+    if (it->undoes != 0) {
+      undone.insert(it->undoes);
+    } else {
+      chain.push_back(*it);
+    }
     expected = it->before;
   }
   return chain;
@@ -101,6 +104,8 @@ std::optional<UndoStep> CardActions::NextUndo(const std::vector<uint8_t>& image,
   if (why != nullptr) {
     if (entries.empty()) {
       *why = "the journal holds no action on this card";
+    } else if (entries.back().after == HashImage(image)) {
+      *why = "every journaled action on this card is undone already";
     } else {
       *why = "the card was changed since its last journaled action (" + entries.back().words +
              ") by something else: the instrument, another program or another computer; "
