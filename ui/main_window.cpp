@@ -80,7 +80,7 @@ TForm1::TForm1(Prompts& prompts, QWidget* parent)
   ShowListsPanel(false);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { CloseCard(); }
 
 void TForm1::BuildSummaryPanel() {
   Panel2 = new QFrame(this);
@@ -119,6 +119,12 @@ void TForm1::BuildSummaryPanel() {
   SelRAFButton->setGeometry(416, 34, 128, 26);
   FormatRAFButton = MakeLinkButton("FormatRAFButton", "格式化记录区", Panel2);
   FormatRAFButton->setGeometry(416, 90, 128, 26);
+  // Below the two buttons, which keep their places: undo of the newest
+  // action, named in its tooltip.
+  UndoButton = MakeLinkButton("UndoButton", "撤销", Panel2);
+  UndoButton->setGeometry(416, 120, 128, 26);
+  UndoButton->setEnabled(false);
+  connect(UndoButton, &QPushButton::clicked, this, &TForm1::UndoButtonClick);
   connect(SelRAFButton, &QPushButton::clicked, this, &TForm1::SelRAFButtonClick);
   connect(FormatRAFButton, &QPushButton::clicked, this, &TForm1::FormatRAFButtonClick);
 }
@@ -222,7 +228,7 @@ QWidget* TForm1::BuildCodesTab() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  area_.CloseArea();
+  CloseCard();
   mounted_ = false;
   QWidget::closeEvent(event);
 }
