@@ -136,6 +136,18 @@ ImageHash HashImage(const std::vector<uint8_t>& bytes) {
   return {h.high64, h.low64};
 }
 
+ImageHasher::ImageHasher() : state_(XXH3_createState()) {
+  XXH3_128bits_reset(static_cast<XXH3_state_t*>(state_));
+}
+ImageHasher::~ImageHasher() { XXH3_freeState(static_cast<XXH3_state_t*>(state_)); }
+void ImageHasher::Update(const uint8_t* bytes, size_t n) {
+  XXH3_128bits_update(static_cast<XXH3_state_t*>(state_), bytes, n);
+}
+ImageHash ImageHasher::Digest() const {
+  const XXH128_hash_t h = XXH3_128bits_digest(static_cast<const XXH3_state_t*>(state_));
+  return {h.high64, h.low64};
+}
+
 std::string EncodeEntry(const JournalEntry& entry) {
   std::string out(kMagic, sizeof kMagic);
   PutU64(out, entry.sequence);
@@ -311,6 +323,28 @@ void ActionJournal::Prune(const std::string& image_path) {
     fs::remove(by_age[i].second->path, ec);
     total -= by_age[i].second->size;
   }
+}
+
+std::optional<JournalEntry> ActionJournal::Newest(const std::string& image_path,
+                                                 std::vector<std::string>* damaged) const {
+  if (folder_.empty()) return std::nullopt;
+  const std::string key = CardKey(image_path);
+  const StoredFile* newest = nullptr;
+  const std::vector<StoredFile> files = StoredFiles(folder_);
+  for (const StoredFile& f : files) {
+    if (f.key == key && (newest == nullptr || f.sequence > newest->sequence)) newest = &f;
+  }
+  if (newest == nullptr) return std::nullopt;
+  std::string bytes;
+  JournalEntry entry;
+  if (!ReadWhole(newest->path, bytes)) return std::nullopt;
+  if (!DecodeEntry(bytes, entry) || entry.sequence != newest->sequence) {
+    if (damaged != nullptr) damaged->push_back(Utf8Of(newest->path));
+    return std::nullopt;
+  }
+  if (entry.image_path != CardPath(image_path)) return std::nullopt;
+  entry.file = Utf8Of(newest->path);
+  return entry;
 }
 
 std::vector<JournalEntry> ActionJournal::Entries(const std::string& image_path,

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,19 @@ struct ImageHash {
   friend bool operator==(const ImageHash&, const ImageHash&) = default;
 };
 ImageHash HashImage(const std::vector<uint8_t>& bytes);
+// The same hash over an image handed over in pieces.
+class ImageHasher {
+ public:
+  ImageHasher();
+  ~ImageHasher();
+  ImageHasher(const ImageHasher&) = delete;
+  ImageHasher& operator=(const ImageHasher&) = delete;
+  void Update(const uint8_t* bytes, size_t n);
+  ImageHash Digest() const;
+
+ private:
+  void* state_;
+};
 
 // The old bytes of one run of sectors.
 struct SavedRun {
@@ -86,6 +100,11 @@ class ActionJournal {
   // are listed in damaged (their paths) and not returned.
   std::vector<JournalEntry> Entries(const std::string& image_path,
                                     std::vector<std::string>* damaged = nullptr) const;
+  // Only the card's newest file, read and decoded: what opening a card
+  // needs. nullopt when the card has none or (listed in damaged) it cannot
+  // be decoded.
+  std::optional<JournalEntry> Newest(const std::string& image_path,
+                                     std::vector<std::string>* damaged = nullptr) const;
 
  private:
   std::string folder_;

@@ -22,13 +22,14 @@ ActionResult CardActions::End(WriteBackAreaFile& layer, const std::string& words
     entry.undoes = undoes;
     entry.time = static_cast<int64_t>(std::time(nullptr));
     entry.image_size = layer.Size();
-    entry.before = HashImage(layer.Committed());
+    ImageHasher before;
+    layer.VisitCommitted([&before](const uint8_t* bytes, size_t n) { before.Update(bytes, n); });
+    entry.before = before.Digest();
     entry.after = HashImage(layer.Current());
     entry.image_path = image_path_;
     entry.words = words;
     for (const WriteBackAreaFile::Run& run : runs) {
-      const uint8_t* from = layer.Committed().data() + run.pos;
-      entry.runs.push_back({run.pos, std::vector<uint8_t>(from, from + run.size)});
+      entry.runs.push_back({run.pos, layer.CommittedBytes(run)});
     }
     std::string why;
     if (!journal_.Write(entry, &why)) {
@@ -49,9 +50,9 @@ ActionResult CardActions::End(WriteBackAreaFile& layer, const std::string& words
 
 CardCondition CardActions::Inspect(const ImageReader& read_image) {
   CardCondition condition;
-  std::vector<JournalEntry> entries = journal_.Entries(image_path_, &condition.damaged);
-  if (entries.empty() || entries.back().complete) return condition;
-  JournalEntry& newest = entries.back();
+  std::optional<JournalEntry> found = journal_.Newest(image_path_, &condition.damaged);
+  if (!found || found->complete) return condition;
+  JournalEntry& newest = *found;
   std::vector<uint8_t> image;
   if (!read_image(image)) return condition;
   const ImageHash now = HashImage(image);

@@ -49,8 +49,8 @@ struct CardCondition {
   // The newest entry is not complete and the image matches neither of its
   // hashes: an action was interrupted. Undo restores the image before it.
   std::optional<JournalEntry> interrupted;
-  // Journal files of this card that cannot be read or fail their checksum;
-  // they are never applied.
+  // The card's newest journal file when it cannot be read or fails its
+  // checksum; it is never applied.
   std::vector<std::string> damaged;
 };
 

@@ -13,11 +13,15 @@
 // transfer order as over the file itself; only the moment the bytes reach the
 // file changes.
 //
-// Between actions the layer holds no pending bytes: Committed() is what the
-// file holds as far as this process knows, Current() what the store sees.
+// Between actions the layer holds no pending bytes. Current() is what the
+// store sees; the bytes the file held before the action are kept only for
+// the sectors written since (copied on their first write), and
+// VisitCommitted walks the image as the file holds it.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -51,17 +55,21 @@ class WriteBackAreaFile final : public AreaFile {
   // True when some write changed a byte since the last Commit or Discard.
   // Writing bytes equal to those held changes nothing.
   bool HasPending() const;
-  // The runs of sectors that differ from Committed(), ascending.
+  // The runs of sectors that differ from what the file holds, ascending.
   std::vector<Run> PendingRuns() const;
-  const std::vector<uint8_t>& Committed() const { return committed_; }
   const std::vector<uint8_t>& Current() const { return current_; }
+  // The bytes of the run as the file holds them (before the action).
+  std::vector<uint8_t> CommittedBytes(const Run& run) const;
+  // Calls piece for consecutive pieces that together are the whole image
+  // as the file holds it, in order.
+  void VisitCommitted(const std::function<void(const uint8_t*, size_t)>& piece) const;
 
   // Writes every pending run to the file beneath, then syncs it once. On
-  // success Committed() becomes Current(). On a failed write the remaining
+  // success the file holds Current(). On a failed write the remaining
   // runs are not written; either way false leaves the pending bytes pending
   // (the file beneath then holds an unknown mix: call Reload).
   bool Commit();
-  // Forgets the pending bytes: reads see Committed() again.
+  // Forgets the pending bytes: reads see what the file holds again.
   void Discard();
   // Reads the whole file beneath again and forgets the pending bytes; false
   // (and every later transfer fails) when that read fails.
@@ -72,10 +80,15 @@ class WriteBackAreaFile final : public AreaFile {
   AreaFile& Beneath() { return *file_; }
 
  private:
+  using Sector = std::array<uint8_t, kSector>;
+  bool Changed(size_t sector) const;
+  size_t SectorSize(size_t sector) const;
+
   std::unique_ptr<AreaFile> file_;
-  std::vector<uint8_t> committed_;
   std::vector<uint8_t> current_;
-  std::vector<uint8_t> touched_;  // one flag a sector: written since the last commit
+  // Per sector: its bytes before the first write since the last commit;
+  // null for a sector not written since.
+  std::vector<std::unique_ptr<Sector>> saved_;
   bool loaded_ = false;
 };
 
