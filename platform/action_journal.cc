@@ -335,8 +335,22 @@ std::optional<JournalEntry> ActionJournal::Newest(const std::string& image_path,
     if (f.key == key && (newest == nullptr || f.sequence > newest->sequence)) newest = &f;
   }
   if (newest == nullptr) return std::nullopt;
-  std::string bytes;
   JournalEntry entry;
+  {
+    // A complete entry needs nothing on opening: its last byte says so, and
+    // it is read whole (and its checksum tested) only when it is used.
+    std::ifstream in(newest->path, std::ios::binary | std::ios::ate);
+    if (in && in.tellg() > 0) {
+      in.seekg(-1, std::ios::end);
+      if (in.get() == kComplete) {
+        entry.sequence = newest->sequence;
+        entry.complete = true;
+        entry.file = Utf8Of(newest->path);
+        return entry;
+      }
+    }
+  }
+  std::string bytes;
   if (!ReadWhole(newest->path, bytes)) return std::nullopt;
   if (!DecodeEntry(bytes, entry) || entry.sequence != newest->sequence) {
     if (damaged != nullptr) damaged->push_back(Utf8Of(newest->path));

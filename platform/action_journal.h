@@ -100,9 +100,10 @@ class ActionJournal {
   // are listed in damaged (their paths) and not returned.
   std::vector<JournalEntry> Entries(const std::string& image_path,
                                     std::vector<std::string>* damaged = nullptr) const;
-  // Only the card's newest file, read and decoded: what opening a card
-  // needs. nullopt when the card has none or (listed in damaged) it cannot
-  // be decoded.
+  // Only the card's newest file: what opening a card needs. One marked
+  // complete comes back with only its sequence, file and mark (it is not
+  // read further); any other is read and decoded. nullopt when the card has
+  // none or (listed in damaged) it cannot be decoded.
   std::optional<JournalEntry> Newest(const std::string& image_path,
                                      std::vector<std::string>* damaged = nullptr) const;
 
