@@ -37,7 +37,9 @@ Outcome CmdUndo(Invocation& inv) {
   const std::optional<raf::UndoStep> step = actions.NextUndo(layer.Current(), &why);
   if (!step) return Refused(path + ": nothing to undo: " + why);
   if (!raf::CardActions::ApplyUndo(layer, *step, &why)) {
-    return Refused(path + ": " + why + "; the card is not changed");
+    return Refused(path + ": " + why + "; the card is not changed" +
+                   (step->recovery ? " (--no-journal changes it all the same, without recovery)"
+                                   : ""));
   }
   inv.image.SetActionWords(raf::CardActions::UndoWords(*step), step->entry.sequence);
   inv.out << raf::CardActions::UndoWords(*step) << '\n';

@@ -25,7 +25,9 @@ Outcome ImageSession::LookAtJournal(const raf::CardActions::ImageReader& read_im
   const std::string line = path_ + ": the action \"" + e.words + "\" of " + raf::EntryTime(e) +
                            " was interrupted; raf undo " + path_ +
                            " restores the card as it was before it";
-  if (access_ == Access::kChange || access_ == Access::kFormat) {
+  // --no-journal changes the card without recovery: the way on for a card
+  // the entry can no longer restore (the instrument changed it since).
+  if ((access_ == Access::kChange || access_ == Access::kFormat) && journal_.enabled) {
     return Refused(line + "; nothing is changed on the card until then");
   }
   if (access_ == Access::kUndo) return Done();  // undo is what rolls it back

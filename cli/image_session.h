@@ -22,7 +22,8 @@
 //
 // Every kind looks at the card's journal on opening: when an action on it
 // was interrupted, the session's warning says so and names `raf undo`, and
-// kChange and kFormat refuse (exit 1) until the card is rolled back.
+// kChange and kFormat refuse (exit 1) until the card is rolled back, unless
+// the journal is off for the command (--no-journal: no recovery either).
 #pragma once
 
 #include <functional>

@@ -13,10 +13,6 @@
 
 #include "platform/atomic_file.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace raf {
 namespace fs = std::filesystem;
 namespace {

@@ -170,6 +170,16 @@ TEST_F(ActionsTest, AnInterruptedActionIsRolledBack) {
   ExpectRefusal(refused, {{}, 1, "was interrupted"});
   EXPECT_NE(std::string::npos, Run({"history"}).out.find("interrupted"));
 
+  // The instrument writes a byte before the card comes back: the entry can
+  // no longer restore it, undo says so, and --no-journal is the way on.
+  const std::string interrupted = Bytes();
+  Poke(700, "\x02");
+  ExpectRefusal(RunUntouched({"undo"}), {{}, 1, "does not give the image before"});
+  const RafRun anyway = Run({"job-new", "Y", "--no-journal"});
+  EXPECT_EQ(0, anyway.code) << anyway.err;
+  EXPECT_NE(std::string::npos, anyway.err.find("was interrupted")) << anyway.err;
+  WriteWholeFile(image_, interrupted);
+
   const RafRun undo = Run({"undo"});
   EXPECT_EQ(0, undo.code) << undo.err;
   EXPECT_EQ("roll back job-del ROAD01\n", undo.out);
