@@ -12,6 +12,7 @@
 #include "tests/platform/temp_folder.h"
 #include "tests/support/fault_area_file.h"
 #include "tests/ui/main_window_fixture.h"
+#include "ui/card_action.h"
 
 using rafui::testing::DemoCard;
 using rafui::testing::ListLines;
@@ -74,6 +75,27 @@ class MainWindowUndoTest : public QObject {
     QVERIFY(t.image->Contents() == before);
     QCOMPARE(ListLines(t.window->JOBListBox), jobs);
     QCOMPARE(ListLines(t.window->KnownCoordListBox), known);
+  }
+
+  // A journal folder that cannot be written: the notice says so, the card
+  // and the lists stay as they were.
+  void AJournalThatCannotBeWrittenRefusesTheAction() {
+    raftest::TempFolder blocked;
+    const std::string file = blocked.File("state");
+    raftest::WriteWholeFile(file, "not a folder");
+    setenv("XDG_STATE_HOME", file.c_str(), 1);
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    const std::vector<uint8_t> before = t.image->Contents();
+    const QStringList jobs = ListLines(t.window->JOBListBox);
+    SelectFirst(t.window->JOBListBox);
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();
+    setenv("XDG_STATE_HOME", state_.path().c_str(), 1);
+    QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kJournalFailedNotice)});
+    QVERIFY(t.image->Contents() == before);
+    QCOMPARE(ListLines(t.window->JOBListBox), jobs);
+    QVERIFY(t.window->Mounted());
   }
 
   // A burst cut short on the card: asked once on selection; yes restores
