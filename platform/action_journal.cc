@@ -357,8 +357,55 @@ std::optional<JournalEntry> ActionJournal::Newest(const std::string& image_path,
   return entry;
 }
 
+bool ActionJournal::Load(JournalEntry& entry) const {
+  std::string bytes;
+  JournalEntry full;
+  if (entry.file.empty() || !ReadWhole(PathOf(entry.file), bytes) || !DecodeEntry(bytes, full) ||
+      full.sequence != entry.sequence) {
+    return false;
+  }
+  full.file = entry.file;
+  entry = std::move(full);
+  return true;
+}
+
+namespace {
+
+// The fields before the runs, and the mark; false when the file is too short
+// or of another kind.
+bool ReadHeader(const fs::path& path, JournalEntry& e) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(kFixedSize, '\0');
+  if (!in.read(head.data(), head.size()) || std::memcmp(head.data(), kMagic, 8) != 0) return false;
+  Reader r(head);
+  r.U(8);
+  e.sequence = r.U(8);
+  e.undoes = r.U(8);
+  e.time = static_cast<int64_t>(r.U(8));
+  e.image_size = r.U(8);
+  e.before.high = r.U(8);
+  e.before.low = r.U(8);
+  e.after.high = r.U(8);
+  e.after.low = r.U(8);
+  r.U(4);
+  const uint64_t path_size = r.U(4), words_size = r.U(4);
+  if (path_size > 65536 || words_size > 65536) return false;
+  std::string text(path_size + words_size, '\0');
+  if (!in.read(text.data(), text.size())) return false;
+  e.image_path = text.substr(0, path_size);
+  e.words = text.substr(path_size);
+  in.seekg(-1, std::ios::end);
+  const int mark = in.get();
+  if (mark != kPending && mark != kComplete) return false;
+  e.complete = mark == kComplete;
+  return true;
+}
+
+}  // namespace
+
 std::vector<JournalEntry> ActionJournal::Entries(const std::string& image_path,
-                                                 std::vector<std::string>* damaged) const {
+                                                 std::vector<std::string>* damaged,
+                                                 bool headers_only) const {
   std::vector<JournalEntry> entries;
   if (folder_.empty()) return entries;
   const std::string key = CardKey(image_path);
@@ -370,8 +417,14 @@ std::vector<JournalEntry> ActionJournal::Entries(const std::string& image_path,
     if (f.key != key) continue;
     std::string bytes;
     JournalEntry entry;
-    if (!ReadWhole(f.path, bytes)) continue;  // dropped by another run meanwhile
-    if (!DecodeEntry(bytes, entry) || entry.sequence != f.sequence) {
+    if (headers_only) {
+      if (!ReadHeader(f.path, entry) || entry.sequence != f.sequence) {
+        if (damaged != nullptr) damaged->push_back(Utf8Of(f.path));
+        continue;
+      }
+    } else if (!ReadWhole(f.path, bytes)) {
+      continue;  // dropped by another run meanwhile
+    } else if (!DecodeEntry(bytes, entry) || entry.sequence != f.sequence) {
       if (damaged != nullptr) damaged->push_back(Utf8Of(f.path));
       continue;
     }

@@ -98,8 +98,14 @@ class ActionJournal {
 
   // The card's entries, oldest first. Files that cannot be read or decoded
   // are listed in damaged (their paths) and not returned.
+  // headers_only: each file's fields up to the words and its mark only, no
+  // runs and no checksum test (Load reads one whole), for walking the list.
   std::vector<JournalEntry> Entries(const std::string& image_path,
-                                    std::vector<std::string>* damaged = nullptr) const;
+                                    std::vector<std::string>* damaged = nullptr,
+                                    bool headers_only = false) const;
+  // Reads the whole file of an entry listed with headers only; false when it
+  // is damaged (or gone).
+  bool Load(JournalEntry& entry) const;
   // Only the card's newest file: what opening a card needs. One marked
   // complete comes back with only its sequence, file and mark (it is not
   // read further); any other is read and decoded. nullopt when the card has

@@ -67,7 +67,7 @@ CardCondition CardActions::Inspect(const ImageReader& read_image) {
 }
 
 std::vector<JournalEntry> CardActions::History(const std::vector<uint8_t>& image) {
-  std::vector<JournalEntry> entries = journal_.Entries(image_path_);
+  std::vector<JournalEntry> entries = journal_.Entries(image_path_, nullptr, true);
   std::vector<JournalEntry> chain;
   ImageHash expected = HashImage(image);
   std::set<uint64_t> undone;
@@ -100,8 +100,15 @@ std::optional<UndoStep> CardActions::NextUndo(const std::vector<uint8_t>& image,
   });
   if (condition.interrupted) return UndoStep{*condition.interrupted, true};
   std::vector<JournalEntry> chain = History(image);
-  if (!chain.empty()) return UndoStep{std::move(chain.front()), false};
-  const std::vector<JournalEntry> entries = journal_.Entries(image_path_);
+  if (!chain.empty()) {
+    if (journal_.Load(chain.front())) return UndoStep{std::move(chain.front()), false};
+    if (why != nullptr) {
+      *why = "the journal file of " + chain.front().words + " (" + chain.front().file +
+             ") is damaged or cut short; it is never applied";
+    }
+    return std::nullopt;
+  }
+  const std::vector<JournalEntry> entries = journal_.Entries(image_path_, nullptr, true);
   if (why != nullptr) {
     if (entries.empty()) {
       *why = "the journal holds no action on this card";

@@ -81,7 +81,7 @@ class CardActions {
 
   // The journaled actions that lead to the image as it is, newest first:
   // what repeated undo takes back in turn. An undo is not listed; the action
-  // it undid is skipped.
+  // it undid is skipped. Entries come with their headers only (no runs).
   std::vector<JournalEntry> History(const std::vector<uint8_t>& image);
 
   // What undo would do now: roll back the interrupted action, or undo the

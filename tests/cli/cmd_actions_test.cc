@@ -214,5 +214,16 @@ TEST_F(ActionsTest, AnEntryThatNeverBeganIsDroppedAndADamagedOneReported) {
   EXPECT_EQ(1, Run({"undo"}).code);
 }
 
+// A complete entry whose old bytes were damaged afterwards: undo reads it
+// whole, finds the checksum wrong, and refuses without touching the card.
+TEST_F(ActionsTest, ADamagedCompleteEntryIsNeverApplied) {
+  ASSERT_EQ(0, Run({"job-del", "ROAD01"}).code);
+  const std::filesystem::path newest = JournalFiles().back();
+  std::string bytes = ReadWholeFile(newest.string());
+  bytes[bytes.size() - 20] = static_cast<char>(bytes[bytes.size() - 20] ^ 1);
+  WriteWholeFile(newest.string(), bytes);
+  ExpectRefusal(RunUntouched({"undo"}), {{}, 1, "damaged"});
+}
+
 }  // namespace
 }  // namespace raftest
