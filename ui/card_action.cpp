@@ -39,4 +39,9 @@ bool JournalEnabledSetting() {
   return settings.value(QStringLiteral("journal/enabled"), true).toBool();
 }
 
+void SetJournalEnabledSetting(bool enabled) {
+  QSettings settings(QStringLiteral("rafdesk"), QStringLiteral("rafdesk"));
+  settings.setValue(QStringLiteral("journal/enabled"), enabled);
+}
+
 }  // namespace rafui

@@ -35,5 +35,6 @@ inline constexpr const char* kJournalFailedNotice =
 // Whether rafdesk journals its actions: the setting journal/enabled
 // (QSettings, organisation and application "rafdesk"); on by default.
 bool JournalEnabledSetting();
+void SetJournalEnabledSetting(bool enabled);
 
 }  // namespace rafui

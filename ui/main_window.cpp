@@ -1,9 +1,11 @@
 // The main window (TForm1): summary panel and the three list tabs. This
 // file builds the window and its controls; the actions are in
 // main_window_area.cpp (selection, format, summary), main_window_jobs.cpp
-// and main_window_lists.cpp (known points and feature codes).
+// and main_window_lists.cpp (known points and feature codes), undo and the
+// journal in main_window_actions.cpp.
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QTabWidget>
 
 #include "platform/device_area_file.h"
+#include "ui/card_action.h"
 #include "ui/line_list_model.h"
 #include "ui/link_button.h"
 #include "ui/numbered_line_delegate.h"
@@ -125,6 +128,15 @@ void TForm1::BuildSummaryPanel() {
   UndoButton->setGeometry(416, 120, 128, 26);
   UndoButton->setEnabled(false);
   connect(UndoButton, &QPushButton::clicked, this, &TForm1::UndoButtonClick);
+  // The journal setting, on the link's context menu (right click): with it
+  // off, changes are made without a journal and cannot be undone.
+  JournalAction = new QAction(QString::fromUtf8("记录操作日志（可撤销）"), this);
+  JournalAction->setObjectName(QStringLiteral("JournalAction"));
+  JournalAction->setCheckable(true);
+  JournalAction->setChecked(JournalEnabledSetting());
+  Panel2->setContextMenuPolicy(Qt::ActionsContextMenu);
+  Panel2->addAction(JournalAction);
+  connect(JournalAction, &QAction::toggled, this, &TForm1::SetJournalEnabled);
   connect(SelRAFButton, &QPushButton::clicked, this, &TForm1::SelRAFButtonClick);
   connect(FormatRAFButton, &QPushButton::clicked, this, &TForm1::FormatRAFButtonClick);
 }

@@ -26,6 +26,7 @@
 #include "platform/removable_media.h"
 #include "store/record_area.h"
 
+class QAction;
 class QFrame;
 class QLabel;
 class QListView;
@@ -92,6 +93,9 @@ class TForm1 : public QWidget {
   // Asks, then undoes the newest journaled action (or rolls back an
   // interrupted one) and refreshes every list.
   void UndoButtonClick();
+  // The journal setting (ui/card_action.h), for the next actions and later
+  // runs.
+  void SetJournalEnabled(bool enabled);
 
   // Opens the chosen file for the record area: the device file
   // (OpenDeviceAreaFile), whose sync reaches the card. Tests hand in a file
@@ -111,7 +115,8 @@ class TForm1 : public QWidget {
   QFrame* Panel3;
   QPushButton* SelRAFButton;
   QPushButton* FormatRAFButton;
-  QPushButton* UndoButton = nullptr;  // 撤销: disabled when nothing can be undone
+  QPushButton* UndoButton = nullptr;
+  QAction* JournalAction = nullptr;  // the summary panel's context menu  // 撤销: disabled when nothing can be undone
   QLabel* Label5;  // file name of the record area
   QLabel* Label6;  // jobs
   QLabel* Label7;  // known points

@@ -18,6 +18,16 @@ void TForm1::OpenCard(std::unique_ptr<raf::AreaFile> file, const QString& path) 
   BindCardActions(area_, {layer_, actions_.get()});
 }
 
+void TForm1::SetJournalEnabled(bool enabled) {
+  SetJournalEnabledSetting(enabled);
+  if (actions_ != nullptr) {
+    actions_ = std::make_unique<raf::CardActions>(actions_->image_path(),
+                                                  raf::JournalChoice{enabled, {}});
+    BindCardActions(area_, {layer_, actions_.get()});
+  }
+  RefreshUndo();
+}
+
 void TForm1::CloseCard() {
   UnbindCardActions(area_);
   area_.CloseArea();

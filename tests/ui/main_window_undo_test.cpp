@@ -2,6 +2,7 @@
 // journaled, the link names what it undoes and asks first, undo brings back
 // the file byte for byte and every list; an action interrupted on the card
 // is offered for rollback once, on selection.
+#include <QAction>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -96,6 +97,28 @@ class MainWindowUndoTest : public QObject {
     QVERIFY(t.image->Contents() == before);
     QCOMPARE(ListLines(t.window->JOBListBox), jobs);
     QVERIFY(t.window->Mounted());
+  }
+
+  // The journal setting on the summary panel's context menu: off, a change
+  // makes no entry and leaves nothing to undo; the setting outlives the run.
+  void TheJournalSettingTurnsItOff() {
+    raftest::TempFolder config;
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    QVERIFY(t.window->JournalAction->isChecked());
+    t.window->JournalAction->setChecked(false);
+    QVERIFY(!rafui::JournalEnabledSetting());
+    SelectFirst(t.window->JOBListBox);
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();
+    QVERIFY(!t.window->UndoButton->isEnabled());
+    t.window->JournalAction->setChecked(true);
+    QVERIFY(rafui::JournalEnabledSetting());
+    SelectFirst(t.window->JOBListBox);
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();
+    QVERIFY(t.window->UndoButton->isEnabled());
   }
 
   // A burst cut short on the card: asked once on selection; yes restores
