@@ -16,7 +16,7 @@ const CommandSpec kCommands[] = {
     {"info", CmdInfo, "--raw", "raf info IMAGE [--raw]",
      "file name, formatted or not, jobs, known points, free slots, use, current job"},
     {"format", CmdFormat, "--yes", "raf format IMAGE --yes",
-     "formats the record area: every job, known point and code is gone"},
+     "formats: erases every job, point and code; raf undo brings them back"},
     {"check", CmdCheck, "", "raf check IMAGE",
      "checks the tables against each other without changing anything"},
     {"jobs", CmdJobs, "--raw", "raf jobs IMAGE [--raw]", "the job list"},
