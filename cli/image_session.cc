@@ -67,6 +67,9 @@ Outcome ImageSession::Open(const std::string& path, Access access) {
                    " bytes, so it is not changed");
   }
   if (layer_ != nullptr) {
+    // The whole image is read at once; a card that answers slowly gets the
+    // ten tries the signature test gives it.
+    for (int tries = 1; !layer_->Loaded() && tries < 10; ++tries) layer_->Reload();
     if (!layer_->Loaded()) return TransferFailure();
     actions_.emplace(path_, journal_);
     raf::WriteBackAreaFile& layer = *layer_;

@@ -11,6 +11,8 @@ namespace rafui {
 
 void TForm1::OpenCard(std::unique_ptr<raf::AreaFile> file, const QString& path) {
   auto layer = std::make_unique<raf::WriteBackAreaFile>(std::move(file));
+  // A card that answers slowly gets ten tries, as the signature test does.
+  for (int tries = 1; !layer->Loaded() && tries < 10; ++tries) layer->Reload();
   layer_ = layer.get();
   area_.OpenArea(std::move(layer));
   actions_ = std::make_unique<raf::CardActions>(

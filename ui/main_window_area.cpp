@@ -70,6 +70,13 @@ void TForm1::SelectArea(const QString& path) {
   if (!file) return;
   OpenCard(std::move(file), path);
   chosen_path_ = path;
+  if (!layer_->Loaded()) {
+    // The image could not be read: nothing is asked of a card that was not
+    // read, and nothing is written to it.
+    Notice(kTransferFailedNotice);
+    CloseCard();
+    return;
+  }
   OfferRecovery();
 
   const bool formatted = area_.IsFormatted() == 1;

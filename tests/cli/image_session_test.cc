@@ -125,6 +125,21 @@ TEST(ImageSession, ASignatureReadThatSucceedsOnRetry) {
   EXPECT_EQ(3, Raf({"jobs", "X.RAF"}, Opener(state)).code);
 }
 
+// A changing command reads the whole image at once, with the signature's
+// ten tries: a slow card that answers the second time is changed as usual.
+TEST(ImageSession, AChangingCommandReadsTheImageAgainAfterAFailedRead) {
+  auto state = CardWithJob();
+  state->fail_read = 1;
+  EXPECT_EQ(0, Raf({"job-new", "X.RAF", "B"}, Opener(state)).code);
+  state->Reset();
+  state->fail_read = 1;
+  state->from_then_on = true;
+  const std::vector<uint8_t> before = state->bytes;
+  EXPECT_EQ(3, Raf({"job-new", "X.RAF", "C"}, Opener(state)).code);
+  EXPECT_EQ(state->reads, 10);
+  EXPECT_TRUE(state->bytes == before);
+}
+
 // Job A holds 1600 points, so its blocks reach into the second window of the
 // image (records begin at byte 16384; a block is 2048 bytes).
 std::shared_ptr<FaultState> CardWithTwoWindowsOfRecords() {

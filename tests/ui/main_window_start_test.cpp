@@ -353,6 +353,24 @@ class MainWindowStartTest : public QObject {
     QVERIFY(!PanelShown(*t.window));
   }
 
+  // An image that cannot be read at all: the notice, nothing asked (no
+  // format question for a card that was never read), nothing written.
+  void UnreadableImageIsToldAndLeftAlone() {
+    WindowUnderTest t;
+    auto state = std::make_shared<raf::testing::FaultState>(DemoCard());
+    state->fail_read = 1;
+    state->from_then_on = true;
+    t.window = std::make_unique<TForm1>(t.prompts);
+    t.window->OpenAreaFile = [state](const std::string&) {
+      return std::make_unique<raf::testing::FaultAreaFile>(state);
+    };
+    t.window->FormCreate(NoCard(), QStringLiteral("CARD.RAF"));
+    QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
+    QVERIFY(t.prompts.Texts("ask").isEmpty());
+    QCOMPARE(state->writes, 0);
+    QVERIFY(!t.window->Area().IsOpen());
+  }
+
   // A point that does not reach the card: one notice, not two. The points
   // typed in one go are one action, so the failure shows when it ends.
   void FailedAppendIsToldOnce() {
