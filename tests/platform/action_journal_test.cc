@@ -138,6 +138,17 @@ TEST(ActionJournal, AFolderThatCannotBeWrittenOrIsFullRefusesTheAction) {
     EXPECT_TRUE(state->bytes == image);
     EXPECT_TRUE(state->Writes().empty());
   }
+  if (geteuid() != 0) {
+    // A folder without write permission (root writes it all the same).
+    const std::string locked = dir.File("locked");
+    std::filesystem::create_directories(locked + "/journal");
+    std::filesystem::permissions(locked + "/journal", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_exec);
+    auto state = std::make_shared<testing::FaultState>(image);
+    EXPECT_EQ(EndOneAction(locked + "/journal", state), ActionEnd::kJournalFailed);
+    EXPECT_TRUE(state->bytes == image);
+    std::filesystem::permissions(locked + "/journal", std::filesystem::perms::owner_all);
+  }
   {
     // A full disk: the process may write no file past 64 KiB, so the entry
     // (200 KB of old bytes) cannot be written. In a child, as the limit is
