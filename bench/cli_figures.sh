@@ -18,6 +18,13 @@
 #                                          --labels, target 1.5 x the save
 #                                          floor of a file of the SVG's size
 #   peak memory of raf                     target 8 MiB
+#   raf import, journaled, 3072 points     against the floor of a journaled
+#                                          store (bin/raf_journal_floor: read
+#                                          the input and the image, write and
+#                                          sync the old bytes of what changes,
+#                                          write the changed bytes, one sync),
+#                                          both after a fresh copy of the
+#                                          card, target 1.5 x
 #
 # BUILD_DIR (default build-bench beside this folder) must hold bin/raf and
 # bin/raf_bench_card. The cards and files live in a temporary folder under
@@ -29,7 +36,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build-bench}" && pwd)
 raf=$build/bin/raf
 for tool in hyperfine /usr/bin/time /usr/bin/python3 "$raf" "$build/bin/raf_bench_card" \
-    "$build/bin/raf_save_floor"; do
+    "$build/bin/raf_save_floor" "$build/bin/raf_journal_floor"; do
   command -v "$tool" >/dev/null || { echo "cli_figures: $tool is missing" >&2; exit 1; }
 done
 runs=${RAF_BENCH_RUNS:-100}
@@ -40,6 +47,9 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$build/bin/raf_bench_card" "$work"
 floor="cat FULL.RAF"
+# Every journal of these runs goes to the temporary folder.
+export XDG_STATE_HOME=$work/state
+mkdir -p "$XDG_STATE_HOME"
 
 # figure NAME TARGET RUNS PREPARE COMMAND: one hyperfine run of the floor
 # and the command; appends "name|target|floor|command|ratio" to rows.
@@ -96,6 +106,16 @@ for f in "${formats[@]}"; do
   figure "raf import $f, 3072 points" 3 "$import_runs" "bash -c '$fresh'" \
     "$raf import WORK.RAF EMPTY $f POINTS.$f"
 done
+
+# The journaled import against its floor: the sectors an import changes
+# are found once, from a real run.
+bash -c "$fresh"
+"$raf" import WORK.RAF EMPTY csv POINTS.csv >/dev/null
+"$build/bin/raf_journal_floor" diff ROOMY.RAF WORK.RAF DIFF
+mkdir -p "$XDG_STATE_HOME/floor"
+floor="$build/bin/raf_journal_floor store WORK.RAF POINTS.csv DIFF $XDG_STATE_HOME/floor/entry"
+figure "raf import csv, 3072 points, against a journaled store" 1.5 "$import_runs" \
+  "bash -c '$fresh'" "$raf import WORK.RAF EMPTY csv POINTS.csv"
 
 echo "| figure | floor ms | raf ms | ratio | target | |"
 echo "|---|---:|---:|---:|---:|---|"

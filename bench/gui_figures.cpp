@@ -382,6 +382,9 @@ void Print(const std::vector<Figure>& figures, long child_kib, long self_kib) {
 
 int Figures(int argc, char** argv, int runs) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Each action is journaled as in use, into a temporary state folder.
+  raftest::TempFolder state;
+  qputenv("XDG_STATE_HOME", state.path().string().c_str());
   QApplication app(argc, argv);
   SetUpApplication();
   CardOnDisk full(CardKind::kFull);

@@ -85,6 +85,8 @@ Outcome CmdImport(Invocation& inv) {
   }
   const raf::StoreRowsResult stored = raf::StoreRows(area, target.file, rows);
   inv.out << stored.stored << '\n';
+  inv.image.SetActionWords("import " + Counted(stored.stored, "point") + " into " +
+                           (inv.known ? std::string("the known points") : inv.args[1]));
   if (stored.failed_row < 0) return Saying(said, Done());
   Outcome o = AppendOutcome(inv.image, stored.failure);
   o.message += " (" + std::to_string(stored.stored) + " points stored, stopped at row " +

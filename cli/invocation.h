@@ -25,6 +25,7 @@ struct Invocation {
   bool dxf_header = false;        // --dxf-header
   bool labels = false;            // --labels: `plot` writes the point names
   std::string size;               // --size WxH: the value, empty when not given
+  bool no_journal = false;        // --no-journal: a change without a journal
   std::ostream& out;
   ImageSession image;
   // `check` prints its report even when a read came up short.

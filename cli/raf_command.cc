@@ -16,7 +16,7 @@ const CommandSpec kCommands[] = {
     {"info", CmdInfo, "--raw", "raf info IMAGE [--raw]",
      "file name, formatted or not, jobs, known points, free slots, use, current job"},
     {"format", CmdFormat, "--yes", "raf format IMAGE --yes",
-     "formats the record area: every job, known point and code is gone"},
+     "formats: erases every job, point and code; raf undo brings them back"},
     {"check", CmdCheck, "", "raf check IMAGE",
      "checks the tables against each other without changing anything"},
     {"jobs", CmdJobs, "--raw", "raf jobs IMAGE [--raw]", "the job list"},
@@ -46,6 +46,10 @@ const CommandSpec kCommands[] = {
     {"plot", CmdPlot, "--known --labels --size",
      "raf plot IMAGE JOB|--known OUT.svg [--labels] [--size WxH]",
      "draws the points of a job or of the known-point file as an SVG file"},
+    {"history", CmdHistory, "", "raf history IMAGE",
+     "the actions that undo can take back, newest first"},
+    {"undo", CmdUndo, "", "raf undo IMAGE",
+     "undoes the newest action, or rolls back an interrupted one"},
     {"convert", CmdConvert, "--encoding --dxf-header",
      "raf convert FORMAT|auto INFILE FORMAT OUTFILE [--encoding cp936|utf-8] [--dxf-header]",
      "rewrites a coordinate file in another format"},
@@ -82,6 +86,11 @@ constexpr const char* kNotes =
     "sets it (UTF-8 CSV gets a byte-order mark); --dxf-header writes a DXF whose\n"
     "header names code page 936. Names and codes: digits, letters (made capitals)\n"
     "and .-#$%!&@+*/, at most 8. Options may stand anywhere after COMMAND; -- ends them.\n"
+    "Every command that changes the card is one action: its journal (the old bytes,\n"
+    "in the state folder) is written first, then its changes with one sync; raf undo\n"
+    "takes it back while nothing else changed the card. --no-journal changes the card\n"
+    "without a journal (no undo, no recovery); without it, a journal that cannot be\n"
+    "written refuses the change.\n"
     "Exit status: 0 done, 1 refused, 2 usage, 3 input/output.\n";
 
 void PrintHelp(std::ostream& out) {
@@ -135,6 +144,8 @@ Outcome Run(const CommandSpec& spec, const std::vector<std::string>& args, Invoc
     } else if (arg == "--help") {
       help = true;
       return Done();
+    } else if (arg == "--no-journal") {
+      inv.no_journal = true;  // any command: only changes make a journal
     } else if (arg.rfind("--encoding", 0) == 0 && TakesOption(spec, "--encoding") &&
                (arg.size() == 10 || arg[10] == '=')) {
       // --encoding NAME or --encoding=NAME.
@@ -159,6 +170,11 @@ Outcome Run(const CommandSpec& spec, const std::vector<std::string>& args, Invoc
                    spec.usage);
     }
   }
+  inv.image.SetJournal({!inv.no_journal, {}});
+  // The action in words: the command and its arguments after the image.
+  std::string words = spec.name;
+  for (size_t i = 1; i < inv.args.size(); ++i) words += " " + inv.args[i];
+  inv.image.SetActionWords(words);
   return inv.image.Close(spec.run(inv));
 }
 
@@ -200,6 +216,7 @@ int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   if (outcome.code != kExitIo || inv.keep_output_on_io_failure) out << collected.str();
   out.flush();
+  for (const std::string& warning : inv.image.warnings()) err << OneLine(warning) << '\n';
   if (!outcome.message.empty()) err << OneLine(outcome.message) << '\n';
   return outcome.code;
 }

@@ -32,7 +32,16 @@ function(raf_add_test name)
   target_compile_definitions(${name} PRIVATE
     RAF_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     RAF_BIN_DIR="${PROJECT_BINARY_DIR}/bin")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
 endfunction()
+
+# Every test runs with its state and home folders in the temporary folder of
+# this build tree, so a journal written by a test never lands in the user's
+# ~/.local/state. Tests that look at the journal set their own folder.
+string(MD5 raf_build_tag "${PROJECT_BINARY_DIR}")
+string(SUBSTRING "${raf_build_tag}" 0 12 raf_build_tag)
+set(RAF_TEST_HOME "/tmp/raf-test-home-${raf_build_tag}")
+file(MAKE_DIRECTORY "${RAF_TEST_HOME}")
+set(RAF_TEST_ENVIRONMENT "XDG_STATE_HOME=${RAF_TEST_HOME}/state;HOME=${RAF_TEST_HOME}")
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)

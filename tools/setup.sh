@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-wqy-microhei
   python3 python3-ezdxf gdal-bin librsvg2-bin
   clang libclang-rt-14-dev
+  libxxhash-dev
 )
 
 missing=()

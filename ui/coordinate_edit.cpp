@@ -108,6 +108,7 @@ void TForm4::ImButton1Click() {
   edit_result_ = 1;
   area_.ResetTransferFailure();
   bool transfer_noticed = false;
+  int stored = 0;
   for (size_t r = 0; r < grid.rows.size(); ++r) {
     const raf::PointRow& row = grid.rows[r];
     const std::string name = raf::TrimText(row.name);
@@ -123,8 +124,14 @@ void TForm4::ImButton1Click() {
       if (r == 0 && !transfer_noticed) edit_result_ = 0;
       break;
     }
+    ++stored;
   }
-  FinishCardAction(this, area_, prompts_, transfer_noticed);
+  const std::string into = target_ == raf::kKnownPointFile
+                               ? std::string("the known points")
+                               : raf::ShowCp936(area_.JobName(target_));
+  FinishCardAction(this, area_, prompts_, transfer_noticed,
+                   "import " + std::to_string(stored) + (stored == 1 ? " point" : " points") +
+                       " into " + into);
   accept();
 }
 

@@ -163,7 +163,12 @@ void TForm5::ImButton1Click() {
     line_points_.erase(line_points_.begin() + sel);
     lines_->Remove(sel);
     SelectLine(next);
-    const CardState state = FinishCardAction(this, area_, prompts_);
+    const CardState state =
+        FinishCardAction(this, area_, prompts_, false,
+                         "rec-del " + (job_ == raf::kKnownPointFile
+                                           ? std::string("--known")
+                                           : raf::ShowCp936(area_.JobName(job_))) +
+                             " " + std::to_string(sel + 1));
     if (state == CardState::kSynced) return;
     if (state == CardState::kUnusable) return GiveUp();
   } else if (!ReportFailure()) {

@@ -18,6 +18,7 @@ list(APPEND RAF_UI_SOURCES
   main_window_area.cpp
   main_window_jobs.cpp
   main_window_lists.cpp
+  main_window_actions.cpp
 )
 # The icon, built into the program for its windows.
 set(RAF_UI_APP_RESOURCES ${CMAKE_CURRENT_SOURCE_DIR}/rafdesk.qrc)

@@ -24,8 +24,10 @@ namespace {
 
 const QString kFormatQuestion = QString::fromUtf8(
     "选取的记录区未格式化或存在错误,需格式化后才能正常存储数据。\r\n\r\n现在格式化该记录区吗?");
-const QString kFormatWarning =
-    QString::fromUtf8("格式化将删除全站记录区内全部数据。\r\n\r\n你确定要执行此操作吗？");
+// With the journal on, the question says that undo brings the data back.
+const QString kFormatWarning = QString::fromUtf8(
+    "格式化将删除全站记录区内全部数据。\r\n\r\n你确定要执行此操作吗？"
+    "\r\n\r\n格式化只改写记录区的表格，格式化后仍可用“撤销”找回全部数据。");
 
 QStringList Summary(const TForm1& w) {
   return {w.Label5->text(), w.Label6->text(), w.Label7->text(),
@@ -304,15 +306,17 @@ class MainWindowStartTest : public QObject {
     QVERIFY(!t.window->Area().IsOpen());
   }
 
-  // Each action ends with one sync of the card; a failed sync or transfer is
-  // told by the notice, once.
+  // Each action that changes the card ends with one sync of it, and one that
+  // changes nothing (the selection of a sound card) neither writes nor
+  // syncs; a failed sync or transfer is told by the notice, once.
   void EveryActionSyncsOnce() {
     WindowUnderTest t;
     const auto state = t.StartOnFaultFile(DemoCard());
-    QCOMPARE(state->syncs, 1);
+    QCOMPARE(state->syncs, 0);
+    QCOMPARE(state->writes, 0);
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
-    QCOMPARE(state->syncs, 2);
+    QCOMPARE(state->syncs, 1);
     QVERIFY(t.prompts.Texts("notice").isEmpty());
 
     state->fail_sync = state->syncs + 1;
@@ -349,15 +353,35 @@ class MainWindowStartTest : public QObject {
     QVERIFY(!PanelShown(*t.window));
   }
 
-  // A point that does not reach the card: one notice, not two.
+  // An image that cannot be read at all: the notice, nothing asked (no
+  // format question for a card that was never read), nothing written.
+  void UnreadableImageIsToldAndLeftAlone() {
+    WindowUnderTest t;
+    auto state = std::make_shared<raf::testing::FaultState>(DemoCard());
+    state->fail_read = 1;
+    state->from_then_on = true;
+    t.window = std::make_unique<TForm1>(t.prompts);
+    t.window->OpenAreaFile = [state](const std::string&) {
+      return std::make_unique<raf::testing::FaultAreaFile>(state);
+    };
+    t.window->FormCreate(NoCard(), QStringLiteral("CARD.RAF"));
+    QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
+    QVERIFY(t.prompts.Texts("ask").isEmpty());
+    QCOMPARE(state->writes, 0);
+    QVERIFY(!t.window->Area().IsOpen());
+  }
+
+  // A point that does not reach the card: one notice, not two. The points
+  // typed in one go are one action, so the failure shows when it ends.
   void FailedAppendIsToldOnce() {
     WindowUnderTest t;
     const auto state = t.StartOnFaultFile(DemoCard());
     state->fail_write = state->writes + 1;
     rafui::testing::DialogScript script;
     script.Then(rafui::testing::TypePoint("1", "2", "3", "X1"));
+    script.Then(rafui::testing::Cancel());
     t.window->InputKnownCoordButtonClick();
-    QCOMPARE(script.unexpected, 0);  // the loop ended after the failure
+    QCOMPARE(script.unexpected, 0);
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
     QCOMPARE(t.window->KnownCoordListBox->model()->rowCount(), 3);
   }

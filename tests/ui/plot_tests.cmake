@@ -11,3 +11,5 @@ target_include_directories(raf_window_pictures PRIVATE ${PROJECT_SOURCE_DIR})
 add_test(NAME window_pictures
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/window_pictures_check.py
           $<TARGET_FILE:raf_window_pictures>)
+set_tests_properties(window_pictures PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${RAF_TEST_ENVIRONMENT}")
