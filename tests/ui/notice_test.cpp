@@ -51,6 +51,7 @@ class NoticeTest : public QObject {
     QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed)));
   }
 
+  // The click closes the notice itself, while its timer is still running.
   void ClickOnTheBorderClosesAtOnce() {
     struct Case {
       const char* what;
@@ -58,40 +59,48 @@ class NoticeTest : public QObject {
     };
     for (const Case c : {Case{"click", false}, Case{"double click", true}}) {
       DialogScript script;
+      bool timer_running = false;
+      bool closed_by_click = false;
       script.Then([&](QWidget* d) {
+        auto* notice = qobject_cast<rafui::TForm7*>(d);
+        timer_running = notice->Timer1->isActive();
         auto* panel = Child<rafui::NoticePanel>(d, "Panel1");
         if (c.double_click) {
           QTest::mouseDClick(panel, Qt::LeftButton, {}, QPoint(5, 5));
         } else {
           QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(5, 5));
         }
+        closed_by_click = !d->isVisible();
       });
-      QElapsedTimer clock;
-      clock.start();
       rafui::ShowNotice(nullptr, QString::fromUtf8("有文件重名，创建文件失败！"));
-      QVERIFY2(clock.elapsed() < 1500, c.what);
+      QVERIFY2(timer_running, c.what);
+      QVERIFY2(closed_by_click, c.what);
       QCOMPARE(script.left_open, 0);
     }
   }
 
   // A click on the text, Escape, Enter and other keys leave it open; the
-  // timer closes it in the end.
+  // timer closes it in the end. The timer waits while the keys are tried,
+  // so that a slow machine cannot close the notice before they are.
   void TextClicksAndKeysDoNotClose() {
     DialogScript script;
     bool still_open = false;
+    rafui::TForm7 notice(QString::fromUtf8("文件已满！"), nullptr);
+    notice.Timer1->stop();
     script.ThenKeep([&](QWidget* d) {
-      auto* notice = qobject_cast<rafui::TForm7*>(d);
-      QTest::mouseClick(notice->Label1, Qt::LeftButton);
-      QTest::mouseDClick(notice->Label1, Qt::LeftButton);
+      if (d != &notice) return true;  // still_open stays false
+      QTest::mouseClick(notice.Label1, Qt::LeftButton);
+      QTest::mouseDClick(notice.Label1, Qt::LeftButton);
       for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_A}) {
-        QTest::keyClick(notice, key);
+        QTest::keyClick(&notice, key);
       }
-      still_open = notice->isVisible();
+      still_open = notice.isVisible();
+      notice.Timer1->start();
       return false;  // the timer closes it
     });
     QElapsedTimer clock;
     clock.start();
-    rafui::ShowNotice(nullptr, QString::fromUtf8("文件已满！"));
+    QCOMPARE(notice.exec(), int(QDialog::Accepted));
     QVERIFY(still_open);
     QVERIFY(clock.elapsed() >= 1950);
   }
