@@ -2,7 +2,6 @@
 // dialog, the file read into the grid, and OK storing the complete rows.
 #include "ui/coordinate_edit.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 #include "records/job_record.h"
 #include "store/fixed_value.h"
 #include "ui/append_record_checked.h"
+#include "ui/dialog_folders.h"
 #include "ui/point_grid.h"
 #include "ui/point_grid_common.h"
 #include "ui/prompts.h"
@@ -133,9 +133,10 @@ int ImportCoordinates(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
   FileDialogSpec spec;
   spec.filter = QString::fromUtf8(raf::kImportFilter);
   spec.default_suffix = QStringLiteral("BDT");
-  spec.directory = QCoreApplication::applicationDirPath();
+  spec.directory = CoordinateDialogFolder();
   const QString path = prompts.OpenFile(parent, spec, format_index);
   if (path.isEmpty()) return 0;
+  RememberCoordinateFile(path);
   if (format_index < 1 || format_index > raf::kReadableFormatCount) format_index = 1;
   TForm4 window(area, prompts, path, static_cast<raf::ExchangeFormat>(format_index), file,
                 parent);

@@ -2,7 +2,6 @@
 // in one of the seven exchange formats.
 #include "ui/point_output.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QShowEvent>
@@ -10,6 +9,7 @@
 #include "interchange/coordinate_file.h"
 #include "interchange/exchange_format.h"
 #include "platform/atomic_file.h"
+#include "ui/dialog_folders.h"
 #include "ui/point_grid.h"
 #include "ui/point_grid_common.h"
 #include "ui/prompts.h"
@@ -79,12 +79,13 @@ void TForm6::Save(bool ask) {
     FileDialogSpec spec;
     spec.filter = QString::fromUtf8(raf::kExportFilter);
     spec.default_suffix = QStringLiteral("BDT");
-    spec.directory = QCoreApplication::applicationDirPath();
+    spec.directory = CoordinateDialogFolder();
     spec.file_name = save_path_;
     spec.confirm_overwrite = true;
     int index = save_index_;
     const QString path = prompts_.SaveFile(this, spec, index);
     if (path.isEmpty()) return;
+    RememberCoordinateFile(path);
     save_path_ = path;
     save_index_ = static_cast<int>(SaveFormat(index));
   }

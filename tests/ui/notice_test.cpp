@@ -1,7 +1,10 @@
 // The notice (TForm7) and the real prompts: the notice closes itself after
 // 2000 ms or on a click on its border, and on nothing else; a question's
 // default button is No.
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMessageBox>
@@ -10,6 +13,7 @@
 #include "tests/ui/main_window_fixture.h"
 #include "ui/notice.h"
 #include "ui/qt_prompts.h"
+#include "ui/qt_translation.h"
 #include "ui/ui_font.h"
 
 using rafui::testing::Child;
@@ -148,6 +152,89 @@ class NoticeTest : public QObject {
         {"", {}},
     };
     for (const Case& c : kCases) QCOMPARE(rafui::QtNameFilters(QString::fromUtf8(c.filter)), c.filters);
+  }
+
+  // With Qt's own translation loaded, the standard buttons and the open
+  // and save dialogs speak the application's language, and the file
+  // dialogs start in the folder they are given.
+  void StandardDialogsSpeakChinese() {
+    QVERIFY2(!rafui::InstallQtChinese(*qApp).isEmpty(),
+             qPrintable(rafui::QtTranslationFolders().join(", ")));
+    rafui::QtPrompts prompts;
+    QStringList seen;
+    DialogScript script;
+    script.Then([&](QWidget* d) {
+      auto* box = qobject_cast<QMessageBox*>(d);
+      seen << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::No)->text();
+      box->button(QMessageBox::No)->click();
+    });
+    script.Then([&](QWidget* d) {
+      auto* box = qobject_cast<QMessageBox*>(d);
+      seen << box->button(QMessageBox::Ok)->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    prompts.Ask(nullptr, QString::fromUtf8("工作文件"), QString::fromUtf8("删除工作文件ROAD01吗？"),
+                rafui::PromptIcon::kQuestion);
+    prompts.Message(nullptr, QString::fromUtf8("警告"), QString::fromUtf8("文件已满！"),
+                    rafui::PromptIcon::kWarning);
+    QCOMPARE(seen, (QStringList{QString::fromUtf8("是(&Y)"), QString::fromUtf8("否(&N)"),
+                                QString::fromUtf8("确定")}));
+
+    QTemporaryDir folder;
+    const QString start = QFileInfo(folder.path()).canonicalFilePath();
+    struct Seen {
+      QString accept, reject, look_in, folder;
+    };
+    auto file_step = [](Seen& out) {
+      return [&out](QWidget* d) {
+        auto* dialog = qobject_cast<QFileDialog*>(d);
+        QVERIFY(dialog);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QVERIFY(buttons);
+        for (QAbstractButton* b : buttons->buttons()) {
+          if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) out.accept = b->text();
+          if (buttons->buttonRole(b) == QDialogButtonBox::RejectRole) out.reject = b->text();
+        }
+        out.look_in = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text();
+        out.folder = QFileInfo(dialog->directory().absolutePath()).canonicalFilePath();
+        dialog->reject();
+      };
+    };
+    Seen open, save;
+    script.Then(file_step(open));
+    script.Then(file_step(save));
+    rafui::FileDialogSpec spec;
+    spec.filter = QStringLiteral("BDT|*.BDT");
+    spec.directory = folder.path();
+    int index = 1;
+    QCOMPARE(prompts.OpenFile(nullptr, spec, index), QString());
+    QCOMPARE(prompts.SaveFile(nullptr, spec, index), QString());
+    QCOMPARE(open.accept, QString::fromUtf8("打开(&O)"));
+    QCOMPARE(save.accept, QString::fromUtf8("保存(&S)"));
+    for (const Seen& s : {open, save}) {
+      QCOMPARE(s.reject, QString::fromUtf8("取消"));
+      QCOMPARE(s.look_in, QString::fromUtf8("查找范围："));
+      QCOMPARE(s.folder, start);
+    }
+  }
+
+  // The lists line up by characters, a Chinese one taking two columns as
+  // in code page 936: every line's width is its byte count in Latin columns.
+  void ListFontKeepsChineseDoubleWidth() {
+    const QFontMetricsF metrics(rafui::UiListFont());
+    const qreal column = metrics.horizontalAdvance(QLatin1Char('0'));
+    QVERIFY(column > 0);
+    struct Case {
+      const char* text;
+      int columns;
+    };
+    const Case kCases[] = {
+        {"控制1", 5}, {"K1      ", 8}, {"点号  N", 7}, {"测站点控制", 10}, {"-0.500", 6},
+    };
+    for (const Case& c : kCases) {
+      QVERIFY2(qFuzzyCompare(metrics.horizontalAdvance(QString::fromUtf8(c.text)), c.columns * column),
+               c.text);
+    }
   }
 
   // Chinese captions need a CJK font: SimSun where it exists, else one of
