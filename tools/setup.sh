@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-wqy-microhei fonts-noto-cjk qt6-translations-l10n
   python3 python3-ezdxf gdal-bin
   clang libclang-rt-14-dev
+  dpkg-dev help2man lintian desktop-file-utils appstream
 )
 
 missing=()
