@@ -6,13 +6,13 @@
 # first failure and exits non-zero; the failing run's output is kept in
 # the log folder it names.
 #
-# Builds both folders first. RAF_SOAK_JOBS (default 8) is the -j of each
-# ctest: the GUI suite and the load each use that many.
+# Builds both folders first. RAF_SOAK_JOBS (default 4) is the -j of each
+# ctest: the GUI suite and the load each run that many tests at a time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 runs=${1:-50}
-jobs=${RAF_SOAK_JOBS:-8}
+jobs=${RAF_SOAK_JOBS:-4}
 case $runs in '' | *[!0-9]*) echo "soak-gui: N must be a number, not '$runs'" >&2; exit 2 ;; esac
 
 export QT_QPA_PLATFORM=offscreen
