@@ -92,10 +92,19 @@ chroot "$target" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root L
   raf known /tmp/demo.RAF | tail -n 1
   test -f /usr/share/qt6/translations/qtbase_zh_CN.qm
   echo "Qt Chinese texts: /usr/share/qt6/translations/qtbase_zh_CN.qm"
-  fc-list | grep -q "Noto Sans Mono CJK SC" && echo "font: Noto Sans Mono CJK SC"
+  fc-list | grep -q "Noto Sans Mono CJK SC" || { echo "the list font is missing"; exit 1; }
+  echo "font: Noto Sans Mono CJK SC"
   bash -c "source /usr/share/bash-completion/completions/raf && complete -p raf"
-  zcat /usr/share/man/man1/raf.1.gz | grep -q "^\.SH" && echo "man page: raf(1)"
+  zcat /usr/share/man/man1/raf.1.gz | grep -q "^\.SH" || { echo "no manual page for raf"; exit 1; }
+  echo "man page: raf(1)"
   ldd /usr/bin/rafdesk | grep -q "not found" && { echo "rafdesk lacks a library"; exit 1; }
   echo "rafdesk: every library found"
+  # The window on the card, without a display: still running after five
+  # seconds means it started and waits for the user.
+  status=0
+  QT_QPA_PLATFORM=offscreen timeout 5 rafdesk /tmp/demo.RAF >/tmp/rafdesk.log 2>&1 || status=$?
+  [ "$status" = 124 ] || { echo "rafdesk ended with $status:"; cat /tmp/rafdesk.log; exit 1; }
+  grep -q "qtbase_zh_CN.qm not found" /tmp/rafdesk.log && { echo "rafdesk found no Qt Chinese texts"; exit 1; }
+  echo "rafdesk: started on the card"
 ' chroot-test "$name"
 echo "deb-chroot-test: passed"
