@@ -46,6 +46,7 @@ setsid bash -c '
       (cd "$logs/$dir" && ctest -j "$jobs" >"$logs/$dir.log" 2>&1) ||
         echo "load round $round ($dir): failures, see $logs/$dir.log" >>"$logs/load-failures.txt"
     done
+    echo "$round" >"$logs/load-rounds"
   done' soak-load "$logs" "$jobs" &
 load_pid=$!
 stop_load() {
@@ -67,7 +68,9 @@ for ((i = 1; i <= runs; i++)); do
   done
   echo "soak-gui: run $i of $runs passed (plain and sanitized)"
 done
-echo "soak-gui: $runs runs in a row passed in $(($(date +%s) - started)) s; logs of the load in $logs"
+rounds=$(cat "$logs/load-rounds" 2>/dev/null || echo 0)
+echo "soak-gui: $runs runs in a row passed in $(($(date +%s) - started)) s, beside $rounds" \
+  "full rounds of the suite (plain and sanitized); logs of the load in $logs"
 if [ -s "$logs/load-failures.txt" ]; then
   echo "soak-gui: the load itself had failures (not GUI runs):" >&2
   cat "$logs/load-failures.txt" >&2
