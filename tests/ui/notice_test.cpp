@@ -39,18 +39,22 @@ class NoticeTest : public QObject {
     QCOMPARE(notice.Timer1->interval(), 2000);
   }
 
-  // Open at 1500 ms, closed by the timer at 2000 ms (the upper bound is only
-  // there to catch a notice that never closes by itself).
+  // Shown modally with its timer running, and closed by the timer no
+  // earlier than 2000 ms after it started (nothing else closes it here; the
+  // upper bound is only there to catch a notice that never closes by itself).
   void ClosesAfter2000Ms() {
-    bool open_at_1500 = false;
-    QTimer::singleShot(1500, [&] {
-      open_at_1500 = qobject_cast<rafui::TForm7*>(QApplication::activeModalWidget()) != nullptr;
+    bool shown_with_timer = false;
+    DialogScript script;
+    script.ThenKeep([&](QWidget* d) {
+      auto* notice = qobject_cast<rafui::TForm7*>(d);
+      shown_with_timer = notice != nullptr && notice->isModal() && notice->Timer1->isActive();
+      return false;  // the timer closes it
     });
     QElapsedTimer clock;
     clock.start();
     rafui::ShowNotice(nullptr, QString::fromUtf8("创建文件失败！"));
     const qint64 elapsed = clock.elapsed();
-    QVERIFY(open_at_1500);
+    QVERIFY(shown_with_timer);
     QVERIFY2(elapsed >= 1950, qPrintable(QString::number(elapsed)));
     QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed)));
   }
