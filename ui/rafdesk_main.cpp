@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
                           QString::fromLocal8Bit(error.what()));
   } catch (...) {
     QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
-                          QStringLiteral("unknown error"));
+                          QString::fromUtf8("未知错误"));
   }
   return 0;
 }
