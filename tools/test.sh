@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, and runs every test,
-# then the same suite under AddressSanitizer and UBSan, then each fuzz target
-# briefly. Exits non-zero on any failure.
+# then makes and checks the Debian package (tools/deb.sh), then the same suite
+# under AddressSanitizer and UBSan, then each fuzz target briefly. Exits
+# non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -11,6 +12,10 @@ export QT_QPA_PLATFORM=offscreen
 
 tools/build.sh build
 (cd build && ctest --output-on-failure -j "$jobs")
+# The Debian package, with the checks whose tools are present.
+if command -v cpack >/dev/null 2>&1 && command -v dpkg-deb >/dev/null 2>&1; then
+  tools/deb.sh build
+fi
 
 if [ "${RAF_QUICK:-0}" != 1 ]; then
   tools/build.sh build-asan -DRAF_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

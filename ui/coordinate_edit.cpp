@@ -2,7 +2,6 @@
 // dialog, the file read into the grid, and OK storing the complete rows.
 #include "ui/coordinate_edit.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include "store/fixed_value.h"
 #include "ui/append_record_checked.h"
 #include "ui/grid_plot.h"
+#include "ui/dialog_folders.h"
 #include "ui/point_grid.h"
 #include "ui/point_grid_common.h"
 #include "ui/prompts.h"
@@ -149,12 +149,13 @@ int ImportCoordinates(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
   FileDialogSpec spec;
   spec.filter = QString::fromUtf8(raf::kImportDialogFilter);
   spec.default_suffix = QStringLiteral("BDT");
-  spec.directory = QCoreApplication::applicationDirPath();
+  spec.directory = CoordinateDialogFolder();
   int encoding = 0;
   spec.encodings = OpenEncodings();
   spec.encoding_index = &encoding;
   const QString path = prompts.OpenFile(parent, spec, format_index);
   if (path.isEmpty()) return 0;
+  RememberCoordinateFile(path);
   if (!known(format_index)) format_index = 1;
   if (format_index == raf::kRecogniseFormatIndex) {
     // Nothing recognised, or a tie the user would not settle: no window.

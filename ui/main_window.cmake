@@ -13,6 +13,8 @@ list(APPEND RAF_UI_SOURCES
   input_text_dialog.cpp
   input_coordinate_dialog.cpp
   qt_prompts.cpp
+  qt_translation.cpp
+  dialog_folders.cpp
   scan_for_card.cpp
   main_window.cpp
   main_window_area.cpp

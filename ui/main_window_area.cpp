@@ -10,6 +10,7 @@
 #include "store/area_check.h"
 #include "ui/append_record_checked.h"
 #include "ui/card_action.h"
+#include "ui/dialog_folders.h"
 #include "ui/line_list_model.h"
 #include "ui/main_window.h"
 #include "ui/prompts.h"
@@ -49,7 +50,7 @@ void TForm1::SelRAFButtonClick() {
   spec.title = QString::fromUtf8("打开全站记录区文件");
   spec.filter = QString::fromUtf8("全站记录区文件(*.RAF)|*.RAF");
   spec.default_suffix = QStringLiteral("raf");
-  spec.directory = OpenDialogDirectory;
+  spec.directory = CardDialogFolder(OpenDialogFileName, OpenDialogDirectory);
   spec.file_name = OpenDialogFileName;
   int filter_index = 1;
   const QString path = prompts_.OpenFile(this, spec, filter_index);

@@ -2,7 +2,6 @@
 // in one of the seven exchange formats.
 #include "ui/point_output.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QShowEvent>
@@ -13,6 +12,7 @@
 #include "platform/exchange_text.h"
 #include "records/job_record.h"
 #include "ui/grid_plot.h"
+#include "ui/dialog_folders.h"
 #include "ui/point_grid.h"
 #include "ui/point_grid_common.h"
 #include "ui/prompts.h"
@@ -101,12 +101,13 @@ void TForm6::Save(bool ask) {
     int encoding = save_encoding_;
     spec.encoding_index = &encoding;
     spec.default_suffix = QStringLiteral("BDT");
-    spec.directory = QCoreApplication::applicationDirPath();
+    spec.directory = CoordinateDialogFolder();
     spec.file_name = save_path_;
     spec.confirm_overwrite = true;
     int index = save_index_;
     const QString path = prompts_.SaveFile(this, spec, index);
     if (path.isEmpty()) return;
+    RememberCoordinateFile(path);
     save_path_ = path;
     save_index_ = ValidSaveIndex(index);
     save_encoding_ = encoding == 1 ? 1 : 0;

@@ -12,6 +12,7 @@
 #include "tests/support/fault_area_file.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/append_record_checked.h"
+#include "ui/dialog_folders.h"
 
 using rafui::TForm1;
 using rafui::testing::DemoCard;
@@ -93,7 +94,10 @@ class MainWindowStartTest : public QObject {
     QCOMPARE(spec.title, QString::fromUtf8("打开全站记录区文件"));
     QCOMPARE(spec.filter, QString::fromUtf8("全站记录区文件(*.RAF)|*.RAF"));
     QCOMPARE(spec.default_suffix, QStringLiteral("raf"));
-    QCOMPARE(spec.directory, QString());
+    // No card and nothing chosen yet: the documents folder, never the
+    // program's own.
+    QCOMPARE(spec.directory, rafui::DocumentsFolder());
+    QVERIFY(spec.directory != QCoreApplication::applicationDirPath());
     QCOMPARE(spec.file_name, QString());
     QCOMPARE(Summary(w), (QStringList{QString::fromUtf8("未选取记录区"), "0", "0", "0"}));
     QVERIFY(!PanelShown(w));
@@ -113,6 +117,8 @@ class MainWindowStartTest : public QObject {
     QCOMPARE(Summary(*t.window), (QStringList{file, "3", "3", "0"}));
     t.window->SelRAFButtonClick();  // cancelled
     QCOMPARE(t.prompts.dialogs.at(0).file_name, QString::fromStdString(t.image->path()));
+    QCOMPARE(t.prompts.dialogs.at(0).directory,
+             QString::fromStdString(std::filesystem::path(t.image->path()).parent_path().string()));
     QVERIFY(t.window->Mounted());  // a cancel changes nothing
   }
 
