@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "interchange/exchange_format.h"
-#include "interchange/point_line.h"
+#include "records/point_line.h"
 #include "store/record_area.h"
 
 namespace raf {

@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "interchange/exchange_format.h"
-#include "interchange/point_line.h"
+#include "records/point_line.h"
 
 namespace raf {
 

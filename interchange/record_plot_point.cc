@@ -1,6 +1,6 @@
 #include "interchange/record_plot_point.h"
 
-#include "interchange/point_line.h"
+#include "records/point_line.h"
 #include "records/job_record.h"
 
 namespace raf {

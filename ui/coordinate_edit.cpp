@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "interchange/coordinate_file.h"
-#include "interchange/point_line.h"
+#include "records/point_line.h"
 #include "platform/cp936.h"
 #include "records/job_record.h"
 #include "store/fixed_value.h"

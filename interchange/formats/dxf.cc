@@ -1,7 +1,7 @@
 #include "interchange/formats/dxf.h"
 
 #include "interchange/decimal_prefix.h"
-#include "interchange/point_line.h"
+#include "records/point_line.h"
 
 namespace raf {
 
