@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "interchange/exchange_format.h"
-#include "interchange/point_line.h"
+#include "records/point_line.h"
 #include "store/layout.h"
 #include "store/record_area.h"
 #include "tests/platform/temp_folder.h"

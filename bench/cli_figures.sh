@@ -8,9 +8,23 @@
 #   raf info FULL.RAF                      target 1.5 x the floor
 #   raf records FULL.RAF SURVEY            3072 records, target 1.5 x
 #   raf export FULL.RAF POINTS F OUT       3072 points, each format, 1.5 x
+#                                          the save floor: raf_save_floor reads
+#                                          the image and saves a file of the
+#                                          export's size (write, fsync, rename,
+#                                          fsync the folder)
 #   raf import WORK.RAF EMPTY F POINTS.F   3072 points, each readable format,
 #                                          into an empty job, target 3 x
+#   raf plot FULL.RAF POINTS OUT.svg       3072 points, with and without
+#                                          --labels, target 1.5 x the save
+#                                          floor of a file of the SVG's size
 #   peak memory of raf                     target 8 MiB
+#   raf import, journaled, 3072 points     against the floor of a journaled
+#                                          store (bin/raf_journal_floor: read
+#                                          the input and the image, write and
+#                                          sync the old bytes of what changes,
+#                                          write the changed bytes, one sync),
+#                                          both after a fresh copy of the
+#                                          card, target 1.5 x
 #
 # BUILD_DIR (default build-bench beside this folder) must hold bin/raf and
 # bin/raf_bench_card. The cards and files live in a temporary folder under
@@ -21,7 +35,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build-bench}" && pwd)
 raf=$build/bin/raf
-for tool in hyperfine /usr/bin/time /usr/bin/python3 "$raf" "$build/bin/raf_bench_card"; do
+for tool in hyperfine /usr/bin/time /usr/bin/python3 "$raf" "$build/bin/raf_bench_card" \
+    "$build/bin/raf_save_floor" "$build/bin/raf_journal_floor"; do
   command -v "$tool" >/dev/null || { echo "cli_figures: $tool is missing" >&2; exit 1; }
 done
 runs=${RAF_BENCH_RUNS:-100}
@@ -32,12 +47,15 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$build/bin/raf_bench_card" "$work"
 floor="cat FULL.RAF"
+# Every journal of these runs goes to the temporary folder.
+export XDG_STATE_HOME=$work/state
+mkdir -p "$XDG_STATE_HOME"
 
 # figure NAME TARGET RUNS PREPARE COMMAND: one hyperfine run of the floor
 # and the command; appends "name|target|floor|command|ratio" to rows.
 rows=()
 figure() {
-  local name=$1 target=$2 count=$3 prepare=$4 cmd=$5
+  local name=$1 target=$2 count=$3 prepare=$4 cmd=$5 floor=${6:-$floor}
   local json=$work/$RANDOM.json
   local args=(-N --style none --warmup 3 --runs "$count" --export-json "$json")
   [ -n "$prepare" ] && args+=(--prepare "$prepare")
@@ -68,7 +86,17 @@ figure "raf info" 1.5 "$runs" "" "$raf info FULL.RAF"
 figure "raf records, 3072 records" 1.5 "$runs" "" "$raf records FULL.RAF SURVEY"
 for f in "${formats[@]}"; do
   peak "$raf" export FULL.RAF POINTS "$f" "OUT.$f"
-  figure "raf export $f, 3072 points" 1.5 "$runs" "" "$raf export FULL.RAF POINTS $f OUT.$f"
+  size=$(stat -c %s "OUT.$f")
+  figure "raf export $f, 3072 points" 1.5 "$runs" "" "$raf export FULL.RAF POINTS $f OUT.$f" \
+    "$build/bin/raf_save_floor FULL.RAF $size FLOOR.$f"
+done
+for labels in "" "--labels"; do
+  "$raf" plot FULL.RAF POINTS PLOT.svg $labels
+  size=$(stat -c %s PLOT.svg)
+  peak "$raf" plot FULL.RAF POINTS PLOT.svg $labels
+  figure "raf plot${labels:+ $labels}, 3072 points ($size bytes; floor: save of that size)" 1.5 \
+    "$runs" "" "$raf plot FULL.RAF POINTS PLOT.svg $labels" \
+    "$build/bin/raf_save_floor FULL.RAF $size FLOOR.svg"
 done
 fresh="cp ROOMY.RAF WORK.RAF && sync WORK.RAF"
 for f in "${formats[@]}"; do
@@ -78,6 +106,16 @@ for f in "${formats[@]}"; do
   figure "raf import $f, 3072 points" 3 "$import_runs" "bash -c '$fresh'" \
     "$raf import WORK.RAF EMPTY $f POINTS.$f"
 done
+
+# The journaled import against its floor: the sectors an import changes
+# are found once, from a real run.
+bash -c "$fresh"
+"$raf" import WORK.RAF EMPTY csv POINTS.csv >/dev/null
+"$build/bin/raf_journal_floor" diff ROOMY.RAF WORK.RAF DIFF
+mkdir -p "$XDG_STATE_HOME/floor"
+floor="$build/bin/raf_journal_floor store WORK.RAF POINTS.csv DIFF $XDG_STATE_HOME/floor/entry"
+figure "raf import csv, 3072 points, against a journaled store" 1.5 "$import_runs" \
+  "bash -c '$fresh'" "$raf import WORK.RAF EMPTY csv POINTS.csv"
 
 echo "| figure | floor ms | raf ms | ratio | target | |"
 echo "|---|---:|---:|---:|---:|---|"

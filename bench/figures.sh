@@ -22,7 +22,7 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 "$root/tools/setup.sh" >&2
 cmake -S "$root" -B "$build" -DRAF_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
-targets=(raf raf_store_bench raf_interchange_bench raf_bench_card bench_card_test)
+targets=(raf raf_store_bench raf_interchange_bench raf_bench_card raf_save_floor bench_card_test)
 # The window figures exist when the GUI is part of the build.
 if cmake --build "$build" --target help | grep -E '^(\.\.\. )?raf_gui_figures(:|$)' >/dev/null; then
   targets+=(rafdesk raf_gui_figures)

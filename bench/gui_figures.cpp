@@ -13,6 +13,12 @@
 //   point output    OutputPoints on POINTS (3072 points) to the window painted
 //   save            "另 存 为" of those 3072 points in each format, the file
 //                   replaced atomically
+//   plot            the point output window's plot of those 3072 points:
+//                   a wheel notch about the centre, a drag of 15 pixels and
+//                   fit all, each from the event to the plot repainted, with
+//                   every point in view and zoomed in 6x, for the job's
+//                   points and for a lattice of 3072 points typed into the
+//                   grid (the most labels)
 //   import          ImportCoordButtonClick into the empty job of a card with
 //                   3072 free slots: to the coordinate edit window painted,
 //                   then OK to the 3072 records stored and synced and the
@@ -32,6 +38,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +56,9 @@
 #include "tests/ui/scripted_prompts.h"
 #include "ui/main_window.h"
 #include "ui/point_output.h"
+#include "ui/point_grid.h"
+#include "ui/point_plot.h"
+#include "interchange/coordinate_file.h"
 #include "ui/qt_prompts.h"
 #include "ui/secondary_windows.h"
 #include "ui/ui_font.h"
@@ -243,6 +253,87 @@ std::vector<Figure> Saves(rafui::TForm1& main, rafui::ScriptedPrompts& prompts,
   return figures;
 }
 
+// The plot beside the grid of 3072 points: each figure from the user's
+// event to the plot repainted (repaint() paints at once).
+std::vector<Figure> PlotRedraws(rafui::TForm1& main, rafui::Prompts& prompts, int runs) {
+  rafui::TForm6 window(main.Area(), prompts, kPointsJob, &main);
+  window.show();
+  QApplication::processEvents();
+  rafui::PointPlot& plot = window.Plot();
+  if (plot.Points().size() != kFullFile) Fail("the plot does not hold 3072 points");
+  const QPointF centre(plot.width() / 2.0, plot.height() / 2.0);
+  auto wheel = [&](int delta) {
+    QWheelEvent event(centre, plot.mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&plot, &event);
+  };
+  auto mouse = [&](QEvent::Type type, QPointF at) {
+    QMouseEvent event(type, at, plot.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&plot, &event);
+  };
+  QPushButton* fit = window.findChild<QPushButton*>(QStringLiteral("PlotFitButton"));
+  std::vector<Figure> figures;
+  // The job's points lie along a line; a lattice of 64 x 48 points 2 m
+  // apart, typed into the grid, puts a label at every place that has room.
+  std::vector<raf::PointRow> lattice;
+  for (int i = 0; i < kFullFile; ++i) {
+    raf::PointRow row;
+    row.name = 'L';
+    row.name += std::to_string(i);
+    row.n = std::to_string(1000 + 2 * (i / 64));
+    row.n += ".000";
+    row.e = std::to_string(5000 + 2 * (i % 64));
+    row.e += ".000";
+    row.z = "0.000";
+    lattice.push_back(std::move(row));
+  }
+  for (int pass = 0; pass < 4; ++pass) {
+    const int notches = pass % 2 == 0 ? 0 : 8;
+    if (pass == 2) {
+      window.Grid().Model().SetRows(lattice);
+      if (plot.Points().size() != kFullFile) Fail("the plot does not hold the lattice");
+    }
+    fit->click();
+    for (int i = 0; i < notches; ++i) wheel(120);
+    plot.repaint();
+    const std::string where = std::string(pass < 2 ? "the job" : "a lattice") +
+                              (notches == 0 ? ", all in view, " : ", zoomed 6x, ") +
+                              std::to_string(plot.LabelledRows().size()) + " labels";
+    Figure zoom{"plot of 3072 points (" + where + "): wheel notch to repainted", 16, {}};
+    Figure pan{"plot of 3072 points (" + where + "): 15-pixel drag to repainted", 16, {}};
+    for (int run = 0; run < runs; ++run) {
+      for (int delta : {120, -120}) {
+        const double start = NowMs();
+        wheel(delta);
+        plot.repaint();
+        zoom.ms.push_back(NowMs() - start);
+      }
+      mouse(QEvent::MouseButtonPress, centre);
+      for (double dx : {15.0, 0.0}) {
+        const double start = NowMs();
+        mouse(QEvent::MouseMove, centre + QPointF(dx, 0));
+        plot.repaint();
+        pan.ms.push_back(NowMs() - start);
+      }
+      mouse(QEvent::MouseButtonRelease, centre);
+    }
+    figures.push_back(std::move(zoom));
+    figures.push_back(std::move(pan));
+  }
+  Figure fitted{"plot of 3072 points: fit all to repainted", 16, {}};
+  for (int run = 0; run < runs; ++run) {
+    wheel(480);
+    const double start = NowMs();
+    fit->click();
+    plot.repaint();
+    fitted.ms.push_back(NowMs() - start);
+  }
+  figures.push_back(std::move(fitted));
+  return figures;
+}
+
 std::vector<Figure> Imports(rafui::TForm1& main, rafui::ScriptedPrompts& prompts, int runs) {
   Figure opened{"import of 3072 points: click to coordinate edit painted", 16, {}};
   Figure stored{"import of 3072 points: OK to stored, synced, lists rebuilt", 16, {}};
@@ -291,6 +382,9 @@ void Print(const std::vector<Figure>& figures, long child_kib, long self_kib) {
 
 int Figures(int argc, char** argv, int runs) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Each action is journaled as in use, into a temporary state folder.
+  raftest::TempFolder state;
+  qputenv("XDG_STATE_HOME", state.path().string().c_str());
   QApplication app(argc, argv);
   SetUpApplication();
   CardOnDisk full(CardKind::kFull);
@@ -306,6 +400,7 @@ int Figures(int argc, char** argv, int runs) {
   figures.push_back(JobViewer(main, runs));
   figures.push_back(PointOutput(main, prompts, runs));
   for (Figure& f : Saves(main, prompts, full, runs)) figures.push_back(std::move(f));
+  for (Figure& f : PlotRedraws(main, prompts, runs)) figures.push_back(std::move(f));
   for (Figure& f : Imports(main, prompts, runs)) figures.push_back(std::move(f));
   if (!prompts.Texts("notice").isEmpty() || !prompts.Texts("message").isEmpty()) {
     Fail("a window showed a notice or message: " + prompts.shown.back().text.toStdString());

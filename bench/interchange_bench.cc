@@ -5,8 +5,9 @@
 //   export:  ReadJobPoints of 3072 points -> rows -> point list -> file text
 //            -> atomic replace of the file (written, synced, renamed)
 //   import:  a 3072-point file -> rows -> range check -> 3072 appends into an
-//            empty job -> the one SyncArea of the action; and the same
-//            through WriteBackAreaFile, to show what the transfers cost
+//            empty job -> the one SyncArea, straight to the file; and the
+//            same as one journaled action over the write-back layer, as the
+//            front ends make it
 //
 // The argument is the format's filter index (1..7); the label its name.
 #include <benchmark/benchmark.h>
@@ -17,7 +18,9 @@
 
 #include "bench/bench_card.h"
 #include "interchange/coordinate_file.h"
-#include "bench/write_back_file.h"
+#include "interchange/exchange_text_writer.h"
+#include "store/write_back_area_file.h"
+#include "platform/area_action.h"
 #include "platform/atomic_file.h"
 #include "platform/device_area_file.h"
 
@@ -48,6 +51,24 @@ void BM_ExportText(benchmark::State& state) {
   state.SetLabel(raf::FormatName(format));
 }
 BENCHMARK(BM_ExportText)->DenseRange(1, raf::kFormatCount)->Unit(benchmark::kMillisecond);
+
+// The text as `raf export` builds it: the point list straight from the
+// job's lines (ExportPointList), no rows.
+void BM_ExportTextFromLines(benchmark::State& state) {
+  const raf::ExchangeFormat format = FormatOf(state);
+  CardOnDisk card(CardKind::kFull);
+  for (auto _ : state) {
+    raf::JobPoints points = raf::ReadJobPoints(card.area(), kPointsJob);
+    const std::vector<raf::PointLine> lines = raf::ExportPointList(std::move(points.lines));
+    if (points.result != raf::kDone || lines.size() != kFullFile) {
+      state.SkipWithError("reading the points");
+    }
+    std::string text = raf::WriteCoordinateText(lines, format);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetLabel(raf::FormatName(format));
+}
+BENCHMARK(BM_ExportTextFromLines)->DenseRange(1, raf::kFormatCount)->Unit(benchmark::kMillisecond);
 
 void BM_Export(benchmark::State& state) {
   const raf::ExchangeFormat format = FormatOf(state);
@@ -98,21 +119,25 @@ void BM_Import(benchmark::State& state) {
 }
 BENCHMARK(BM_Import)->DenseRange(1, raf::kReadableFormatCount)->Unit(benchmark::kMillisecond);
 
-// The same import, the card opened (whole image read once) and mounted
-// inside the timing, through WriteBackAreaFile: what the import would cost
-// if the front ends gathered an action's transfers until its sync.
+// The import as the front ends now make it, one action: the card opened
+// (whole image read once into the write-back layer) and mounted inside the
+// timing, the 3072 appends held in memory, then the action's end: journal
+// entry written and synced, the changed sectors written, one sync.
 void BM_ImportWriteBack(benchmark::State& state) {
   const raf::ExchangeFormat format = FormatOf(state);
   CardOnDisk card(CardKind::kRoomy);
   const std::string path = card.File(std::string("IMPORT.") + raf::FormatName(format));
   raftest::WriteWholeFile(path, CoordinateText(format));
+  raf::CardActions actions(card.path(), {true, card.File("journal")});
   for (auto _ : state) {
     raf::RecordArea area;
-    area.OpenArea(std::make_unique<WriteBackAreaFile>(raf::OpenDeviceAreaFile(card.path(), nullptr)));
+    auto file = std::make_unique<raf::WriteBackAreaFile>(raf::OpenDeviceAreaFile(card.path(), nullptr));
+    raf::WriteBackAreaFile* layer = file.get();
+    area.OpenArea(std::move(file));
     const bool mounted = area.IsFormatted() == 1 && area.Mount() == raf::kDone;
     const raf::ReadResult read = raf::ReadCoordinateFile(path, format);
     const raf::StoreRowsResult stored = raf::StoreRows(area, kEmptyJob, raf::RowsFromLines(read.lines));
-    const bool synced = area.SyncArea() == raf::kDone;
+    const bool synced = actions.End(*layer, "import 3072 points into EMPTY").end == raf::ActionEnd::kDone;
     area.CloseArea();
 
     state.PauseTiming();

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/bench_card.h"
-#include "bench/write_back_file.h"
+#include "store/write_back_area_file.h"
 #include "platform/device_area_file.h"
 #include "records/job_record.h"
 
@@ -62,7 +62,7 @@ void BM_ListJobFromWholeImage(benchmark::State& state) {
   CardOnDisk card(CardKind::kFull);
   for (auto _ : state) {
     raf::RecordArea area;
-    area.OpenArea(std::make_unique<WriteBackAreaFile>(raf::OpenDeviceAreaFile(card.path(), nullptr)));
+    area.OpenArea(std::make_unique<raf::WriteBackAreaFile>(raf::OpenDeviceAreaFile(card.path(), nullptr)));
     if (area.IsFormatted() != 1 || area.Mount() != raf::kDone) state.SkipWithError("mount");
     std::vector<std::string> lines = ListedLines(area, kSurveyJob);
     if (lines.size() != kFullFile) state.SkipWithError("short listing");

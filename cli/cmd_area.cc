@@ -73,8 +73,8 @@ Outcome CmdInfo(Invocation& inv) {
 Outcome CmdFormat(Invocation& inv) {
   if (inv.args.size() != 1) return inv.UsageFailure();
   if (!inv.yes) {
-    return Usage("raf format erases every job, known point and feature code; "
-                 "give --yes to format " + inv.args[0]);
+    return Usage("raf format erases every job, known point and feature code (it rewrites only "
+                 "the tables, so raf undo brings them back); give --yes to format " + inv.args[0]);
   }
   if (Outcome o = inv.image.Open(inv.args[0], Access::kFormat); o.code != kExitDone) return o;
   inv.image.area().Format();

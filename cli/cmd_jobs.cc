@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/job_reference.h"
 #include "cli/typed_arguments.h"
+#include "platform/cp936.h"
 
 namespace rafcli {
 
@@ -34,6 +35,8 @@ Outcome CmdJobDel(Invocation& inv) {
   if (Outcome o = inv.image.Open(inv.args[0], Access::kChange); o.code != kExitDone) return o;
   JobTarget target;
   if (Outcome o = ResolveJob(inv.image.area(), inv.args[1], target); o.code != kExitDone) return o;
+  // Named in the journal by the job's name, whichever way JOB gave it.
+  inv.image.SetActionWords("job-del " + raf::ShowCp936(inv.image.area().JobName(target.file)));
   const raf::StoreResult r = inv.image.area().DeleteJob(target.position);
   if (r == raf::kTransferFailed) return inv.image.TransferFailure();
   if (r != raf::kDone) return Refused(target.shown + " not found");
@@ -50,6 +53,8 @@ Outcome CmdJobRen(Invocation& inv) {
   if (Outcome o = ResolveJob(area, inv.args[1], target); o.code != kExitDone) return o;
   // The job's own name counts as taken too, in any letter case.
   if (area.FindJob(name.text) != 255) return Refused(kRenameNameTakenMessage);
+  inv.image.SetActionWords("job-ren " + raf::ShowCp936(area.JobName(target.file)) + " " +
+                           raf::ShowCp936(name.text));
   const raf::StoreResult r = area.RenameJob(target.file, name.text);
   if (r == raf::kTransferFailed) return inv.image.TransferFailure();
   if (r != raf::kDone) return Refused(target.shown + " cannot be renamed");

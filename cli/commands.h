@@ -34,6 +34,11 @@ Outcome CmdCodeClear(Invocation& inv);
 Outcome CmdExport(Invocation& inv);
 Outcome CmdImport(Invocation& inv);
 Outcome CmdConvert(Invocation& inv);
+// cmd_plot.cc
+Outcome CmdPlot(Invocation& inv);
+// cmd_actions.cc
+Outcome CmdHistory(Invocation& inv);
+Outcome CmdUndo(Invocation& inv);
 
 struct CommandSpec {
   const char* name;

@@ -21,6 +21,11 @@ struct Invocation {
   bool known = false;             // --known: the known-point file in place of JOB
   bool yes = false;               // --yes
   bool demo = false;              // --demo
+  std::string encoding;           // --encoding's value; empty when not given
+  bool dxf_header = false;        // --dxf-header
+  bool labels = false;            // --labels: `plot` writes the point names
+  std::string size;               // --size WxH: the value, empty when not given
+  bool no_journal = false;        // --no-journal: a change without a journal
   std::ostream& out;
   ImageSession image;
   // `check` prints its report even when a read came up short.

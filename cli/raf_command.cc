@@ -16,7 +16,7 @@ const CommandSpec kCommands[] = {
     {"info", CmdInfo, "--raw", "raf info IMAGE [--raw]",
      "file name, formatted or not, jobs, known points, free slots, use, current job"},
     {"format", CmdFormat, "--yes", "raf format IMAGE --yes",
-     "formats the record area: every job, known point and code is gone"},
+     "formats: erases every job, point and code; raf undo brings them back"},
     {"check", CmdCheck, "", "raf check IMAGE",
      "checks the tables against each other without changing anything"},
     {"jobs", CmdJobs, "--raw", "raf jobs IMAGE [--raw]", "the job list"},
@@ -37,11 +37,21 @@ const CommandSpec kCommands[] = {
     {"code-del", CmdCodeDel, "", "raf code-del IMAGE N",
      "deletes feature code N (counted from 1)"},
     {"code-clear", CmdCodeClear, "", "raf code-clear IMAGE", "deletes every feature code"},
-    {"export", CmdExport, "", "raf export IMAGE JOB FORMAT OUTFILE",
+    {"export", CmdExport, "--encoding --dxf-header",
+     "raf export IMAGE JOB FORMAT OUTFILE [--encoding cp936|utf-8] [--dxf-header]",
      "writes the points of a job to a coordinate file"},
-    {"import", CmdImport, "--known", "raf import IMAGE JOB|--known FORMAT INFILE",
+    {"import", CmdImport, "--known --encoding",
+     "raf import IMAGE JOB|--known FORMAT|auto INFILE [--encoding cp936|utf-8]",
      "stores the points of a coordinate file; prints how many"},
-    {"convert", CmdConvert, "", "raf convert FORMAT INFILE FORMAT OUTFILE",
+    {"plot", CmdPlot, "--known --labels --size",
+     "raf plot IMAGE JOB|--known OUT.svg [--labels] [--size WxH]",
+     "draws the points of a job or of the known-point file as an SVG file"},
+    {"history", CmdHistory, "", "raf history IMAGE",
+     "the actions that undo can take back, newest first"},
+    {"undo", CmdUndo, "", "raf undo IMAGE",
+     "undoes the newest action, or rolls back an interrupted one"},
+    {"convert", CmdConvert, "--encoding --dxf-header",
+     "raf convert FORMAT|auto INFILE FORMAT OUTFILE [--encoding cp936|utf-8] [--dxf-header]",
      "rewrites a coordinate file in another format"},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -71,8 +81,16 @@ namespace {
 constexpr const char* kNotes =
     "JOB is a job's name (letters in any case) or #N, the N-th line of the job list.\n"
     "FORMAT is bdt, pts, scs2002, sv300, cass, csv or dxf (any case), or 1 to 7; dxf\n"
-    "cannot be read. Names and codes: digits, letters (made capitals) and .-#$%!&@+*/,\n"
-    "at most 8. Options may stand anywhere after COMMAND; -- ends them.\n"
+    "cannot be read; auto reads a file in the one format its content fits. Exchange\n"
+    "files are code page 936; import also recognises UTF-8; --encoding cp936|utf-8\n"
+    "sets it (UTF-8 CSV gets a byte-order mark); --dxf-header writes a DXF whose\n"
+    "header names code page 936. Names and codes: digits, letters (made capitals)\n"
+    "and .-#$%!&@+*/, at most 8. Options may stand anywhere after COMMAND; -- ends them.\n"
+    "Every command that changes the card is one action: its journal (the old bytes,\n"
+    "in the state folder) is written first, then its changes with one sync; raf undo\n"
+    "takes it back while nothing else changed the card. --no-journal changes the card\n"
+    "without a journal (no undo, no recovery); without it, a journal that cannot be\n"
+    "written refuses the change.\n"
     "Exit status: 0 done, 1 refused, 2 usage, 3 input/output.\n";
 
 void PrintHelp(std::ostream& out) {
@@ -107,6 +125,8 @@ bool* OptionFlag(Invocation& inv, std::string_view option) {
   if (option == "--known") return &inv.known;
   if (option == "--yes") return &inv.yes;
   if (option == "--demo") return &inv.demo;
+  if (option == "--dxf-header") return &inv.dxf_header;
+  if (option == "--labels") return &inv.labels;
   return nullptr;
 }
 
@@ -124,6 +144,25 @@ Outcome Run(const CommandSpec& spec, const std::vector<std::string>& args, Invoc
     } else if (arg == "--help") {
       help = true;
       return Done();
+    } else if (arg == "--no-journal") {
+      inv.no_journal = true;  // any command: only changes make a journal
+    } else if (arg.rfind("--encoding", 0) == 0 && TakesOption(spec, "--encoding") &&
+               (arg.size() == 10 || arg[10] == '=')) {
+      // --encoding NAME or --encoding=NAME.
+      if (arg.size() > 10) {
+        inv.encoding = arg.substr(11);
+      } else if (i + 1 < args.size()) {
+        inv.encoding = args[++i];
+      } else {
+        inv.encoding.clear();
+      }
+      if (inv.encoding.empty()) {
+        return Usage("raf " + std::string(spec.name) + ": --encoding needs cp936 or utf-8");
+      }
+    } else if (arg == "--size" && TakesOption(spec, arg)) {
+      // --size WxH: the argument after it.
+      if (i + 1 >= args.size()) return Usage("raf " + std::string(spec.name) + ": --size needs WxH");
+      inv.size = args[++i];
     } else if (bool* flag = OptionFlag(inv, arg); flag != nullptr && TakesOption(spec, arg)) {
       *flag = true;
     } else {
@@ -131,6 +170,11 @@ Outcome Run(const CommandSpec& spec, const std::vector<std::string>& args, Invoc
                    spec.usage);
     }
   }
+  inv.image.SetJournal({!inv.no_journal, {}});
+  // The action in words: the command and its arguments after the image.
+  std::string words = spec.name;
+  for (size_t i = 1; i < inv.args.size(); ++i) words += " " + inv.args[i];
+  inv.image.SetActionWords(words);
   return inv.image.Close(spec.run(inv));
 }
 
@@ -172,6 +216,7 @@ int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   if (outcome.code != kExitIo || inv.keep_output_on_io_failure) out << collected.str();
   out.flush();
+  for (const std::string& warning : inv.image.warnings()) err << OneLine(warning) << '\n';
   if (!outcome.message.empty()) err << OneLine(outcome.message) << '\n';
   return outcome.code;
 }

@@ -37,10 +37,29 @@ function(raf_add_test name)
   endif()
   # Under an emulator the first run may wait for Wine to make its prefix.
   if(CMAKE_CROSSCOMPILING)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 600 PROPERTIES TIMEOUT 600)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 600
+                         PROPERTIES TIMEOUT 600 ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
   endif()
 endfunction()
 
+# Every test runs with its state and home folders in the temporary folder of
+# this build tree, so a journal written by a test never lands in the user's
+# ~/.local/state. Tests that look at the journal set their own folder.
+string(MD5 raf_build_tag "${PROJECT_BINARY_DIR}")
+string(SUBSTRING "${raf_build_tag}" 0 12 raf_build_tag)
+set(RAF_TEST_HOME "/tmp/raf-test-home-${raf_build_tag}")
+file(MAKE_DIRECTORY "${RAF_TEST_HOME}")
+set(RAF_TEST_ENVIRONMENT "XDG_STATE_HOME=${RAF_TEST_HOME}/state;HOME=${RAF_TEST_HOME}")
+if(WIN32)
+  # The journal's folder on Windows (Wine takes the Unix path as Z:).
+  list(APPEND RAF_TEST_ENVIRONMENT "LOCALAPPDATA=${RAF_TEST_HOME}/local")
+endif()
+
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+
+# Installed folders (and so the package's) keep the usual modes, whatever
+# the umask of the build.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

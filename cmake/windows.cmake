@@ -48,16 +48,22 @@ endif()
 
 # The Qt programs of the build find Qt's plugins through qt.conf, and on
 # the offscreen platform of the window tests (which reads fonts from the
-# Libraries folder's fonts/) a Chinese font, as Windows has SimSun.
+# Libraries folder's fonts/) Chinese fonts, as Windows has SimSun.
 if(DEFINED RAF_QT_WINDOWS_PREFIX)
   set(raf_qt_libraries ${PROJECT_BINARY_DIR}/qt-libraries)
   file(MAKE_DIRECTORY ${raf_qt_libraries}/fonts)
-  foreach(font /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+  foreach(font /usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+               /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc)
     if(EXISTS ${font})
       get_filename_component(font_name ${font} NAME)
       file(CREATE_LINK ${font} ${raf_qt_libraries}/fonts/${font_name} SYMBOLIC)
     endif()
   endforeach()
+  # Qt's own Chinese texts: the .qm files are the same on every system.
+  if(EXISTS /usr/share/qt6/translations/qtbase_zh_CN.qm)
+    file(COPY /usr/share/qt6/translations/qtbase_zh_CN.qm
+         DESTINATION ${PROJECT_BINARY_DIR}/bin/translations)
+  endif()
   file(WRITE ${PROJECT_BINARY_DIR}/bin/qt.conf
        "[Paths]\nPrefix=${RAF_QT_WINDOWS_PREFIX}\nLibraries=${raf_qt_libraries}\n")
 endif()
@@ -65,4 +71,17 @@ endif()
 # The console programs: one file each, no runtime DLLs.
 function(raf_windows_static_runtime target)
   target_link_options(${target} PRIVATE -static)
+endfunction()
+
+# xxHash for Windows: Debian's header holds the whole implementation, which
+# XXH_INLINE_ALL compiles into each user; the header is copied so that the
+# host's include folder never joins the cross compiler's.
+function(raf_windows_xxhash target)
+  find_file(RAF_HOST_XXHASH_H xxhash.h PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT RAF_HOST_XXHASH_H)
+    message(FATAL_ERROR "raf: xxhash.h not found (Debian package libxxhash-dev)")
+  endif()
+  configure_file(${RAF_HOST_XXHASH_H} ${PROJECT_BINARY_DIR}/xxhash/xxhash.h COPYONLY)
+  target_include_directories(${target} PUBLIC ${PROJECT_BINARY_DIR}/xxhash)
+  target_compile_definitions(${target} PUBLIC XXH_INLINE_ALL)
 endfunction()

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "fuzz/fuzz_check.h"
-#include "interchange/point_line.h"
+#include "records/point_line.h"
 
 namespace raf::fuzz {
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "interchange/decimal_prefix.h"
+#include "interchange/exchange_text_writer.h"
 #include "interchange/formats/csv.h"
 #include "interchange/formats/dxf.h"
 #include "interchange/formats/field_limited.h"
@@ -119,7 +120,7 @@ ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format) {
   return result;
 }
 
-ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format) {
+ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
   try {
     const std::u8string u8(path.begin(), path.end());
     const std::filesystem::path file(u8);
@@ -129,12 +130,23 @@ ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format) {
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) return ImportError("cannot open " + path, true);
-    std::string bytes;
+    bytes.clear();
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
       bytes.append(buffer, static_cast<size_t>(in.gcount()));
     }
     if (in.bad()) return ImportError("cannot read " + path, true);
+    return ReadResult();
+  } catch (const std::bad_alloc&) {
+    return ImportError("not enough memory to read " + path);
+  }
+}
+
+ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format) {
+  std::string bytes;
+  ReadResult read = ReadFileBytes(path, bytes);
+  if (read.status != ReadStatus::kRead) return read;
+  try {
     return ReadCoordinateText(bytes, format);
   } catch (const std::bad_alloc&) {
     return ImportError("not enough memory to read " + path);
@@ -161,6 +173,7 @@ JobPoints ReadJobPoints(RecordArea& area, FileNo file) {
     if (kind != RecordKind::kCrd && kind != RecordKind::kStn && kind != RecordKind::kPt) continue;
     if (std::optional<PointLine> line = RecordPointLine(*record)) {
       points.lines.push_back(std::move(*line));
+      points.kinds.push_back((*record)[0]);
     } else {
       ++points.skipped;
     }
@@ -188,45 +201,11 @@ BuildResult BuildPointList(const std::vector<PointRow>& rows) {
 }
 
 std::string WriteCoordinateText(const std::vector<PointLine>& lines, ExchangeFormat format) {
-  std::string text;
-  if (format == ExchangeFormat::kDxf) text += kDxfHead;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const PointLine& line = lines[i];
-    switch (format) {
-      case ExchangeFormat::kBdt:
-        text += line + "\r\n";
-        break;
-      case ExchangeFormat::kPts:
-        text += PtsLine(line) + "\r\n";
-        break;
-      case ExchangeFormat::kScs2002: {
-        if (i == 0) text += std::to_string(lines.size()) + "\r\n";
-        std::string block = Scs2002Block(line);
-        if (i + 1 == lines.size()) {
-          // The last block loses its trailing blanks and line ends, and the
-          // closing E follows without a line end of its own.
-          while (!block.empty() && static_cast<unsigned char>(block.back()) <= 32) block.pop_back();
-          block += "\r\nE";
-        }
-        text += block;
-        break;
-      }
-      case ExchangeFormat::kSv300:
-        text += std::to_string(i + 1) + "," + Sv300Line(line) + "\r\n";
-        break;
-      case ExchangeFormat::kCass:
-        text += CassLine(line) + "\r\n";
-        break;
-      case ExchangeFormat::kCsv:
-        text += CsvLine(line) + "\r\n";
-        break;
-      case ExchangeFormat::kDxf:
-        text += DxfPointEntities(line) + "\r\n";
-        break;
-    }
-  }
-  if (format == ExchangeFormat::kDxf) text += kDxfTail;
-  return text;
+  return WriteExchangeText(lines, format);
+}
+
+std::string WriteDxfWithHeader(const std::vector<PointLine>& lines) {
+  return DxfHeaderSection(lines) + WriteCoordinateText(lines, ExchangeFormat::kDxf);
 }
 
 // --- Storing ------------------------------------------------------------------

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "interchange/exchange_format.h"
-#include "interchange/point_line.h"
+#include "records/point_line.h"
 #include "store/record_area.h"
 
 namespace raf {
@@ -53,6 +53,9 @@ ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format);
 // that cannot be opened or read (a folder, say) is kImportError with
 // io_failure set and a detail naming the path.
 ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format);
+// The file's bytes into `bytes`, with the failures of ReadCoordinateFile:
+// kRead when the whole file was read.
+ReadResult ReadFileBytes(const std::string& path, std::string& bytes);
 // Name, N, E, Z and code read back from each line (the coordinate edit window
 // shows all but the code).
 std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines);
@@ -67,6 +70,7 @@ std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines);
 // the points may then be incomplete.
 struct JobPoints {
   std::vector<PointLine> lines;
+  std::vector<uint8_t> kinds;  // the RecordKind of each line's record
   int skipped = 0;
   StoreResult result = kDone;
 };
@@ -84,6 +88,9 @@ BuildResult BuildPointList(const std::vector<PointRow>& rows);
 
 // The whole file text: head, the text of each point with its CR LF, tail.
 std::string WriteCoordinateText(const std::vector<PointLine>& lines, ExchangeFormat format);
+// The DXF with a HEADER section naming code page 936 before the same
+// ENTITIES (interchange/formats/dxf.h).
+std::string WriteDxfWithHeader(const std::vector<PointLine>& lines);
 
 // --- Storing complete rows ----------------------------------------------------
 

@@ -30,6 +30,23 @@ const char* const kExportFilter =
     "SCS2002 坐标文件(*.dat)|*.dat|SV300坐标文件(*.dat)|*.dat|CASS5.X文件(*.DAT)|*.DAT|"
     "文本文件(逗号分隔)(*.CSV)|*.CSV|AutoCAD DXF 文件(*.DXF)|*.DXF";
 
+const char* const kImportDialogFilter =
+    "全站坐标记录文件(*.BDT)|*.BDT|拓普康 GTS700/600/800 Points(*.pts)|*.pts|"
+    "SCS2002 坐标文件(*.dat)|*.dat|SV300坐标文件(*.dat)|*.dat|CASS5.X文件(*.DAT)|*.DAT|"
+    "文本文件(逗号分隔)(*.CSV)|*.CSV|所有坐标文件(*.*)|*.*";
+const char* const kExportDialogFilter =
+    "全站坐标记录文件(*.BDT)|*.BDT|拓普康 GTS700/600/800 Points(*.pts)|*.pts|"
+    "SCS2002 坐标文件(*.dat)|*.dat|SV300坐标文件(*.dat)|*.dat|CASS5.X文件(*.DAT)|*.DAT|"
+    "文本文件(逗号分隔)(*.CSV)|*.CSV|AutoCAD DXF 文件(*.DXF)|*.DXF|"
+    "AutoCAD DXF R12 (含代码页)(*.DXF)|*.DXF";
+
+const char* FormatTitle(ExchangeFormat format) {
+  constexpr std::array<const char*, kFormatCount> kTitles = {"BDT",     "PTS", "SCS2002", "SV300",
+                                                             "CASS5.X", "CSV", "DXF"};
+  const int index = static_cast<int>(format);
+  return index >= 1 && index <= kFormatCount ? kTitles[index - 1] : "";
+}
+
 std::optional<ExchangeFormat> ParseFormatName(std::string_view text) {
   if (text.size() == 1 && text[0] >= '1' && text[0] <= '0' + kFormatCount) {
     return static_cast<ExchangeFormat>(text[0] - '0');

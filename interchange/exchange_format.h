@@ -25,4 +25,15 @@ bool IsReadable(ExchangeFormat format);
 extern const char* const kImportFilter;
 extern const char* const kExportFilter;
 
+// The dialogs as they are shown: the open dialog adds a seventh entry, any
+// file with its format recognised; the save dialog an eighth, the DXF with
+// a header naming its code page. The first six or seven keep their index.
+extern const char* const kImportDialogFilter;
+extern const char* const kExportDialogFilter;
+inline constexpr int kRecogniseFormatIndex = 7;
+inline constexpr int kDxfWithHeaderIndex = 8;
+
+// The format as a title shows it: BDT, PTS, SCS2002, SV300, CASS5.X, CSV, DXF.
+const char* FormatTitle(ExchangeFormat format);
+
 }  // namespace raf

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "interchange/three_decimals.h"
+#include "records/three_decimals.h"
 #include "store/byte_order.h"
 
 namespace raf {

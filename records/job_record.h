@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "interchange/point_line.h"
+#include "records/point_line.h"
 #include "store/fixed_value.h"
 #include "store/record_area.h"
 

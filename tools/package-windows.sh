@@ -27,6 +27,10 @@ cp "$build/bin/raf.exe" "$build/bin/rafdesk.exe" "$stage/"
 for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$qt/bin/$dll.dll" "$stage/"; done
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+# Qt's own Chinese texts (the standard dialogs' buttons), from Debian's
+# qt6-translations-l10n: .qm files are the same on every system.
+mkdir -p "$stage/translations"
+cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
   cp "$(runtime "$dll")" "$stage/"
 done

@@ -6,9 +6,11 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine time
-  qt6-base-dev libgl-dev fonts-wqy-microhei
-  python3 python3-ezdxf gdal-bin
+  qt6-base-dev libgl-dev fonts-wqy-microhei fonts-noto-cjk qt6-translations-l10n
+  python3 python3-ezdxf gdal-bin librsvg2-bin
   clang libclang-rt-14-dev
+  libxxhash-dev
+  dpkg-dev help2man lintian desktop-file-utils appstream
   g++-mingw-w64-x86-64-posix wine64 xvfb xauth x11-utils x11-apps netpbm zip unzip ninja-build
 )
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, and runs every test,
-# then the Windows build's tests under Wine (RAF_WINDOWS=0 leaves them out),
-# then the same suite under AddressSanitizer and UBSan, then each fuzz target
-# briefly. Exits non-zero on any failure.
+# then makes and checks the Debian package (tools/deb.sh), then the Windows
+# build's tests under Wine (RAF_WINDOWS=0 leaves them out), then the same
+# suite under AddressSanitizer and UBSan, then each fuzz target briefly.
+# Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -12,6 +13,10 @@ export QT_QPA_PLATFORM=offscreen
 
 tools/build.sh build
 (cd build && ctest --output-on-failure -j "$jobs")
+# The Debian package, with the checks whose tools are present.
+if command -v cpack >/dev/null 2>&1 && command -v dpkg-deb >/dev/null 2>&1; then
+  tools/deb.sh build
+fi
 
 # Windows: the same sources cross-built with mingw-w64, the core and CLI
 # suites run under Wine; with Qt for Windows in its cache, also rafdesk.exe,

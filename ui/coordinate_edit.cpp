@@ -2,17 +2,18 @@
 // dialog, the file read into the grid, and OK storing the complete rows.
 #include "ui/coordinate_edit.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
 
 #include "interchange/coordinate_file.h"
-#include "interchange/point_line.h"
+#include "records/point_line.h"
 #include "platform/cp936.h"
 #include "records/job_record.h"
 #include "store/fixed_value.h"
 #include "ui/append_record_checked.h"
+#include "ui/grid_plot.h"
+#include "ui/dialog_folders.h"
 #include "ui/point_grid.h"
 #include "ui/point_grid_common.h"
 #include "ui/prompts.h"
@@ -22,6 +23,8 @@
 
 namespace rafui {
 namespace {
+
+constexpr int kPlotWidth = 400;  // the plot right of the grid
 
 // The column of the first coordinate of `row` that CheckRowRanges refused.
 int RefusedColumn(const raf::PointRow& row, const std::string& value) {
@@ -34,19 +37,36 @@ int RefusedColumn(const raf::PointRow& row, const std::string& value) {
 }  // namespace
 
 TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const QString& path,
-               raf::ExchangeFormat format, raf::FileNo target, QWidget* parent)
+               raf::ExchangeFormat format, raf::FileNo target, QWidget* parent,
+               raf::TextEncoding encoding)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       area_(area),
       prompts_(prompts),
       target_(target) {
+  Build(parent);
+  Show(ReadForImport(parentWidget(), prompts_, path, format, encoding));
+}
+
+TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const ImportRead& read,
+               raf::FileNo target, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      area_(area),
+      prompts_(prompts),
+      target_(target) {
+  Build(parent);
+  Show(read);
+}
+
+void TForm4::Build(QWidget* parent) {
   setObjectName(QStringLiteral("TForm4"));
   setWindowTitle(QString::fromUtf8("坐标编辑"));
-  setFixedSize(497, 632);
+  setFixedSize(497 + kPlotWidth + 16, 632);
   setFont(UiFont());
   TakeBackgroundOf(this, parent);
 
-  StringGrid1 = new PointGrid(PointColumns(false), prompts, this);
+  StringGrid1 = new PointGrid(PointColumns(false), prompts_, this);
   StringGrid1->setGeometry(0, 0, 497, 577);
   StringGrid1->horizontalHeader()->setDefaultSectionSize(118);
   StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -56,31 +76,17 @@ TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const QString& path,
   ImButton2 = MakePushButton("ImButton2", "取  消", {288, 592, 80, 26}, this);
   connect(ImButton1, &QPushButton::clicked, this, &TForm4::ImButton1Click);
   connect(ImButton2, &QPushButton::clicked, this, &TForm4::ImButton2Click);
-
-  FormCreate(path, format);
-  StringGrid1->MoveCursorTo(0, 0);
+  GridPlotOptions plot;
+  plot.flag_refused_rows = true;
+  PointPlot1 = AttachGridPlot(StringGrid1, this, {505, 0, kPlotWidth, 577},
+                              {505 + kPlotWidth / 2 - 40, 592, 80, 26}, std::move(plot));
 }
 
-void TForm4::FormCreate(const QString& path, raf::ExchangeFormat format) {
-  const raf::ReadResult read = raf::ReadCoordinateFile(path.toStdString(), format);
-  QWidget* owner = parentWidget();
-  const QString warning = QString::fromUtf8("警告");
-  switch (read.status) {
-    case raf::ReadStatus::kRead:
-      StringGrid1->Model().SetRows(raf::RowsFromLines(read.lines));
-      return;
-    case raf::ReadStatus::kLayoutMismatch:
-      prompts_.Message(owner, warning, QString::fromUtf8(raf::kLayoutMismatchMessage),
-                       PromptIcon::kWarning);
-      return;
-    case raf::ReadStatus::kImportError:
-      prompts_.Message(owner, warning, QString::fromUtf8(raf::kImportErrorMessage),
-                       PromptIcon::kWarning);
-      // Then the failure in its own words, as the application reports errors.
-      prompts_.Message(owner, QGuiApplication::applicationDisplayName(),
-                       QString::fromStdString(read.detail), PromptIcon::kWarning);
-      return;
-  }
+// The rows into the grid, and how they were read into the title.
+void TForm4::Show(const ImportRead& read) {
+  if (read.ok) StringGrid1->Model().SetRows(read.rows);
+  if (!read.how.isEmpty()) setWindowTitle(QString::fromUtf8("坐标编辑 - ") + read.how);
+  StringGrid1->MoveCursorTo(0, 0);
 }
 
 void TForm4::ImButton1Click() {
@@ -102,6 +108,7 @@ void TForm4::ImButton1Click() {
   edit_result_ = 1;
   area_.ResetTransferFailure();
   bool transfer_noticed = false;
+  int stored = 0;
   for (size_t r = 0; r < grid.rows.size(); ++r) {
     const raf::PointRow& row = grid.rows[r];
     const std::string name = raf::TrimText(row.name);
@@ -117,8 +124,14 @@ void TForm4::ImButton1Click() {
       if (r == 0 && !transfer_noticed) edit_result_ = 0;
       break;
     }
+    ++stored;
   }
-  FinishCardAction(this, area_, prompts_, transfer_noticed);
+  const std::string into = target_ == raf::kKnownPointFile
+                               ? std::string("the known points")
+                               : raf::ShowCp936(area_.JobName(target_));
+  FinishCardAction(this, area_, prompts_, transfer_noticed,
+                   "import " + std::to_string(stored) + (stored == 1 ? " point" : " points") +
+                       " into " + into);
   accept();
 }
 
@@ -129,16 +142,31 @@ void TForm4::ImButton2Click() {
 
 int ImportCoordinates(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
                       raf::FileNo file, int& format_index) {
-  if (format_index < 1 || format_index > raf::kReadableFormatCount) format_index = 1;
+  const auto known = [](int index) {
+    return index >= 1 && (index <= raf::kReadableFormatCount || index == raf::kRecogniseFormatIndex);
+  };
+  if (!known(format_index)) format_index = 1;
   FileDialogSpec spec;
-  spec.filter = QString::fromUtf8(raf::kImportFilter);
+  spec.filter = QString::fromUtf8(raf::kImportDialogFilter);
   spec.default_suffix = QStringLiteral("BDT");
-  spec.directory = QCoreApplication::applicationDirPath();
+  spec.directory = CoordinateDialogFolder();
+  int encoding = 0;
+  spec.encodings = OpenEncodings();
+  spec.encoding_index = &encoding;
   const QString path = prompts.OpenFile(parent, spec, format_index);
   if (path.isEmpty()) return 0;
-  if (format_index < 1 || format_index > raf::kReadableFormatCount) format_index = 1;
-  TForm4 window(area, prompts, path, static_cast<raf::ExchangeFormat>(format_index), file,
-                parent);
+  RememberCoordinateFile(path);
+  if (!known(format_index)) format_index = 1;
+  if (format_index == raf::kRecogniseFormatIndex) {
+    // Nothing recognised, or a tie the user would not settle: no window.
+    const ImportRead read = ReadForImport(parent, prompts, path, std::nullopt, OpenEncoding(encoding));
+    if (!read.ok) return 0;
+    TForm4 window(area, prompts, read, file, parent);
+    window.exec();
+    return window.EditResult();
+  }
+  TForm4 window(area, prompts, path, static_cast<raf::ExchangeFormat>(format_index), file, parent,
+                OpenEncoding(encoding));
   window.exec();
   return window.EditResult();
 }

@@ -13,7 +13,9 @@
 #include <QString>
 
 #include "interchange/exchange_format.h"
+#include "platform/exchange_text.h"
 #include "store/record_area.h"
+#include "ui/import_reading.h"
 
 class QPushButton;
 
@@ -21,18 +23,25 @@ namespace rafui {
 
 class Prompts;
 class PointGrid;
+class PointPlot;
 
 class TForm4 : public QDialog {
   Q_OBJECT
 
  public:
-  // Reads `path` in `format` into the grid; a file that cannot be read shows
-  // its message (on `parent`, the window not being shown yet) and leaves the
-  // grid empty.
+  // Reads `path` in `format` into the grid, UTF-8 recognised unless the
+  // encoding is given; a file that cannot be read shows its message (on
+  // `parent`, the window not being shown yet) and leaves the grid empty.
   TForm4(raf::RecordArea& area, Prompts& prompts, const QString& path,
-         raf::ExchangeFormat format, raf::FileNo target, QWidget* parent = nullptr);
+         raf::ExchangeFormat format, raf::FileNo target, QWidget* parent = nullptr,
+         raf::TextEncoding encoding = raf::TextEncoding::kRecognise);
+  // The rows read already (ReadForImport); the title says how they were read.
+  TForm4(raf::RecordArea& area, Prompts& prompts, const ImportRead& read, raf::FileNo target,
+         QWidget* parent = nullptr);
 
   PointGrid& Grid() { return *StringGrid1; }
+  // Beside the grid: its rows plotted, those OK would refuse in red.
+  PointPlot& Plot() { return *PointPlot1; }
   // 1 when OK was pressed and grid row 1 was skipped or stored, else 0.
   int EditResult() const { return edit_result_; }
 
@@ -41,7 +50,8 @@ class TForm4 : public QDialog {
   void ImButton2Click();  // cancel
 
  private:
-  void FormCreate(const QString& path, raf::ExchangeFormat format);
+  void Build(QWidget* parent);
+  void Show(const ImportRead& read);
 
   raf::RecordArea& area_;
   Prompts& prompts_;
@@ -50,6 +60,7 @@ class TForm4 : public QDialog {
   PointGrid* StringGrid1;
   QPushButton* ImButton1;
   QPushButton* ImButton2;
+  PointPlot* PointPlot1;
 };
 
 }  // namespace rafui

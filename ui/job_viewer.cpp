@@ -6,10 +6,13 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "interchange/record_plot_point.h"
 #include "platform/cp936.h"
 #include "records/job_record.h"
 #include "ui/line_list_model.h"
+#include "ui/grid_plot.h"
 #include "ui/numbered_line_delegate.h"
+#include "ui/point_plot.h"
 #include "ui/point_grid_common.h"
 #include "ui/point_output.h"
 #include "ui/prompts.h"
@@ -22,6 +25,8 @@ namespace rafui {
 const char* const kMissingRecordLine = "(此记录无法读取：记录区的表格与记录不符)";
 
 namespace {
+
+constexpr int kPlotWidth = 440;  // the plot right of the list
 
 QString Decoded(const std::string& bytes) {
   return QString::fromStdString(raf::ShowCp936(bytes));
@@ -36,7 +41,7 @@ TForm5::TForm5(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget
       prompts_(prompts),
       job_(job) {
   setObjectName(QStringLiteral("TForm5"));
-  setFixedSize(592, 753);
+  setFixedSize(592 + kPlotWidth + 16, 753);
   TakeBackgroundOf(this, parent);
 
   lines_ = new LineListModel(this);
@@ -54,6 +59,20 @@ TForm5::TForm5(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget
   ImButton2 = MakePushButton("ImButton2", "输出点坐标", {328, 712, 97, 26}, this);
   connect(ImButton1, &QPushButton::clicked, this, &TForm5::ImButton1Click);
   connect(ImButton2, &QPushButton::clicked, this, &TForm5::ImButton2Click);
+
+  PointPlot1 = new PointPlot(
+      lines_,
+      [this](int line) {
+        return line >= 0 && static_cast<size_t>(line) < line_points_.size()
+                   ? line_points_[line]
+                   : std::nullopt;
+      },
+      this);
+  PointPlot1->setGeometry(600, 0, kPlotWidth, 690);
+  PointPlot1->setFont(UiFont());
+  PointPlot1->Follow(ListBox1->selectionModel());
+  connect(PointPlot1, &PointPlot::RowClicked, this, &TForm5::SelectLine);
+  MakePlotFitButton(PointPlot1, {600 + kPlotWidth / 2 - 40, 712, 80, 26}, this);
 }
 
 void TForm5::showEvent(QShowEvent* event) {
@@ -76,8 +95,14 @@ void TForm5::LoadLines() {
     const int count = area_.RecordCount(job_);
     QStringList lines;
     lines.reserve(count);
+    line_points_.clear();
+    line_points_.reserve(count);
     for (const std::optional<raf::JobRecord>& record : area_.ListRecords(job_)) {
       lines << (record ? Decoded(raf::RecordLine(*record)) : QString::fromUtf8(kMissingRecordLine));
+      std::optional<raf::PlotPoint> point;
+      if (record) point = raf::RecordPlotPoint(*record);
+      if (point) point->label = raf::ShowCp936(point->label);
+      line_points_.push_back(std::move(point));
     }
     SetCaption(count);
     lines_->SetLines(std::move(lines));
@@ -97,6 +122,7 @@ bool TForm5::ReportFailure() {
 void TForm5::GiveUp() {
   // Without tables nothing more can be shown or changed here; the main
   // window takes the record area out of use when the viewer has closed.
+  line_points_.clear();
   lines_->SetLines({});
   SetCaption(0);
   ImButton1->setEnabled(false);
@@ -134,9 +160,15 @@ void TForm5::ImButton1Click() {
     const int lines = lines_->rowCount();
     SetCaption(lines - 1);
     const int next = sel == lines - 1 ? 0 : sel;
+    line_points_.erase(line_points_.begin() + sel);
     lines_->Remove(sel);
     SelectLine(next);
-    const CardState state = FinishCardAction(this, area_, prompts_);
+    const CardState state =
+        FinishCardAction(this, area_, prompts_, false,
+                         "rec-del " + (job_ == raf::kKnownPointFile
+                                           ? std::string("--known")
+                                           : raf::ShowCp936(area_.JobName(job_))) +
+                             " " + std::to_string(sel + 1));
     if (state == CardState::kSynced) return;
     if (state == CardState::kUnusable) return GiveUp();
   } else if (!ReportFailure()) {

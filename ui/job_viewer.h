@@ -11,6 +11,10 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
+#include <vector>
+
+#include "interchange/plot_layout.h"
 
 #include "store/record_area.h"
 
@@ -20,6 +24,7 @@ class QPushButton;
 namespace rafui {
 
 class LineListModel;
+class PointPlot;
 class Prompts;
 
 // The text of the line for a record that cannot be read.
@@ -33,6 +38,8 @@ class TForm5 : public QDialog {
 
   // Selected line, -1 when none.
   int SelectedLine() const;
+  // Beside the list: the points of the job's CRD, STN and PT records.
+  PointPlot& Plot() { return *PointPlot1; }
 
  public slots:
   void ImButton1Click();  // delete the selected record
@@ -61,6 +68,9 @@ class TForm5 : public QDialog {
   QListView* ListBox1;
   QPushButton* ImButton1;
   QPushButton* ImButton2;
+  PointPlot* PointPlot1;
+  // The plotted point of each line, kept line for line with lines_.
+  std::vector<std::optional<raf::PlotPoint>> line_points_;
 };
 
 }  // namespace rafui

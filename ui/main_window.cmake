@@ -13,11 +13,14 @@ list(APPEND RAF_UI_SOURCES
   input_text_dialog.cpp
   input_coordinate_dialog.cpp
   qt_prompts.cpp
+  qt_translation.cpp
+  dialog_folders.cpp
   scan_for_card.cpp
   main_window.cpp
   main_window_area.cpp
   main_window_jobs.cpp
   main_window_lists.cpp
+  main_window_actions.cpp
 )
 # The icon, built into the program for its windows.
 set(RAF_UI_APP_RESOURCES ${CMAKE_CURRENT_SOURCE_DIR}/rafdesk.qrc)

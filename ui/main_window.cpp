@@ -1,9 +1,11 @@
 // The main window (TForm1): summary panel and the three list tabs. This
 // file builds the window and its controls; the actions are in
 // main_window_area.cpp (selection, format, summary), main_window_jobs.cpp
-// and main_window_lists.cpp (known points and feature codes).
+// and main_window_lists.cpp (known points and feature codes), undo and the
+// journal in main_window_actions.cpp.
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QTabWidget>
 
 #include "platform/device_area_file.h"
+#include "ui/card_action.h"
 #include "ui/line_list_model.h"
 #include "ui/link_button.h"
 #include "ui/numbered_line_delegate.h"
@@ -80,7 +83,7 @@ TForm1::TForm1(Prompts& prompts, QWidget* parent)
   ShowListsPanel(false);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { CloseCard(); }
 
 void TForm1::BuildSummaryPanel() {
   Panel2 = new QFrame(this);
@@ -119,6 +122,21 @@ void TForm1::BuildSummaryPanel() {
   SelRAFButton->setGeometry(416, 34, 128, 26);
   FormatRAFButton = MakeLinkButton("FormatRAFButton", "格式化记录区", Panel2);
   FormatRAFButton->setGeometry(416, 90, 128, 26);
+  // Below the two buttons, which keep their places: undo of the newest
+  // action, named in its tooltip.
+  UndoButton = MakeLinkButton("UndoButton", "撤销", Panel2);
+  UndoButton->setGeometry(416, 120, 128, 26);
+  UndoButton->setEnabled(false);
+  connect(UndoButton, &QPushButton::clicked, this, &TForm1::UndoButtonClick);
+  // The journal setting, on the link's context menu (right click): with it
+  // off, changes are made without a journal and cannot be undone.
+  JournalAction = new QAction(QString::fromUtf8("记录操作日志（可撤销）"), this);
+  JournalAction->setObjectName(QStringLiteral("JournalAction"));
+  JournalAction->setCheckable(true);
+  JournalAction->setChecked(JournalEnabledSetting());
+  Panel2->setContextMenuPolicy(Qt::ActionsContextMenu);
+  Panel2->addAction(JournalAction);
+  connect(JournalAction, &QAction::toggled, this, &TForm1::SetJournalEnabled);
   connect(SelRAFButton, &QPushButton::clicked, this, &TForm1::SelRAFButtonClick);
   connect(FormatRAFButton, &QPushButton::clicked, this, &TForm1::FormatRAFButtonClick);
 }
@@ -222,7 +240,7 @@ QWidget* TForm1::BuildCodesTab() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  area_.CloseArea();
+  CloseCard();
   mounted_ = false;
   QWidget::closeEvent(event);
 }

@@ -22,9 +22,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/area_action.h"
 #include "platform/removable_media.h"
 #include "store/record_area.h"
 
+class QAction;
 class QFrame;
 class QLabel;
 class QListView;
@@ -87,6 +89,14 @@ class TForm1 : public QWidget {
   void DelCodeButtonClick();
   void ClearCodeListButtonClick();
 
+  // --- Summary panel: undo ------------------------------------------------
+  // Asks, then undoes the newest journaled action (or rolls back an
+  // interrupted one) and refreshes every list.
+  void UndoButtonClick();
+  // The journal setting (ui/card_action.h), for the next actions and later
+  // runs.
+  void SetJournalEnabled(bool enabled);
+
   // Opens the chosen file for the record area: the device file
   // (OpenDeviceAreaFile), whose sync reaches the card. Tests hand in a file
   // that fails on purpose. nullptr when the file cannot be opened for
@@ -105,6 +115,8 @@ class TForm1 : public QWidget {
   QFrame* Panel3;
   QPushButton* SelRAFButton;
   QPushButton* FormatRAFButton;
+  QPushButton* UndoButton = nullptr;
+  QAction* JournalAction = nullptr;  // the summary panel's context menu  // 撤销: disabled when nothing can be undone
   QLabel* Label5;  // file name of the record area
   QLabel* Label6;  // jobs
   QLabel* Label7;  // known points
@@ -134,10 +146,23 @@ class TForm1 : public QWidget {
   void ShowListsPanel(bool shown);
   void ClearLists();
 
-  // The end of every action: sync, and on a failed transfer the notice (unless
-  // already shown) and the lists reloaded from the file. true when all of the
-  // action reached the card.
-  bool FinishAction(bool noticed = false);
+  // The end of every action (ui/card_action.h): its journal, its write burst
+  // and one sync; on a failed transfer the notice (unless already shown), on
+  // a journal that cannot be written its own notice, and in both cases the
+  // lists reloaded from the file. true when all of the action reached the
+  // card. The action is named by NameAction beforehand.
+  bool FinishAction(bool noticed = false, uint64_t undoes = 0);
+  void NameAction(std::string words) { action_words_ = std::move(words); }
+
+  // main_window_actions.cpp: the card opened under the write-back layer and
+  // bound to its actions; undo; the recovery question on selection.
+  void OpenCard(std::unique_ptr<raf::AreaFile> file, const QString& path);
+  void CloseCard();
+  void OfferRecovery();
+  void RefreshUndo();
+  // Puts the step's old bytes back as one action and shows the card again.
+  void RunUndo(const raf::UndoStep& step);
+  QString FormatUndoNote() const;
   void ReloadAfterFailure();
 
   void Notice(const char* text);
@@ -162,6 +187,9 @@ class TForm1 : public QWidget {
   LineListModel* jobs_;
   LineListModel* known_points_;
   LineListModel* codes_;
+  raf::WriteBackAreaFile* layer_ = nullptr;  // owned by area_ while a card is open
+  std::unique_ptr<raf::CardActions> actions_;
+  std::string action_words_;
 };
 
 }  // namespace rafui

@@ -9,6 +9,8 @@
 
 #include "store/area_check.h"
 #include "ui/append_record_checked.h"
+#include "ui/card_action.h"
+#include "ui/dialog_folders.h"
 #include "ui/line_list_model.h"
 #include "ui/main_window.h"
 #include "ui/prompts.h"
@@ -48,7 +50,7 @@ void TForm1::SelRAFButtonClick() {
   spec.title = QString::fromUtf8("打开全站记录区文件");
   spec.filter = QString::fromUtf8("全站记录区文件(*.RAF)|*.RAF");
   spec.default_suffix = QStringLiteral("raf");
-  spec.directory = OpenDialogDirectory;
+  spec.directory = CardDialogFolder(OpenDialogFileName, OpenDialogDirectory);
   spec.file_name = OpenDialogFileName;
   int filter_index = 1;
   const QString path = prompts_.OpenFile(this, spec, filter_index);
@@ -58,7 +60,7 @@ void TForm1::SelRAFButtonClick() {
 }
 
 void TForm1::SelectArea(const QString& path) {
-  area_.CloseArea();
+  CloseCard();
   mounted_ = false;
   ShowListsPanel(false);
   area_.ResetTransferFailure();
@@ -67,8 +69,16 @@ void TForm1::SelectArea(const QString& path) {
   // read-only, locked) ends the selection without a message.
   std::unique_ptr<raf::AreaFile> file = OpenAreaFile(path.toStdString());
   if (!file) return;
-  area_.OpenArea(std::move(file));
+  OpenCard(std::move(file), path);
   chosen_path_ = path;
+  if (!layer_->Loaded()) {
+    // The image could not be read: nothing is asked of a card that was not
+    // read, and nothing is written to it.
+    Notice(kTransferFailedNotice);
+    CloseCard();
+    return;
+  }
+  OfferRecovery();
 
   const bool formatted = area_.IsFormatted() == 1;
   // The signature test tries ten reads, since a card that answers slowly may
@@ -83,6 +93,7 @@ void TForm1::SelectArea(const QString& path) {
       FinishAction();
       return;  // open but not mounted; only the format button acts on it
     }
+    NameAction("format");
     if (area_.Format() != raf::kDone) {
       FinishAction();
       return;
@@ -103,6 +114,7 @@ void TForm1::SelectArea(const QString& path) {
   RefreshCodeList();
   WarnOfInconsistentTables();
   FinishAction();
+  RefreshUndo();
 }
 
 // Mounting trusts the tables, as the instrument does. A card pulled while a
@@ -125,9 +137,11 @@ void TForm1::FormatRAFButtonClick() {
   if (!area_.IsOpen()) return;
   const bool sure = prompts_.Ask(
       this, QString::fromUtf8("警告"),
-      QString::fromUtf8("格式化将删除全站记录区内全部数据。\r\n\r\n你确定要执行此操作吗？"),
+      QString::fromUtf8("格式化将删除全站记录区内全部数据。\r\n\r\n你确定要执行此操作吗？") +
+          FormatUndoNote(),
       PromptIcon::kWarning);
   if (!sure) return;
+  NameAction("format");
   area_.Format();
   RefreshSummary();
   ClearLists();
@@ -165,13 +179,21 @@ void TForm1::RefreshCodeList() {
   Select(CodeListBox, 0);
 }
 
-bool TForm1::FinishAction(bool noticed) {
+bool TForm1::FinishAction(bool noticed, uint64_t undoes) {
   if (!area_.IsOpen()) return true;
-  const bool synced = area_.SyncArea() == raf::kDone;
+  const raf::ActionResult end = EndCardAction(area_, action_words_, undoes);
+  action_words_.clear();
+  const bool synced = end.end == raf::ActionEnd::kDone || end.end == raf::ActionEnd::kNothing;
+  if (end.end == raf::ActionEnd::kDone) RefreshUndo();
   if (synced && !area_.HadTransferFailure()) return true;
-  if (!noticed) Notice(kTransferFailedNotice);
+  if (end.end == raf::ActionEnd::kJournalFailed) {
+    Notice(kJournalFailedNotice);
+  } else if (!noticed) {
+    Notice(kTransferFailedNotice);
+  }
   ReloadAfterFailure();
   area_.ResetTransferFailure();
+  RefreshUndo();
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <QListView>
 #include <cstdio>
 
+#include "platform/cp936.h"
 #include "records/job_record.h"
 #include "ui/append_record_checked.h"
 #include "ui/input_coordinate_dialog.h"
@@ -39,6 +40,7 @@ void TForm1::NewJOBButtonClick() {
     if (job == raf::kEndOfList) {
       Notice("创建文件失败！");
     } else if (job != raf::kTransferFailed) {
+      NameAction("job-new " + raf::ShowCp936(name));
       jobs_->Append(Shown(area_.JobListLine(area_.JobCount() - 1)));
       Select(JOBListBox, jobs_->rowCount() - 1);
       RefreshSummary();
@@ -52,6 +54,7 @@ void TForm1::DelJOBButtonClick() {
   if (i < 0) return;
   const QString name = Shown(area_.JobName(area_.JobAtPosition(i)));
   if (!Ask("工作文件", QString::fromUtf8("删除工作文件%1吗？").arg(name))) return;
+  NameAction("job-del " + name.toStdString());
   if (area_.DeleteJob(static_cast<uint8_t>(i)) == raf::kDone) {
     RefreshSummary();
     RemoveAndReselect(JOBListBox, jobs_, i);
@@ -71,6 +74,8 @@ void TForm1::RenameJOBButtonClick() {
   if (area_.FindJob(name) != raf::kEndOfList) {
     Notice("有同名文件,无法重命名！");
   } else {
+    NameAction("job-ren " + raf::ShowCp936(area_.JobName(area_.JobAtPosition(i))) + " " +
+               raf::ShowCp936(name));
     area_.RenameJob(area_.JobAtPosition(i), name);
     jobs_->Replace(i, Shown(area_.JobListLine(i)));
   }
@@ -108,7 +113,9 @@ void TForm1::InputCoordToJOBButtonClick() {
   bool noticed = false;
   if (area_.RecordCount(job) >= raf::kMaxRecordsPerFile) {
     Notice("文件已满！");
-  } else if (InputPoints(job, "工作文件", noticed) > 0) {
+  } else if (const int stored = InputPoints(job, "工作文件", noticed); stored > 0) {
+    NameAction("input " + std::to_string(stored) + (stored == 1 ? " point" : " points") +
+               " into " + raf::ShowCp936(area_.JobName(job)));
     RefreshJobList();
   }
   FinishAction(noticed);

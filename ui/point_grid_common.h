@@ -3,6 +3,8 @@
 // changed the card.
 #pragma once
 
+#include <string>
+
 #include "store/record_area.h"
 
 class QWidget;
@@ -25,7 +27,9 @@ enum class CardState {
 // tables cannot be loaded again the flag stays set, so that the main window,
 // which owns the record area, takes it out of use when control returns to
 // it; the caller must change nothing more on the card.
+// words name the action in the journal (ui/card_action.h); a journal that
+// cannot be written shows its own notice, and the card is untouched.
 CardState FinishCardAction(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
-                           bool noticed = false);
+                           bool noticed = false, const std::string& words = {});
 
 }  // namespace rafui

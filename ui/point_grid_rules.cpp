@@ -4,7 +4,7 @@
 #include <string>
 
 #include "interchange/decimal_prefix.h"
-#include "interchange/point_line.h"
+#include "records/point_line.h"
 
 namespace rafui {
 

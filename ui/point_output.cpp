@@ -2,7 +2,6 @@
 // in one of the seven exchange formats.
 #include "ui/point_output.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QShowEvent>
@@ -10,6 +9,10 @@
 #include "interchange/coordinate_file.h"
 #include "interchange/exchange_format.h"
 #include "platform/atomic_file.h"
+#include "platform/exchange_text.h"
+#include "records/job_record.h"
+#include "ui/grid_plot.h"
+#include "ui/dialog_folders.h"
 #include "ui/point_grid.h"
 #include "ui/point_grid_common.h"
 #include "ui/prompts.h"
@@ -20,11 +23,17 @@ namespace rafui {
 namespace {
 
 constexpr int kPointNameBytes = 9;  // the widest name MakePointLine takes
+constexpr int kPlotWidth = 440;     // the plot right of the grid
 
-raf::ExchangeFormat SaveFormat(int index) {
-  return index >= 1 && index <= raf::kFormatCount ? static_cast<raf::ExchangeFormat>(index)
-                                                  : raf::ExchangeFormat::kBdt;
+// The save dialog's index, 1..8; anything else is BDT.
+int ValidSaveIndex(int index) {
+  return index >= 1 && index <= raf::kDxfWithHeaderIndex ? index : 1;
 }
+raf::ExchangeFormat SaveFormat(int index) {
+  return index == raf::kDxfWithHeaderIndex ? raf::ExchangeFormat::kDxf
+                                           : static_cast<raf::ExchangeFormat>(ValidSaveIndex(index));
+}
+QStringList SaveEncodings() { return {QString::fromUtf8("代码页936"), QStringLiteral("UTF-8")}; }
 
 }  // namespace
 
@@ -32,7 +41,7 @@ TForm6::TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidge
     : QDialog(parent), area_(area), prompts_(prompts), file_(file) {
   setObjectName(QStringLiteral("TForm6"));
   setWindowTitle(QString::fromUtf8("输出点坐标"));
-  setFixedSize(592, 750);
+  setFixedSize(592 + kPlotWidth + 16, 750);
   setFont(UiFont());
   TakeBackgroundOf(this, parent);
 
@@ -45,6 +54,15 @@ TForm6::TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidge
   ImButton2 = MakePushButton("ImButton2", "另 存 为", {345, 711, 88, 26}, this);
   connect(ImButton1, &QPushButton::clicked, this, &TForm6::ImButton1Click);
   connect(ImButton2, &QPushButton::clicked, this, &TForm6::ImButton2Click);
+
+  GridPlotOptions plot;
+  plot.mark_of = [this](int row) {
+    const bool station = row >= 0 && static_cast<size_t>(row) < row_kinds_.size() &&
+                         row_kinds_[row] == static_cast<uint8_t>(raf::RecordKind::kStn);
+    return station ? raf::PlotMark::kStation : raf::PlotMark::kPoint;
+  };
+  PointPlot1 = AttachGridPlot(StringGrid1, this, {600, 0, kPlotWidth, 694},
+                              {600 + kPlotWidth / 2 - 40, 711, 80, 26}, std::move(plot));
 }
 
 void TForm6::showEvent(QShowEvent* event) {
@@ -64,8 +82,9 @@ void TForm6::FormShow() {
       points = raf::ReadJobPoints(area_, file_);
       if (points.result != raf::kDone) FinishCardAction(this, area_, prompts_, true);
     }
-    if (points.result != raf::kDone) points.lines.clear();
+    if (points.result != raf::kDone) points = {};
   }
+  row_kinds_ = std::move(points.kinds);
   StringGrid1->Model().SetRows(raf::RowsFromLines(points.lines));
   StringGrid1->MoveCursorTo(0, 0);
 }
@@ -77,16 +96,29 @@ void TForm6::ImButton2Click() { Save(true); }
 void TForm6::Save(bool ask) {
   if (ask || !saved_once_) {
     FileDialogSpec spec;
-    spec.filter = QString::fromUtf8(raf::kExportFilter);
+    spec.filter = QString::fromUtf8(raf::kExportDialogFilter);
+    spec.encodings = SaveEncodings();
+    int encoding = save_encoding_;
+    spec.encoding_index = &encoding;
     spec.default_suffix = QStringLiteral("BDT");
-    spec.directory = QCoreApplication::applicationDirPath();
+    spec.directory = CoordinateDialogFolder();
     spec.file_name = save_path_;
     spec.confirm_overwrite = true;
     int index = save_index_;
     const QString path = prompts_.SaveFile(this, spec, index);
     if (path.isEmpty()) return;
+    RememberCoordinateFile(path);
     save_path_ = path;
-    save_index_ = static_cast<int>(SaveFormat(index));
+    save_index_ = ValidSaveIndex(index);
+    save_encoding_ = encoding == 1 ? 1 : 0;
+  }
+  const bool header = save_index_ == raf::kDxfWithHeaderIndex;
+  const bool utf8 = save_encoding_ == 1;
+  if (header && utf8) {
+    prompts_.Message(this, QString::fromUtf8("警告"),
+                     QString::fromUtf8("含代码页的DXF文件注明代码页936，只能按代码页936保存！"),
+                     PromptIcon::kWarning);
+    return;
   }
   StringGrid1->FinishEditing();
   const GridRows grid = StringGrid1->Model().Rows();
@@ -104,7 +136,14 @@ void TForm6::Save(bool ask) {
         built.failed_row, row.name.size() > kPointNameBytes ? kNameColumn : kCodeColumn);
     return;
   }
-  const std::string text = raf::WriteCoordinateText(built.lines, SaveFormat(save_index_));
+  const raf::ExchangeFormat format = SaveFormat(save_index_);
+  std::string text = header ? raf::WriteDxfWithHeader(built.lines)
+                            : raf::WriteCoordinateText(built.lines, format);
+  // Spreadsheets take a CSV for UTF-8 only when it starts with the mark.
+  if (utf8) {
+    text = raf::ExchangeTextFromCp936(text, raf::TextEncoding::kUtf8,
+                                      format == raf::ExchangeFormat::kCsv);
+  }
   const raf::ReplaceResult written =
       raf::ReplaceFileAtomically(save_path_.toStdString(), text);
   if (!written.ok) {

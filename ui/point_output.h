@@ -11,6 +11,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 #include "store/record_area.h"
 
@@ -20,6 +22,7 @@ namespace rafui {
 
 class Prompts;
 class PointGrid;
+class PointPlot;
 
 class TForm6 : public QDialog {
   Q_OBJECT
@@ -28,10 +31,12 @@ class TForm6 : public QDialog {
   TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidget* parent = nullptr);
 
   PointGrid& Grid() { return *StringGrid1; }
+  PointPlot& Plot() { return *PointPlot1; }
   bool SavedOnce() const { return saved_once_; }
   // The file and filter index (1..7) of the last save dialog run here.
   QString SavePath() const { return save_path_; }
-  int SaveIndex() const { return save_index_; }
+  int SaveIndex() const { return save_index_; }  // 1..8, 8 the DXF with header
+  int SaveEncoding() const { return save_encoding_; }
 
  public slots:
   void ImButton1Click();  // save: asks for a file only before the first save
@@ -51,9 +56,14 @@ class TForm6 : public QDialog {
   bool saved_once_ = false;
   QString save_path_;
   int save_index_ = 1;
+  int save_encoding_ = 0;  // index into SaveEncodings(): 0 code page 936, 1 UTF-8
   PointGrid* StringGrid1;
   QPushButton* ImButton1;
   QPushButton* ImButton2;
+  // Beside the grid: its points plotted; stations by the kind of the record
+  // each row was read from.
+  PointPlot* PointPlot1;
+  std::vector<uint8_t> row_kinds_;
 };
 
 // The point output window on `file`, modal; destroyed when it closes.

@@ -1,11 +1,13 @@
 // Prompts: the one seam through which the windows ask the user something or
 // tell them something: Yes/No questions, OK messages, the self-closing
-// notice and the file dialogs. The application uses QtPrompts, which shows
+// notice, the file dialogs and the choice of a file's format. The application uses QtPrompts, which shows
 // the real dialogs; tests hand the windows a ScriptedPrompts that answers
 // for the user and records what was shown.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -20,6 +22,19 @@ struct FileDialogSpec {
   QString directory;      // starting folder
   QString file_name;      // preset name (may be a full path)
   bool confirm_overwrite = false;
+  // The text encodings the dialog offers beside the file name (empty: none).
+  // encoding_index is in and out, an index into encodings, changed only when
+  // a file was chosen.
+  QStringList encodings;
+  int* encoding_index = nullptr;
+};
+
+// A format a file could be read in, for the user to pick from: its name, why
+// it fits, and the first rows as that format reads them (name, N, E, Z).
+struct FormatChoice {
+  QString name;
+  QString reason;
+  QList<QStringList> preview;
 };
 
 class Prompts {
@@ -39,6 +54,10 @@ class Prompts {
   // when a file was chosen.
   virtual QString OpenFile(QWidget* parent, const FileDialogSpec& spec, int& filter_index) = 0;
   virtual QString SaveFile(QWidget* parent, const FileDialogSpec& spec, int& filter_index) = 0;
+  // A modal list of the formats, each with its preview; the index of the one
+  // picked, or -1 when the user cancels.
+  virtual int ChooseFormat(QWidget* parent, const QString& text,
+                           const QList<FormatChoice>& choices) = 0;
 };
 
 }  // namespace rafui

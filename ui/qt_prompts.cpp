@@ -1,7 +1,15 @@
 #include "ui/qt_prompts.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 #include "ui/notice.h"
 
@@ -41,7 +49,22 @@ QString RunFileDialog(QWidget* parent, const FileDialogSpec& spec, int& filter_i
   }
   dialog.setDefaultSuffix(suffix);
   if (!spec.file_name.isEmpty()) dialog.selectFile(spec.file_name);
+  QComboBox* encoding = nullptr;
+  if (!spec.encodings.isEmpty() && spec.encoding_index != nullptr) {
+    // Qt's own dialog, whose grid takes one more row: the encoding.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+      encoding = new QComboBox(&dialog);
+      encoding->setObjectName(QStringLiteral("encoding"));
+      encoding->addItems(spec.encodings);
+      encoding->setCurrentIndex(*spec.encoding_index);
+      const int row = grid->rowCount();
+      grid->addWidget(new QLabel(QString::fromUtf8("编码:"), &dialog), row, 0);
+      grid->addWidget(encoding, row, 1);
+    }
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  if (encoding != nullptr) *spec.encoding_index = encoding->currentIndex();
   const int chosen = filters.indexOf(dialog.selectedNameFilter());
   if (chosen >= 0) filter_index = chosen + 1;
   return dialog.selectedFiles().first();
@@ -88,6 +111,44 @@ QString QtPrompts::OpenFile(QWidget* parent, const FileDialogSpec& spec, int& fi
 
 QString QtPrompts::SaveFile(QWidget* parent, const FileDialogSpec& spec, int& filter_index) {
   return RunFileDialog(parent, spec, filter_index, QFileDialog::AcceptSave);
+}
+
+int QtPrompts::ChooseFormat(QWidget* parent, const QString& text,
+                            const QList<FormatChoice>& choices) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(QString::fromUtf8("选择文件格式"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* label = new QLabel(text, &dialog);
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  auto* list = new QListWidget(&dialog);
+  for (const FormatChoice& choice : choices) list->addItem(choice.name + QStringLiteral(" — ") + choice.reason);
+  layout->addWidget(list);
+  auto* preview = new QTableWidget(&dialog);
+  preview->setColumnCount(4);
+  preview->setHorizontalHeaderLabels({QString::fromUtf8("点号"), QStringLiteral("N"),
+                                      QStringLiteral("E"), QStringLiteral("Z")});
+  preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  preview->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  layout->addWidget(preview);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  QObject::connect(list, &QListWidget::currentRowChanged, &dialog, [&](int row) {
+    const QList<QStringList> rows =
+        row >= 0 && row < choices.size() ? choices[row].preview : QList<QStringList>();
+    preview->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+      for (int c = 0; c < 4 && c < rows[r].size(); ++c) {
+        preview->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+      }
+    }
+  });
+  list->setCurrentRow(0);
+  dialog.resize(560, 420);
+  if (dialog.exec() != QDialog::Accepted) return -1;
+  return list->currentRow();
 }
 
 }  // namespace rafui

@@ -20,6 +20,8 @@ class QtPrompts : public Prompts {
   void Notice(QWidget* parent, const QString& text) override;
   QString OpenFile(QWidget* parent, const FileDialogSpec& spec, int& filter_index) override;
   QString SaveFile(QWidget* parent, const FileDialogSpec& spec, int& filter_index) override;
+  int ChooseFormat(QWidget* parent, const QString& text,
+                   const QList<FormatChoice>& choices) override;
 };
 
 // The filter "entry|pattern|entry|pattern..." as Qt name filters, one per

@@ -10,6 +10,7 @@
 
 #include "ui/main_window.h"
 #include "ui/qt_prompts.h"
+#include "ui/qt_translation.h"
 #include "ui/ui_font.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,11 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral("rafdesk"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/rafdesk/rafdesk.svg")));
   QApplication::setFont(rafui::UiFont());
+  if (rafui::InstallQtChinese(app).isEmpty()) {
+    // The program still works; only Qt's own buttons and dialogs speak English.
+    qWarning("rafdesk: qtbase_zh_CN.qm not found in %s",
+             qPrintable(rafui::QtTranslationFolders().join(QStringLiteral(", "))));
+  }
   try {
     rafui::QtPrompts prompts;
     rafui::TForm1 window(prompts);
@@ -32,7 +38,7 @@ int main(int argc, char** argv) {
                           QString::fromLocal8Bit(error.what()));
   } catch (...) {
     QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
-                          QStringLiteral("unknown error"));
+                          QString::fromUtf8("未知错误"));
   }
   return 0;
 }

@@ -37,8 +37,8 @@ QFont UiFont(int pixels) { return FontOf(UiFontFamilies(), pixels); }
 
 QFont UiListFont(int pixels) {
   QFont font = FontOf(Installed({QStringLiteral("SimSun"), QString::fromUtf8("宋体"),
-                                 QStringLiteral("NSimSun"), QStringLiteral("WenQuanYi Micro Hei Mono"),
-                                 QStringLiteral("Noto Sans Mono CJK SC")}),
+                                 QStringLiteral("NSimSun"), QStringLiteral("Noto Sans Mono CJK SC"),
+                                 QStringLiteral("WenQuanYi Micro Hei Mono")}),
                       pixels);
   font.setStyleHint(QFont::TypeWriter);
   return font;

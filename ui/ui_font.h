@@ -2,7 +2,7 @@
 // office tool, and the main window's background colour. Where SimSun is not
 // installed (Linux), a CJK font takes its place so that Chinese captions
 // render: WenQuanYi Micro Hei (fonts-wqy-microhei, installed by
-// tools/setup.sh) or Noto Sans CJK SC.
+// tools/setup.sh) or Noto Sans CJK SC (fonts-noto-cjk).
 #pragma once
 
 #include <QColor>
@@ -21,9 +21,12 @@ QStringList UiFontFamilies();
 
 QFont UiFont(int pixels = 16);
 
-// The font of the lists, whose lines are columns of fixed width: SimSun's
-// Latin half is already fixed-width; where it is missing, a fixed-width CJK
-// font (WenQuanYi Micro Hei Mono, Noto Sans Mono CJK SC).
+// The font of the lists, whose lines are columns of fixed width counted in
+// characters, a Chinese character being two: SimSun keeps that rule; where
+// it is missing, Noto Sans Mono CJK SC (fonts-noto-cjk), whose Chinese
+// glyphs are exactly two Latin columns wide. WenQuanYi Micro Hei Mono is
+// only the last resort: its Latin glyphs are 0.6 of an em, so each Chinese
+// character moves the columns after it a third of a character left.
 QFont UiListFont(int pixels = 16);
 
 // Gives a window the background colour of the window that opened it (the

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "interchange/point_line.h"
+#include "records/point_line.h"
 
 namespace raf {
 

@@ -1,6 +1,7 @@
 #include "interchange/formats/dxf.h"
 
-#include "interchange/point_line.h"
+#include "interchange/decimal_prefix.h"
+#include "records/point_line.h"
 
 namespace raf {
 
@@ -11,6 +12,48 @@ std::string DxfPointEntities(std::string_view line) {
   const std::string place = "\r\n10\r\n" + e + "\r\n20\r\n" + n + "\r\n30\r\n" + z + "\r\n";
   return "0\r\nPOINT\r\n8\r\npoint" + place + "0\r\nTEXT\r\n8\r\nPT#" + place +
          "40\r\n0.2\r\n1\r\n" + PointLineName(line);
+}
+
+}  // namespace raf
+
+namespace raf {
+namespace {
+
+// The text of the smallest (or largest) value of one axis over the points.
+struct Extent {
+  std::string text = "0";
+  double value = 0;
+  bool set = false;
+  void Take(std::string candidate, bool smallest) {
+    const double v = DecimalPrefix(candidate);
+    if (set && (smallest ? v >= value : v <= value)) return;
+    text = std::move(candidate);
+    value = v;
+    set = true;
+  }
+};
+
+std::string Place(const char* variable, const Extent (&axes)[3]) {
+  return std::string("9\r\n") + variable + "\r\n10\r\n" + axes[0].text + "\r\n20\r\n" +
+         axes[1].text + "\r\n30\r\n" + axes[2].text + "\r\n";
+}
+
+}  // namespace
+
+std::string DxfHeaderSection(const std::vector<std::string>& lines) {
+  Extent low[3], high[3];
+  for (const std::string& line : lines) {
+    const std::string e = PointLineE(line), n = PointLineN(line), z = PointLineZ(line);
+    low[0].Take(e, true);
+    low[1].Take(n, true);
+    low[2].Take(z, true);
+    high[0].Take(e, false);
+    high[1].Take(n, false);
+    high[2].Take(z, false);
+  }
+  return "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$ACADVER\r\n1\r\nAC1009\r\n"
+         "9\r\n$DWGCODEPAGE\r\n3\r\nANSI_936\r\n" +
+         Place("$EXTMIN", low) + Place("$EXTMAX", high) + "0\r\nENDSEC\r\n";
 }
 
 }  // namespace raf

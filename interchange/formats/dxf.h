@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace raf {
 
@@ -21,5 +22,20 @@ inline constexpr std::string_view kDxfTail = "0\r\nENDSEC\r\n0\r\nEOF";
 
 // The 24 lines of the point, without a line end after the name.
 std::string DxfPointEntities(std::string_view line);
+
+// The header variant puts a HEADER section before the same ENTITIES, so
+// that readers decode the names as code page 936 and know the drawing's
+// extent:
+//
+//   0 SECTION 2 HEADER
+//   9 $ACADVER 1 AC1009                  AutoCAD R12
+//   9 $DWGCODEPAGE 3 ANSI_936
+//   9 $EXTMIN 10 E 20 N 30 Z             the smallest E, N and Z
+//   9 $EXTMAX 10 E 20 N 30 Z             the largest
+//   0 ENDSEC
+//
+// each line ending CR LF. The extents are the points' own texts (the one of
+// smallest or largest value on each axis), 0 when there are no points.
+std::string DxfHeaderSection(const std::vector<std::string>& lines);
 
 }  // namespace raf

@@ -39,7 +39,7 @@
 #include <string>
 #include <string_view>
 
-#include "interchange/point_line.h"
+#include "records/point_line.h"
 
 namespace raf {
 

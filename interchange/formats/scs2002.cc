@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "interchange/decimal_prefix.h"
-#include "interchange/three_decimals.h"
+#include "records/three_decimals.h"
 
 namespace raf {
 namespace {

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "interchange/point_line.h"
+#include "records/point_line.h"
 
 namespace raf {
 

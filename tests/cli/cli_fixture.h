@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,14 +20,54 @@ struct RafRun {
   std::string out, err;
 };
 
-inline RafRun Raf(const std::vector<std::string>& args,
-                  const rafcli::AreaFileOpener& opener = rafcli::DeviceFileOpener()) {
+// The journal folder of this process ($XDG_STATE_HOME) for as long as the
+// object lives: a fresh temporary folder, or the one given.
+class ScopedStateFolder {
+ public:
+  ScopedStateFolder() : ScopedStateFolder(std::string()) {}
+  explicit ScopedStateFolder(const std::string& folder) {
+    if (const char* old = std::getenv(kVariable); old != nullptr) old_ = old;
+    Set(folder.empty() ? own_.path().string() : folder);
+  }
+  ~ScopedStateFolder() { Set(old_); }
+  ScopedStateFolder(const ScopedStateFolder&) = delete;
+  ScopedStateFolder& operator=(const ScopedStateFolder&) = delete;
+  // Where the journal files of this folder go.
+  std::string JournalFolder() const { return own_.path().string() + "/rafdesk/journal"; }
+
+ private:
+  // The variable the journal's folder comes from.
+#ifdef _WIN32
+  static constexpr const char* kVariable = "LOCALAPPDATA";
+  static void Set(const std::string& value) { _putenv_s(kVariable, value.c_str()); }
+#else
+  static constexpr const char* kVariable = "XDG_STATE_HOME";
+  static void Set(const std::string& value) { setenv(kVariable, value.c_str(), 1); }
+#endif
+  TempFolder own_;
+  std::string old_;
+};
+
+inline RafRun RafIn(const std::vector<std::string>& args, const rafcli::AreaFileOpener& opener) {
   std::ostringstream out, err;
   RafRun run;
   run.code = rafcli::RunRaf(args, out, err, opener);
   run.out = out.str();
   run.err = err.str();
   return run;
+}
+
+// On the image files the arguments name, with the process's journal folder.
+inline RafRun Raf(const std::vector<std::string>& args) {
+  return RafIn(args, rafcli::DeviceFileOpener());
+}
+
+// Through another opener (an image in memory, a file that fails on
+// purpose): such images share made-up names, so each run has a journal
+// folder of its own and no run sees another's journal.
+inline RafRun Raf(const std::vector<std::string>& args, const rafcli::AreaFileOpener& opener) {
+  ScopedStateFolder state;
+  return RafIn(args, opener);
 }
 
 // A failure says what failed in exactly one line on standard error.

@@ -34,6 +34,8 @@ std::shared_ptr<FaultState> CardWithJob() {
   auto state = std::make_shared<FaultState>(raf::testing::TempImage::FormattedBytes());
   const RafRun run = Raf({"job-new", "X.RAF", "A"}, Opener(state));
   EXPECT_EQ(0, run.code) << run.err;
+  // A code, so that code-clear changes something.
+  EXPECT_EQ(0, Raf({"code-add", "X.RAF", "C0"}, Opener(state)).code);
   state->Reset();
   return state;
 }
@@ -81,6 +83,17 @@ TEST(ImageSession, EachChangingCommandSyncsOnce) {
   }
 }
 
+// A command that leaves every byte as it was (clearing codes twice) ends an
+// action that changed nothing: it neither writes nor syncs.
+TEST(ImageSession, ACommandThatChangesNothingWritesNothing) {
+  auto state = CardWithJob();
+  ASSERT_EQ(0, Raf({"code-clear", "X.RAF"}, Opener(state)).code);
+  state->Reset();
+  EXPECT_EQ(0, Raf({"code-clear", "X.RAF"}, Opener(state)).code);
+  EXPECT_EQ(0, state->writes);
+  EXPECT_EQ(0, state->syncs);
+}
+
 TEST(ImageSession, AFailedReadIsExitThreeAndNoHalfListing) {
   auto state = CardWithJob();
   ASSERT_EQ(0, Raf({"point", "X.RAF", "A", "P", "1", "2"}, Opener(state)).code);
@@ -110,6 +123,21 @@ TEST(ImageSession, ASignatureReadThatSucceedsOnRetry) {
   state->fail_read = 1;
   state->from_then_on = true;
   EXPECT_EQ(3, Raf({"jobs", "X.RAF"}, Opener(state)).code);
+}
+
+// A changing command reads the whole image at once, with the signature's
+// ten tries: a slow card that answers the second time is changed as usual.
+TEST(ImageSession, AChangingCommandReadsTheImageAgainAfterAFailedRead) {
+  auto state = CardWithJob();
+  state->fail_read = 1;
+  EXPECT_EQ(0, Raf({"job-new", "X.RAF", "B"}, Opener(state)).code);
+  state->Reset();
+  state->fail_read = 1;
+  state->from_then_on = true;
+  const std::vector<uint8_t> before = state->bytes;
+  EXPECT_EQ(3, Raf({"job-new", "X.RAF", "C"}, Opener(state)).code);
+  EXPECT_EQ(state->reads, 10);
+  EXPECT_TRUE(state->bytes == before);
 }
 
 // Job A holds 1600 points, so its blocks reach into the second window of the

@@ -44,5 +44,13 @@ TEST(ExchangeFormat, FiltersListTheFormatsInIndexOrder) {
             "文本文件(逗号分隔)(*.CSV)|*.CSV");
 }
 
+TEST(ExchangeFormat, DialogFiltersAddOneEntryAfterTheOthers) {
+  const std::string import_dialog = kImportDialogFilter;
+  const std::string export_dialog = kExportDialogFilter;
+  EXPECT_EQ(import_dialog, std::string(kImportFilter) + "|所有坐标文件(*.*)|*.*");
+  EXPECT_EQ(export_dialog, std::string(kExportFilter) + "|AutoCAD DXF R12 (含代码页)(*.DXF)|*.DXF");
+  EXPECT_STREQ(FormatTitle(ExchangeFormat::kCass), "CASS5.X");
+}
+
 }  // namespace
 }  // namespace raf

@@ -4,6 +4,8 @@ Runs write_exchange_files into a temporary folder, then checks:
   - points.dxf with ezdxf and with GDAL's `ogrinfo -al`: every point is a
     POINT on layer "point" at X=E, Y=N, Z=Z, and its name a TEXT of height
     0.2 on layer "PT#" at the same place;
+  - header.dxf, the variant with a HEADER naming code page 936, the same
+    way, its Chinese names decoded by both readers as they were written;
   - points.csv with Python's csv module: the same values, quotes, commas and
     blanks inside values included, and the code only where there is one.
 Exit status 0 when everything matches; the first mismatch is printed.
@@ -73,7 +75,7 @@ def check_ezdxf(path, points):
 
 
 def check_ogrinfo(path, points):
-    run = subprocess.run(["ogrinfo", "-al", path], capture_output=True, text=True)
+    run = subprocess.run(["ogrinfo", "-al", path], capture_output=True, encoding="utf-8")
     if run.returncode != 0:
         fail("ogrinfo exit %d: %s" % (run.returncode, run.stderr))
     features = []
@@ -125,6 +127,8 @@ def main():
         subprocess.run(sys.argv[1:] + [folder], check=True)
         check_ezdxf(folder + "/points.dxf", expected_points(folder, "points.dxf"))
         check_ogrinfo(folder + "/points.dxf", expected_points(folder, "points.dxf"))
+        check_ezdxf(folder + "/header.dxf", expected_points(folder, "header.dxf"))
+        check_ogrinfo(folder + "/header.dxf", expected_points(folder, "header.dxf"))
         check_csv(folder + "/points.csv", expected_points(folder, "points.csv"))
 
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "interchange/point_line.h"
+#include "records/point_line.h"
 
 namespace raf {
 

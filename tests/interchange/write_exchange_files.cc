@@ -39,17 +39,26 @@ int main(int argc, char** argv) {
       {"\"", "1", "2", "3", ""},
       {"\xB5\xE3\xBA\xC5", "9999999.999", "-999999.999", "0", "\xCA\xF7"},
   };
+  // The header variant names code page 936, so its names may be Chinese.
+  const std::vector<raf::PointRow> header_rows = {
+      {"\xB5\xE3" "1", "100.000", "200.500", "10.250", ""},            // 点1
+      {"\xBF\xD8\xD6\xC6\xB5\xE3", "-12.5", "7", "0", "X"},        // 控制点
+      {"K7", "3456789.012", "-456789.123", "-1", ""},
+  };
   std::string expected;
   bool ok = true;
   for (const auto& [name, rows, format] :
        {std::tuple{"points.dxf", dxf_rows, raf::ExchangeFormat::kDxf},
-        std::tuple{"points.csv", csv_rows, raf::ExchangeFormat::kCsv}}) {
+        std::tuple{"points.csv", csv_rows, raf::ExchangeFormat::kCsv},
+        std::tuple{"header.dxf", header_rows, raf::ExchangeFormat::kDxf}}) {
     const raf::BuildResult built = raf::BuildPointList(rows);
     if (built.failed_row >= 0) {
       std::fprintf(stderr, "row %d does not fit a point line\n", built.failed_row);
       return 1;
     }
-    ok = ok && WriteFile(folder + "/" + name, raf::WriteCoordinateText(built.lines, format));
+    const bool header = std::string(name) == "header.dxf";
+    ok = ok && WriteFile(folder + "/" + name, header ? raf::WriteDxfWithHeader(built.lines)
+                                                     : raf::WriteCoordinateText(built.lines, format));
     for (const raf::PointRow& row : rows) {
       expected += std::string(name) + "\t" + row.name + "\t" + row.n + "\t" + row.e + "\t" +
                   (row.z.empty() ? "0.000" : row.z) + "\t" + row.code + "\n";

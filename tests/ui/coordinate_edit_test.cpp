@@ -16,6 +16,7 @@
 #include "tests/ui/scripted_prompts.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/append_record_checked.h"
+#include "ui/dialog_folders.h"
 #include "ui/coordinate_edit.h"
 #include "ui/point_grid.h"
 #include "ui/secondary_windows.h"
@@ -103,6 +104,7 @@ class CoordinateEditTest : public QObject {
 };
 
 void CoordinateEditTest::init() {
+  rafui::ForgetCoordinateFile();
   dir_ = std::make_unique<QTemporaryDir>();
   card_ = std::make_unique<CardFixture>();
   prompts_ = std::make_unique<ScriptedPrompts>();
@@ -186,9 +188,10 @@ void CoordinateEditTest::OpenDialogCancelled() {
   QCOMPARE(format, 3);
   QCOMPARE(prompts_->dialogs.size(), size_t{1});
   const FileDialogSpec& spec = prompts_->dialogs[0];
-  QCOMPARE(spec.filter, QString::fromUtf8(raf::kImportFilter));
+  QCOMPARE(spec.filter, QString::fromUtf8(raf::kImportDialogFilter));
   QCOMPARE(spec.default_suffix, QStringLiteral("BDT"));
-  QCOMPARE(spec.directory, QCoreApplication::applicationDirPath());
+  QCOMPARE(spec.directory, rafui::DocumentsFolder());
+  QVERIFY(spec.directory != QCoreApplication::applicationDirPath());
   QVERIFY(spec.title.isEmpty());
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -58,6 +60,21 @@ class DialogScript {
   void Poll() {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog == nullptr || !dialog->isVisible() || dialog->property("raf_done").toBool()) return;
+    // Keys, clicks and focus changes reach a dialog as a user's would only
+    // once it is the active window, and the window system makes it active
+    // some time after it is shown (much later on a loaded machine). Wait for
+    // that, up to a bound past which the step runs anyway and reports what
+    // it finds.
+    if (QApplication::activeWindow() != dialog) {
+      if (!activation_.isValid() || activating_ != dialog) {
+        activating_ = dialog;
+        activation_.start();
+        dialog->activateWindow();
+      }
+      if (activation_.elapsed() < kActivationMs) return;
+      qWarning("DialogScript: %s still not active after %d ms", dialog->metaObject()->className(),
+               kActivationMs);
+    }
     if (steps_.empty()) {
       if (++idle_ < 200) return;  // a second for a late step
       ++unexpected;
@@ -79,9 +96,13 @@ class DialogScript {
     }
   }
 
+  static constexpr int kActivationMs = 30000;
+
   QTimer timer_;
   std::deque<Step> steps_;
   int idle_ = 0;
+  QElapsedTimer activation_;
+  QPointer<QWidget> activating_;
 };
 
 template <class T>

@@ -1,6 +1,7 @@
 // The main window's start-up and record-area selection: the open dialog and
 // its preset, the format question, the three states of the lists panel, the
 // summary panel, and failed transfers of the card.
+#include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
@@ -12,6 +13,7 @@
 #include "tests/support/fault_area_file.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/append_record_checked.h"
+#include "ui/dialog_folders.h"
 
 using rafui::TForm1;
 using rafui::testing::DemoCard;
@@ -24,8 +26,10 @@ namespace {
 
 const QString kFormatQuestion = QString::fromUtf8(
     "选取的记录区未格式化或存在错误,需格式化后才能正常存储数据。\r\n\r\n现在格式化该记录区吗?");
-const QString kFormatWarning =
-    QString::fromUtf8("格式化将删除全站记录区内全部数据。\r\n\r\n你确定要执行此操作吗？");
+// With the journal on, the question says that undo brings the data back.
+const QString kFormatWarning = QString::fromUtf8(
+    "格式化将删除全站记录区内全部数据。\r\n\r\n你确定要执行此操作吗？"
+    "\r\n\r\n格式化只改写记录区的表格，格式化后仍可用“撤销”找回全部数据。");
 
 QStringList Summary(const TForm1& w) {
   return {w.Label5->text(), w.Label6->text(), w.Label7->text(),
@@ -91,7 +95,10 @@ class MainWindowStartTest : public QObject {
     QCOMPARE(spec.title, QString::fromUtf8("打开全站记录区文件"));
     QCOMPARE(spec.filter, QString::fromUtf8("全站记录区文件(*.RAF)|*.RAF"));
     QCOMPARE(spec.default_suffix, QStringLiteral("raf"));
-    QCOMPARE(spec.directory, QString());
+    // No card and nothing chosen yet: the documents folder, never the
+    // program's own.
+    QCOMPARE(spec.directory, rafui::DocumentsFolder());
+    QVERIFY(spec.directory != QCoreApplication::applicationDirPath());
     QCOMPARE(spec.file_name, QString());
     QCOMPARE(Summary(w), (QStringList{QString::fromUtf8("未选取记录区"), "0", "0", "0"}));
     QVERIFY(!PanelShown(w));
@@ -111,6 +118,9 @@ class MainWindowStartTest : public QObject {
     QCOMPARE(Summary(*t.window), (QStringList{file, "3", "3", "0"}));
     t.window->SelRAFButtonClick();  // cancelled
     QCOMPARE(t.prompts.dialogs.at(0).file_name, QString::fromStdString(t.image->path()));
+    QCOMPARE(t.prompts.dialogs.at(0).directory,
+             QDir::fromNativeSeparators(QString::fromStdString(
+                 std::filesystem::path(t.image->path()).parent_path().string())));
     QVERIFY(t.window->Mounted());  // a cancel changes nothing
   }
 
@@ -307,15 +317,17 @@ class MainWindowStartTest : public QObject {
     QVERIFY(!t.window->Area().IsOpen());
   }
 
-  // Each action ends with one sync of the card; a failed sync or transfer is
-  // told by the notice, once.
+  // Each action that changes the card ends with one sync of it, and one that
+  // changes nothing (the selection of a sound card) neither writes nor
+  // syncs; a failed sync or transfer is told by the notice, once.
   void EveryActionSyncsOnce() {
     WindowUnderTest t;
     const auto state = t.StartOnFaultFile(DemoCard());
-    QCOMPARE(state->syncs, 1);
+    QCOMPARE(state->syncs, 0);
+    QCOMPARE(state->writes, 0);
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
-    QCOMPARE(state->syncs, 2);
+    QCOMPARE(state->syncs, 1);
     QVERIFY(t.prompts.Texts("notice").isEmpty());
 
     state->fail_sync = state->syncs + 1;
@@ -352,15 +364,35 @@ class MainWindowStartTest : public QObject {
     QVERIFY(!PanelShown(*t.window));
   }
 
-  // A point that does not reach the card: one notice, not two.
+  // An image that cannot be read at all: the notice, nothing asked (no
+  // format question for a card that was never read), nothing written.
+  void UnreadableImageIsToldAndLeftAlone() {
+    WindowUnderTest t;
+    auto state = std::make_shared<raf::testing::FaultState>(DemoCard());
+    state->fail_read = 1;
+    state->from_then_on = true;
+    t.window = std::make_unique<TForm1>(t.prompts);
+    t.window->OpenAreaFile = [state](const std::string&) {
+      return std::make_unique<raf::testing::FaultAreaFile>(state);
+    };
+    t.window->FormCreate(NoCard(), QStringLiteral("CARD.RAF"));
+    QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
+    QVERIFY(t.prompts.Texts("ask").isEmpty());
+    QCOMPARE(state->writes, 0);
+    QVERIFY(!t.window->Area().IsOpen());
+  }
+
+  // A point that does not reach the card: one notice, not two. The points
+  // typed in one go are one action, so the failure shows when it ends.
   void FailedAppendIsToldOnce() {
     WindowUnderTest t;
     const auto state = t.StartOnFaultFile(DemoCard());
     state->fail_write = state->writes + 1;
     rafui::testing::DialogScript script;
     script.Then(rafui::testing::TypePoint("1", "2", "3", "X1"));
+    script.Then(rafui::testing::Cancel());
     t.window->InputKnownCoordButtonClick();
-    QCOMPARE(script.unexpected, 0);  // the loop ended after the failure
+    QCOMPARE(script.unexpected, 0);
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
     QCOMPARE(t.window->KnownCoordListBox->model()->rowCount(), 3);
   }

@@ -1,7 +1,10 @@
 // The notice (TForm7) and the real prompts: the notice closes itself after
 // 2000 ms or on a click on its border, and on nothing else; a question's
 // default button is No.
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMessageBox>
@@ -10,6 +13,7 @@
 #include "tests/ui/main_window_fixture.h"
 #include "ui/notice.h"
 #include "ui/qt_prompts.h"
+#include "ui/qt_translation.h"
 #include "ui/ui_font.h"
 
 using rafui::testing::Child;
@@ -35,22 +39,27 @@ class NoticeTest : public QObject {
     QCOMPARE(notice.Timer1->interval(), 2000);
   }
 
-  // Open at 1500 ms, closed by the timer at 2000 ms (the upper bound is only
-  // there to catch a notice that never closes by itself).
+  // Shown modally with its timer running, and closed by the timer no
+  // earlier than 2000 ms after it started (nothing else closes it here; the
+  // upper bound is only there to catch a notice that never closes by itself).
   void ClosesAfter2000Ms() {
-    bool open_at_1500 = false;
-    QTimer::singleShot(1500, [&] {
-      open_at_1500 = qobject_cast<rafui::TForm7*>(QApplication::activeModalWidget()) != nullptr;
+    bool shown_with_timer = false;
+    DialogScript script;
+    script.ThenKeep([&](QWidget* d) {
+      auto* notice = qobject_cast<rafui::TForm7*>(d);
+      shown_with_timer = notice != nullptr && notice->isModal() && notice->Timer1->isActive();
+      return false;  // the timer closes it
     });
     QElapsedTimer clock;
     clock.start();
     rafui::ShowNotice(nullptr, QString::fromUtf8("创建文件失败！"));
     const qint64 elapsed = clock.elapsed();
-    QVERIFY(open_at_1500);
+    QVERIFY(shown_with_timer);
     QVERIFY2(elapsed >= 1950, qPrintable(QString::number(elapsed)));
     QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed)));
   }
 
+  // The click closes the notice itself, while its timer is still running.
   void ClickOnTheBorderClosesAtOnce() {
     struct Case {
       const char* what;
@@ -58,40 +67,48 @@ class NoticeTest : public QObject {
     };
     for (const Case c : {Case{"click", false}, Case{"double click", true}}) {
       DialogScript script;
+      bool timer_running = false;
+      bool closed_by_click = false;
       script.Then([&](QWidget* d) {
+        auto* notice = qobject_cast<rafui::TForm7*>(d);
+        timer_running = notice->Timer1->isActive();
         auto* panel = Child<rafui::NoticePanel>(d, "Panel1");
         if (c.double_click) {
           QTest::mouseDClick(panel, Qt::LeftButton, {}, QPoint(5, 5));
         } else {
           QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(5, 5));
         }
+        closed_by_click = !d->isVisible();
       });
-      QElapsedTimer clock;
-      clock.start();
       rafui::ShowNotice(nullptr, QString::fromUtf8("有文件重名，创建文件失败！"));
-      QVERIFY2(clock.elapsed() < 1500, c.what);
+      QVERIFY2(timer_running, c.what);
+      QVERIFY2(closed_by_click, c.what);
       QCOMPARE(script.left_open, 0);
     }
   }
 
   // A click on the text, Escape, Enter and other keys leave it open; the
-  // timer closes it in the end.
+  // timer closes it in the end. The timer waits while the keys are tried,
+  // so that a slow machine cannot close the notice before they are.
   void TextClicksAndKeysDoNotClose() {
     DialogScript script;
     bool still_open = false;
+    rafui::TForm7 notice(QString::fromUtf8("文件已满！"), nullptr);
+    notice.Timer1->stop();
     script.ThenKeep([&](QWidget* d) {
-      auto* notice = qobject_cast<rafui::TForm7*>(d);
-      QTest::mouseClick(notice->Label1, Qt::LeftButton);
-      QTest::mouseDClick(notice->Label1, Qt::LeftButton);
+      if (d != &notice) return true;  // still_open stays false
+      QTest::mouseClick(notice.Label1, Qt::LeftButton);
+      QTest::mouseDClick(notice.Label1, Qt::LeftButton);
       for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_A}) {
-        QTest::keyClick(notice, key);
+        QTest::keyClick(&notice, key);
       }
-      still_open = notice->isVisible();
+      still_open = notice.isVisible();
+      notice.Timer1->start();
       return false;  // the timer closes it
     });
     QElapsedTimer clock;
     clock.start();
-    rafui::ShowNotice(nullptr, QString::fromUtf8("文件已满！"));
+    QCOMPARE(notice.exec(), int(QDialog::Accepted));
     QVERIFY(still_open);
     QVERIFY(clock.elapsed() >= 1950);
   }
@@ -139,6 +156,89 @@ class NoticeTest : public QObject {
         {"", {}},
     };
     for (const Case& c : kCases) QCOMPARE(rafui::QtNameFilters(QString::fromUtf8(c.filter)), c.filters);
+  }
+
+  // With Qt's own translation loaded, the standard buttons and the open
+  // and save dialogs speak the application's language, and the file
+  // dialogs start in the folder they are given.
+  void StandardDialogsSpeakChinese() {
+    QVERIFY2(!rafui::InstallQtChinese(*qApp).isEmpty(),
+             qPrintable(rafui::QtTranslationFolders().join(", ")));
+    rafui::QtPrompts prompts;
+    QStringList seen;
+    DialogScript script;
+    script.Then([&](QWidget* d) {
+      auto* box = qobject_cast<QMessageBox*>(d);
+      seen << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::No)->text();
+      box->button(QMessageBox::No)->click();
+    });
+    script.Then([&](QWidget* d) {
+      auto* box = qobject_cast<QMessageBox*>(d);
+      seen << box->button(QMessageBox::Ok)->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    prompts.Ask(nullptr, QString::fromUtf8("工作文件"), QString::fromUtf8("删除工作文件ROAD01吗？"),
+                rafui::PromptIcon::kQuestion);
+    prompts.Message(nullptr, QString::fromUtf8("警告"), QString::fromUtf8("文件已满！"),
+                    rafui::PromptIcon::kWarning);
+    QCOMPARE(seen, (QStringList{QString::fromUtf8("是(&Y)"), QString::fromUtf8("否(&N)"),
+                                QString::fromUtf8("确定")}));
+
+    QTemporaryDir folder;
+    const QString start = QFileInfo(folder.path()).canonicalFilePath();
+    struct Seen {
+      QString accept, reject, look_in, folder;
+    };
+    auto file_step = [](Seen& out) {
+      return [&out](QWidget* d) {
+        auto* dialog = qobject_cast<QFileDialog*>(d);
+        QVERIFY(dialog);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QVERIFY(buttons);
+        for (QAbstractButton* b : buttons->buttons()) {
+          if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) out.accept = b->text();
+          if (buttons->buttonRole(b) == QDialogButtonBox::RejectRole) out.reject = b->text();
+        }
+        out.look_in = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text();
+        out.folder = QFileInfo(dialog->directory().absolutePath()).canonicalFilePath();
+        dialog->reject();
+      };
+    };
+    Seen open, save;
+    script.Then(file_step(open));
+    script.Then(file_step(save));
+    rafui::FileDialogSpec spec;
+    spec.filter = QStringLiteral("BDT|*.BDT");
+    spec.directory = folder.path();
+    int index = 1;
+    QCOMPARE(prompts.OpenFile(nullptr, spec, index), QString());
+    QCOMPARE(prompts.SaveFile(nullptr, spec, index), QString());
+    QCOMPARE(open.accept, QString::fromUtf8("打开(&O)"));
+    QCOMPARE(save.accept, QString::fromUtf8("保存(&S)"));
+    for (const Seen& s : {open, save}) {
+      QCOMPARE(s.reject, QString::fromUtf8("取消"));
+      QCOMPARE(s.look_in, QString::fromUtf8("查找范围："));
+      QCOMPARE(s.folder, start);
+    }
+  }
+
+  // The lists line up by characters, a Chinese one taking two columns as
+  // in code page 936: every line's width is its byte count in Latin columns.
+  void ListFontKeepsChineseDoubleWidth() {
+    const QFontMetricsF metrics(rafui::UiListFont());
+    const qreal column = metrics.horizontalAdvance(QLatin1Char('0'));
+    QVERIFY(column > 0);
+    struct Case {
+      const char* text;
+      int columns;
+    };
+    const Case kCases[] = {
+        {"控制1", 5}, {"K1      ", 8}, {"点号  N", 7}, {"测站点控制", 10}, {"-0.500", 6},
+    };
+    for (const Case& c : kCases) {
+      QVERIFY2(qFuzzyCompare(metrics.horizontalAdvance(QString::fromUtf8(c.text)), c.columns * column),
+               c.text);
+    }
   }
 
   // Chinese captions need a CJK font: SimSun where it exists, else one of

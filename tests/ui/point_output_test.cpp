@@ -13,7 +13,9 @@
 #include "tests/ui/scripted_prompts.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/append_record_checked.h"
+#include "ui/dialog_folders.h"
 #include "ui/point_output.h"
+#include "ui/secondary_windows.h"
 
 using namespace rafui;
 using rafui::testing::CardFixture;
@@ -50,6 +52,7 @@ class PointOutputTest : public QObject {
   void JobWithoutPoints();
   void SaveAskedOnceThenReplaces();
   void SaveAsAlwaysAsksAndCancelChangesNothing();
+  void CoordinateDialogsStartWhereTheLastFileWas();
   void FailedSaveKeepsFlagAndFile();
   void RowTheWriterRefusesStopsTheSave();
   void TextCodePage936CannotHoldStopsTheSave();
@@ -69,6 +72,7 @@ class PointOutputTest : public QObject {
 };
 
 void PointOutputTest::init() {
+  rafui::ForgetCoordinateFile();
   dir_ = std::make_unique<QTemporaryDir>();
   card_ = std::make_unique<CardFixture>();
   prompts_ = std::make_unique<ScriptedPrompts>();
@@ -197,9 +201,11 @@ void PointOutputTest::SaveAskedOnceThenReplaces() {
   Click("ImButton1");
   QCOMPARE(prompts_->Texts("save").size(), 1);
   const FileDialogSpec& spec = prompts_->dialogs.at(0);
-  QCOMPARE(spec.filter, QString::fromUtf8(raf::kExportFilter));
+  QCOMPARE(spec.filter, QString::fromUtf8(raf::kExportDialogFilter));
   QCOMPARE(spec.default_suffix, QStringLiteral("BDT"));
-  QCOMPARE(spec.directory, QCoreApplication::applicationDirPath());
+  // Nothing chosen yet: the documents folder, never the program's own.
+  QCOMPARE(spec.directory, rafui::DocumentsFolder());
+  QVERIFY(spec.directory != QCoreApplication::applicationDirPath());
   QVERIFY(spec.confirm_overwrite);
   const QByteArray first = FileBytes(Path("a.pts"));
   QVERIFY(first.startsWith("A1,200.500,100.000,-0.250,WALL\r\n"));
@@ -212,6 +218,23 @@ void PointOutputTest::SaveAskedOnceThenReplaces() {
   QCOMPARE(second.size(), first.size());
   QVERIFY(second.startsWith("A2,200.500,100.000,-0.250,WALL\r\n"));
   QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"a.pts"});  // no temporary left
+}
+
+// The export and import dialogs share one memory: each starts in the folder
+// of the coordinate file last chosen in either; a cancel changes nothing.
+void PointOutputTest::CoordinateDialogsStartWhereTheLastFileWas() {
+  QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("sub")));
+  Open(card_->area, job_);
+  prompts_->files = {{Path("sub/a.pts"), 2}};
+  Click("ImButton2");
+  QVERIFY(QFile::exists(Path("sub/a.pts")));
+  int format = 1;
+  QCOMPARE(rafui::ImportCoordinates(nullptr, card_->area, *prompts_, job_, format), 0);  // cancelled
+  Click("ImButton2");  // cancelled
+  QCOMPARE(prompts_->dialogs.size(), size_t{3});
+  QCOMPARE(prompts_->dialogs[0].directory, rafui::DocumentsFolder());
+  QCOMPARE(prompts_->dialogs[1].directory, Path("sub"));
+  QCOMPARE(prompts_->dialogs[2].directory, Path("sub"));
 }
 
 void PointOutputTest::SaveAsAlwaysAsksAndCancelChangesNothing() {

@@ -24,8 +24,13 @@ class ScriptedPrompts : public Prompts {
   struct FileAnswer {
     QString path;       // empty: cancel
     int filter_index;   // the entry the user picks
+    int encoding_index = -1;  // the encoding picked, -1: left as offered
   };
   std::deque<FileAnswer> files;
+
+  // Answers to ChooseFormat, taken in order; none queued cancels.
+  std::deque<int> format_choices;
+  QList<QList<FormatChoice>> format_lists;  // what each ChooseFormat offered
 
   std::vector<Shown> shown;
   std::vector<FileDialogSpec> dialogs;
@@ -48,6 +53,15 @@ class ScriptedPrompts : public Prompts {
     return File("save", spec, filter_index);
   }
 
+  int ChooseFormat(QWidget*, const QString& text, const QList<FormatChoice>& choices) override {
+    shown.push_back({"choose", {}, text});
+    format_lists.push_back(choices);
+    if (format_choices.empty()) return -1;
+    const int a = format_choices.front();
+    format_choices.pop_front();
+    return a;
+  }
+
   // Texts of everything shown of one kind, in order.
   QStringList Texts(const QString& kind) const {
     QStringList out;
@@ -64,6 +78,9 @@ class ScriptedPrompts : public Prompts {
     FileAnswer a = files.front();
     files.pop_front();
     if (!a.path.isEmpty()) filter_index = a.filter_index;
+    if (!a.path.isEmpty() && a.encoding_index >= 0 && spec.encoding_index != nullptr) {
+      *spec.encoding_index = a.encoding_index;
+    }
     return a.path;
   }
 };

@@ -2,12 +2,16 @@
 # coordinate edit window; included by tests/ui/CMakeLists.txt. The point
 # output and import tests compare the windows' files and records with what
 # the CLI (raf_cli, run in-process) gives for the same work.
-foreach(test point_grid_test job_viewer_test point_output_test coordinate_edit_test)
+foreach(test point_grid_test job_viewer_test point_output_test coordinate_edit_test
+             exchange_dialogs_test)
   raf_add_qt_test(${test} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${test}.cpp
                   DEPENDS raf_test_support_lib raf_interchange raf_platform)
   target_compile_definitions(${test} PRIVATE
     RAF_UI_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
 endforeach()
-foreach(test point_output_test coordinate_edit_test)
+foreach(test point_output_test coordinate_edit_test exchange_dialogs_test)
   target_link_libraries(${test} PRIVATE raf_cli)
 endforeach()
+# The real format-choice and encoding dialogs of QtPrompts.
+raf_add_qt_test(format_choice_dialogs_test
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/format_choice_dialogs_test.cpp)

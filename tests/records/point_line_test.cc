@@ -1,4 +1,4 @@
-#include "interchange/point_line.h"
+#include "records/point_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "interchange/three_decimals.h"
+#include "records/three_decimals.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,0 +1,177 @@
+#include "cli/bash_completion.h"
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "cli/commands.h"
+#include "interchange/exchange_format.h"
+
+namespace rafcli {
+namespace {
+
+// What a command's line is made of, for the completion.
+struct Entry {
+  std::set<std::string> options;
+  std::vector<std::string> slots;  // IMAGE, JOB, FORMAT, ... in order
+  bool repeats_last = false;       // "CODE..."
+};
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(text)};
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// The positional slots of a usage line: "raf records IMAGE JOB|--known
+// [--raw]" gives IMAGE JOB. What stands in brackets is optional or an
+// option and takes no slot; of alternatives the first names the slot.
+void ReadUsage(std::string_view usage, Entry& entry) {
+  const std::vector<std::string> words = Words(usage);
+  int depth = 0;
+  for (size_t i = 2; i < words.size(); ++i) {
+    std::string w = words[i];
+    const bool opens = w.front() == '[';
+    if (opens) ++depth;
+    const bool inside = depth > 0;
+    for (char c : w) {
+      if (c == ']') --depth;
+    }
+    if (inside || w.front() == '-') continue;
+    w = w.substr(0, w.find('|'));
+    if (w.size() > 3 && w.compare(w.size() - 3, 3, "...") == 0) {
+      w.resize(w.size() - 3);
+      entry.repeats_last = true;
+    }
+    entry.slots.push_back(w);
+  }
+}
+
+// --no-journal is taken by every command (cli/raf_command.cc parses it
+// before the table's options); it matters to the ones that change the card.
+constexpr const char* kNoJournalCommands =
+    "format job-new job-del job-ren rec-del known-clear point code-add code-del code-clear "
+    "import undo";
+// Options followed by a value, and the values offered (none: any text).
+const std::map<std::string, std::string>& ValueOptions() {
+  static const std::map<std::string, std::string> values = {
+      {"--encoding", "cp936 utf-8"}, {"--size", ""}};
+  return values;
+}
+
+std::string Join(const std::set<std::string>& words) {
+  std::string text;
+  for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+  return text;
+}
+
+std::string Join(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+  return text;
+}
+
+}  // namespace
+
+std::string BashCompletionScript() {
+  std::vector<std::string> order;
+  std::map<std::string, Entry> entries;
+  for (const CommandSpec* c = kCommands; c->name != nullptr; ++c) {
+    Entry& e = entries[c->name];
+    order.push_back(c->name);
+    for (const std::string& o : Words(c->options)) e.options.insert(o);
+    ReadUsage(c->usage, e);
+  }
+  for (const std::string& command : Words(kNoJournalCommands)) {
+    if (auto it = entries.find(command); it != entries.end()) it->second.options.insert("--no-journal");
+  }
+  std::set<std::string> formats = {"auto"};  // recognised from the content, for reading
+  for (int f = 1; f <= raf::kFormatCount; ++f) {
+    formats.insert(raf::FormatName(static_cast<raf::ExchangeFormat>(f)));
+  }
+  std::string value_options;
+  for (const auto& [option, values] : ValueOptions()) {
+    value_options += (value_options.empty() ? "" : "|") + option;
+  }
+
+  std::ostringstream s;
+  s << "# bash completion for raf, made from its command table by raf_bash_completion.\n"
+       "_raf_commands='"
+    << Join(order) << "'\n_raf_formats='" << Join(formats) << "'\n\n";
+  s << "# The options a command takes.\n_raf_options() {\n  case $1 in\n";
+  for (const std::string& name : order) {
+    s << "    " << name << ") echo '" << Join(entries[name].options) << "' ;;\n";
+  }
+  s << "  esac\n}\n\n";
+  s << "# What the N-th word after the command stands for (counted from 0).\n"
+       "_raf_slot() {\n  local slots\n  case $1 in\n";
+  for (const std::string& name : order) {
+    const Entry& e = entries[name];
+    s << "    " << name << ") slots=(" << Join(e.slots) << ")";
+    if (e.repeats_last && !e.slots.empty()) {
+      s << "; (( $2 >= ${#slots[@]} )) && { echo " << e.slots.back() << "; return; }";
+    }
+    s << " ;;\n";
+  }
+  s << "  esac\n  echo \"${slots[$2]}\"\n}\n\n";
+  s << "_raf() {\n"
+       "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+       "  local cmd=${COMP_WORDS[1]} i w pos=0 image=\n"
+       "  COMPREPLY=()\n"
+       "  if ((COMP_CWORD == 1)); then\n"
+       "    COMPREPLY=($(compgen -W \"$_raf_commands --help\" -- \"$cur\"))\n"
+       "    return 0\n"
+       "  fi\n"
+       "  case $prev in\n";
+  for (const auto& [option, values] : ValueOptions()) {
+    s << "    " << option << ") ";
+    if (!values.empty()) s << "COMPREPLY=($(compgen -W '" << values << "' -- \"$cur\")); ";
+    s << "return 0 ;;\n";
+  }
+  s << "  esac\n"
+       "  if [[ $cur == -* ]]; then\n"
+       "    COMPREPLY=($(compgen -W \"$(_raf_options \"$cmd\") --help\" -- \"$cur\"))\n"
+       "    return 0\n"
+       "  fi\n"
+       "  # Which slot of the usage line the word fills: options take none,\n"
+       "  # --known takes the place of JOB.\n"
+       "  for ((i = 2; i < COMP_CWORD; i++)); do\n"
+       "    w=${COMP_WORDS[i]}\n"
+       "    case $w in\n"
+       "      --known) ((pos++)) ;;\n"
+       "      "
+    << value_options
+    << ") ((i++)) ;;\n"
+       "      -*) ;;\n"
+       "      *) [[ $(_raf_slot \"$cmd\" \"$pos\") == IMAGE ]] && image=$w; ((pos++)) ;;\n"
+       "    esac\n"
+       "  done\n"
+       "  case $(_raf_slot \"$cmd\" \"$pos\") in\n"
+       "    IMAGE)\n"
+       "      compopt -o filenames 2>/dev/null\n"
+       "      COMPREPLY=($(compgen -f -X '!*.[Rr][Aa][Ff]' -- \"$cur\") $(compgen -d -- \"$cur\")) ;;\n"
+       "    FORMAT) COMPREPLY=($(compgen -W \"$_raf_formats\" -- \"$cur\")) ;;\n"
+       "    JOB)\n"
+       "      # The jobs of the image named before, as raf lists them. The names\n"
+       "      # come from the card: compared as plain text and quoted, never\n"
+       "      # expanded by the shell.\n"
+       "      local name\n"
+       "      if [[ -f $image ]]; then\n"
+       "        while IFS= read -r name; do\n"
+       "          name=${name#?}; name=${name%% *}\n"
+       "          [[ -n $name && $name == \"$cur\"* ]] && COMPREPLY+=(\"$(printf '%q' \"$name\")\")\n"
+       "        done < <(raf jobs -- \"$image\" 2>/dev/null)\n"
+       "      fi\n"
+       "      COMPREPLY+=($(compgen -W \"$(_raf_options \"$cmd\" | grep -o -- --known)\" -- \"$cur\")) ;;\n"
+       "    *) compopt -o default 2>/dev/null ;;\n"
+       "  esac\n"
+       "  return 0\n"
+       "}\n"
+       "complete -F _raf raf\n";
+  return s.str();
+}
+
+}  // namespace rafcli

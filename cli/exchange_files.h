@@ -1,0 +1,48 @@
+// Reading and writing the coordinate files of `raf import`, `export` and
+// `convert`: the format given or recognised (`auto`), the text encoding
+// given or recognised, and the DXF header variant.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/outcome.h"
+#include "interchange/coordinate_file.h"
+#include "interchange/exchange_format.h"
+#include "platform/exchange_text.h"
+
+namespace rafcli {
+
+// The format of a file to read: a readable format, or unset for `auto`.
+struct ReadFormat {
+  std::optional<raf::ExchangeFormat> format;
+};
+Outcome ParseReadFormat(const std::string& text, ReadFormat& format);
+Outcome ParseWriteFormat(const std::string& text, raf::ExchangeFormat& format);
+// --encoding's value; an empty text is no --encoding (kRecognise).
+Outcome ParseEncoding(const std::string& text, raf::TextEncoding& encoding);
+
+// Reads the file as the coordinate import does, in the format given or the
+// one recognised. `said` is set to what was recognised, for the user
+// ("in.csv: read as csv, UTF-8"); empty when nothing was.
+Outcome ReadExchangeFile(const std::string& path, const ReadFormat& format,
+                         raf::TextEncoding encoding, std::vector<raf::PointRow>& rows,
+                         std::string& said);
+
+struct WriteChoice {
+  raf::ExchangeFormat format = raf::ExchangeFormat::kBdt;
+  raf::TextEncoding encoding = raf::TextEncoding::kCp936;
+  bool dxf_header = false;
+};
+// Refuses what does not go together (exit 2): --dxf-header on another
+// format than dxf, or with UTF-8, which the header would misname.
+Outcome CheckWriteChoice(const WriteChoice& choice);
+// Builds the point list from the rows and replaces the file with its text.
+Outcome WriteExchangeFile(const std::vector<raf::PointRow>& rows, const WriteChoice& choice,
+                          const std::string& path);
+// The same from a point list already built (raf::ExportPointList).
+Outcome WriteExchangeLines(const std::vector<raf::PointLine>& lines, const WriteChoice& choice,
+                           const std::string& path);
+
+}  // namespace rafcli

@@ -1,0 +1,85 @@
+# The Debian package: `cpack -G DEB` in a build folder (tools/deb.sh) makes
+# rafdesk_VERSION_ARCH.deb of everything `cmake --install` puts in place,
+# with the manual pages, the metainfo and the Debian documents added here.
+# Its dependencies are the shared libraries the programs link (found by
+# dpkg-shlibdeps), Qt's platform plugins, Qt's own Chinese texts and the
+# CJK fonts the windows ask for.
+
+set(RAF_PACKAGE_OUT ${PROJECT_BINARY_DIR}/share)
+set(RAF_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/rafdesk)
+find_program(RAF_GZIP gzip)
+find_program(RAF_HELP2MAN help2man)
+
+# raf_gzip_file(IN OUT): OUT is IN compressed as Debian wants it (-9, no
+# name or time inside, so the package is the same on every build).
+function(raf_gzip_file in out)
+  get_filename_component(folder ${out} DIRECTORY)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${RAF_GZIP} -9nc ${in} > ${out}
+    DEPENDS ${in}
+    VERBATIM)
+endfunction()
+
+if(RAF_GZIP)
+  set(gz_outputs)
+  # The manual page of raf, from its own --help, so that it lists the
+  # commands raf has.
+  if(RAF_HELP2MAN AND TARGET raf)
+    add_custom_command(OUTPUT ${RAF_PACKAGE_OUT}/man/raf.1
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${RAF_PACKAGE_OUT}/man
+      COMMAND ${RAF_HELP2MAN} --no-info --version-string=${PROJECT_VERSION}
+              --include=${PROJECT_SOURCE_DIR}/packaging/raf.h2m
+              --output=${RAF_PACKAGE_OUT}/man/raf.1 $<TARGET_FILE:raf>
+      DEPENDS raf ${PROJECT_SOURCE_DIR}/packaging/raf.h2m
+      VERBATIM)
+    raf_gzip_file(${RAF_PACKAGE_OUT}/man/raf.1 ${RAF_PACKAGE_OUT}/man/raf.1.gz)
+    list(APPEND gz_outputs ${RAF_PACKAGE_OUT}/man/raf.1.gz)
+    install(FILES ${RAF_PACKAGE_OUT}/man/raf.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  else()
+    message(STATUS "help2man not found: the package will have no manual page for raf")
+  endif()
+  if(TARGET rafdesk)
+    raf_gzip_file(${PROJECT_SOURCE_DIR}/ui/rafdesk.1 ${RAF_PACKAGE_OUT}/man/rafdesk.1.gz)
+    list(APPEND gz_outputs ${RAF_PACKAGE_OUT}/man/rafdesk.1.gz)
+    install(FILES ${RAF_PACKAGE_OUT}/man/rafdesk.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${RAF_PACKAGE_OUT}/changelog @ONLY)
+  raf_gzip_file(${RAF_PACKAGE_OUT}/changelog ${RAF_PACKAGE_OUT}/changelog.gz)
+  list(APPEND gz_outputs ${RAF_PACKAGE_OUT}/changelog.gz)
+  install(FILES ${RAF_PACKAGE_OUT}/changelog.gz DESTINATION ${RAF_DOC_DIR})
+  add_custom_target(raf_package_files ALL DEPENDS ${gz_outputs})
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${RAF_DOC_DIR})
+if(TARGET rafdesk)
+  install(FILES ${PROJECT_SOURCE_DIR}/ui/rafdesk.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+          RENAME io.github.rafdesk.RafDesk.metainfo.xml)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME rafdesk)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "RAF Desk developers")
+set(CPACK_PACKAGE_CONTACT "RAF Desk developers <rafdesk@users.noreply.github.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "record-area manager for a total station's data card")
+# CPack puts the summary first and indents the rest; a blank line becomes " .".
+set(CPACK_PACKAGE_DESCRIPTION
+"RAF Desk opens the record-area file of a surveying total station's data
+card (*.RAF) and shows its jobs of survey records, its known points and its
+feature codes. It edits them without breaking the layout the instrument
+reads, and moves points to and from seven coordinate exchange formats (BDT,
+Topcon PTS, SCS2002, SV300, CASS, CSV and AutoCAD DXF).
+
+The package holds the desktop application rafdesk, whose windows speak
+Simplified Chinese, and the command line raf for scripts.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk, fonts-wqy-microhei")
+# The window icon is an SVG drawing.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-svg-plugins")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_SOURCE_IGNORE_FILES "/build.*/;/\\\\.git/")
+include(CPack)

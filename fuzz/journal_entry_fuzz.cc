@@ -1,0 +1,27 @@
+// DecodeEntry on any journal body: the input is taken as the bytes before
+// the checksum, the right checksum and a mark are appended (so the fuzzer
+// reaches the fields, not only the checksum test), and whatever decodes
+// encodes back to exactly the same bytes, its runs inside the image.
+#include <xxhash.h>
+
+#include <string>
+
+#include "fuzz/fuzz_check.h"
+#include "platform/action_journal.h"
+
+using namespace raf;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  const uint64_t sum = XXH3_64bits(bytes.data(), bytes.size());
+  for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<char>(sum >> (8 * i)));
+  bytes.push_back(size % 2 == 0 ? 'P' : 'C');
+  JournalEntry entry;
+  if (!DecodeEntry(bytes, entry)) return 0;
+  for (const SavedRun& run : entry.runs) {
+    fuzz::Require(run.pos <= entry.image_size && run.old_bytes.size() <= entry.image_size - run.pos,
+                  "every run lies inside the image");
+  }
+  fuzz::Require(EncodeEntry(entry) == bytes, "a decoded entry encodes to the same bytes");
+  return 0;
+}

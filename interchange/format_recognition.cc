@@ -1,0 +1,257 @@
+#include "interchange/format_recognition.h"
+
+#include <array>
+
+#include "interchange/comma_text.h"
+#include "interchange/coordinate_file.h"
+#include "interchange/decimal_prefix.h"
+#include "interchange/formats/field_limited.h"
+#include "interchange/split_file_lines.h"
+
+namespace raf {
+namespace {
+
+bool IsBlankLine(std::string_view line) { return TrimText(line).empty(); }
+
+// A text that is a decimal number as a whole, after trimming.
+bool IsNumber(std::string_view text) {
+  const std::string t = TrimText(text);
+  return !t.empty() && DecimalPrefixLength(t) == t.size();
+}
+
+bool IsWholeNumber(std::string_view text) {
+  const std::string t = TrimText(text);
+  if (t.empty()) return false;
+  for (char c : t) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::vector<std::string_view> CommaFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = line.find(',', start);
+    fields.push_back(line.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    if (comma == std::string_view::npos) return fields;
+    start = comma + 1;
+  }
+}
+
+// Every field within the width the format's reader takes of it, so that
+// nothing is cut off; the blanks the reader drops do not count.
+// A field in double quotes is CSV's quoting, which these formats do not have.
+bool WithinWidths(const std::vector<std::string_view>& fields, const FieldLayout& layout) {
+  for (std::string_view field : fields) {
+    const std::string t = TrimText(field);
+    if (!t.empty() && t.front() == '"') return false;
+  }
+  const size_t skip = layout.skip_first ? 1 : 0;
+  for (size_t i = skip; i < fields.size() && i - skip < layout.widths.size(); ++i) {
+    size_t kept = 0;
+    for (char c : TrimText(fields[i])) kept += c != ' ';
+    if (kept > layout.widths[i - skip]) return false;
+  }
+  return true;
+}
+
+// The field at index i (from 0) is a number, for each i given.
+template <typename Fields>
+bool NumbersAt(const Fields& fields, std::initializer_list<size_t> at) {
+  for (size_t i : at) {
+    if (i >= fields.size() || !IsNumber(fields[i])) return false;
+  }
+  return true;
+}
+
+bool BdtShape(std::string_view line) {
+  if (line.find(',') != std::string_view::npos) return false;
+  // Blanks past the point line are what editors leave; anything else is not BDT.
+  if (line.size() > static_cast<size_t>(kPointLineLength) &&
+      !TrimText(line.substr(kPointLineLength)).empty()) {
+    return false;
+  }
+  for (size_t separator : {size_t{8}, size_t{17}, size_t{29}, size_t{41}}) {
+    if (separator < line.size() && line[separator] != ' ') return false;
+  }
+  if (PointLineName(line).empty() || !IsNumber(PointLineN(line)) || !IsNumber(PointLineE(line))) {
+    return false;
+  }
+  const std::string z = PointLineZ(line);
+  return z.empty() || IsNumber(z);
+}
+
+bool PtsShape(std::string_view line) {
+  const auto f = CommaFields(line);
+  return (f.size() == 4 || f.size() == 5) && !TrimText(f[0]).empty() && NumbersAt(f, {1, 2, 3}) &&
+         WithinWidths(f, kPtsLayout);
+}
+
+bool Sv300Shape(std::string_view line) {
+  const auto f = CommaFields(line);
+  return f.size() == 6 && IsWholeNumber(f[0]) && !TrimText(f[1]).empty() &&
+         NumbersAt(f, {3, 4, 5}) && WithinWidths(f, kSv300Layout);
+}
+
+bool CassShape(std::string_view line) {
+  const auto f = CommaFields(line);
+  return f.size() == 5 && !TrimText(f[0]).empty() && NumbersAt(f, {2, 3, 4}) &&
+         WithinWidths(f, kCassLayout);
+}
+
+bool CsvShape(const std::vector<std::string>& f) {
+  return f.size() >= 3 && f.size() <= 5 && !TrimText(f[0]).empty() && NumbersAt(f, {1, 2}) &&
+         (f.size() < 4 || TrimText(f[3]).empty() || IsNumber(f[3]));
+}
+
+// A spreadsheet's head line: the fields of a point, but no number where N
+// and E stand.
+bool CsvHeadLine(const std::vector<std::string>& f) {
+  return f.size() >= 3 && f.size() <= 5 && !IsNumber(f[1]) && !IsNumber(f[2]);
+}
+
+bool Scs2002Shape(const std::vector<std::string>& lines) {
+  // The reader has checked the count line, the line count and the "E".
+  for (size_t first = 1; first + 5 < lines.size(); first += 5) {
+    if (TrimText(lines[first]).empty()) return false;
+    if (!NumbersAt(lines, {first + 2, first + 3, first + 4})) return false;
+  }
+  return true;
+}
+
+// The reason when every line of `lines` (blank ones passed over) has the
+// shape; nullopt when one does not. head_line is set to the index of CSV's
+// head line, when it has one.
+std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<std::string>& lines,
+                                      std::optional<size_t>& head_line) {
+  if (format == ExchangeFormat::kScs2002) {
+    if (!Scs2002Shape(lines)) return std::nullopt;
+    return std::string("the SCS2002 layout holds");
+  }
+  bool head = false;
+  bool any = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (IsBlankLine(line)) continue;
+    bool fits = false;
+    switch (format) {
+      case ExchangeFormat::kBdt:
+        fits = BdtShape(line);
+        break;
+      case ExchangeFormat::kPts:
+        fits = PtsShape(line);
+        break;
+      case ExchangeFormat::kSv300:
+        fits = Sv300Shape(line);
+        break;
+      case ExchangeFormat::kCass:
+        fits = CassShape(line);
+        break;
+      case ExchangeFormat::kCsv: {
+        // The CSV reader also parts fields at blanks; a line without a
+        // comma is no comma-separated line all the same.
+        const std::vector<std::string> fields = SplitCommaText(line);
+        fits = line.find(',') != std::string::npos && CsvShape(fields);
+        if (!fits && !any && !head && CsvHeadLine(fields)) {
+          head = true;
+          head_line = i;
+          continue;
+        }
+        break;
+      }
+      default:
+        return std::nullopt;
+    }
+    if (!fits) return std::nullopt;
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  switch (format) {
+    case ExchangeFormat::kBdt:
+      return std::string("every line has the fixed columns of a point line, numbers at N and E");
+    case ExchangeFormat::kPts:
+      return std::string("every line is name,E,N,Z[,code] with numbers in fields 2 to 4");
+    case ExchangeFormat::kSv300:
+      return std::string("every line has six fields with a numeric first field");
+    case ExchangeFormat::kCass:
+      return std::string("every line is name,code,E,N,Z with numbers in fields 3 to 5");
+    default:
+      return std::string(head ? "every line after a head line is name,N,E[,Z[,code]]"
+                              : "every line is name,N,E[,Z[,code]]");
+  }
+}
+
+// The same point: name, code and the values of the coordinates (SCS2002
+// writes 12.5 as 12.500).
+bool SamePoint(const PointLine& a, const PointLine& b) {
+  return PointLineName(a) == PointLineName(b) && PointLineCode(a) == PointLineCode(b) &&
+         DecimalPrefix(PointLineN(a)) == DecimalPrefix(PointLineN(b)) &&
+         DecimalPrefix(PointLineE(a)) == DecimalPrefix(PointLineE(b)) &&
+         DecimalPrefix(PointLineZ(a)) == DecimalPrefix(PointLineZ(b));
+}
+
+// Only the lines with a name are points; blank lines read as empty rows.
+std::vector<PointLine> Points(const std::vector<PointLine>& lines) {
+  std::vector<PointLine> points;
+  for (const PointLine& line : lines) {
+    if (!PointLineName(line).empty()) points.push_back(line);
+  }
+  return points;
+}
+
+bool SamePoints(const std::vector<PointLine>& a, const std::vector<PointLine>& b) {
+  const std::vector<PointLine> pa = Points(a), pb = Points(b);
+  if (pa.size() != pb.size()) return false;
+  for (size_t i = 0; i < pa.size(); ++i) {
+    if (!SamePoint(pa[i], pb[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Recognition RecogniseFormat(std::string_view bytes) {
+  constexpr std::array<ExchangeFormat, kReadableFormatCount> kBestFirst = {
+      ExchangeFormat::kScs2002, ExchangeFormat::kSv300, ExchangeFormat::kBdt,
+      ExchangeFormat::kCass,    ExchangeFormat::kPts,   ExchangeFormat::kCsv};
+  std::vector<std::string> lines = SplitFileLines(bytes);
+  std::vector<std::string> first_rows = lines;
+  if (first_rows.size() > static_cast<size_t>(kMaxRows)) first_rows.resize(kMaxRows);
+
+  Recognition recognition;
+  for (ExchangeFormat format : kBestFirst) {
+    const bool whole_file = format == ExchangeFormat::kScs2002;
+    std::optional<size_t> head_line;
+    std::optional<std::string> reason =
+        ShapeHolds(format, whole_file ? lines : first_rows, head_line);
+    if (!reason) continue;
+    ReadResult read = ReadCoordinateText(bytes, format);
+    if (read.status != ReadStatus::kRead) continue;
+    // One point line per file line, in order, so the head line is at its index.
+    if (head_line && *head_line < read.lines.size()) {
+      read.lines.erase(read.lines.begin() + static_cast<std::ptrdiff_t>(*head_line));
+    }
+    recognition.candidates.push_back({format, std::move(*reason), std::move(read.lines)});
+  }
+  if (recognition.candidates.empty()) return recognition;
+  const FormatCandidate& best = recognition.candidates.front();
+  for (const FormatCandidate& other : recognition.candidates) {
+    if (!SamePoints(best.lines, other.lines)) return recognition;
+  }
+  recognition.chosen = best.format;
+  return recognition;
+}
+
+std::string CandidatesText(const Recognition& recognition) {
+  if (recognition.candidates.empty()) return "no readable format fits it";
+  std::string text = "it reads as ";
+  for (size_t i = 0; i < recognition.candidates.size(); ++i) {
+    const FormatCandidate& c = recognition.candidates[i];
+    if (i > 0) text += " and as ";
+    text += std::string(FormatName(c.format)) + " (" + c.reason + ")";
+  }
+  return text;
+}
+
+}  // namespace raf

@@ -1,0 +1,118 @@
+#include "platform/exchange_text.h"
+
+#include "platform/cp936.h"
+
+namespace raf {
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool NameIs(std::string_view text, std::string_view name) {
+  if (text.size() != name.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (Lower(text[i]) != name[i]) return false;
+  }
+  return true;
+}
+
+// The length of the well-formed UTF-8 character at bytes[i], 0 when none
+// starts there.
+size_t Utf8Length(std::string_view bytes, size_t i) {
+  const auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  const unsigned char lead = at(i);
+  if (lead < 0x80) return 1;
+  size_t len = 0;
+  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    len = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    len = 3;
+    if (lead == 0xE0) low = 0xA0;   // overlong
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    len = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + len > bytes.size()) return 0;
+  if (at(i + 1) < low || at(i + 1) > high) return 0;
+  for (size_t k = 2; k < len; ++k) {
+    if ((at(i + k) & 0xC0) != 0x80) return 0;
+  }
+  return len;
+}
+
+bool IsUtf8(std::string_view bytes, bool& multi_byte) {
+  multi_byte = false;
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t len = Utf8Length(bytes, i);
+    if (len == 0) return false;
+    multi_byte = multi_byte || len > 1;
+    i += len;
+  }
+  return true;
+}
+
+// The line (from 1) of the first character that does not convert, counting
+// line ends as the readers do (CR LF, LF or CR).
+int FirstFailingLine(std::string_view utf8) {
+  int line = 1;
+  size_t start = 0;
+  for (size_t i = 0; i <= utf8.size(); ++i) {
+    if (i < utf8.size() && utf8[i] != '\r' && utf8[i] != '\n') continue;
+    if (!Utf8ToCp936(utf8.substr(start, i - start)).lossless) return line;
+    if (i < utf8.size() && utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+    start = i + 1;
+    ++line;
+  }
+  return line - 1;
+}
+
+}  // namespace
+
+std::optional<TextEncoding> ParseEncodingName(std::string_view text) {
+  if (NameIs(text, "cp936") || NameIs(text, "gbk")) return TextEncoding::kCp936;
+  if (NameIs(text, "utf-8") || NameIs(text, "utf8")) return TextEncoding::kUtf8;
+  return std::nullopt;
+}
+
+bool IsMultiByteUtf8(std::string_view bytes) {
+  bool multi_byte = false;
+  return IsUtf8(bytes, multi_byte) && multi_byte;
+}
+
+ExchangeText ExchangeTextToCp936(std::string_view file_bytes, TextEncoding encoding) {
+  ExchangeText result;
+  const bool bom = file_bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom;
+  if (encoding == TextEncoding::kRecognise) {
+    encoding = bom || IsMultiByteUtf8(file_bytes) ? TextEncoding::kUtf8 : TextEncoding::kCp936;
+  }
+  result.found = encoding;
+  if (encoding == TextEncoding::kCp936) {
+    result.cp936 = std::string(file_bytes);
+    return result;
+  }
+  if (bom) file_bytes.remove_prefix(kUtf8Bom.size());
+  TextConversion converted = Utf8ToCp936(file_bytes);
+  if (!converted.lossless) {
+    result.failed_line = FirstFailingLine(file_bytes);
+    return result;
+  }
+  result.cp936 = std::move(converted.text);
+  return result;
+}
+
+std::string ExchangeTextFromCp936(std::string_view cp936, TextEncoding encoding, bool bom) {
+  if (encoding != TextEncoding::kUtf8) return std::string(cp936);
+  std::string text = bom ? std::string(kUtf8Bom) : std::string();
+  text += Cp936ToUtf8(cp936).text;
+  return text;
+}
+
+std::string ExchangeTextFailureMessage(const ExchangeText& text) {
+  return "第" + std::to_string(text.failed_line) + "行含有代码页936无法表示的字符，无法导入！";
+}
+
+}  // namespace raf

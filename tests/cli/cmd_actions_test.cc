@@ -1,0 +1,229 @@
+// raf history and raf undo, and what every changing command does with the
+// journal: undo gives back the image byte for byte, walks back the chain, is
+// refused after an outside change; an interrupted action blocks changes
+// until it is rolled back; a journal that cannot be written refuses the
+// change unless --no-journal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/cli/cli_fixture.h"
+#include "tests/support/fault_area_file.h"
+
+namespace raftest {
+namespace {
+
+class ActionsTest : public CardTest {
+ protected:
+  void SetUp() override {
+    CardTest::SetUp();
+    std::ofstream(Points(), std::ios::binary) << "P1,1.5,2.5,3\r\nP2,1,2,3\r\nP3,4,5,6\r\n";
+    ASSERT_EQ(0, Run({"job-new", "ROAD01"}).code);
+    ASSERT_EQ(0, Run({"import", "ROAD01", "csv", Points()}).code);
+    ASSERT_EQ(0, Run({"import", "--known", "csv", Points()}).code);
+    ASSERT_EQ(0, Run({"code-add", "C1", "C2"}).code);
+  }
+  std::string Points() const { return dir_.File("points.csv"); }
+  std::vector<std::filesystem::path> JournalFiles() const {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(state_.JournalFolder(), ec)) {
+      files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
+  ScopedStateFolder state_;
+};
+
+TEST_F(ActionsTest, UndoGivesBackTheImageByteForByte) {
+  const std::vector<std::vector<std::string>> kActions = {
+      {"format", "--yes"},
+      {"job-del", "ROAD01"},
+      {"known-clear"},
+      {"import", "ROAD01", "csv", Points()},
+      {"rec-del", "ROAD01", "2"},
+      {"code-clear"},
+      {"job-ren", "ROAD01", "ROAD02"},
+  };
+  for (const auto& args : kActions) {
+    SCOPED_TRACE(args[0]);
+    const std::string before = Bytes();
+    ASSERT_EQ(0, Run(args).code);
+    ASSERT_NE(before, Bytes());
+    const RafRun undo = Run({"undo"});
+    EXPECT_EQ(0, undo.code) << undo.err;
+    EXPECT_EQ("undo " + args[0], undo.out.substr(0, 5 + args[0].size()));
+    EXPECT_TRUE(before == Bytes());
+  }
+}
+
+TEST_F(ActionsTest, HistoryListsNewestFirstAndUndoWalksBackTheChain) {
+  const std::string before = Bytes();
+  ASSERT_EQ(0, Run({"job-del", "ROAD01"}).code);
+  const std::string after_del = Bytes();
+  ASSERT_EQ(0, Run({"import", "--known", "csv", Points()}).code);
+  ASSERT_EQ(0, Run({"format", "--yes"}).code);
+  const RafRun history = Run({"history"});
+  ASSERT_EQ(0, history.code) << history.err;
+  std::istringstream lines(history.out);
+  std::vector<std::string> words;
+  for (std::string line; std::getline(lines, line);) {
+    // number, time (date and clock), action
+    std::istringstream fields(line);
+    std::string number, date, clock, rest;
+    fields >> number >> date >> clock;
+    std::getline(fields >> std::ws, rest);
+    EXPECT_EQ(10u, date.size()) << line;
+    words.push_back(rest);
+  }
+  ASSERT_GE(words.size(), 3u);
+  EXPECT_EQ("format", words[0]);
+  EXPECT_EQ("import 3 points into the known points", words[1]);
+  EXPECT_EQ("job-del ROAD01", words[2]);
+
+  EXPECT_EQ(0, Run({"undo"}).code);
+  EXPECT_EQ(0, Run({"undo"}).code);
+  EXPECT_TRUE(after_del == Bytes());
+  EXPECT_EQ(0, Run({"undo"}).code);
+  EXPECT_TRUE(before == Bytes());
+  // The history now begins at the action before the job-del.
+  const std::string now = Run({"history"}).out;
+  EXPECT_EQ("code-add C1 C2", now.substr(now.find("  ", now.find(':')) + 2, 14)) << now;
+}
+
+TEST_F(ActionsTest, UndoAfterAnOutsideChangeIsRefused) {
+  ASSERT_EQ(0, Run({"job-del", "ROAD01"}).code);
+  Poke(600, "\x01");  // the instrument, or another program, changed the card
+  const std::string changed = Bytes();
+  const RafRun undo = Run({"undo"});
+  ExpectRefusal(undo, {{}, 1, "changed since its last journaled action"});
+  EXPECT_TRUE(changed == Bytes());
+  EXPECT_EQ("", Run({"history"}).out);
+  // With nothing journaled at all.
+  TempFolder other;
+  ScopedStateFolder empty(other.path().string());
+  ExpectRefusal(Run({"undo"}), {{}, 1, "no action"});
+}
+
+TEST_F(ActionsTest, AnActionThatChangesNothingMakesNoJournal) {
+  const size_t entries = JournalFiles().size();
+  ASSERT_EQ(0, Run({"code-clear"}).code);
+  ASSERT_EQ(entries + 1, JournalFiles().size());
+  ASSERT_EQ(0, Run({"code-clear"}).code);
+  EXPECT_EQ(entries + 1, JournalFiles().size());
+  // Reading commands make none either.
+  ASSERT_EQ(0, Run({"jobs"}).code);
+  EXPECT_EQ(entries + 1, JournalFiles().size());
+}
+
+TEST_F(ActionsTest, NoJournalChangesWithoutOne) {
+  const size_t entries = JournalFiles().size();
+  ASSERT_EQ(0, Run({"job-del", "ROAD01", "--no-journal"}).code);
+  EXPECT_EQ(entries, JournalFiles().size());
+  // Nothing to undo: the card is not as the last journaled action left it.
+  EXPECT_EQ(1, Run({"undo"}).code);
+}
+
+// The journal folder cannot be written (its place is taken by a file): the
+// change is refused and the card untouched; --no-journal makes it.
+TEST_F(ActionsTest, AJournalThatCannotBeWrittenRefusesTheChange) {
+  TempFolder other;
+  const std::string blocked = other.File("state");
+  std::ofstream(blocked) << "not a folder";
+  ScopedStateFolder state(blocked);
+  const RafRun run = RunUntouched({"job-del", "ROAD01"});
+  EXPECT_EQ(3, run.code);
+  EXPECT_EQ("", run.out);
+  ExpectOneErrorLine(run);
+  EXPECT_NE(std::string::npos, run.err.find("journal")) << run.err;
+  EXPECT_NE(std::string::npos, run.err.find("--no-journal")) << run.err;
+  EXPECT_EQ(0, Run({"job-del", "ROAD01", "--no-journal"}).code);
+  EXPECT_EQ(std::string::npos, Run({"jobs"}).out.find("ROAD01"));
+}
+
+// A burst that failed part way through, as a pulled card leaves it: the
+// card is marked interrupted, reading commands warn, changing commands
+// refuse, and undo brings back the image before.
+TEST_F(ActionsTest, AnInterruptedActionIsRolledBack) {
+  const std::string before = Bytes();
+  auto state = std::make_shared<raf::testing::FaultState>(
+      std::vector<uint8_t>(before.begin(), before.end()));
+  state->fail_write = 2;  // the first run of the burst lands, the second does not
+  const rafcli::AreaFileOpener opener = [state](const std::string&, std::string*) {
+    return std::make_unique<raf::testing::FaultAreaFile>(state);
+  };
+  const RafRun failed = RafIn({"job-del", image_, "ROAD01"}, opener);
+  ASSERT_EQ(3, failed.code) << failed.err;
+  WriteWholeFile(image_, std::string(state->bytes.begin(), state->bytes.end()));
+  ASSERT_NE(before, Bytes());
+
+  const RafRun jobs = Run({"jobs"});
+  EXPECT_EQ(0, jobs.code);
+  EXPECT_NE(std::string::npos, jobs.err.find("job-del ROAD01")) << jobs.err;
+  EXPECT_NE(std::string::npos, jobs.err.find("raf undo")) << jobs.err;
+  ExpectOneErrorLine(jobs);
+
+  const RafRun refused = RunUntouched({"job-new", "X"});
+  ExpectRefusal(refused, {{}, 1, "was interrupted"});
+  EXPECT_NE(std::string::npos, Run({"history"}).out.find("interrupted"));
+
+  // The instrument writes a byte before the card comes back: the entry can
+  // no longer restore it, undo says so, and --no-journal is the way on.
+  const std::string interrupted = Bytes();
+  Poke(700, "\x02");
+  ExpectRefusal(RunUntouched({"undo"}), {{}, 1, "does not give the image before"});
+  const RafRun anyway = Run({"job-new", "Y", "--no-journal"});
+  EXPECT_EQ(0, anyway.code) << anyway.err;
+  EXPECT_NE(std::string::npos, anyway.err.find("was interrupted")) << anyway.err;
+  WriteWholeFile(image_, interrupted);
+
+  const RafRun undo = Run({"undo"});
+  EXPECT_EQ(0, undo.code) << undo.err;
+  EXPECT_EQ("roll back job-del ROAD01\n", undo.out);
+  EXPECT_TRUE(before == Bytes());
+  EXPECT_EQ(0, Run({"job-new", "X"}).code);
+}
+
+// A burst that never began (the card equals the image before) needs
+// nothing: the entry is dropped. A damaged entry is reported, never applied.
+TEST_F(ActionsTest, AnEntryThatNeverBeganIsDroppedAndADamagedOneReported) {
+  const std::string before = Bytes();
+  auto state = std::make_shared<raf::testing::FaultState>(
+      std::vector<uint8_t>(before.begin(), before.end()));
+  state->fail_write = 1;
+  const rafcli::AreaFileOpener opener = [state](const std::string&, std::string*) {
+    return std::make_unique<raf::testing::FaultAreaFile>(state);
+  };
+  const size_t entries = JournalFiles().size();
+  ASSERT_EQ(3, RafIn({"job-del", image_, "ROAD01"}, opener).code);
+  ASSERT_EQ(entries + 1, JournalFiles().size());
+  EXPECT_EQ(0, Run({"jobs"}).code);
+  EXPECT_EQ(entries, JournalFiles().size());
+
+  // Cut the newest entry short.
+  ASSERT_EQ(0, Run({"job-del", "ROAD01"}).code);
+  const std::filesystem::path newest = JournalFiles().back();
+  std::filesystem::resize_file(newest, std::filesystem::file_size(newest) - 20);
+  const RafRun jobs = Run({"jobs"});
+  EXPECT_EQ(0, jobs.code);
+  EXPECT_NE(std::string::npos, jobs.err.find("damaged")) << jobs.err;
+  // Undo does not use it: the card is not as any sound entry left it.
+  EXPECT_EQ(1, Run({"undo"}).code);
+}
+
+// A complete entry whose old bytes were damaged afterwards: undo reads it
+// whole, finds the checksum wrong, and refuses without touching the card.
+TEST_F(ActionsTest, ADamagedCompleteEntryIsNeverApplied) {
+  ASSERT_EQ(0, Run({"job-del", "ROAD01"}).code);
+  const std::filesystem::path newest = JournalFiles().back();
+  std::string bytes = ReadWholeFile(newest.string());
+  bytes[bytes.size() - 20] = static_cast<char>(bytes[bytes.size() - 20] ^ 1);
+  WriteWholeFile(newest.string(), bytes);
+  ExpectRefusal(RunUntouched({"undo"}), {{}, 1, "damaged"});
+}
+
+}  // namespace
+}  // namespace raftest

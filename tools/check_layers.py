@@ -1,0 +1,36 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a header of a layer above its own.
+
+The layers, lowest first: store, records, interchange, platform, then the
+two front ends cli and ui, which may use everything below them but not each
+other. tests/, bench/ and fuzz/ sit above all of them and are not checked.
+"""
+import pathlib
+import re
+import sys
+
+RANK = {"store": 0, "records": 1, "interchange": 2, "platform": 3, "cli": 4, "ui": 4}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/')
+
+
+def main(root: pathlib.Path) -> int:
+    problems = []
+    for layer, rank in RANK.items():
+        for path in sorted((root / layer).rglob("*")):
+            if path.suffix not in (".h", ".cc", ".cpp"):
+                continue
+            for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+                match = INCLUDE.match(line)
+                if not match or match.group(1) not in RANK:
+                    continue
+                used = match.group(1)
+                if used != layer and RANK[used] >= rank:
+                    problems.append(f"{path.relative_to(root)}:{number}: {layer}/ includes {used}/")
+    for problem in problems:
+        print(problem)
+    print("layers: " + (f"{len(problems)} upward includes" if problems else "every include runs downward"))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")))
