@@ -40,6 +40,9 @@ Outcome CmdExport(Invocation& inv) {
   if (Outcome o = ParseWriteFormat(inv.args[2], choice.format); o.code != kExitDone) return o;
   if (Outcome o = WriteEncoding(inv, choice.encoding); o.code != kExitDone) return o;
   if (Outcome o = CheckWriteChoice(choice); o.code != kExitDone) return o;
+  if (Outcome o = RefuseCardAsOutput("export", inv.args[0], inv.args[3]); o.code != kExitDone) {
+    return o;
+  }
   if (Outcome o = inv.image.Open(inv.args[0], Access::kRead); o.code != kExitDone) return o;
   JobTarget target;
   if (Outcome o = ResolveJob(inv.image.area(), inv.args[1], target); o.code != kExitDone) return o;

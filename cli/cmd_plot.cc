@@ -43,11 +43,7 @@ Outcome CmdPlot(Invocation& inv) {
                  " pixels");
   }
   const std::string& out_path = inv.args.back();
-  // The picture never takes the place of the card it is drawn from.
-  std::error_code same_error;
-  if (std::filesystem::equivalent(inv.args[0], out_path, same_error)) {
-    return Refused("raf plot: " + out_path + " is the record area itself; nothing written");
-  }
+  if (Outcome o = RefuseCardAsOutput("plot", inv.args[0], out_path); o.code != kExitDone) return o;
   if (Outcome o = inv.image.Open(inv.args[0], Access::kRead); o.code != kExitDone) return o;
   raf::RecordArea& area = inv.image.area();
   JobTarget target = KnownTarget();

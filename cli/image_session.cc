@@ -1,5 +1,8 @@
 #include "cli/image_session.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/device_area_file.h"
 #include "platform/read_ahead_area_file.h"
 #include "store/layout.h"
@@ -108,6 +111,16 @@ Outcome ImageSession::Close(Outcome outcome) {
   area_.CloseArea();
   layer_ = nullptr;
   return failed ? TransferFailure() : outcome;
+}
+
+Outcome RefuseCardAsOutput(const std::string& command, const std::string& image_path,
+                           const std::string& out_path) {
+  std::error_code error;
+  if (std::filesystem::equivalent(image_path, out_path, error)) {
+    return Refused("raf " + command + ": " + out_path +
+                   " is the record area itself; nothing written");
+  }
+  return Done();
 }
 
 }  // namespace rafcli

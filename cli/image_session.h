@@ -94,4 +94,10 @@ class ImageSession {
   std::vector<std::string> warnings_;
 };
 
+// A file that a reading command writes (an export, a plot) never takes the
+// place of the card it reads: the card would be lost. Refused (exit 1) when
+// out_path names the image's own file, through a link too; Done otherwise.
+Outcome RefuseCardAsOutput(const std::string& command, const std::string& image_path,
+                           const std::string& out_path);
+
 }  // namespace rafcli

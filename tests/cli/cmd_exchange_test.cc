@@ -81,6 +81,21 @@ TEST_F(ExchangeTest, AFailedExportWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("x.bdt")));
 }
 
+TEST_F(ExchangeTest, ExportNeverReplacesTheCardItself) {
+  ASSERT_EQ(0, Run({"point", "J1", "P1", "100.5", "-200"}).code);
+  // The card by its own name and through a link; the card stays as it was.
+  const std::string link = dir_.File("LINK.bdt");
+  std::filesystem::create_symlink(image_, link);
+  for (const std::string& out : {image_, link}) {
+    SCOPED_TRACE(out);
+    const RafRun run = RunUntouched({"export", "J1", "bdt", out});
+    EXPECT_EQ(1, run.code);
+    EXPECT_NE(std::string::npos, run.err.find("is the record area itself")) << run.err;
+    ExpectOneErrorLine(run);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
 TEST_F(ExchangeTest, ImportStoresEveryCompleteRow) {
   const std::string in = WriteInput("in.csv", "name,N,E,Z\r\nP1,100.5,200\r\n,1,2,3\r\np2,1,2,3\r\n");
   const RafRun run = Run({"import", "J1", "CSV", in});
