@@ -28,6 +28,13 @@ fi
 
 work=$cache/work-qt-$qt_version
 mkdir -p "$work"
+# One build at a time: a second run waits, then finds the first one's result.
+exec 9>"$work/.lock"
+flock 9
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
 tarball=$work/qt6-base_$upstream.orig.tar.xz
 if [ ! -f "$tarball" ]; then
   apt_dir=$work/apt
