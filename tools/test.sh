@@ -29,7 +29,7 @@ if [ "${RAF_WINDOWS:-1}" != 0 ]; then
        xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" -L gui)
     tests/windows/bundle_test.sh "$(tools/package-windows.sh build-windows)" build-windows/bundle-test
   else
-    echo "Windows: rafdesk.exe left out; tools/windows-qt.sh builds Qt for Windows once into ~/.cache/rafdesk (about 4 minutes on 8 cores, 30 on 2; 88 MB), then this runs its tests too"
+    echo "Windows: rafdesk.exe left out; tools/windows-qt.sh builds Qt for Windows once into ~/.cache/rafdesk (about 5 minutes on 8 cores, 15 to 20 on 2; 88 MB), then this runs its tests too"
   fi
 fi
 

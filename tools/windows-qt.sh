@@ -68,7 +68,7 @@ fi
 
 build=$work/build
 rm -rf "$build"
-echo "windows-qt: configuring and building into $prefix (about 15 minutes on 8 cores)" >&2
+echo "windows-qt: configuring and building into $prefix (about 5 minutes on 8 cores)" >&2
 cmake -S "$src" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release \
