@@ -32,7 +32,16 @@ function(raf_add_test name)
   target_compile_definitions(${name} PRIVATE
     RAF_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     RAF_BIN_DIR="${PROJECT_BINARY_DIR}/bin")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
+  if(COMMAND raf_windows_static_runtime)
+    raf_windows_static_runtime(${name})
+  endif()
+  # Under an emulator the first run may wait for Wine to make its prefix.
+  if(CMAKE_CROSSCOMPILING)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 600
+                         PROPERTIES TIMEOUT 600 ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
+  endif()
 endfunction()
 
 # Every test runs with its state and home folders in the temporary folder of
@@ -43,6 +52,10 @@ string(SUBSTRING "${raf_build_tag}" 0 12 raf_build_tag)
 set(RAF_TEST_HOME "/tmp/raf-test-home-${raf_build_tag}")
 file(MAKE_DIRECTORY "${RAF_TEST_HOME}")
 set(RAF_TEST_ENVIRONMENT "XDG_STATE_HOME=${RAF_TEST_HOME}/state;HOME=${RAF_TEST_HOME}")
+if(WIN32)
+  # The journal's folder on Windows (Wine takes the Unix path as Z:).
+  list(APPEND RAF_TEST_ENVIRONMENT "LOCALAPPDATA=${RAF_TEST_HOME}/local")
+endif()
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 

@@ -13,6 +13,10 @@
 
 #include "platform/atomic_file.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace raf {
 namespace fs = std::filesystem;
 namespace {
@@ -66,6 +70,23 @@ fs::path PathOf(const std::string& utf8) {
   return fs::path(reinterpret_cast<const char8_t*>(utf8.c_str()));
 #else
   return fs::path(utf8);
+#endif
+}
+
+// When the file was last written, in the finest steps the system keeps
+// (0 when it cannot be read). On Windows the C runtime's stat, beneath
+// std::filesystem there, keeps whole seconds only: entries written within
+// one second would tie and be pruned by sequence across cards.
+int64_t WriteTimeOf(const fs::path& path) {
+#ifdef _WIN32
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return static_cast<int64_t>((static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                              data.ftLastWriteTime.dwLowDateTime);
+#else
+  std::error_code ec;
+  const fs::file_time_type t = fs::last_write_time(path, ec);
+  return ec ? 0 : static_cast<int64_t>(t.time_since_epoch().count());
 #endif
 }
 
@@ -302,12 +323,12 @@ void ActionJournal::Prune(const std::string& image_path) {
     mine[i]->key.clear();
   }
   // Oldest first across cards: by the time the file was last written.
-  std::vector<std::pair<fs::file_time_type, StoredFile*>> by_age;
+  std::vector<std::pair<int64_t, StoredFile*>> by_age;
   uint64_t total = 0;
   for (StoredFile& f : files) {
     if (f.key.empty()) continue;
     total += f.size;
-    by_age.emplace_back(fs::last_write_time(f.path, ec), &f);
+    by_age.emplace_back(WriteTimeOf(f.path), &f);
   }
   std::sort(by_age.begin(), by_age.end(), [](const auto& a, const auto& b) {
     if (a.first != b.first) return a.first < b.first;

@@ -71,6 +71,7 @@ bool IsFolder(const std::string& path) {
 }
 void KeepMode(int, const std::string&) {}
 bool RenameOver(const std::string& from, const std::string& to) {
+  errno = 0;  // the reason is GetLastError's (LastErrorText)
   return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }

@@ -52,11 +52,17 @@ void WalkNonAscii(std::string_view in, std::string& out, Step step) {
 #ifdef _WIN32
 
 // Windows: one character at a time through the system's code page 936.
+// Windows maps the user-defined codes (0xAAA1.., 0xF8A1.., 0xA140.. and a
+// few more) into the private use area, where glibc's table has no
+// character; they count as not code page 936 here too, in both directions,
+// so that a card shows and takes the same names on every system.
+bool IsPrivateUse(wchar_t c) { return c >= 0xE000 && c <= 0xF8FF; }
+
 bool DecodeOne(std::string_view bytes, std::string& out) {
   wchar_t wide[2];
   int n = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, bytes.data(),
                               static_cast<int>(bytes.size()), wide, 2);
-  if (n <= 0) return false;
+  if (n <= 0 || (n == 1 && IsPrivateUse(wide[0]))) return false;
   char utf8[8];
   int m = WideCharToMultiByte(CP_UTF8, 0, wide, n, utf8, sizeof utf8, nullptr, nullptr);
   if (m <= 0) return false;
@@ -89,9 +95,11 @@ TextConversion Encode(std::string_view in) {
                                                  static_cast<int>(len), wide, 2);
     char bytes[4];
     BOOL used_default = FALSE;
-    const int m = n > 0 ? WideCharToMultiByte(936, 0, wide, n, bytes, sizeof bytes, nullptr,
-                                              &used_default)
-                        : 0;
+    // No best fit: a character without a code is '?', never a look-alike.
+    const int m = n > 0 && !(n == 1 && IsPrivateUse(wide[0]))
+                      ? WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, wide, n, bytes,
+                                            sizeof bytes, nullptr, &used_default)
+                      : 0;
     if (m <= 0 || used_default) {
       out += '?';
       result.lossless = false;

@@ -104,6 +104,18 @@ class DeviceAreaFile final : public AreaFile {
 #ifdef _WIN32
 
 std::unique_ptr<AreaFile> OpenDeviceAreaFile(const std::string& path, std::string* why) {
+  // The attributes are checked before opening, as the mode bits are
+  // elsewhere: an administrator (or Wine run as root) may be let through
+  // a read-only file, which must still be refused.
+  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    SetWhy(why, path + ": is not a file");
+    return nullptr;
+  }
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    SetWhy(why, path + ": is read-only and cannot be opened for writing");
+    return nullptr;
+  }
   HANDLE h = CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);

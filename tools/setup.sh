@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   libxxhash-dev
   dpkg-dev help2man lintian desktop-file-utils appstream
+  g++-mingw-w64-x86-64-posix wine64 xvfb xauth x11-utils x11-apps netpbm zip unzip ninja-build
 )
 
 missing=()

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, and runs every test,
-# then makes and checks the Debian package (tools/deb.sh), then the same suite
-# under AddressSanitizer and UBSan, then each fuzz target briefly. Exits
-# non-zero on any failure.
+# then makes and checks the Debian package (tools/deb.sh), then the Windows
+# build's tests under Wine (RAF_WINDOWS=0 leaves them out), then the same
+# suite under AddressSanitizer and UBSan, then each fuzz target briefly.
+# Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 tools/setup.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${RAF_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export QT_QPA_PLATFORM=offscreen
 
 tools/build.sh build
@@ -15,6 +16,21 @@ tools/build.sh build
 # The Debian package, with the checks whose tools are present.
 if command -v cpack >/dev/null 2>&1 && command -v dpkg-deb >/dev/null 2>&1; then
   tools/deb.sh build
+fi
+
+# Windows: the same sources cross-built with mingw-w64, the core and CLI
+# suites run under Wine; with Qt for Windows in its cache, also rafdesk.exe,
+# its window tests on a virtual display and the bundle from a clean prefix.
+if [ "${RAF_WINDOWS:-1}" != 0 ]; then
+  tools/build-windows.sh build-windows
+  (cd build-windows && ctest --output-on-failure -j "$jobs" -LE gui)
+  if tools/windows-qt.sh --cached >/dev/null; then
+    (cd build-windows &&
+       xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" -L gui)
+    tests/windows/bundle_test.sh "$(tools/package-windows.sh build-windows)" build-windows/bundle-test
+  else
+    echo "Windows: rafdesk.exe left out; tools/windows-qt.sh builds Qt for Windows once into ~/.cache/rafdesk (about 5 minutes on 8 cores, 15 to 20 on 2; 88 MB), then this runs its tests too"
+  fi
 fi
 
 if [ "${RAF_QUICK:-0}" != 1 ]; then

@@ -26,7 +26,7 @@ class ScopedStateFolder {
  public:
   ScopedStateFolder() : ScopedStateFolder(std::string()) {}
   explicit ScopedStateFolder(const std::string& folder) {
-    if (const char* old = std::getenv("XDG_STATE_HOME"); old != nullptr) old_ = old;
+    if (const char* old = std::getenv(kVariable); old != nullptr) old_ = old;
     Set(folder.empty() ? own_.path().string() : folder);
   }
   ~ScopedStateFolder() { Set(old_); }
@@ -36,7 +36,14 @@ class ScopedStateFolder {
   std::string JournalFolder() const { return own_.path().string() + "/rafdesk/journal"; }
 
  private:
-  static void Set(const std::string& value) { setenv("XDG_STATE_HOME", value.c_str(), 1); }
+  // The variable the journal's folder comes from.
+#ifdef _WIN32
+  static constexpr const char* kVariable = "LOCALAPPDATA";
+  static void Set(const std::string& value) { _putenv_s(kVariable, value.c_str()); }
+#else
+  static constexpr const char* kVariable = "XDG_STATE_HOME";
+  static void Set(const std::string& value) { setenv(kVariable, value.c_str(), 1); }
+#endif
   TempFolder own_;
   std::string old_;
 };

@@ -85,15 +85,25 @@ TEST_F(ExchangeTest, ExportNeverReplacesTheCardItself) {
   ASSERT_EQ(0, Run({"point", "J1", "P1", "100.5", "-200"}).code);
   // The card by its own name and through a link; the card stays as it was.
   const std::string link = dir_.File("LINK.bdt");
-  std::filesystem::create_symlink(image_, link);
-  for (const std::string& out : {image_, link}) {
+  std::error_code made;
+  std::filesystem::create_symlink(image_, link, made);
+#ifdef _WIN32
+  // Windows lets only some users make links (and Wine none): then the card
+  // by its own name only.
+  const std::vector<std::string> outs =
+      made ? std::vector<std::string>{image_} : std::vector<std::string>{image_, link};
+#else
+  ASSERT_FALSE(made) << made.message();
+  const std::vector<std::string> outs{image_, link};
+#endif
+  for (const std::string& out : outs) {
     SCOPED_TRACE(out);
     const RafRun run = RunUntouched({"export", "J1", "bdt", out});
     EXPECT_EQ(1, run.code);
     EXPECT_NE(std::string::npos, run.err.find("is the record area itself")) << run.err;
     ExpectOneErrorLine(run);
   }
-  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  if (!made) EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
 
 TEST_F(ExchangeTest, ImportStoresEveryCompleteRow) {

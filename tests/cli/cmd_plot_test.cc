@@ -108,7 +108,13 @@ TEST_F(PlotTest, AFailedWriteKeepsTheOldFile) {
 TEST_F(PlotTest, TheImageItselfIsNeverReplaced) {
   // The same file by its own name and through a link.
   const std::string link = dir_.File("LINK.svg");
-  std::filesystem::create_symlink(image_, link);
+  std::error_code made;
+  std::filesystem::create_symlink(image_, link, made);
+#ifdef _WIN32
+  // Windows lets only some users make links (and Wine none).
+  if (made) GTEST_SKIP() << "no symbolic link: " << made.message();
+#endif
+  ASSERT_FALSE(made) << made.message();
   ExpectRefusals({
       {{"plot", "J1", image_}, 1, "is the record area itself"},
       {{"plot", "J1", link}, 1, "is the record area itself"},

@@ -4,7 +4,7 @@ rsvg-convert (Debian librsvg2-bin) renders it to a PNG in which the points
 are dark where E right, N up and one scale put them, and nothing is drawn
 where no point is.
 
-  plot_render.py RAF_PROGRAM
+  plot_render.py [EMULATOR...] RAF_PROGRAM
 """
 import os
 import struct
@@ -75,17 +75,17 @@ def run(args):
 
 
 def main():
-    raf = sys.argv[1]
+    raf = sys.argv[1:]  # the program, after an emulator when there is one
     with tempfile.TemporaryDirectory() as folder:
         card = os.path.join(folder, "CARD.RAF")
         svg = os.path.join(folder, "J1.svg")
         png = os.path.join(folder, "J1.png")
-        run([raf, "create", card])
-        run([raf, "job-new", card, "J1"])
+        run(raf + ["create", card])
+        run(raf + ["job-new", card, "J1"])
         # N, E: a right angle whose legs run east (100 m) and north (50 m).
         for name, n, e in (("A", "1000", "2000"), ("B", "1000", "2100"), ("C", "1050", "2000")):
-            run([raf, "point", card, "J1", name, n, e])
-        run([raf, "plot", card, "J1", svg, "--size", "400x300", "--labels"])
+            run(raf + ["point", card, "J1", name, n, e])
+        run(raf + ["plot", card, "J1", svg, "--size", "400x300", "--labels"])
 
         root = ET.parse(svg).getroot()
         assert root.tag == SVG + "svg" and root.get("version") == "1.1", root.tag

@@ -2,16 +2,12 @@
 // standard output, one UTF-8 line on standard error, and the bytes of the
 // image after a sequence of commands.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <fcntl.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/platform/temp_folder.h"
-
-extern char** environ;
+#include "tests/support/run_program.h"
 
 namespace raftest {
 namespace {
@@ -25,24 +21,10 @@ class RafProgramTest : public ::testing::Test {
  protected:
   // Runs RAF_BIN_DIR/raf with the arguments; its output goes through files.
   ProgramRun Raf(const std::vector<std::string>& args) {
-    const std::string program = std::string(RAF_BIN_DIR) + "/raf";
+    const std::string program = ProgramPath(RAF_BIN_DIR, "raf");
     const std::string out = dir_.File(".stdout"), err = dir_.File(".stderr");
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid;
     ProgramRun run;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    run.code = RunProgram(program, args, out, err);
     run.out = ReadWholeFile(out);
     run.err = ReadWholeFile(err);
     return run;

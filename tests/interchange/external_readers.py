@@ -121,10 +121,10 @@ def check_csv(path, points):
 
 
 def main():
-    if len(sys.argv) != 2:
-        fail("usage: external_readers.py WRITE_EXCHANGE_FILES")
+    if len(sys.argv) < 2:
+        fail("usage: external_readers.py [EMULATOR...] WRITE_EXCHANGE_FILES")
     with tempfile.TemporaryDirectory() as folder:
-        subprocess.run([sys.argv[1], folder], check=True)
+        subprocess.run(sys.argv[1:] + [folder], check=True)
         check_ezdxf(folder + "/points.dxf", expected_points(folder, "points.dxf"))
         check_ogrinfo(folder + "/points.dxf", expected_points(folder, "points.dxf"))
         check_ezdxf(folder + "/header.dxf", expected_points(folder, "header.dxf"))

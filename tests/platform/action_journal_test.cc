@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +71,18 @@ TEST(ActionJournal, EncodingRoundTripsAndRefusesEveryDamage) {
   }
 }
 
+#ifdef _WIN32
+TEST(ActionJournal, TheLocalApplicationDataFolderOfTheUser) {
+  const wchar_t* old = _wgetenv(L"LOCALAPPDATA");
+  const std::wstring keep = old ? old : L"";
+  _wputenv_s(L"LOCALAPPDATA", L"C:\\Users\\\x6d4b\x91cf\\AppData\\Local");  // 测量
+  EXPECT_EQ(DefaultJournalFolder(),
+            "C:\\Users\\\xE6\xB5\x8B\xE9\x87\x8F\\AppData\\Local\\rafdesk\\journal");
+  _wputenv_s(L"LOCALAPPDATA", L"");
+  EXPECT_EQ(DefaultJournalFolder(), "");
+  _wputenv_s(L"LOCALAPPDATA", keep.c_str());
+}
+#else
 TEST(ActionJournal, TheStateFolderOfTheUser) {
   const char* old_state = std::getenv("XDG_STATE_HOME");
   const std::string keep_state = old_state ? old_state : "";
@@ -83,6 +97,7 @@ TEST(ActionJournal, TheStateFolderOfTheUser) {
   setenv("HOME", keep_home.c_str(), 1);
   if (old_state) setenv("XDG_STATE_HOME", keep_state.c_str(), 1);
 }
+#endif
 
 TEST(ActionJournal, KeepsTheNewestFiftyOfACardAndSixtyFourMebibytesInAll) {
   raftest::TempFolder dir;
@@ -138,6 +153,7 @@ TEST(ActionJournal, AFolderThatCannotBeWrittenOrIsFullRefusesTheAction) {
     EXPECT_TRUE(state->bytes == image);
     EXPECT_TRUE(state->Writes().empty());
   }
+#ifndef _WIN32  // permission bits and a file-size limit are POSIX's
   if (geteuid() != 0) {
     // A folder without write permission (root writes it all the same).
     const std::string locked = dir.File("locked");
@@ -168,6 +184,7 @@ TEST(ActionJournal, AFolderThatCannotBeWrittenOrIsFullRefusesTheAction) {
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
+#endif
   {
     auto state = std::make_shared<testing::FaultState>(image);
     EXPECT_EQ(EndOneAction(dir.File("fine"), state), ActionEnd::kDone);

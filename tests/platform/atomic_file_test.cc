@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -33,9 +39,11 @@ TEST(AtomicFile, ReplacesTheOldContentAndKeepsItsMode) {
   ASSERT_EQ(0, chmod(path.c_str(), 0640));
   ASSERT_TRUE(ReplaceFileAtomically(path, "new").ok);
   EXPECT_EQ("new", ReadWholeFile(path));
+#ifndef _WIN32  // Windows files have no permission bits to keep
   struct stat st;
   ASSERT_EQ(0, stat(path.c_str(), &st));
   EXPECT_EQ(0640u, st.st_mode & 07777);
+#endif
   EXPECT_EQ(std::set<std::string>{"out.csv"}, dir.Names());
 }
 
@@ -103,5 +111,31 @@ TEST(AtomicFile, RelativePathInTheWorkingFolder) {
   EXPECT_EQ("1,2\r\n", ReadWholeFile(dir.File("plain.csv")));
   EXPECT_EQ(std::set<std::string>{"plain.csv"}, dir.Names());
 }
+
+#ifdef _WIN32
+// A target another program holds open without sharing cannot be replaced:
+// the save fails with the system's reason, the old file stays, and no
+// temporary file is left behind.
+TEST(AtomicFile, ATargetHeldOpenFailsWithTheSystemsReason) {
+  TempFolder dir;
+  const std::string path = dir.File("held.csv");
+  WriteWholeFile(path, "old");
+  const HANDLE held = CreateFileW(std::filesystem::path(path).c_str(), GENERIC_READ, 0, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  errno = EEXIST;  // a stale errno must not become the reason
+  const raf::ReplaceResult r = ReplaceFileAtomically(path, "new");
+  CloseHandle(held);
+  EXPECT_FALSE(r.ok);
+  const std::string prefix = "cannot put the new file in place: ";
+  const size_t at = r.message.find(prefix);
+  ASSERT_NE(std::string::npos, at) << r.message;
+  const std::string reason = r.message.substr(at + prefix.size());
+  EXPECT_FALSE(reason.empty());
+  EXPECT_EQ(std::string::npos, reason.find(std::strerror(EEXIST))) << reason;
+  EXPECT_EQ("old", ReadWholeFile(path));
+  EXPECT_EQ(std::set<std::string>{"held.csv"}, dir.Names());
+}
+#endif
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -152,3 +154,28 @@ TEST_F(FakeSystem, MountPointWithBlanks) {
 #endif  // _WIN32
 
 }  // namespace
+
+#ifdef _WIN32
+
+// Drive letters. The build's Wine prefix (wine-run) has D: a fixed disk with
+// a RAF folder, R: a removable disk with one and S: a removable disk without;
+// it says so in RAF_WINE_DRIVES. On another Windows machine the drives are
+// whatever it has, and only the shape of the answer is checked.
+TEST(DriveLetters, RemovableDrivesFromDToZAndTheCardOnTheFirstWithRaf) {
+  const std::vector<std::string> points = RemovableMountPoints();
+  for (const std::string& p : points) {
+    ASSERT_EQ(3u, p.size()) << p;
+    EXPECT_GE(p[0], 'D') << p;
+    EXPECT_LE(p[0], 'Z') << p;
+    EXPECT_EQ(":\\", p.substr(1)) << p;
+  }
+  EXPECT_TRUE(std::is_sorted(points.begin(), points.end()));
+  const char* fake = std::getenv("RAF_WINE_DRIVES");
+  if (fake == nullptr) GTEST_SKIP() << "not the build's Wine prefix";
+  EXPECT_EQ((std::vector<std::string>{"R:\\", "S:\\"}), points);
+  // D: holds a RAF folder but is a fixed disk: passed by.
+  ASSERT_TRUE(fs::is_directory("D:\\RAF"));
+  EXPECT_EQ("R:\\RAF", FindCardDirectory());
+}
+
+#endif  // _WIN32

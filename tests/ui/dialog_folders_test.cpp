@@ -27,6 +27,9 @@ class DialogFoldersTest : public QObject {
   }
 
   void DocumentsFolderOrHome() {
+#ifdef Q_OS_WIN
+    QSKIP("Unix paths and $HOME; Windows has drive letters and its Documents folder");
+#endif
     // Never made: the home folder, not wherever the program was started.
     QCOMPARE(DocumentsFolder(), home_->path());
     QVERIFY(QDir(home_->path()).mkdir(QStringLiteral("Documents")));
@@ -34,6 +37,9 @@ class DialogFoldersTest : public QObject {
   }
 
   void FolderOfAPath() {
+#ifdef Q_OS_WIN
+    QSKIP("Unix paths and $HOME; Windows has drive letters and its Documents folder");
+#endif
     QCOMPARE(FolderOf(QString()), QString());
     QCOMPARE(FolderOf(QStringLiteral("/media/CARD/RAF/JOB.RAF")), QStringLiteral("/media/CARD/RAF"));
     // A name alone is in the working folder.
@@ -41,6 +47,9 @@ class DialogFoldersTest : public QObject {
   }
 
   void CardDialogPrefersTheLastFileThenTheCard() {
+#ifdef Q_OS_WIN
+    QSKIP("Unix paths and $HOME; Windows has drive letters and its Documents folder");
+#endif
     struct Case {
       const char* last;
       const char* card;
@@ -57,6 +66,9 @@ class DialogFoldersTest : public QObject {
   }
 
   void CoordinateDialogsRememberTheLastFile() {
+#ifdef Q_OS_WIN
+    QSKIP("Unix paths and $HOME; Windows has drive letters and its Documents folder");
+#endif
     QCOMPARE(CoordinateDialogFolder(), home_->path());
     QVERIFY(CoordinateDialogFolder() != QCoreApplication::applicationDirPath());
     rafui::RememberCoordinateFile(QStringLiteral("/srv/survey/road.dat"));

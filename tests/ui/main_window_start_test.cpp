@@ -1,6 +1,7 @@
 // The main window's start-up and record-area selection: the open dialog and
 // its preset, the format question, the three states of the lists panel, the
 // summary panel, and failed transfers of the card.
+#include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
@@ -118,12 +119,16 @@ class MainWindowStartTest : public QObject {
     t.window->SelRAFButtonClick();  // cancelled
     QCOMPARE(t.prompts.dialogs.at(0).file_name, QString::fromStdString(t.image->path()));
     QCOMPARE(t.prompts.dialogs.at(0).directory,
-             QString::fromStdString(std::filesystem::path(t.image->path()).parent_path().string()));
+             QDir::fromNativeSeparators(QString::fromStdString(
+                 std::filesystem::path(t.image->path()).parent_path().string())));
     QVERIFY(t.window->Mounted());  // a cancel changes nothing
   }
 
   // The card scan presets folder and file name of the first dialog.
   void CardScanPresetsTheDialog() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows finds the card by drive letter (removable_media_test), not by mount table");
+#endif
     raftest::TempFolder dir;
     namespace fs = std::filesystem;
     const fs::path sys = dir.path() / "sys";

@@ -23,13 +23,22 @@ class MainWindowUndoTest : public QObject {
   Q_OBJECT
   raftest::TempFolder state_;
 
+  // The folder the journal goes under: LOCALAPPDATA on Windows.
+  static void SetStateFolder(const std::string& folder) {
+#ifdef Q_OS_WIN
+    qputenv("LOCALAPPDATA", folder.c_str());
+#else
+    qputenv("XDG_STATE_HOME", folder.c_str());
+#endif
+  }
+
   static void SelectFirst(QListView* list) {
     list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
                                             QItemSelectionModel::ClearAndSelect);
   }
 
  private slots:
-  void initTestCase() { setenv("XDG_STATE_HOME", state_.path().c_str(), 1); }
+  void initTestCase() { SetStateFolder(state_.path().string()); }
 
   void UndoLinkNamesAsksAndUndoes() {
     WindowUnderTest t;
@@ -84,7 +93,7 @@ class MainWindowUndoTest : public QObject {
     raftest::TempFolder blocked;
     const std::string file = blocked.File("state");
     raftest::WriteWholeFile(file, "not a folder");
-    setenv("XDG_STATE_HOME", file.c_str(), 1);
+    SetStateFolder(file);
     WindowUnderTest t;
     t.Start(DemoCard());
     const std::vector<uint8_t> before = t.image->Contents();
@@ -92,7 +101,7 @@ class MainWindowUndoTest : public QObject {
     SelectFirst(t.window->JOBListBox);
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
-    setenv("XDG_STATE_HOME", state_.path().c_str(), 1);
+    SetStateFolder(state_.path().string());
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kJournalFailedNotice)});
     QVERIFY(t.image->Contents() == before);
     QCOMPARE(ListLines(t.window->JOBListBox), jobs);
@@ -103,7 +112,7 @@ class MainWindowUndoTest : public QObject {
   // makes no entry and leaves nothing to undo; the setting outlives the run.
   void TheJournalSettingTurnsItOff() {
     raftest::TempFolder config;
-    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    qputenv("XDG_CONFIG_HOME", config.path().string().c_str());  // QSettings off Windows
     WindowUnderTest t;
     t.Start(DemoCard());
     QVERIFY(t.window->JournalAction->isChecked());

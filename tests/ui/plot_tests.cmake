@@ -8,8 +8,12 @@ target_compile_definitions(point_plot_test PRIVATE
 add_executable(raf_window_pictures ${CMAKE_CURRENT_LIST_DIR}/window_pictures.cpp)
 target_link_libraries(raf_window_pictures PRIVATE raf_ui raf_cli raf_test_support_lib Qt6::Test)
 target_include_directories(raf_window_pictures PRIVATE ${PROJECT_SOURCE_DIR})
-add_test(NAME window_pictures
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/window_pictures_check.py
-          $<TARGET_FILE:raf_window_pictures>)
-set_tests_properties(window_pictures PROPERTIES
-  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${RAF_TEST_ENVIRONMENT}")
+# The pictures are the Linux windows' (the Windows build has its own
+# screenshot, tests/windows/bundle_test.sh).
+if(NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME window_pictures
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/window_pictures_check.py
+            $<TARGET_FILE:raf_window_pictures>)
+  set_tests_properties(window_pictures PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${RAF_TEST_ENVIRONMENT}")
+endif()

@@ -100,6 +100,9 @@ class ScanForCardTest : public QObject {
   // Two removable media with RAF directories: the one whose mount point comes
   // first is taken, even without a configuration file while the other has one.
   void FirstCardIsTaken() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows finds the card by drive letter (removable_media_test), not by mount table");
+#endif
     TempFolder dir;
     const fs::path sys = dir.path() / "sys";
     for (const char* disk : {"sdb", "sdc"}) {

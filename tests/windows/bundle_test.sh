@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# bundle_test.sh ZIP WORK [SCREENSHOT.png]: unpacks the Windows bundle into
+# a fresh Wine prefix (no DLL path, nothing else installed) and runs it from
+# there: raf.exe makes the demo card and checks it, then rafdesk.exe opens
+# it on a private virtual display and must show its main window and keep
+# running. With SCREENSHOT, the display is saved there as PNG.
+set -euo pipefail
+zip=$(realpath "$1") work=$2 shot=${3:+$(realpath -m "$3")}
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+rm -rf "$work"
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+unset WINEPATH
+export HOME=$work/home XDG_STATE_HOME=$work/home/state
+mkdir -p "$HOME"
+
+xvfb_pid= rafdesk_pid=
+cleanup() {
+  [ -n "$rafdesk_pid" ] && kill "$rafdesk_pid" 2>/dev/null
+  "$wineserver" -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  true
+}
+trap cleanup EXIT
+
+fail() { echo "bundle_test: $*" >&2; exit 1; }
+
+# A display of its own from the start: Wine's desktop process, made by the
+# first program, keeps the display it was started with.
+Xvfb -displayfd 3 -screen 0 1024x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+
+"$wine" wineboot -i >/dev/null 2>&1
+unzip -q "$zip" -d "$WINEPREFIX/drive_c"
+app=$(echo "$WINEPREFIX"/drive_c/rafdesk-*-windows-x64)
+[ -f "$app/raf.exe" ] || fail "no raf.exe in the bundle"
+cd "$app"
+
+"$wine" raf.exe create x.RAF --demo || fail "raf.exe create x.RAF --demo failed"
+[ "$(stat -c %s x.RAF)" = 2228224 ] || fail "x.RAF is not 2228224 bytes"
+check=$("$wine" raf.exe check x.RAF) || fail "raf.exe check x.RAF failed: $check"
+[ "$check" = consistent ] || fail "raf.exe check x.RAF said: $check"
+echo "raf.exe: demo card made and consistent"
+
+# rafdesk.exe opens it.
+
+"$wine" rafdesk.exe x.RAF >"$work/rafdesk.log" 2>&1 &
+rafdesk_pid=$!
+shown=0
+for _ in $(seq 240); do
+  kill -0 "$rafdesk_pid" 2>/dev/null || fail "rafdesk.exe ended: $(cat "$work/rafdesk.log")"
+  # The main window: a named top-level window of rafdesk.exe.
+  window=$(xwininfo -root -tree 2>/dev/null | grep '("rafdesk.exe"' | grep -v '"Default IME"' |
+           sed -n 's/^ *\(0x[0-9a-f]*\) "[^"]*": .*  \([0-9]*\)x\([0-9]*\)+.*/\1 \2 \3/p' |
+           awk '$2 >= 300 && $3 >= 300 {print $1; exit}' || true)
+  if [ -n "$window" ]; then shown=1; break; fi
+  sleep 0.5
+done
+[ "$shown" = 1 ] || fail "rafdesk.exe showed no window in 120 seconds"
+sleep 3  # let it paint
+kill -0 "$rafdesk_pid" 2>/dev/null || fail "rafdesk.exe ended after showing its window"
+echo "rafdesk.exe: main window shown and running"
+if [ -n "$shot" ]; then
+  xwd -id "$window" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shot"
+  echo "screenshot: $shot"
+fi

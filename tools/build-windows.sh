@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# tools/build-windows.sh DIR [cmake options...]: cross-builds for 64-bit
+# Windows with mingw-w64 into DIR: raf.exe and the test programs, and
+# rafdesk.exe with its Qt Test programs when Qt for Windows has been built
+# (tools/windows-qt.sh). The programs land in DIR/bin; `ctest` in DIR runs
+# the tests under Wine (`ctest -LE gui`; the window tests, label gui, under
+# xvfb-run). RAF_HOST_RAF names the native raf that raf.exe is compared with
+# (default: build/bin/raf when it exists).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=$1; shift
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+jobs=${RAF_JOBS:-$(nproc 2>/dev/null || echo 2)}
+toolchain=$root/cmake/mingw-w64.cmake
+
+# GoogleTest for Windows, from Debian's source of it.
+gtest=$dir/googletest
+if [ ! -f "$gtest/install/.complete" ]; then
+  cmake -S /usr/src/googletest -B "$gtest/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest/install" \
+    -Dgtest_disable_pthreads=OFF >/dev/null
+  cmake --build "$gtest/build" -j "$jobs" >/dev/null
+  cmake --install "$gtest/build" >/dev/null
+  touch "$gtest/install/.complete"
+fi
+
+prefix_path=$gtest/install
+gui=(-DRAF_BUILD_GUI=OFF)
+if qt=$("$root/tools/windows-qt.sh" --cached 2>/dev/null); then
+  prefix_path="$prefix_path;$qt"
+  gui=(-DRAF_BUILD_GUI=ON -DRAF_QT_WINDOWS_PREFIX="$qt" -DQT_HOST_PATH=/usr
+       -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+fi
+# The native raf, when built, is the one raf.exe is compared with.
+host_raf=${RAF_HOST_RAF:-$root/build/bin/raf}
+[ -x "$host_raf" ] || host_raf=
+cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_PREFIX_PATH="$prefix_path" -DRAF_HOST_RAF="$host_raf" "${gui[@]}" "$@" >/dev/null
+cmake --build "$dir" -j "$jobs"
