@@ -40,7 +40,7 @@ if(RAF_GZIP)
     message(STATUS "help2man not found: the package will have no manual page for raf")
   endif()
   if(TARGET rafdesk)
-    raf_gzip_file(${PROJECT_SOURCE_DIR}/ui/rafdesk.1 ${RAF_PACKAGE_OUT}/man/rafdesk.1.gz)
+    raf_gzip_file(${PROJECT_SOURCE_DIR}/ui/app/rafdesk.1 ${RAF_PACKAGE_OUT}/man/rafdesk.1.gz)
     list(APPEND gz_outputs ${RAF_PACKAGE_OUT}/man/rafdesk.1.gz)
     install(FILES ${RAF_PACKAGE_OUT}/man/rafdesk.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
@@ -52,7 +52,7 @@ if(RAF_GZIP)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${RAF_DOC_DIR})
 if(TARGET rafdesk)
-  install(FILES ${PROJECT_SOURCE_DIR}/ui/rafdesk.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+  install(FILES ${PROJECT_SOURCE_DIR}/ui/app/rafdesk.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
           RENAME io.github.rafdesk.RafDesk.metainfo.xml)
 endif()
 

@@ -17,7 +17,7 @@ def main(root: pathlib.Path) -> int:
     problems = []
     for layer, rank in RANK.items():
         for path in sorted((root / layer).rglob("*")):
-            if path.suffix not in (".h", ".cc", ".cpp"):
+            if path.suffix not in (".h", ".cc"):
                 continue
             for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
                 match = INCLUDE.match(line)

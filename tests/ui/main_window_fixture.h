@@ -24,7 +24,7 @@
 #include "tests/support/memory_area.h"
 #include "tests/support/temp_image.h"
 #include "tests/ui/scripted_prompts.h"
-#include "ui/main_window.h"
+#include "ui/windows/main_window.h"
 
 namespace rafui::testing {
 

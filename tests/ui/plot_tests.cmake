@@ -1,11 +1,11 @@
 # The plot of the windows (Qt Test) and the tool that takes the pictures of
 # the windows for the user guide; included by tests/ui/CMakeLists.txt.
-raf_add_qt_test(point_plot_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/point_plot_test.cpp
+raf_add_qt_test(point_plot_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/point_plot_test.cc
                 DEPENDS raf_test_support_lib raf_interchange raf_platform)
 target_compile_definitions(point_plot_test PRIVATE
   RAF_UI_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
 
-add_executable(raf_window_pictures ${CMAKE_CURRENT_LIST_DIR}/window_pictures.cpp)
+add_executable(raf_window_pictures ${CMAKE_CURRENT_LIST_DIR}/window_pictures.cc)
 target_link_libraries(raf_window_pictures PRIVATE raf_ui raf_cli raf_test_support_lib Qt6::Test)
 target_include_directories(raf_window_pictures PRIVATE ${PROJECT_SOURCE_DIR})
 # The pictures are the Linux windows' (the Windows build has its own

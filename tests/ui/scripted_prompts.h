@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "ui/prompts.h"
+#include "ui/dialogs/prompts.h"
 
 namespace rafui {
 

@@ -15,7 +15,7 @@
 #include "store/fixed_value.h"
 #include "store/record_area.h"
 #include "tests/support/temp_image.h"
-#include "ui/point_grid.h"
+#include "ui/grid/point_grid.h"
 
 namespace rafui::testing {
 

@@ -4,7 +4,7 @@
 # the CLI (raf_cli, run in-process) gives for the same work.
 foreach(test point_grid_test job_viewer_test point_output_test coordinate_edit_test
              exchange_dialogs_test)
-  raf_add_qt_test(${test} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${test}.cpp
+  raf_add_qt_test(${test} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${test}.cc
                   DEPENDS raf_test_support_lib raf_interchange raf_platform)
   target_compile_definitions(${test} PRIVATE
     RAF_UI_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
@@ -14,4 +14,4 @@ foreach(test point_output_test coordinate_edit_test exchange_dialogs_test)
 endforeach()
 # The real format-choice and encoding dialogs of QtPrompts.
 raf_add_qt_test(format_choice_dialogs_test
-                SOURCES ${CMAKE_CURRENT_LIST_DIR}/format_choice_dialogs_test.cpp)
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/format_choice_dialogs_test.cc)

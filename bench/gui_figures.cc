@@ -1,0 +1,432 @@
+// raf_gui_figures: the windows of rafdesk on a full card (128 jobs, 3072
+// known points, 64 feature codes, every slot used), timed in-process on the
+// platform Qt is given (offscreen unless QT_QPA_PLATFORM says otherwise),
+// through the windows' public entry points with a scripted Prompts:
+//
+//   start-up        process start to the main window painted: the program
+//                   runs itself with --start CARD, which does what rafdesk
+//                   IMAGE does (rafdesk_main.cc) and prints the monotonic
+//                   clock at the main window's first paint; the parent takes
+//                   the clock just before it spawns the child
+//   job viewer      ViewJOBButtonClick on SURVEY (3072 records) to the
+//                   viewer painted
+//   point output    OutputPoints on POINTS (3072 points) to the window painted
+//   save            "另 存 为" of those 3072 points in each format, the file
+//                   replaced atomically
+//   plot            the point output window's plot of those 3072 points:
+//                   a wheel notch about the centre, a drag of 15 pixels and
+//                   fit all, each from the event to the plot repainted, with
+//                   every point in view and zoomed in 6x, for the job's
+//                   points and for a lattice of 3072 points typed into the
+//                   grid (the most labels)
+//   import          ImportCoordButtonClick into the empty job of a card with
+//                   3072 free slots: to the coordinate edit window painted,
+//                   then OK to the 3072 records stored and synced and the
+//                   main window's lists rebuilt
+//
+// A window is closed (or OK pressed) from the event loop right after its
+// first paint, so each figure runs from the user's click to what the user
+// then sees. Peak memory is the maximum resident set size of the start-up
+// child and of this process after all of the above. Prints a Markdown
+// table; every figure is checked (records stored, file written) and a
+// failure ends the program with 1.
+//
+//   raf_gui_figures [--runs N]
+#include <QApplication>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QPushButton>
+#include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "bench/bench_card.h"
+#include "tests/ui/scripted_prompts.h"
+#include "ui/windows/main_window.h"
+#include "ui/windows/point_output.h"
+#include "ui/grid/point_grid.h"
+#include "ui/plot/point_plot.h"
+#include "interchange/coordinate_file.h"
+#include "ui/dialogs/qt_prompts.h"
+#include "ui/windows/secondary_windows.h"
+#include "ui/widgets/ui_font.h"
+
+extern char** environ;
+
+namespace rafbench {
+namespace {
+
+double NowMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "raf_gui_figures: %s\n", what.c_str());
+  std::exit(1);
+}
+
+// Runs `then` once, from the event loop, just after the first paint of a
+// visible window of the class named (as moc names it, "rafui::TForm5"): the
+// whole backing store has then been painted and flushed. painted_at is the
+// clock at that moment.
+class FirstPaint : public QObject {
+ public:
+  FirstPaint(const char* window_class, std::function<void(QWidget*)> then)
+      : class_(window_class), then_(std::move(then)) {
+    qApp->installEventFilter(this);
+  }
+  ~FirstPaint() override { qApp->removeEventFilter(this); }
+
+  double painted_at = 0;
+  bool Fired() const { return fired_; }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (fired_ || event->type() != QEvent::Paint || !object->isWidgetType()) return false;
+    QWidget* window = static_cast<QWidget*>(object)->window();
+    if (!window->inherits(class_) || !window->isVisible()) return false;
+    fired_ = true;
+    QTimer::singleShot(0, window, [this, window] {
+      painted_at = NowMs();
+      then_(window);
+    });
+    return false;
+  }
+
+ private:
+  const char* class_;
+  std::function<void(QWidget*)> then_;
+  bool fired_ = false;
+};
+
+// The application as rafdesk_main.cc sets it up.
+void SetUpApplication() {
+  QApplication::setApplicationName(QStringLiteral("rafdesk"));
+  QApplication::setApplicationDisplayName(QStringLiteral("RAF Desk"));
+  QApplication::setDesktopFileName(QStringLiteral("rafdesk"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/rafdesk/rafdesk.svg")));
+  QApplication::setFont(rafui::UiFont());
+}
+
+// --start CARD: rafdesk CARD, ending at the main window's first paint.
+int StartUpChild(int argc, char** argv) {
+  QApplication app(argc, argv);
+  SetUpApplication();
+  rafui::QtPrompts prompts;
+  rafui::TForm1 window(prompts);
+  FirstPaint shown("rafui::TForm1", [&](QWidget*) {
+    std::printf("%.6f %d\n", NowMs(), window.Mounted() ? 1 : 0);
+    std::fflush(stdout);
+    QApplication::quit();
+  });
+  window.FormCreate({}, QString::fromLocal8Bit(argv[2]));
+  window.show();
+  return QApplication::exec();
+}
+
+struct Figure {
+  std::string name;
+  double target_ms;
+  std::vector<double> ms;
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Start-up: the child's paint clock less the clock before the spawn. The
+// largest maximum resident set size of the children goes to peak_kib.
+Figure StartUp(const std::string& self, const std::string& card, int runs, long& peak_kib) {
+  Figure figure{"start-up to the main window painted (full card)", 300, {}};
+  for (int run = -2; run < runs; ++run) {  // two runs to warm the caches
+    int out[2];
+    if (pipe(out) != 0) Fail("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const char* args[] = {self.c_str(), "--start", card.c_str(), nullptr};
+    const double start = NowMs();
+    pid_t pid;
+    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, const_cast<char**>(args), environ) != 0) {
+      Fail("cannot start " + self);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char line[128] = {};
+    ssize_t got = 0, n;
+    while (got < static_cast<ssize_t>(sizeof line) - 1 &&
+           (n = read(out[0], line + got, sizeof line - 1 - got)) > 0) {
+      got += n;
+    }
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    double painted = 0;
+    int mounted = 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        std::sscanf(line, "%lf %d", &painted, &mounted) != 2 || mounted != 1) {
+      Fail("the start-up child failed or did not mount the card");
+    }
+    peak_kib = std::max(peak_kib, usage.ru_maxrss);
+    if (run >= 0) figure.ms.push_back(painted - start);
+  }
+  return figure;
+}
+
+void SelectLine(QListView* list, int line) {
+  list->selectionModel()->setCurrentIndex(list->model()->index(line, 0),
+                                          QItemSelectionModel::ClearAndSelect);
+}
+
+// The main window on a card, mounted through the open dialog as a user
+// would choose it, shown and painted.
+void Choose(rafui::TForm1& main, rafui::ScriptedPrompts& prompts, const std::string& path) {
+  prompts.files.push_back({QString::fromStdString(path), 1});
+  main.SelRAFButtonClick();
+  if (!main.Mounted()) Fail("the main window did not mount " + path);
+  main.show();
+  QApplication::processEvents();
+}
+
+Figure JobViewer(rafui::TForm1& main, int runs) {
+  Figure figure{"job viewer on 3072 records, click to painted", 16, {}};
+  for (int run = 0; run < runs; ++run) {
+    SelectLine(main.JOBListBox, main.Area().PositionOfJob(kSurveyJob));
+    FirstPaint painted("rafui::TForm5", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    const double start = NowMs();
+    main.ViewJOBButtonClick();
+    if (!painted.Fired()) Fail("the job viewer was not shown");
+    figure.ms.push_back(painted.painted_at - start);
+  }
+  return figure;
+}
+
+Figure PointOutput(rafui::TForm1& main, rafui::Prompts& prompts, int runs) {
+  Figure figure{"point output on 3072 points, click to painted", 16, {}};
+  for (int run = 0; run < runs; ++run) {
+    FirstPaint painted("rafui::TForm6", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    const double start = NowMs();
+    rafui::OutputPoints(&main, main.Area(), prompts, kPointsJob);
+    if (!painted.Fired()) Fail("the point output window was not shown");
+    figure.ms.push_back(painted.painted_at - start);
+  }
+  return figure;
+}
+
+std::vector<Figure> Saves(rafui::TForm1& main, rafui::ScriptedPrompts& prompts,
+                          const CardOnDisk& folder, int runs) {
+  rafui::TForm6 window(main.Area(), prompts, kPointsJob, &main);
+  window.show();
+  QApplication::processEvents();
+  std::vector<Figure> figures;
+  for (int f = 1; f <= raf::kFormatCount; ++f) {
+    const auto format = static_cast<raf::ExchangeFormat>(f);
+    Figure figure{std::string("save of 3072 points as ") + raf::FormatName(format), 16, {}};
+    const std::string path = folder.File(std::string("SAVED.") + raf::FormatName(format));
+    const std::string expected = CoordinateText(format);
+    for (int run = 0; run < runs; ++run) {
+      prompts.files.push_back({QString::fromStdString(path), f});
+      const double start = NowMs();
+      window.ImButton2Click();
+      figure.ms.push_back(NowMs() - start);
+      if (raftest::ReadWholeFile(path) != expected) Fail("the saved " + path + " is not the export");
+    }
+    figures.push_back(std::move(figure));
+  }
+  return figures;
+}
+
+// The plot beside the grid of 3072 points: each figure from the user's
+// event to the plot repainted (repaint() paints at once).
+std::vector<Figure> PlotRedraws(rafui::TForm1& main, rafui::Prompts& prompts, int runs) {
+  rafui::TForm6 window(main.Area(), prompts, kPointsJob, &main);
+  window.show();
+  QApplication::processEvents();
+  rafui::PointPlot& plot = window.Plot();
+  if (plot.Points().size() != kFullFile) Fail("the plot does not hold 3072 points");
+  const QPointF centre(plot.width() / 2.0, plot.height() / 2.0);
+  auto wheel = [&](int delta) {
+    QWheelEvent event(centre, plot.mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&plot, &event);
+  };
+  auto mouse = [&](QEvent::Type type, QPointF at) {
+    QMouseEvent event(type, at, plot.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&plot, &event);
+  };
+  QPushButton* fit = window.findChild<QPushButton*>(QStringLiteral("PlotFitButton"));
+  std::vector<Figure> figures;
+  // The job's points lie along a line; a lattice of 64 x 48 points 2 m
+  // apart, typed into the grid, puts a label at every place that has room.
+  std::vector<raf::PointRow> lattice;
+  for (int i = 0; i < kFullFile; ++i) {
+    raf::PointRow row;
+    row.name = 'L';
+    row.name += std::to_string(i);
+    row.n = std::to_string(1000 + 2 * (i / 64));
+    row.n += ".000";
+    row.e = std::to_string(5000 + 2 * (i % 64));
+    row.e += ".000";
+    row.z = "0.000";
+    lattice.push_back(std::move(row));
+  }
+  for (int pass = 0; pass < 4; ++pass) {
+    const int notches = pass % 2 == 0 ? 0 : 8;
+    if (pass == 2) {
+      window.Grid().Model().SetRows(lattice);
+      if (plot.Points().size() != kFullFile) Fail("the plot does not hold the lattice");
+    }
+    fit->click();
+    for (int i = 0; i < notches; ++i) wheel(120);
+    plot.repaint();
+    const std::string where = std::string(pass < 2 ? "the job" : "a lattice") +
+                              (notches == 0 ? ", all in view, " : ", zoomed 6x, ") +
+                              std::to_string(plot.LabelledRows().size()) + " labels";
+    Figure zoom{"plot of 3072 points (" + where + "): wheel notch to repainted", 16, {}};
+    Figure pan{"plot of 3072 points (" + where + "): 15-pixel drag to repainted", 16, {}};
+    for (int run = 0; run < runs; ++run) {
+      for (int delta : {120, -120}) {
+        const double start = NowMs();
+        wheel(delta);
+        plot.repaint();
+        zoom.ms.push_back(NowMs() - start);
+      }
+      mouse(QEvent::MouseButtonPress, centre);
+      for (double dx : {15.0, 0.0}) {
+        const double start = NowMs();
+        mouse(QEvent::MouseMove, centre + QPointF(dx, 0));
+        plot.repaint();
+        pan.ms.push_back(NowMs() - start);
+      }
+      mouse(QEvent::MouseButtonRelease, centre);
+    }
+    figures.push_back(std::move(zoom));
+    figures.push_back(std::move(pan));
+  }
+  Figure fitted{"plot of 3072 points: fit all to repainted", 16, {}};
+  for (int run = 0; run < runs; ++run) {
+    wheel(480);
+    const double start = NowMs();
+    fit->click();
+    plot.repaint();
+    fitted.ms.push_back(NowMs() - start);
+  }
+  figures.push_back(std::move(fitted));
+  return figures;
+}
+
+std::vector<Figure> Imports(rafui::TForm1& main, rafui::ScriptedPrompts& prompts, int runs) {
+  Figure opened{"import of 3072 points: click to coordinate edit painted", 16, {}};
+  Figure stored{"import of 3072 points: OK to stored, synced, lists rebuilt", 16, {}};
+  Figure whole{"import of 3072 points: both together", 16, {}};
+  for (int run = 0; run < runs; ++run) {
+    CardOnDisk card(CardKind::kRoomy);
+    Choose(main, prompts, card.path());
+    SelectLine(main.JOBListBox, main.Area().PositionOfJob(kEmptyJob));
+    const std::string file = card.File("POINTS.bdt");
+    raftest::WriteWholeFile(file, CoordinateText(raf::ExchangeFormat::kBdt));
+    prompts.files.push_back({QString::fromStdString(file), 1});
+    FirstPaint painted("rafui::TForm4", [](QWidget* w) {
+      w->findChild<QPushButton*>(QStringLiteral("ImButton1"))->click();
+    });
+    main.ImportFormatIndex = 1;
+    const double start = NowMs();
+    main.ImportCoordButtonClick();
+    const double end = NowMs();
+    if (!painted.Fired() || main.Area().RecordCount(kEmptyJob) != kFullFile) {
+      Fail("the import did not store 3072 points");
+    }
+    opened.ms.push_back(painted.painted_at - start);
+    stored.ms.push_back(end - painted.painted_at);
+    whole.ms.push_back(end - start);
+    main.Area().CloseArea();
+  }
+  return {opened, stored, whole};
+}
+
+void Print(const std::vector<Figure>& figures, long child_kib, long self_kib) {
+  std::printf("| figure | median ms | min ms | max ms | target | |\n");
+  std::printf("|---|---:|---:|---:|---:|---|\n");
+  for (const Figure& f : figures) {
+    const double median = Median(f.ms);
+    std::printf("| %s | %.2f | %.2f | %.2f | %.0f ms | %s |\n", f.name.c_str(), median,
+                *std::min_element(f.ms.begin(), f.ms.end()),
+                *std::max_element(f.ms.begin(), f.ms.end()), f.target_ms,
+                median <= f.target_ms ? "met" : "missed");
+  }
+  for (auto [name, kib] : {std::pair{"start-up child (max RSS)", child_kib},
+                           std::pair{"this process after every figure (max RSS)", self_kib}}) {
+    std::printf("| peak memory, %s | %.1f MiB | | | 120 MiB | %s |\n", name, kib / 1024.0,
+                kib <= 120 * 1024 ? "met" : "missed");
+  }
+}
+
+int Figures(int argc, char** argv, int runs) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Each action is journaled as in use, into a temporary state folder.
+  raftest::TempFolder state;
+  qputenv("XDG_STATE_HOME", state.path().string().c_str());
+  QApplication app(argc, argv);
+  SetUpApplication();
+  CardOnDisk full(CardKind::kFull);
+  full.area().CloseArea();  // the main window opens the file itself
+
+  std::vector<Figure> figures;
+  long child_kib = 0;
+  figures.push_back(StartUp(argv[0], full.path(), runs, child_kib));
+
+  rafui::ScriptedPrompts prompts;
+  rafui::TForm1 main(prompts);
+  Choose(main, prompts, full.path());
+  figures.push_back(JobViewer(main, runs));
+  figures.push_back(PointOutput(main, prompts, runs));
+  for (Figure& f : Saves(main, prompts, full, runs)) figures.push_back(std::move(f));
+  for (Figure& f : PlotRedraws(main, prompts, runs)) figures.push_back(std::move(f));
+  for (Figure& f : Imports(main, prompts, runs)) figures.push_back(std::move(f));
+  if (!prompts.Texts("notice").isEmpty() || !prompts.Texts("message").isEmpty()) {
+    Fail("a window showed a notice or message: " + prompts.shown.back().text.toStdString());
+  }
+  rusage self{};
+  getrusage(RUSAGE_SELF, &self);
+  Print(figures, child_kib, self.ru_maxrss);
+  return 0;
+}
+
+}  // namespace
+}  // namespace rafbench
+
+int main(int argc, char** argv) {
+  // A window that never paints would leave its modal loop running for ever:
+  // the alarm ends the program instead (killed by SIGALRM, a failure).
+  if (argc == 3 && std::string(argv[1]) == "--start") {
+    alarm(30);
+    return rafbench::StartUpChild(argc, argv);
+  }
+  alarm(1200);
+  int runs = 10;
+  if (argc == 3 && std::string(argv[1]) == "--runs") runs = std::max(1, std::atoi(argv[2]));
+  else if (argc != 1) {
+    std::fprintf(stderr, "usage: raf_gui_figures [--runs N]\n");
+    return 2;
+  }
+  return rafbench::Figures(argc, argv, runs);
+}

@@ -1,0 +1,372 @@
+// The coordinate import: the open dialog and its remembered format, one file
+// of each readable format into the coordinate edit window, the two read
+// failures, OK storing complete rows (the same records as `raf import`), the
+// range refusal, and a target that fills up.
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <sstream>
+
+#include "cli/raf_command.h"
+#include "interchange/coordinate_file.h"
+#include "platform/cp936.h"
+#include "tests/support/memory_area.h"
+#include "tests/ui/scripted_prompts.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/actions/append_record_checked.h"
+#include "ui/dialogs/dialog_folders.h"
+#include "ui/windows/coordinate_edit.h"
+#include "ui/grid/point_grid.h"
+#include "ui/windows/secondary_windows.h"
+
+using namespace rafui;
+using rafui::testing::CardFixture;
+using rafui::testing::Cursor;
+using rafui::testing::FileBytes;
+using rafui::testing::PressKey;
+using rafui::testing::TypeText;
+
+namespace {
+
+QString Data(const char* name) {
+  return QStringLiteral(RAF_UI_TEST_DATA "/") + QString::fromLatin1(name);
+}
+
+// Rows of the grid as "name|N|E|Z", down to the last row that holds text.
+QStringList ShownRows(const PointGrid& grid) {
+  QStringList rows;
+  int last = -1;
+  for (int r = 0; r < grid.Model().rowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < grid.Model().columnCount(); ++c) cells << grid.Model().Cell(r, c);
+    rows << cells.join('|');
+    if (!cells.join(QString()).isEmpty()) last = r;
+  }
+  return rows.mid(0, last + 1);
+}
+
+// The viewer lines of the records of a file, decoded.
+QStringList StoredLines(raf::RecordArea& area, raf::FileNo file) {
+  QStringList lines;
+  for (const auto& record : area.ListRecords(file)) {
+    lines << (record ? QString::fromStdString(raf::ShowCp936(raf::RecordLine(*record)))
+                     : QStringLiteral("?"));
+  }
+  return lines;
+}
+
+int CliImport(const std::string& image, const char* job, int format, const QString& file) {
+  std::ostringstream out, err;
+  std::vector<std::string> args = {"import", image, job, std::to_string(format),
+                                   file.toStdString()};
+  return rafcli::RunRaf(args, out, err);
+}
+
+const QString kChinese = QString::fromUtf8("测站");
+
+}  // namespace
+
+class CoordinateEditTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void EachReadableFormat_data();
+  void EachReadableFormat();
+  void OpenDialogCancelled();
+  void ImportThroughTheDialogRemembersTheFormat();
+  void CancelStoresNothing();
+  void Scs2002WithoutItsLayout();
+  void ImportError_data();
+  void ImportError();
+  void FileOfMoreThan3072Lines();
+  void OutOfRangeRefusedAtOk();
+  void TypedRowsStored();
+  void OkOnEmptyGridStoresNothing();
+  void TargetWith3071Records();
+  void TargetAlreadyFull();
+  void IntoTheKnownPointFile();
+  void FailedTransferWhileStoring();
+
+ private:
+  std::unique_ptr<TForm4> Window(const QString& path, int format, raf::RecordArea& area,
+                                 raf::FileNo target);
+  void ClickOk(TForm4& window) { window.findChild<QPushButton*>("ImButton1")->click(); }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<CardFixture> card_;
+  std::unique_ptr<ScriptedPrompts> prompts_;
+  raf::FileNo job_ = 0;
+};
+
+void CoordinateEditTest::init() {
+  rafui::ForgetCoordinateFile();
+  dir_ = std::make_unique<QTemporaryDir>();
+  card_ = std::make_unique<CardFixture>();
+  prompts_ = std::make_unique<ScriptedPrompts>();
+  job_ = card_->NewJob("JOB1");
+}
+
+void CoordinateEditTest::cleanup() {
+  prompts_.reset();
+  card_.reset();
+  dir_.reset();
+}
+
+std::unique_ptr<TForm4> CoordinateEditTest::Window(const QString& path, int format,
+                                                   raf::RecordArea& area, raf::FileNo target) {
+  auto window = std::make_unique<TForm4>(area, *prompts_, path, raf::ExchangeFormat(format), target);
+  window->show();
+  return window;
+}
+
+void CoordinateEditTest::EachReadableFormat_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<int>("format");
+  QTest::addColumn<QStringList>("grid");
+  QTest::addColumn<QStringList>("stored");
+  const QString chinese_pt = "PT:   " + kChinese + ",-12.500,7.000,0.000";
+  QTest::newRow("bdt") << Data("import_points.bdt") << 1
+                       << QStringList{"P1|100.000|200.000|10.000", kChinese + "|-12.5|7|", "|||",
+                                      "P3|1.25|2.5|3"}
+                       << QStringList{"PT:   P1,100.000,200.000,10.000", chinese_pt,
+                                      "PT:   P3,1.250,2.500,3.000"};
+  QTest::newRow("pts") << Data("import_points.pts") << 2
+                       << QStringList{"P1|100.5|200.25|3", kChinese + "|-12.5|7|0", "P3|1.25|2.5|3"}
+                       << QStringList{"PT:   P1,100.500,200.250,3.000", chinese_pt,
+                                      "PT:   P3,1.250,2.500,3.000"};
+  QTest::newRow("scs2002")
+      << Data("import_points_scs2002.dat") << 3
+      << QStringList{"P1|100.500|200.250|3.000", kChinese + "|-12.500|7.000|0.000",
+                     "P3|1.250|2.500|3.000"}
+      << QStringList{"PT:   P1,100.500,200.250,3.000", chinese_pt, "PT:   P3,1.250,2.500,3.000"};
+  QTest::newRow("sv300") << Data("import_points_sv300.dat") << 4
+                         << QStringList{"P1|100.5|200.25|3", kChinese + "|-12.5|7|0",
+                                        "P3|1.25|2.5|3"}
+                         << QStringList{"PT:   P1,100.500,200.250,3.000", chinese_pt,
+                                        "PT:   P3,1.250,2.500,3.000"};
+  QTest::newRow("cass: empty line gives an unstored row")
+      << Data("import_points_cass.dat") << 5
+      << QStringList{"P1|100.5|200.25|3", kChinese + "|-12.5|7|0", "|0|0|0", "P3|1.25|2.5|3"}
+      << QStringList{"PT:   P1,100.500,200.250,3.000", chinese_pt, "PT:   P3,1.250,2.500,3.000"};
+  QTest::newRow("csv: head line stored as a point at 0")
+      << Data("import_points_head_line.csv") << 6
+      << QStringList{"name|N|E|Z", "P1|100.5|200.25|3", kChinese + "|-12.5|7|0.000"}
+      << QStringList{"PT:   name,0.000,0.000,0.000", "PT:   P1,100.500,200.250,3.000", chinese_pt};
+}
+
+void CoordinateEditTest::EachReadableFormat() {
+  QFETCH(QString, file);
+  QFETCH(int, format);
+  QFETCH(QStringList, grid);
+  QFETCH(QStringList, stored);
+  // The CLI imports the same file into a copy of the same card.
+  const QString copy = dir_->filePath("cli.RAF");
+  QVERIFY(QFile::copy(QString::fromStdString(card_->image.path()), copy));
+
+  auto window = Window(file, format, card_->area, job_);
+  QCOMPARE(window->windowTitle(), QString::fromUtf8("坐标编辑"));
+  QCOMPARE(window->Grid().Model().columnCount(), 4);
+  QCOMPARE(ShownRows(window->Grid()), grid);
+  QVERIFY(prompts_->shown.empty());
+  ClickOk(*window);
+  QCOMPARE(window->EditResult(), 1);
+  QVERIFY(!window->isVisible());
+  QCOMPARE(StoredLines(card_->area, job_), stored);
+
+  QCOMPARE(CliImport(copy.toStdString(), "#1", format, file), 0);
+  QCOMPARE(FileBytes(QString::fromStdString(card_->image.path())), FileBytes(copy));
+}
+
+void CoordinateEditTest::OpenDialogCancelled() {
+  int format = 3;
+  QCOMPARE(ImportCoordinates(nullptr, card_->area, *prompts_, job_, format), 0);
+  QCOMPARE(format, 3);
+  QCOMPARE(prompts_->dialogs.size(), size_t{1});
+  const FileDialogSpec& spec = prompts_->dialogs[0];
+  QCOMPARE(spec.filter, QString::fromUtf8(raf::kImportDialogFilter));
+  QCOMPARE(spec.default_suffix, QStringLiteral("BDT"));
+  QCOMPARE(spec.directory, rafui::DocumentsFolder());
+  QVERIFY(spec.directory != QCoreApplication::applicationDirPath());
+  QVERIFY(spec.title.isEmpty());
+}
+
+void CoordinateEditTest::ImportThroughTheDialogRemembersTheFormat() {
+  int format = 1;
+  prompts_->files = {{Data("import_points_cass.dat"), 5}};
+  QStringList shown;
+  QTimer::singleShot(0, [&] {
+    auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget());
+    QVERIFY(window);
+    shown = ShownRows(window->Grid());
+    window->findChild<QPushButton*>("ImButton1")->click();
+  });
+  QCOMPARE(ImportCoordinates(nullptr, card_->area, *prompts_, job_, format), 1);
+  QCOMPARE(format, 5);
+  QCOMPARE(shown.size(), 4);
+  QCOMPARE(card_->area.RecordCount(job_), 3);
+}
+
+void CoordinateEditTest::CancelStoresNothing() {
+  int format = 1;
+  prompts_->files = {{Data("import_points.bdt"), 1}};
+  QTimer::singleShot(0, [&] {
+    auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget());
+    QVERIFY(window);
+    window->findChild<QPushButton*>("ImButton2")->click();
+  });
+  QCOMPARE(ImportCoordinates(nullptr, card_->area, *prompts_, job_, format), 0);
+  QCOMPARE(card_->area.RecordCount(job_), 0);
+}
+
+void CoordinateEditTest::Scs2002WithoutItsLayout() {
+  auto window = Window(Data("scs2002_without_closing_e.dat"), 3, card_->area, job_);
+  QCOMPARE(prompts_->shown.size(), size_t{1});
+  QCOMPARE(prompts_->shown[0].kind, QStringLiteral("message"));
+  QCOMPARE(prompts_->shown[0].caption, QString::fromUtf8("警告"));
+  QCOMPARE(prompts_->shown[0].text, QString::fromUtf8("数据格式不符，无法导入！"));
+  QVERIFY(ShownRows(window->Grid()).isEmpty());
+  // The empty grid still takes typed rows.
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  window->Grid().setFocus();
+  window->Grid().MoveCursorTo(0, kNameColumn);
+  TypeText(window->Grid(), "q1");
+  PressKey(window->Grid(), Qt::Key_Tab);
+  TypeText(window->Grid(), "1");
+  PressKey(window->Grid(), Qt::Key_Tab);
+  TypeText(window->Grid(), "2");  // still being edited when OK is pressed
+  ClickOk(*window);
+  QCOMPARE(StoredLines(card_->area, job_), QStringList{"PT:   Q1,1.000,2.000,0.000"});
+}
+
+void CoordinateEditTest::ImportError_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<int>("format");
+  QTest::newRow("sv300 empty line") << Data("sv300_empty_line_inside.dat") << 4;
+  QTest::newRow("file missing") << Data("no_such_file.bdt") << 1;
+}
+
+void CoordinateEditTest::ImportError() {
+  QFETCH(QString, file);
+  QFETCH(int, format);
+  auto window = Window(file, format, card_->area, job_);
+  const QStringList messages = prompts_->Texts("message");
+  QCOMPARE(messages.size(), 2);
+  QCOMPARE(messages[0], QString::fromUtf8("导入错误！"));
+  QCOMPARE(prompts_->shown[0].caption, QString::fromUtf8("警告"));
+  QVERIFY(!messages[1].isEmpty());  // the failure in its own words
+  QVERIFY(ShownRows(window->Grid()).isEmpty());
+  ClickOk(*window);
+  QCOMPARE(window->EditResult(), 1);
+  QCOMPARE(card_->area.RecordCount(job_), 0);
+}
+
+void CoordinateEditTest::FileOfMoreThan3072Lines() {
+  QByteArray text;
+  for (int i = 1; i <= 3073; ++i) {
+    const QByteArray name = "P" + QByteArray::number(i);
+    text += name.leftJustified(18, ' ') + QByteArray("1.000").leftJustified(12, ' ') +
+            QByteArray::number(i) + ".000\r\n";
+  }
+  const QString path = dir_->filePath("long.bdt");
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(text);
+  file.close();
+  auto window = Window(path, 1, card_->area, job_);
+  const QStringList rows = ShownRows(window->Grid());
+  QCOMPARE(rows.size(), 3072);
+  QCOMPARE(rows.first(), QStringLiteral("P1|1.000|1.000|"));
+  QCOMPARE(rows.last(), QStringLiteral("P3072|1.000|3072.000|"));
+}
+
+void CoordinateEditTest::OutOfRangeRefusedAtOk() {
+  auto window = Window(Data("bdt_coordinate_out_of_range.bdt"), 1, card_->area, job_);
+  // Read from the file, the value is shown as it stands.
+  QCOMPARE(ShownRows(window->Grid()), (QStringList{"OK1|1|2|3", "FAR|1|12345678.9|3"}));
+  ClickOk(*window);
+  QCOMPARE(prompts_->Texts("message"),
+           QStringList{QString::fromStdString(raf::RangeCheckMessage({1, "12345678.9"}))});
+  QVERIFY(prompts_->Texts("message")[0].startsWith(QString::fromUtf8("第2行")));
+  QCOMPARE(Cursor(window->Grid()), QPoint(kEColumn, 1));
+  QCOMPARE(card_->area.RecordCount(job_), 0);  // nothing, not even the first row
+  QVERIFY(window->isVisible());
+  QCOMPARE(window->EditResult(), 0);
+}
+
+void CoordinateEditTest::TypedRowsStored() {
+  auto window = Window(Data("import_points.bdt"), 1, card_->area, job_);
+  PointGridModel& grid = window->Grid().Model();
+  grid.SetCell(0, kNameColumn, "");  // cleared: not stored
+  grid.SetCell(4, kNameColumn, "AB-1");
+  grid.SetCell(4, kNColumn, " 5 ");
+  grid.SetCell(4, kEColumn, "6");
+  ClickOk(*window);
+  QCOMPARE(StoredLines(card_->area, job_),
+           (QStringList{"PT:   " + kChinese + ",-12.500,7.000,0.000", "PT:   P3,1.250,2.500,3.000",
+                        "PT:   AB-1,5.000,6.000,0.000"}));
+}
+
+void CoordinateEditTest::OkOnEmptyGridStoresNothing() {
+  auto window = Window(Data("scs2002_without_closing_e.dat"), 3, card_->area, job_);
+  ClickOk(*window);
+  QCOMPARE(window->EditResult(), 1);
+  QCOMPARE(card_->area.RecordCount(job_), 0);
+}
+
+void CoordinateEditTest::TargetWith3071Records() {
+  raf::testing::MemoryArea memory;
+  const raf::FileNo job = memory.area.CreateJob("J");
+  for (int i = 0; i < 3071; ++i) memory.area.AppendRecord(job, raf::PointRecord("X", {}, {}, {}));
+  auto window = Window(Data("import_points.pts"), 2, memory.area, job);
+  ClickOk(*window);
+  QCOMPARE(memory.area.RecordCount(job), 3072);
+  QCOMPARE(prompts_->Texts("notice"), QStringList{QString::fromUtf8("文件已满，无法存贮全部数据！")});
+  QCOMPARE(window->EditResult(), 1);
+  QCOMPARE(StoredLines(memory.area, job).last(), QStringLiteral("PT:   P1,100.500,200.250,3.000"));
+}
+
+void CoordinateEditTest::TargetAlreadyFull() {
+  raf::testing::MemoryArea memory;
+  const raf::FileNo job = memory.area.CreateJob("J");
+  for (int i = 0; i < 3072; ++i) memory.area.AppendRecord(job, raf::PointRecord("X", {}, {}, {}));
+  auto window = Window(Data("import_points.pts"), 2, memory.area, job);
+  ClickOk(*window);
+  QCOMPARE(prompts_->Texts("notice"), QStringList{QString::fromUtf8("文件已满，无法存贮全部数据！")});
+  QCOMPARE(window->EditResult(), 0);  // row 1 could not be stored
+}
+
+void CoordinateEditTest::IntoTheKnownPointFile() {
+  const QString copy = dir_->filePath("cli.RAF");
+  QVERIFY(QFile::copy(QString::fromStdString(card_->image.path()), copy));
+  auto window = Window(Data("import_points_sv300.dat"), 4, card_->area, raf::kKnownPointFile);
+  ClickOk(*window);
+  QCOMPARE(card_->area.RecordCount(raf::kKnownPointFile), 3);
+  QCOMPARE(QString::fromStdString(card_->area.KnownPointLine(2)).simplified(),
+           QStringLiteral("P3 1.250 2.500 3.000"));
+  QCOMPARE(CliImport(copy.toStdString(), "--known", 4, Data("import_points_sv300.dat")), 0);
+  QCOMPARE(FileBytes(QString::fromStdString(card_->image.path())), FileBytes(copy));
+}
+
+void CoordinateEditTest::FailedTransferWhileStoring() {
+  raf::testing::MemoryArea memory;
+  const raf::FileNo job = memory.area.CreateJob("J");
+  auto window = Window(Data("import_points.pts"), 2, memory.area, job);
+  memory.state->Reset();
+  memory.state->fail_write = 1;
+  ClickOk(*window);
+  // One notice, and the result asks the main window to show what the card
+  // now holds even though row 1 failed.
+  QCOMPARE(prompts_->Texts("notice"), QStringList{QString::fromUtf8(kTransferFailedNotice)});
+  QCOMPARE(window->EditResult(), 1);
+  QVERIFY(!memory.area.HadTransferFailure());
+  QVERIFY(memory.area.RecordCount(job) <= 1);
+}
+
+QTEST_MAIN(CoordinateEditTest)
+#include "coordinate_edit_test.moc"

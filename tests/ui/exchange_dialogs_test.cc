@@ -1,0 +1,242 @@
+// The import with its format recognised ("所有坐标文件", the seventh entry)
+// and its encoding, a tie settled by the user from previews, and the saves
+// in UTF-8 and as the DXF with header (the eighth entry).
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <sstream>
+
+#include "cli/raf_command.h"
+#include "interchange/coordinate_file.h"
+#include "platform/cp936.h"
+#include "tests/ui/scripted_prompts.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/windows/coordinate_edit.h"
+#include "ui/grid/point_grid.h"
+#include "ui/windows/point_output.h"
+#include "ui/windows/secondary_windows.h"
+
+using namespace rafui;
+using rafui::testing::CardFixture;
+using rafui::testing::FileBytes;
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+// The first `count` grid rows as "name|N|E|Z".
+QStringList FirstRows(const PointGrid& grid, int count) {
+  QStringList rows;
+  for (int r = 0; r < count; ++r) {
+    QStringList cells;
+    for (int c = 0; c < 4; ++c) cells << grid.Model().Cell(r, c);
+    rows << cells.join('|');
+  }
+  return rows;
+}
+
+QStringList StoredLines(raf::RecordArea& area, raf::FileNo file) {
+  QStringList lines;
+  for (const auto& record : area.ListRecords(file)) {
+    lines << (record ? QString::fromStdString(raf::ShowCp936(raf::RecordLine(*record)))
+                     : QStringLiteral("?"));
+  }
+  return lines;
+}
+
+}  // namespace
+
+class ExchangeDialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void SpreadsheetUtf8CsvRecognised();
+  void TieIsTheUsersPick();
+  void RefusedBeforeAnyWindow_data();
+  void RefusedBeforeAnyWindow();
+  void SaveInUtf8AndDxfWithHeader_data();
+  void SaveInUtf8AndDxfWithHeader();
+
+ private:
+  QString Write(const char* name, const QByteArray& bytes) {
+    const QString path = dir_->filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+    return path;
+  }
+  // Runs the import; `seen` gets the window's title and first rows, and OK
+  // is pressed. 1 when the window stored something.
+  int Import(int& format, QString* title = nullptr, QStringList* rows = nullptr) {
+    QTimer::singleShot(0, [=] {
+      auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget());
+      if (window == nullptr) return;
+      if (title) *title = window->windowTitle();
+      if (rows) *rows = FirstRows(window->Grid(), 2);
+      window->findChild<QPushButton*>("ImButton1")->click();
+    });
+    const int result = ImportCoordinates(nullptr, card_->area, *prompts_, job_, format);
+    // Where no window came up, the answer above must not wait for the next one.
+    QCoreApplication::processEvents();
+    return result;
+  }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<CardFixture> card_;
+  std::unique_ptr<ScriptedPrompts> prompts_;
+  raf::FileNo job_ = 0;
+};
+
+void ExchangeDialogsTest::init() {
+  dir_ = std::make_unique<QTemporaryDir>();
+  card_ = std::make_unique<CardFixture>();
+  prompts_ = std::make_unique<ScriptedPrompts>();
+  job_ = card_->NewJob("JOB1");
+}
+
+void ExchangeDialogsTest::cleanup() {
+  prompts_.reset();
+  card_.reset();
+  dir_.reset();
+}
+
+void ExchangeDialogsTest::SpreadsheetUtf8CsvRecognised() {
+  const QString path =
+      Write("sheet.csv", kBom + QString::fromUtf8("点号,N,E,Z\r\n点1,100.5,200.5,3\r\n"
+                                                  "控制,1,2,3\r\n")
+                                    .toUtf8());
+  prompts_->files = {{path, raf::kRecogniseFormatIndex}};
+  int format = 1;
+  QString title;
+  QStringList rows;
+  QCOMPARE(Import(format, &title, &rows), 1);
+  QCOMPARE(format, raf::kRecogniseFormatIndex);  // remembered for the next import
+  QCOMPARE(title, QString::fromUtf8("坐标编辑 - CSV, UTF-8"));
+  QCOMPARE(rows,
+           (QStringList{QString::fromUtf8("点1|100.5|200.5|3"), QString::fromUtf8("控制|1|2|3")}));
+  QCOMPARE(StoredLines(card_->area, job_),
+           (QStringList{QString::fromUtf8("PT:   点1,100.500,200.500,3.000"),
+                        QString::fromUtf8("PT:   控制,1.000,2.000,3.000")}));
+  // Stored as code page 936: 点 is B5 E3.
+  QCOMPARE(card_->area.ListRecords(job_)[0]->at(1), uint8_t{0xB5});
+  // The open dialog offered the seven entries and the encodings, code page 936 first.
+  const FileDialogSpec& spec = prompts_->dialogs.at(0);
+  QCOMPARE(spec.filter, QString::fromUtf8(raf::kImportDialogFilter));
+  QCOMPARE(spec.encodings, OpenEncodings());
+  QVERIFY(prompts_->shown.size() == 1);  // the dialog alone: no message, no choice
+}
+
+void ExchangeDialogsTest::TieIsTheUsersPick() {
+  const QString path = Write("tie.txt", "P1,1,2,3,C\r\nP2,4,5,6,D\r\n");
+  // Cancelled: no window, nothing stored.
+  prompts_->files = {{path, raf::kRecogniseFormatIndex}};
+  int format = 1;
+  QCOMPARE(Import(format), 0);
+  QCOMPARE(card_->area.RecordCount(job_), 0);
+  QCOMPARE(prompts_->format_lists.size(), qsizetype{1});
+  const QList<FormatChoice>& offered = prompts_->format_lists[0];
+  QCOMPARE(offered.size(), qsizetype{2});
+  QCOMPARE(offered[0].name, QStringLiteral("PTS"));
+  QCOMPARE(offered[1].name, QStringLiteral("CSV"));
+  // Each preview as its format reads the rows: PTS is name,E,N.
+  QCOMPARE(offered[0].preview.at(0), (QStringList{"P1", "2", "1", "3"}));
+  QCOMPARE(offered[1].preview.at(0), (QStringList{"P1", "1", "2", "3"}));
+  QCOMPARE(offered[1].preview.size(), qsizetype{2});
+
+  // CSV picked: its reading goes into the window and is stored.
+  prompts_->files = {{path, raf::kRecogniseFormatIndex}};
+  prompts_->format_choices = {1};
+  QString title;
+  QCOMPARE(Import(format, &title), 1);
+  QCOMPARE(title, QString::fromUtf8("坐标编辑 - CSV"));
+  QCOMPARE(StoredLines(card_->area, job_),
+           (QStringList{"PT:   P1,1.000,2.000,3.000", "PT:   P2,4.000,5.000,6.000"}));
+}
+
+void ExchangeDialogsTest::RefusedBeforeAnyWindow_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("format");
+  QTest::addColumn<int>("encoding");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("no format fits") << QByteArray("survey notes\r\n") << 7 << 0
+                                  << QString::fromUtf8(
+                                         "无法识别文件的格式，请在文件类型中选择格式后再导入！");
+  QTest::newRow("a name code page 936 cannot hold")
+      << QByteArray("\"P1\",1,2,3\r\n\"P\xF0\x9F\x98\x80\",1,2,3\r\n") << 7 << 0
+      << QString::fromUtf8("第2行含有代码页936无法表示的字符，无法导入！");
+  QTest::newRow("UTF-8 chosen for code page 936 bytes, CSV given")
+      << QByteArray("\xB5\xE3,1,2,3\r\n") << 6 << 2
+      << QString::fromUtf8("第1行含有代码页936无法表示的字符，无法导入！");
+}
+
+void ExchangeDialogsTest::RefusedBeforeAnyWindow() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, format);
+  QFETCH(int, encoding);
+  QFETCH(QString, message);
+  prompts_->files = {{Write("in.txt", bytes), format, encoding}};
+  int index = 1;
+  // A format given still opens the window (empty, as for any unreadable file).
+  QTimer::singleShot(0, [] {
+    if (auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget())) {
+      window->findChild<QPushButton*>("ImButton2")->click();
+    }
+  });
+  QCOMPARE(ImportCoordinates(nullptr, card_->area, *prompts_, job_, index), 0);
+  QCoreApplication::processEvents();
+  QCOMPARE(prompts_->Texts("message"), QStringList{message});
+  QCOMPARE(card_->area.RecordCount(job_), 0);
+}
+
+void ExchangeDialogsTest::SaveInUtf8AndDxfWithHeader_data() {
+  QTest::addColumn<int>("index");
+  QTest::addColumn<int>("encoding");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("csv, code page 936") << 6 << 0
+                                      << QByteArray(
+                                             "\"\xB5\xE3"
+                                             "1\",\"1.000\",\"2.000\",\"3.000\"\r\n");
+  QTest::newRow("csv, UTF-8 with its mark")
+      << 6 << 1 << kBom + QString::fromUtf8("\"点1\",\"1.000\",\"2.000\",\"3.000\"\r\n").toUtf8();
+  QTest::newRow("pts, UTF-8 without a mark")
+      << 2 << 1 << QString::fromUtf8("点1,2.000,1.000,3.000,\r\n").toUtf8();
+  const raf::PointLine line = *raf::MakePointLine(
+      "\xB5\xE3"
+      "1",
+      "", "1.000", "2.000", "3.000");
+  const std::string header = raf::WriteDxfWithHeader({line});
+  QTest::newRow("dxf with header") << 8 << 0 << QByteArray(header.data(), qsizetype(header.size()));
+  QTest::newRow("dxf with header refuses UTF-8") << 8 << 1 << QByteArray();
+}
+
+void ExchangeDialogsTest::SaveInUtf8AndDxfWithHeader() {
+  QFETCH(int, index);
+  QFETCH(int, encoding);
+  QFETCH(QByteArray, bytes);
+  card_->AppendPoint(job_,
+                     "\xB5\xE3"
+                     "1",
+                     "1", "2", "3");
+  TForm6 window(card_->area, *prompts_, job_);
+  window.show();
+  const QString path = dir_->filePath("out.txt");
+  prompts_->files = {{path, index, encoding}};
+  window.findChild<QPushButton*>("ImButton1")->click();
+  QCOMPARE(prompts_->dialogs.at(0).filter, QString::fromUtf8(raf::kExportDialogFilter));
+  QCOMPARE(window.SaveIndex(), index);
+  if (bytes.isEmpty()) {
+    QVERIFY(!window.SavedOnce());
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(prompts_->Texts("message").size(), qsizetype{1});
+    return;
+  }
+  QVERIFY(window.SavedOnce());
+  QCOMPARE(FileBytes(path), bytes);
+}
+
+QTEST_MAIN(ExchangeDialogsTest)
+#include "exchange_dialogs_test.moc"

@@ -1,0 +1,286 @@
+// The job viewer: its caption and numbered lines, the deletion of a record
+// with its question and reselection, a record the tables count but cannot
+// locate, a failed transfer, and the way to the point output window.
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "tests/support/memory_area.h"
+#include "tests/ui/scripted_prompts.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/actions/append_record_checked.h"
+#include "ui/windows/job_viewer.h"
+#include "ui/windows/point_output.h"
+#include "ui/windows/secondary_windows.h"
+
+using namespace rafui;
+using rafui::testing::CardFixture;
+using rafui::testing::KindRecord;
+
+namespace {
+
+QStringList Lines(TForm5& window) {
+  auto* list = window.findChild<QListView*>("ListBox1");
+  QStringList lines;
+  for (int i = 0; i < list->model()->rowCount(); ++i) {
+    lines << list->model()->index(i, 0).data().toString();
+  }
+  return lines;
+}
+
+QStringList StoredNames(raf::RecordArea& area, raf::FileNo job) {
+  QStringList names;
+  for (uint16_t n = 0; n < area.RecordCount(job); ++n) {
+    names << QString::fromStdString(area.RecordName(job, n));
+  }
+  return names;
+}
+
+void Select(TForm5& window, int line) {
+  auto* list = window.findChild<QListView*>("ListBox1");
+  list->selectionModel()->setCurrentIndex(list->model()->index(line, 0),
+                                          QItemSelectionModel::ClearAndSelect);
+}
+
+QString Caption(const char* job, int count) {
+  return QString::fromUtf8("查阅工作文件:%1 (记录总数:%2)").arg(QString::fromUtf8(job)).arg(count);
+}
+
+}  // namespace
+
+class JobViewerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void CaptionAndLines();
+  void EmptyJob();
+  void Delete_data();
+  void Delete();
+  void DeleteOnlyRecord();
+  void EmptyNameQuestion();
+  void RecordTheTablesCannotLocate();
+  void NamesDecodedFromCodePage936();
+  void FailedTransferOnDelete();
+  void CardThatStopsAnswering();
+  void ViewJobOpensThePointOutputWindow();
+
+ private:
+  std::unique_ptr<CardFixture> card_;
+  std::unique_ptr<ScriptedPrompts> prompts_;
+};
+
+void JobViewerTest::init() {
+  card_ = std::make_unique<CardFixture>();
+  prompts_ = std::make_unique<ScriptedPrompts>();
+}
+
+void JobViewerTest::cleanup() {
+  prompts_.reset();
+  card_.reset();
+}
+
+void JobViewerTest::CaptionAndLines() {
+  const raf::FileNo job = card_->NewJob("JOB1");
+  card_->AppendPoint(job, "K7", "1", "2", "3");
+  const raf::JobRecord crd = KindRecord(0, "A1", "WALL", "100", "200.5", "-0.25");
+  card_->area.AppendRecord(job, crd);
+  raf::JobRecord unknown = KindRecord(9, "X", "");
+  card_->area.AppendRecord(job, unknown);
+
+  TForm5 window(card_->area, *prompts_, job);
+  window.show();
+  QCOMPARE(window.windowTitle(), Caption("JOB1", 3));
+  QCOMPARE(Lines(window), (QStringList{"PT:   K7,1.000,2.000,3.000",
+                                       QString::fromStdString(raf::RecordLine(crd)),
+                                       "Unknown Record"}));
+  QVERIFY(Lines(window)[1].startsWith("CRD:  A1,"));
+  QVERIFY(Lines(window)[1].endsWith(",100.000,200.500,-0.250,WALL"));
+  QCOMPARE(window.SelectedLine(), 0);
+}
+
+void JobViewerTest::EmptyJob() {
+  const raf::FileNo job = card_->NewJob("E");
+  TForm5 window(card_->area, *prompts_, job);
+  window.show();
+  QCOMPARE(window.windowTitle(), Caption("E", 0));
+  QVERIFY(Lines(window).isEmpty());
+  QCOMPARE(window.SelectedLine(), -1);
+  window.findChild<QPushButton*>("ImButton1")->click();
+  QVERIFY(prompts_->shown.empty());
+}
+
+void JobViewerTest::Delete_data() {
+  QTest::addColumn<int>("selected");
+  QTest::addColumn<bool>("yes");
+  QTest::addColumn<QStringList>("remaining");
+  QTest::addColumn<int>("selected_after");
+  QTest::newRow("middle: same position, now the next record")
+      << 1 << true << QStringList{"P1", "P3"} << 1;
+  QTest::newRow("first") << 0 << true << QStringList{"P2", "P3"} << 0;
+  QTest::newRow("last: selects the first line") << 2 << true << QStringList{"P1", "P2"} << 0;
+  QTest::newRow("answered No: nothing changes")
+      << 1 << false << QStringList{"P1", "P2", "P3"} << 1;
+}
+
+void JobViewerTest::Delete() {
+  QFETCH(int, selected);
+  QFETCH(bool, yes);
+  QFETCH(QStringList, remaining);
+  QFETCH(int, selected_after);
+  const raf::FileNo job = card_->NewJob("JOB1");
+  for (const char* name : {"P1", "P2", "P3"}) card_->AppendPoint(job, name, "1", "2", "3");
+
+  TForm5 window(card_->area, *prompts_, job);
+  window.show();
+  Select(window, selected);
+  prompts_->answers = {yes};
+  window.findChild<QPushButton*>("ImButton1")->click();
+
+  QCOMPARE(prompts_->shown.size(), size_t{1});
+  QCOMPARE(prompts_->shown[0].kind, QStringLiteral("ask"));
+  QCOMPARE(prompts_->shown[0].caption, QString::fromUtf8("工作文件"));
+  QCOMPARE(prompts_->shown[0].text,
+           QString::fromUtf8("删除点号为P%1的记录吗？").arg(selected + 1));
+  QCOMPARE(StoredNames(card_->area, job), remaining);
+  QStringList lines;
+  for (const QString& name : remaining) lines << "PT:   " + name + ",1.000,2.000,3.000";
+  QCOMPARE(Lines(window), lines);
+  QCOMPARE(window.windowTitle(), Caption("JOB1", static_cast<int>(remaining.size())));
+  QCOMPARE(window.SelectedLine(), selected_after);
+  // What the viewer shows is on the card: a fresh area reads the same.
+  raf::RecordArea again;
+  QVERIFY(again.OpenArea(card_->image.path()));
+  again.Mount();
+  QCOMPARE(StoredNames(again, job), remaining);
+}
+
+void JobViewerTest::DeleteOnlyRecord() {
+  const raf::FileNo job = card_->NewJob("ONE");
+  card_->AppendPoint(job, "P1", "1", "2", "3");
+  TForm5 window(card_->area, *prompts_, job);
+  window.show();
+  prompts_->answers = {true};
+  window.findChild<QPushButton*>("ImButton1")->click();
+  QVERIFY(Lines(window).isEmpty());
+  QCOMPARE(window.SelectedLine(), -1);
+  QCOMPARE(window.windowTitle(), Caption("ONE", 0));
+  QCOMPARE(card_->area.RecordCount(job), 0);
+}
+
+void JobViewerTest::EmptyNameQuestion() {
+  const raf::FileNo job = card_->NewJob("J");
+  card_->AppendPoint(job, "", "1", "2", "3");
+  TForm5 window(card_->area, *prompts_, job);
+  window.show();
+  window.findChild<QPushButton*>("ImButton1")->click();
+  QCOMPARE(prompts_->Texts("ask"), QStringList{QString::fromUtf8("删除点号为的记录吗？")});
+  QCOMPARE(card_->area.RecordCount(job), 1);
+}
+
+void JobViewerTest::RecordTheTablesCannotLocate() {
+  const raf::FileNo job = card_->NewJob("J");
+  card_->AppendPoint(job, "P1", "1", "2", "3");
+  card_->AppendPoint(job, "P2", "4", "5", "6");
+  // The job directory claims a third record that no slot holds; the slot
+  // after P2 holds bytes of an earlier record that must not be shown.
+  card_->area.CloseArea();
+  card_->image.PokeU16(raf::kJobDirectoryOffset + raf::kJobEntrySize * job + raf::kJobNameField, 3);
+  const raf::JobRecord stale = raf::PointRecord("STALE", {9, 0}, {9, 0}, {9, 0});
+  card_->image.PokeBytes(raf::kHeaderSize + 2 * raf::kRecordSize,
+                         std::vector<uint8_t>(stale.begin(), stale.end()));
+  QVERIFY(card_->area.OpenArea(card_->image.path()));
+  card_->area.Mount();
+
+  TForm5 window(card_->area, *prompts_, job);
+  window.show();
+  QCOMPARE(window.windowTitle(), Caption("J", 3));
+  QCOMPARE(Lines(window), (QStringList{"PT:   P1,1.000,2.000,3.000", "PT:   P2,4.000,5.000,6.000",
+                                       QString::fromUtf8(kMissingRecordLine)}));
+  // Deleting it is refused by the store: the list stays as it is.
+  Select(window, 2);
+  prompts_->answers = {true};
+  window.findChild<QPushButton*>("ImButton1")->click();
+  QCOMPARE(Lines(window).size(), 3);
+  QCOMPARE(window.windowTitle(), Caption("J", 3));
+}
+
+void JobViewerTest::NamesDecodedFromCodePage936() {
+  const raf::FileNo job = card_->NewJob("X");
+  card_->area.AppendRecord(job, KindRecord(0, "\xB2\xE2\xC1\xBF", "", "1", "2", "3"));  // 测量
+  TForm5 window(card_->area, *prompts_, job);
+  window.show();
+  QCOMPARE(Lines(window), QStringList{QString::fromUtf8("CRD:  测量,0.000,1.000,2.000,3.000")});
+}
+
+void JobViewerTest::FailedTransferOnDelete() {
+  raf::testing::MemoryArea memory;
+  const raf::FileNo job = memory.area.CreateJob("J");
+  for (const char* name : {"P1", "P2"}) {
+    memory.area.AppendRecord(job, raf::PointRecord(name, {1, 0}, {2, 0}, {3, 0}));
+  }
+  TForm5 window(memory.area, *prompts_, job);
+  window.show();
+  memory.state->Reset();
+  memory.state->fail_write = 1;
+  prompts_->answers = {true};
+  window.findChild<QPushButton*>("ImButton1")->click();
+  QCOMPARE(prompts_->Texts("notice"), QStringList{QString::fromUtf8(kTransferFailedNotice)});
+  QVERIFY(!memory.area.HadTransferFailure());  // reported once, then cleared
+  // The lines are what the card now holds, read again.
+  const int count = memory.area.RecordCount(job);
+  QCOMPARE(Lines(window).size(), count);
+  QCOMPARE(window.windowTitle(), Caption("J", count));
+}
+
+void JobViewerTest::CardThatStopsAnswering() {
+  raf::testing::MemoryArea memory;
+  const raf::FileNo job = memory.area.CreateJob("J");
+  memory.area.AppendRecord(job, raf::PointRecord("P1", {1, 0}, {2, 0}, {3, 0}));
+  TForm5 window(memory.area, *prompts_, job);
+  window.show();
+  memory.state->Reset();
+  memory.state->fail_read = 1;
+  memory.state->from_then_on = true;
+  prompts_->answers = {true};
+  window.findChild<QPushButton*>("ImButton1")->click();
+  QCOMPARE(prompts_->Texts("notice"), QStringList{QString::fromUtf8(kTransferFailedNotice)});
+  // The tables could not be read again: nothing is shown or offered, and
+  // the failure stays flagged for the main window.
+  QVERIFY(Lines(window).isEmpty());
+  QVERIFY(!window.findChild<QPushButton*>("ImButton1")->isEnabled());
+  QVERIFY(!window.findChild<QPushButton*>("ImButton2")->isEnabled());
+  QVERIFY(memory.area.HadTransferFailure());
+}
+
+void JobViewerTest::ViewJobOpensThePointOutputWindow() {
+  const raf::FileNo job = card_->NewJob("JOB1");
+  card_->AppendPoint(job, "P1", "1", "2", "3");
+  QString viewer_caption;
+  QString output_caption;
+  QString first_name;
+  QTimer::singleShot(0, [&] {
+    auto* viewer = qobject_cast<TForm5*>(QApplication::activeModalWidget());
+    QVERIFY(viewer);
+    viewer_caption = viewer->windowTitle();
+    QTimer::singleShot(0, [&] {
+      auto* output = qobject_cast<TForm6*>(QApplication::activeModalWidget());
+      QVERIFY(output);
+      output_caption = output->windowTitle();
+      first_name = output->Grid().Model().Cell(0, 0);
+      output->close();
+      QTimer::singleShot(0, [viewer] { viewer->close(); });
+    });
+    viewer->findChild<QPushButton*>("ImButton2")->click();
+  });
+  ViewJob(nullptr, card_->area, *prompts_, job);
+  QCOMPARE(viewer_caption, Caption("JOB1", 1));
+  QCOMPARE(output_caption, QString::fromUtf8("输出点坐标"));
+  QCOMPARE(first_name, QStringLiteral("P1"));
+}
+
+QTEST_MAIN(JobViewerTest)
+#include "job_viewer_test.moc"

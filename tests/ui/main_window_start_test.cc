@@ -1,0 +1,402 @@
+// The main window's start-up and record-area selection: the open dialog and
+// its preset, the format question, the three states of the lists panel, the
+// summary panel, and failed transfers of the card.
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+#include <QProgressBar>
+#include <QTest>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "tests/platform/temp_folder.h"
+#include "tests/support/fault_area_file.h"
+#include "tests/ui/main_window_fixture.h"
+#include "ui/actions/append_record_checked.h"
+#include "ui/dialogs/dialog_folders.h"
+
+using rafui::TForm1;
+using rafui::testing::DemoCard;
+using rafui::testing::ImageBuilder;
+using rafui::testing::NoCard;
+using rafui::testing::SelectedRow;
+using rafui::testing::WindowUnderTest;
+
+namespace {
+
+const QString kFormatQuestion = QString::fromUtf8(
+    "选取的记录区未格式化或存在错误,需格式化后才能正常存储数据。\r\n\r\n现在格式化该记录区吗?");
+// With the journal on, the question says that undo brings the data back.
+const QString kFormatWarning = QString::fromUtf8(
+    "格式化将删除全站记录区内全部数据。\r\n\r\n你确定要执行此操作吗？"
+    "\r\n\r\n格式化只改写记录区的表格，格式化后仍可用“撤销”找回全部数据。");
+
+QStringList Summary(const TForm1& w) {
+  return {w.Label5->text(), w.Label6->text(), w.Label7->text(),
+          QString::number(w.CGauge1->value())};
+}
+
+bool PanelShown(const TForm1& w) { return !w.Panel1->isHidden() && w.Panel1->isEnabled(); }
+
+}  // namespace
+
+class MainWindowStartTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void WindowLooks() {
+    rafui::ScriptedPrompts prompts;
+    TForm1 w(prompts);
+    QCOMPARE(w.size(), QSize(592, 753));
+    QCOMPARE(w.palette().color(QPalette::Window), QColor(209, 231, 252));
+    QVERIFY(w.windowTitle().endsWith(QStringLiteral(" V1.2")));
+    QCOMPARE(w.Panel2->geometry(), QRect(16, 17, 561, 153));
+    QCOMPARE(w.Panel1->geometry(), QRect(16, 181, 561, 559));
+    QCOMPARE(w.SelRAFButton->text(), QString::fromUtf8("选取记录区"));
+    QCOMPARE(w.FormatRAFButton->text(), QString::fromUtf8("格式化记录区"));
+    QVERIFY(w.SelRAFButton->font().underline());
+    QCOMPARE(w.SelRAFButton->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(w.PageControl1->count(), 3);
+    QCOMPARE(w.PageControl1->tabText(0), QString::fromUtf8("工作文件"));
+    QCOMPARE(w.PageControl1->tabText(1), QString::fromUtf8("已知点"));
+    QCOMPARE(w.PageControl1->tabText(2), QString::fromUtf8("特征码"));
+    QCOMPARE(w.PageControl1->currentIndex(), 0);
+    QCOMPARE(w.ImportFormatIndex, 1);
+    struct Link {
+      const char* name;
+      const char* caption;
+    };
+    const Link kLinks[] = {
+        {"ViewJOBButton", "查  阅"},       {"NewJOBButton", "新  建"},
+        {"DelJOBButton", "删  除"},        {"RenameJOBButton", "改  名"},
+        {"InputCoordToJOBButton", "输入坐标"}, {"ImportCoordButton", "从文件导入坐标"},
+        {"InputKnownCoordButton", "输入坐标"}, {"ImportKnownCoordButton", "从文件导入"},
+        {"DelCoordButton", "删  除"},      {"DelAllKnownPtButton", "清  空"},
+        {"InputCodeButton", "输  入"},     {"DelCodeButton", "删  除"},
+        {"ClearCodeListButton", "清  空"},
+    };
+    for (const Link& link : kLinks) {
+      QPushButton* b = w.findChild<QPushButton*>(QString::fromLatin1(link.name));
+      QVERIFY2(b != nullptr, link.name);
+      QCOMPARE(b->text(), QString::fromUtf8(link.caption));
+    }
+    for (const char* name : {"JOBListBox", "KnownCoordListBox", "CodeListBox"}) {
+      QVERIFY2(w.findChild<QListView*>(QString::fromLatin1(name)) != nullptr, name);
+    }
+  }
+
+  // Cancelling the first dialog shows the window with nothing selected;
+  // the format button then does nothing.
+  void CancelAtStartUp() {
+    rafui::ScriptedPrompts prompts;
+    TForm1 w(prompts);
+    w.FormCreate(NoCard());
+    QCOMPARE(prompts.Texts("open").size(), 1);
+    const rafui::FileDialogSpec& spec = prompts.dialogs.at(0);
+    QCOMPARE(spec.title, QString::fromUtf8("打开全站记录区文件"));
+    QCOMPARE(spec.filter, QString::fromUtf8("全站记录区文件(*.RAF)|*.RAF"));
+    QCOMPARE(spec.default_suffix, QStringLiteral("raf"));
+    // No card and nothing chosen yet: the documents folder, never the
+    // program's own.
+    QCOMPARE(spec.directory, rafui::DocumentsFolder());
+    QVERIFY(spec.directory != QCoreApplication::applicationDirPath());
+    QCOMPARE(spec.file_name, QString());
+    QCOMPARE(Summary(w), (QStringList{QString::fromUtf8("未选取记录区"), "0", "0", "0"}));
+    QVERIFY(!PanelShown(w));
+    QVERIFY(!w.Area().IsOpen());
+    w.FormatRAFButtonClick();
+    QCOMPARE(prompts.shown.size(), size_t{1});  // no question
+  }
+
+  // `rafdesk FILE`: the file is taken as if chosen; the dialog keeps it.
+  void ArgumentIsTakenAsChosen() {
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    QVERIFY(t.prompts.Texts("open").isEmpty());
+    QVERIFY(t.window->Mounted());
+    QVERIFY(PanelShown(*t.window));
+    const QString file = QString::fromStdString(std::filesystem::path(t.image->path()).filename().string());
+    QCOMPARE(Summary(*t.window), (QStringList{file, "3", "3", "0"}));
+    t.window->SelRAFButtonClick();  // cancelled
+    QCOMPARE(t.prompts.dialogs.at(0).file_name, QString::fromStdString(t.image->path()));
+    QCOMPARE(t.prompts.dialogs.at(0).directory,
+             QDir::fromNativeSeparators(QString::fromStdString(
+                 std::filesystem::path(t.image->path()).parent_path().string())));
+    QVERIFY(t.window->Mounted());  // a cancel changes nothing
+  }
+
+  // The card scan presets folder and file name of the first dialog.
+  void CardScanPresetsTheDialog() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows finds the card by drive letter (removable_media_test), not by mount table");
+#endif
+    raftest::TempFolder dir;
+    namespace fs = std::filesystem;
+    const fs::path sys = dir.path() / "sys";
+    fs::create_directories(sys / "block/sdb/sdb1");
+    raftest::WriteWholeFile((sys / "block/sdb/removable").string(), "1\n");
+    raftest::WriteWholeFile((sys / "block/sdb/sdb1/partition").string(), "1\n");
+    const fs::path card = dir.path() / "media/CARD/RAF";
+    fs::create_directories(card);
+    std::string config("\x02vilpenP1      RAF\0\0\0\0", 22);
+    raftest::WriteWholeFile((card / "KOLVAN.CFG").string(), config);
+    raftest::WriteWholeFile((card / "P1.RAF").string(), "x");
+    raftest::WriteWholeFile(dir.File("mounts"),
+                            "/dev/sdb1 " + (dir.path() / "media/CARD").string() + " vfat rw 0 0\n");
+    rafui::ScriptedPrompts prompts;
+    TForm1 w(prompts);
+    w.FormCreate({raf::MediaRoots{dir.File("mounts"), sys.string()}, dir.path().string()});
+    QCOMPARE(prompts.dialogs.at(0).directory, QString::fromStdString(card.string()));
+    QCOMPARE(prompts.dialogs.at(0).file_name, QString::fromStdString((card / "P1.RAF").string()));
+  }
+
+  // An unformatted file: No leaves it open but unmounted; the format button
+  // then formats it while the lists panel stays hidden until it is chosen
+  // again.
+  void UnformattedAnsweredNoThenFormatted() {
+    raf::testing::TempImage image;  // all zero
+    rafui::ScriptedPrompts prompts;
+    TForm1 w(prompts);
+    prompts.answers = {false};
+    w.FormCreate(NoCard(), QString::fromStdString(image.path()));
+    QCOMPARE(prompts.shown.at(0).kind, QStringLiteral("ask"));
+    QCOMPARE(prompts.shown.at(0).caption, QString::fromUtf8("选取记录区"));
+    QCOMPARE(prompts.shown.at(0).text, kFormatQuestion);
+    QVERIFY(w.Area().IsOpen());
+    QVERIFY(!w.Mounted());
+    QVERIFY(!PanelShown(w));
+    QCOMPARE(image.U16At(raf::kSignatureOffset), 0);
+
+    prompts.answers = {true};
+    w.FormatRAFButtonClick();
+    QCOMPARE(prompts.shown.at(1).caption, QString::fromUtf8("警告"));
+    QCOMPARE(prompts.shown.at(1).text, kFormatWarning);
+    QCOMPARE(image.U16At(raf::kSignatureOffset), raf::kSignature);
+    const QString file = QString::fromStdString(std::filesystem::path(image.path()).filename().string());
+    QCOMPARE(Summary(w), (QStringList{file, "0", "0", "0"}));
+    QVERIFY(!PanelShown(w));
+
+    prompts.files = {{QString::fromStdString(image.path()), 1}};
+    w.SelRAFButtonClick();
+    QCOMPARE(prompts.Texts("ask").size(), 2);  // no format question this time
+    QVERIFY(PanelShown(w));
+  }
+
+  void UnformattedAnsweredYes() {
+    raf::testing::TempImage image;
+    rafui::ScriptedPrompts prompts;
+    TForm1 w(prompts);
+    prompts.answers = {true};
+    w.FormCreate(NoCard(), QString::fromStdString(image.path()));
+    QVERIFY(w.Mounted());
+    QVERIFY(PanelShown(w));
+    QCOMPARE(image.U16At(raf::kSignatureOffset), raf::kSignature);
+    QCOMPARE(image.U16At(raf::kFreeSlotCountOffset), raf::kTotalSlots);
+    QCOMPARE(w.JOBListBox->model()->rowCount(), 0);
+  }
+
+  void FormatQuestionAnsweredBothWays() {
+    for (bool yes : {false, true}) {
+      WindowUnderTest t;
+      t.Start(DemoCard());
+      const std::vector<uint8_t> before = t.image->Contents();
+      t.prompts.answers = {yes};
+      t.window->FormatRAFButtonClick();
+      QCOMPARE(t.prompts.Texts("ask"), QStringList{kFormatWarning});
+      if (!yes) {
+        QVERIFY(t.image->Contents() == before);
+        QCOMPARE(t.window->JOBListBox->model()->rowCount(), 3);
+        continue;
+      }
+      QCOMPARE(t.Reopened()->JobCount(), 0);
+      QCOMPARE(t.window->JOBListBox->model()->rowCount(), 0);
+      QCOMPARE(t.window->KnownCoordListBox->model()->rowCount(), 0);
+      QCOMPARE(t.window->CodeListBox->model()->rowCount(), 0);
+      QCOMPARE(t.window->Label6->text(), QStringLiteral("0"));
+      QCOMPARE(t.window->Label7->text(), QStringLiteral("0"));
+      QVERIFY(PanelShown(*t.window));  // formatting leaves the panel as it was
+    }
+  }
+
+  // A file that cannot be opened for reading and writing ends the selection
+  // without a message; nothing is open and the summary keeps its texts.
+  void UnopenableFile() {
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    const QStringList summary = Summary(*t.window);
+    raf::testing::TempImage locked(raf::testing::TempImage::FormattedBytes());
+    chmod(locked.path().c_str(), 0444);
+    for (const std::string& path : {locked.path(), locked.folder().string() + "/MISSING.RAF"}) {
+      t.prompts.files = {{QString::fromStdString(path), 1}};
+      t.window->SelRAFButtonClick();
+      QVERIFY(!t.window->Area().IsOpen());
+      QVERIFY(!PanelShown(*t.window));
+      QCOMPARE(Summary(*t.window), summary);
+    }
+    QVERIFY(t.prompts.Texts("ask").isEmpty());
+    QVERIFY(t.prompts.Texts("notice").isEmpty());
+    QVERIFY(!std::filesystem::exists(locked.folder() / "MISSING.RAF"));
+    chmod(locked.path().c_str(), 0644);
+  }
+
+  // The first selection: the current job's line, else the first, else none.
+  void InitialJobSelection() {
+    struct Case {
+      const char* what;
+      int jobs;
+      int current;  // job number, -1 none
+      int selected;
+    };
+    const Case kCases[] = {
+        {"current is the second", 3, 1, 1},
+        {"no current job", 3, -1, 0},
+        {"current job not listed", 2, 5, -1},
+        {"empty", 0, -1, -1},
+    };
+    for (const Case& c : kCases) {
+      ImageBuilder b;
+      for (int j = 0; j < c.jobs; ++j) b.Job(("J" + std::to_string(j)).c_str());
+      b.CurrentJob(c.current < 0 ? raf::kEndOfList : static_cast<uint8_t>(c.current));
+      WindowUnderTest t;
+      t.Start(b.Bytes());
+      QVERIFY2(SelectedRow(t.window->JOBListBox) == c.selected, c.what);
+      if (c.current == 1) {
+        QVERIFY(t.window->JOBListBox->model()->index(1, 0).data().toString().startsWith('*'));
+      }
+    }
+  }
+
+  void UsageGauge() {
+    struct Case {
+      int used;
+      int percent;
+    };
+    for (const Case c : {Case{0, 0}, Case{518, 0}, Case{519, 1}, Case{25920, 50},
+                         Case{51840, 100}}) {
+      ImageBuilder b;
+      WindowUnderTest t;
+      t.image = std::make_unique<raf::testing::TempImage>(b.Bytes());
+      t.image->PokeU16(raf::kFreeSlotCountOffset, static_cast<uint16_t>(raf::kTotalSlots - c.used));
+      t.window = std::make_unique<TForm1>(t.prompts);
+      t.window->FormCreate(NoCard(), QString::fromStdString(t.image->path()));
+      QCOMPARE(t.window->CGauge1->value(), c.percent);
+      QCOMPARE(t.window->CGauge1->text(), QString::number(c.percent) + "%");
+    }
+  }
+
+  // A card whose tables disagree (as a card pulled during a write leaves
+  // them) is still mounted, with one warning; a sound card gets none.
+  void TablesThatDisagreeAreToldOnSelection() {
+    struct Case {
+      const char* what;
+      bool damaged;
+    };
+    for (const Case c : {Case{"sound", false}, Case{"free-slot count off by one", true}}) {
+      ImageBuilder b;
+      b.Job("J0");
+      WindowUnderTest t;
+      t.image = std::make_unique<raf::testing::TempImage>(b.Bytes());
+      if (c.damaged) t.image->PokeU16(raf::kFreeSlotCountOffset, raf::kTotalSlots - 1);
+      const std::vector<uint8_t> before = t.image->Contents();
+      t.window = std::make_unique<TForm1>(t.prompts);
+      t.window->FormCreate(NoCard(), QString::fromStdString(t.image->path()));
+      QVERIFY2(PanelShown(*t.window), c.what);
+      const QStringList messages = t.prompts.Texts("message");
+      QVERIFY2(messages.size() == (c.damaged ? 1 : 0), c.what);
+      if (c.damaged) {
+        QVERIFY(messages[0].startsWith(QString::fromUtf8("记录区的表格互不一致（1 处）")));
+      }
+      QVERIFY2(t.image->Contents() == before, c.what);  // told, not repaired
+    }
+  }
+
+  void ClosingClosesTheFile() {
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    t.window->show();
+    QVERIFY(t.window->close());
+    QVERIFY(!t.window->Area().IsOpen());
+  }
+
+  // Each action that changes the card ends with one sync of it, and one that
+  // changes nothing (the selection of a sound card) neither writes nor
+  // syncs; a failed sync or transfer is told by the notice, once.
+  void EveryActionSyncsOnce() {
+    WindowUnderTest t;
+    const auto state = t.StartOnFaultFile(DemoCard());
+    QCOMPARE(state->syncs, 0);
+    QCOMPARE(state->writes, 0);
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();
+    QCOMPARE(state->syncs, 1);
+    QVERIFY(t.prompts.Texts("notice").isEmpty());
+
+    state->fail_sync = state->syncs + 1;
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();
+    QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
+  }
+
+  // A write that fails during an action: the notice, then the lists show what
+  // the file holds, since the tables are loaded again.
+  void FailedWriteShowsWhatTheFileHolds() {
+    WindowUnderTest t;
+    const auto state = t.StartOnFaultFile(DemoCard());
+    const QStringList before = rafui::testing::ListLines(t.window->JOBListBox);
+    // Deleting a job writes the order table first: that write fails.
+    state->fail_write = state->writes + 1;
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();
+    QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
+    QVERIFY(t.window->Mounted());
+    QCOMPARE(rafui::testing::ListLines(t.window->JOBListBox), before);
+    QCOMPARE(t.window->Area().JobCount(), 3);  // the tables agree with the file again
+    QCOMPARE(t.window->Label6->text(), QStringLiteral("3"));
+
+    // When the tables cannot be loaded again, nothing more is written: the
+    // record area is left open but unmounted.
+    state->fail_write = state->writes + 1;
+    state->fail_read = 1;
+    state->reads = 0;
+    state->from_then_on = true;
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();
+    QVERIFY(!t.window->Mounted());
+    QVERIFY(!PanelShown(*t.window));
+  }
+
+  // An image that cannot be read at all: the notice, nothing asked (no
+  // format question for a card that was never read), nothing written.
+  void UnreadableImageIsToldAndLeftAlone() {
+    WindowUnderTest t;
+    auto state = std::make_shared<raf::testing::FaultState>(DemoCard());
+    state->fail_read = 1;
+    state->from_then_on = true;
+    t.window = std::make_unique<TForm1>(t.prompts);
+    t.window->OpenAreaFile = [state](const std::string&) {
+      return std::make_unique<raf::testing::FaultAreaFile>(state);
+    };
+    t.window->FormCreate(NoCard(), QStringLiteral("CARD.RAF"));
+    QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
+    QVERIFY(t.prompts.Texts("ask").isEmpty());
+    QCOMPARE(state->writes, 0);
+    QVERIFY(!t.window->Area().IsOpen());
+  }
+
+  // A point that does not reach the card: one notice, not two. The points
+  // typed in one go are one action, so the failure shows when it ends.
+  void FailedAppendIsToldOnce() {
+    WindowUnderTest t;
+    const auto state = t.StartOnFaultFile(DemoCard());
+    state->fail_write = state->writes + 1;
+    rafui::testing::DialogScript script;
+    script.Then(rafui::testing::TypePoint("1", "2", "3", "X1"));
+    script.Then(rafui::testing::Cancel());
+    t.window->InputKnownCoordButtonClick();
+    QCOMPARE(script.unexpected, 0);
+    QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
+    QCOMPARE(t.window->KnownCoordListBox->model()->rowCount(), 3);
+  }
+};
+
+QTEST_MAIN(MainWindowStartTest)
+#include "main_window_start_test.moc"

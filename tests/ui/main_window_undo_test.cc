@@ -1,0 +1,166 @@
+// The main window's undo link and the recovery question: every action is
+// journaled, the link names what it undoes and asks first, undo brings back
+// the file byte for byte and every list; an action interrupted on the card
+// is offered for rollback once, on selection.
+#include <QAction>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <cstdlib>
+
+#include "platform/area_action.h"
+#include "tests/platform/temp_folder.h"
+#include "tests/support/fault_area_file.h"
+#include "tests/ui/main_window_fixture.h"
+#include "ui/actions/card_action.h"
+
+using rafui::testing::DemoCard;
+using rafui::testing::ListLines;
+using rafui::testing::WindowUnderTest;
+
+class MainWindowUndoTest : public QObject {
+  Q_OBJECT
+  raftest::TempFolder state_;
+
+  // The folder the journal goes under: LOCALAPPDATA on Windows.
+  static void SetStateFolder(const std::string& folder) {
+#ifdef Q_OS_WIN
+    qputenv("LOCALAPPDATA", folder.c_str());
+#else
+    qputenv("XDG_STATE_HOME", folder.c_str());
+#endif
+  }
+
+  static void SelectFirst(QListView* list) {
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
+                                            QItemSelectionModel::ClearAndSelect);
+  }
+
+ private slots:
+  void initTestCase() { SetStateFolder(state_.path().string()); }
+
+  void UndoLinkNamesAsksAndUndoes() {
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    QPushButton* undo = t.window->UndoButton;
+    QVERIFY(!undo->isEnabled());  // nothing journaled on this card yet
+    const std::vector<uint8_t> before = t.image->Contents();
+    const QStringList jobs = ListLines(t.window->JOBListBox);
+
+    SelectFirst(t.window->JOBListBox);
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();
+    QVERIFY(t.image->Contents() != before);
+    QVERIFY(undo->isEnabled());
+    QVERIFY2(undo->toolTip().contains(QStringLiteral("job-del")), qPrintable(undo->toolTip()));
+
+    // Declined: nothing changes.
+    t.prompts.answers = {false};
+    undo->click();
+    QVERIFY(t.image->Contents() != before);
+    QVERIFY(t.prompts.Texts("ask").last().contains(QStringLiteral("job-del")));
+
+    t.prompts.answers = {true};
+    undo->click();
+    QVERIFY(t.image->Contents() == before);
+    QCOMPARE(ListLines(t.window->JOBListBox), jobs);
+    QCOMPARE(t.window->Label6->text(), QString::number(jobs.size()));
+    QVERIFY(!undo->isEnabled());
+  }
+
+  // Format's question says undo brings the data back, and it does.
+  void UndoOfFormatBringsEveryJobBack() {
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    const std::vector<uint8_t> before = t.image->Contents();
+    const QStringList jobs = ListLines(t.window->JOBListBox);
+    const QStringList known = ListLines(t.window->KnownCoordListBox);
+    t.prompts.answers = {true};
+    t.window->FormatRAFButtonClick();
+    QVERIFY(t.prompts.Texts("ask").last().contains(QString::fromUtf8("撤销")));
+    QCOMPARE(t.window->Label6->text(), QStringLiteral("0"));
+    t.prompts.answers = {true};
+    t.window->UndoButton->click();
+    QVERIFY(t.image->Contents() == before);
+    QCOMPARE(ListLines(t.window->JOBListBox), jobs);
+    QCOMPARE(ListLines(t.window->KnownCoordListBox), known);
+  }
+
+  // A journal folder that cannot be written: the notice says so, the card
+  // and the lists stay as they were.
+  void AJournalThatCannotBeWrittenRefusesTheAction() {
+    raftest::TempFolder blocked;
+    const std::string file = blocked.File("state");
+    raftest::WriteWholeFile(file, "not a folder");
+    SetStateFolder(file);
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    const std::vector<uint8_t> before = t.image->Contents();
+    const QStringList jobs = ListLines(t.window->JOBListBox);
+    SelectFirst(t.window->JOBListBox);
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();
+    SetStateFolder(state_.path().string());
+    QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kJournalFailedNotice)});
+    QVERIFY(t.image->Contents() == before);
+    QCOMPARE(ListLines(t.window->JOBListBox), jobs);
+    QVERIFY(t.window->Mounted());
+  }
+
+  // The journal setting on the summary panel's context menu: off, a change
+  // makes no entry and leaves nothing to undo; the setting outlives the run.
+  void TheJournalSettingTurnsItOff() {
+    raftest::TempFolder config;
+    qputenv("XDG_CONFIG_HOME", config.path().string().c_str());  // QSettings off Windows
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    QVERIFY(t.window->JournalAction->isChecked());
+    t.window->JournalAction->setChecked(false);
+    QVERIFY(!rafui::JournalEnabledSetting());
+    SelectFirst(t.window->JOBListBox);
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();
+    QVERIFY(!t.window->UndoButton->isEnabled());
+    t.window->JournalAction->setChecked(true);
+    QVERIFY(rafui::JournalEnabledSetting());
+    SelectFirst(t.window->JOBListBox);
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();
+    QVERIFY(t.window->UndoButton->isEnabled());
+  }
+
+  // A burst cut short on the card: asked once on selection; yes restores
+  // the image before the action.
+  void AnInterruptedActionIsOfferedOnSelection() {
+    WindowUnderTest t;
+    t.image = std::make_unique<raf::testing::TempImage>(DemoCard());
+    const std::vector<uint8_t> before = t.image->Contents();
+    {
+      auto state = std::make_shared<raf::testing::FaultState>(before);
+      raf::RecordArea area;
+      auto file = std::make_unique<raf::WriteBackAreaFile>(
+          std::make_unique<raf::testing::FaultAreaFile>(state));
+      raf::WriteBackAreaFile* layer = file.get();
+      area.OpenArea(std::move(file));
+      QCOMPARE(area.Mount(), raf::kDone);
+      QCOMPARE(area.DeleteJob(0), raf::kDone);
+      state->fail_write = 2;
+      raf::CardActions actions(t.image->path(), {});
+      QCOMPARE(actions.End(*layer, "job-del ROAD01").end, raf::ActionEnd::kTransferFailed);
+      QVERIFY(state->bytes != before);
+      t.image->PokeBytes(0, state->bytes);
+    }
+    t.prompts.answers = {true};
+    t.window = std::make_unique<rafui::TForm1>(t.prompts);
+    t.window->FormCreate(rafui::testing::NoCard(), QString::fromStdString(t.image->path()));
+    const QStringList asked = t.prompts.Texts("ask");
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked[0].contains(QStringLiteral("job-del ROAD01")));
+    QVERIFY(t.image->Contents() == before);
+    QVERIFY(t.window->Mounted());
+  }
+};
+
+QTEST_MAIN(MainWindowUndoTest)
+#include "main_window_undo_test.moc"

@@ -1,0 +1,28 @@
+#include "ui/actions/append_record_checked.h"
+
+#include <QString>
+
+#include "ui/dialogs/prompts.h"
+
+namespace rafui {
+
+const char* const kTransferFailedNotice = "读写记录区失败，请检查存储卡！";
+
+bool AppendRecordChecked(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
+                         raf::FileNo file, const raf::JobRecord& record) {
+  switch (area.AppendRecord(file, record)) {
+    case raf::kDone:
+      return true;
+    case raf::kAreaFull:
+      prompts.Notice(parent, QString::fromUtf8("记录区已满，无法再存贮数据！"));
+      return false;
+    case raf::kFileFull:
+      prompts.Notice(parent, QString::fromUtf8("文件已满，无法存贮全部数据！"));
+      return false;
+    default:
+      prompts.Notice(parent, QString::fromUtf8(kTransferFailedNotice));
+      return false;
+  }
+}
+
+}  // namespace rafui

@@ -1,0 +1,28 @@
+#include "ui/app/qt_translation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace rafui {
+
+QStringList QtTranslationFolders() {
+  return {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+          QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"))};
+}
+
+QString InstallQtChinese(QCoreApplication& app) {
+  for (const QString& folder : QtTranslationFolders()) {
+    // Owned by app, so that it lives as long as the texts it gives.
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), folder)) {
+      QCoreApplication::installTranslator(translator);
+      return folder;
+    }
+    delete translator;
+  }
+  return {};
+}
+
+}  // namespace rafui

@@ -1,0 +1,44 @@
+// rafdesk, the desktop application: builds the main window, runs its
+// start-up (the card scan and the record-area selection, before the window
+// is first shown) and the message loop until the main window closes.
+//
+//   rafdesk [IMAGE]   IMAGE is taken as if chosen in the open dialog.
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <exception>
+
+#include "ui/windows/main_window.h"
+#include "ui/dialogs/qt_prompts.h"
+#include "ui/app/qt_translation.h"
+#include "ui/widgets/ui_font.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("rafdesk"));
+  QApplication::setApplicationDisplayName(QStringLiteral("RAF Desk"));
+  QApplication::setDesktopFileName(QStringLiteral("rafdesk"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/rafdesk/rafdesk.svg")));
+  QApplication::setFont(rafui::UiFont());
+  if (rafui::InstallQtChinese(app).isEmpty()) {
+    // The program still works; only Qt's own buttons and dialogs speak English.
+    qWarning("rafdesk: qtbase_zh_CN.qm not found in %s",
+             qPrintable(rafui::QtTranslationFolders().join(QStringLiteral(", "))));
+  }
+  try {
+    rafui::QtPrompts prompts;
+    rafui::TForm1 window(prompts);
+    const QStringList arguments = QApplication::arguments();
+    window.FormCreate({}, arguments.size() > 1 ? arguments[1] : QString());
+    window.show();
+    return QApplication::exec();
+  } catch (const std::exception& error) {
+    // The toolkit's standard error box; the program then ends with 0.
+    QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
+                          QString::fromLocal8Bit(error.what()));
+  } catch (...) {
+    QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
+                          QString::fromUtf8("未知错误"));
+  }
+  return 0;
+}

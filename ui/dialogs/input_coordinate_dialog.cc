@@ -1,0 +1,156 @@
+// The coordinate dialog (TForm2): N, E, Z and the name of one typed point.
+#include "ui/dialogs/input_coordinate_dialog.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/widgets/filtered_line_edit.h"
+#include "ui/widgets/key_rules.h"
+#include "ui/widgets/push_button.h"
+#include "ui/widgets/typed_text.h"
+#include "ui/widgets/ui_font.h"
+
+namespace rafui {
+namespace {
+
+constexpr int kCoordinateLength = 12;
+constexpr int kNameLength = 8;
+
+bool IsEnter(const QKeyEvent* event) {
+  return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+QLabel* MakeLabel(const char* text, int x, int y, QWidget* parent) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+}  // namespace
+
+TForm2::TForm2(const QString& caption, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("Form2"));
+  setWindowTitle(caption);
+  resize(354, 233);  // an outer size of about 362 x 267 with the frame
+  setFont(UiFont());
+  TakeBackgroundOf(this, parent);
+
+  QLabel* heading = MakeLabel("输入坐标 ", 20, 19, this);
+  heading->setFont(UiFont(19));
+  heading->adjustSize();
+
+  const struct {
+    const char* name;
+    const char* label;
+    int label_x, label_y, y;
+  } kEdits[] = {{"Edit1", "N: ", 84, 55, 52},
+                {"Edit2", "E: ", 84, 85, 82},
+                {"Edit3", "Z: ", 84, 116, 112},
+                {"Edit4", "点 号: ", 51, 146, 142}};
+  FilteredLineEdit* edits[4];
+  for (int i = 0; i < 4; ++i) {
+    MakeLabel(kEdits[i].label, kEdits[i].label_x, kEdits[i].label_y, this);
+    edits[i] = new FilteredLineEdit(i < 3 ? &CoordinateCharacters : &NameCharacters, this);
+    edits[i]->setObjectName(QString::fromLatin1(kEdits[i].name));
+    edits[i]->setGeometry(120, kEdits[i].y, 200, 24);
+    edits[i]->setMaxLength(i < 3 ? kCoordinateLength : kNameLength);
+  }
+  Edit1 = edits[0];
+  Edit2 = edits[1];
+  Edit3 = edits[2];
+  Edit4 = edits[3];
+  for (FilteredLineEdit* edit : {Edit1, Edit2, Edit3}) {
+    edit->key_hook = [this, edit](QKeyEvent* event) { return Edit1KeyPress(edit, event); };
+    edit->on_exit = [this, edit] { Edit1Exit(edit); };
+  }
+  Edit4->key_hook = [this](QKeyEvent* event) { return Edit4KeyPress(event); };
+
+  ImButton1 = MakePushButton("ImButton1", "确  定", QRect(136, 189, 75, 26), this);
+  ImButton2 = MakePushButton("ImButton2", "取  消", QRect(232, 189, 75, 26), this);
+  for (QPushButton* button : {ImButton1, ImButton2}) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
+  connect(ImButton1, &QPushButton::clicked, this, &TForm2::ImButton1Click);
+  connect(ImButton2, &QPushButton::clicked, this, &QDialog::reject);
+  Edit1->setFocus();
+}
+
+raf::FixedValue TForm2::ShowParsed(FilteredLineEdit* edit) {
+  const raf::FixedValue value = raf::ParseFixed(edit->text().toStdString());
+  edit->setText(QString::fromStdString(raf::FixedText(value)));
+  return value;
+}
+
+bool TForm2::Edit1KeyPress(FilteredLineEdit* edit, QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    reject();
+    return true;
+  }
+  if (!IsEnter(event)) return false;
+  ShowParsed(edit);  // an empty edit becomes 0.000
+  (edit == Edit1 ? Edit2 : edit == Edit2 ? Edit3 : Edit4)->setFocus();
+  return true;
+}
+
+bool TForm2::Edit4KeyPress(QKeyEvent* event) {
+  if (IsEnter(event)) {
+    ImButton1Click();
+    return true;
+  }
+  return event->key() == Qt::Key_Escape;  // does nothing here
+}
+
+void TForm2::Edit1Exit(FilteredLineEdit* edit) {
+  if (!edit->text().isEmpty()) ShowParsed(edit);
+}
+
+void TForm2::ImButton1Click() {
+  FilteredLineEdit* const coordinates[3] = {Edit1, Edit2, Edit3};
+  for (int i = 0; i < 3; ++i) {
+    if (coordinates[i]->text().isEmpty()) {
+      coordinates[i]->setFocus();
+      return;
+    }
+    values[i] = ShowParsed(coordinates[i]);
+  }
+  if (Edit4->text().isEmpty()) {
+    Edit4->setFocus();
+    return;
+  }
+  accept();
+}
+
+// Enter and Escape act only through the edits' own handling: a key that
+// reaches the dialog (the focus on a button) neither presses a button nor
+// cancels.
+void TForm2::keyPressEvent(QKeyEvent* event) {
+  if (IsEnter(event) || event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+int InputCoordinate(QWidget* parent, const QString& caption, bool preset, std::string& name,
+                    raf::FixedValue& n, raf::FixedValue& e, raf::FixedValue& z) {
+  TForm2 dialog(caption, parent);
+  if (preset) {
+    dialog.Edit1->setText(QString::fromStdString(raf::FixedText(n)));
+    dialog.Edit2->setText(QString::fromStdString(raf::FixedText(e)));
+    dialog.Edit3->setText(QString::fromStdString(raf::FixedText(z)));
+  }
+  dialog.Edit4->setText(Shown(name));
+  if (dialog.exec() != QDialog::Accepted) return 0;
+  n = dialog.values[0];
+  e = dialog.values[1];
+  z = dialog.values[2];
+  name = TypedBytes(dialog.Edit4->text(), kNameLength);
+  return 1;
+}
+
+}  // namespace rafui

@@ -1,0 +1,141 @@
+#include "ui/grid/point_grid_model.h"
+
+#include "platform/cp936.h"
+
+namespace rafui {
+namespace {
+
+// ASCII, all that the key rules let a user type, needs no conversion; only
+// names read from the card or a file, and pasted text, go through it.
+bool IsAscii(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() >= 128) return false;
+  return true;
+}
+
+bool IsAscii(const std::string& bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 128) return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<GridColumn> PointColumns(bool with_code) {
+  std::vector<GridColumn> columns = {{"   点    号", CellKind::kName},
+                                     {"       N", CellKind::kCoordinate},
+                                     {"       E", CellKind::kCoordinate},
+                                     {"       Z", CellKind::kCoordinate}};
+  if (with_code) columns.push_back({"  特  征  码", CellKind::kName});
+  return columns;
+}
+
+PointGridModel::PointGridModel(std::vector<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent),
+      columns_(std::move(columns)),
+      cells_(static_cast<size_t>(raf::kMaxRows) * columns_.size()) {}
+
+int PointGridModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : raf::kMaxRows;
+}
+
+int PointGridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant PointGridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  return Cell(index.row(), index.column());
+}
+
+bool PointGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole) return false;
+  SetCell(index.row(), index.column(), value.toString());
+  return true;
+}
+
+QVariant PointGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      section >= columnCount()) {
+    return {};
+  }
+  return QString::fromUtf8(columns_[section].header);
+}
+
+Qt::ItemFlags PointGridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QString PointGridModel::Cell(int row, int column) const {
+  if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return {};
+  return cells_[At(row, column)];
+}
+
+void PointGridModel::SetCell(int row, int column, const QString& text) {
+  if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return;
+  QString& cell = cells_[At(row, column)];
+  if (cell == text) return;
+  cell = text;
+  kept_bytes_.erase(At(row, column));
+  const QModelIndex at = index(row, column);
+  emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void PointGridModel::SetBytes(int row, int column, const std::string& bytes) {
+  if (IsAscii(bytes)) {
+    cells_[At(row, column)] = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return;
+  }
+  const raf::TextConversion text = raf::Cp936ToUtf8(bytes);
+  cells_[At(row, column)] = QString::fromStdString(text.text);
+  if (!text.lossless) kept_bytes_[At(row, column)] = bytes;
+}
+
+std::string PointGridModel::Bytes(int row, int column, bool& ok) const {
+  const QString& text = cells_[At(row, column)];
+  if (IsAscii(text)) return text.toStdString();
+  if (auto kept = kept_bytes_.find(At(row, column)); kept != kept_bytes_.end()) return kept->second;
+  raf::TextConversion bytes = raf::Utf8ToCp936(text.toStdString());
+  ok = ok && bytes.lossless;
+  return std::move(bytes.text);
+}
+
+void PointGridModel::SetRows(const std::vector<raf::PointRow>& rows) {
+  beginResetModel();
+  std::fill(cells_.begin(), cells_.end(), QString());
+  kept_bytes_.clear();
+  const bool has_code = columnCount() > kCodeColumn;
+  for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(raf::kMaxRows); ++i) {
+    const int r = static_cast<int>(i);
+    SetBytes(r, kNameColumn, rows[i].name);
+    SetBytes(r, kNColumn, rows[i].n);
+    SetBytes(r, kEColumn, rows[i].e);
+    SetBytes(r, kZColumn, rows[i].z);
+    if (has_code) SetBytes(r, kCodeColumn, rows[i].code);
+  }
+  endResetModel();
+}
+
+GridRows PointGridModel::Rows() const {
+  GridRows out;
+  const bool has_code = columnCount() > kCodeColumn;
+  out.rows.reserve(rowCount());
+  for (int r = 0; r < rowCount(); ++r) {
+    bool ok = true;
+    raf::PointRow row;
+    row.name = Bytes(r, kNameColumn, ok);
+    row.n = Bytes(r, kNColumn, ok);
+    row.e = Bytes(r, kEColumn, ok);
+    row.z = Bytes(r, kZColumn, ok);
+    if (has_code) row.code = Bytes(r, kCodeColumn, ok);
+    if (!ok && out.ok) {
+      out.ok = false;
+      out.bad_row = r;
+    }
+    out.rows.push_back(std::move(row));
+  }
+  return out;
+}
+
+}  // namespace rafui

@@ -1,0 +1,57 @@
+#include "ui/plot/grid_plot.h"
+
+#include <QPushButton>
+
+#include "interchange/coordinate_file.h"
+#include "ui/grid/point_grid.h"
+#include "ui/widgets/push_button.h"
+
+namespace rafui {
+
+std::optional<raf::PlotPoint> GridRowPoint(const PointGrid& grid, int row,
+                                           const GridPlotOptions& options) {
+  const PointGridModel& model = grid.Model();
+  // Most rows of a grid are empty: they are passed over before any text is
+  // converted.
+  if (model.Cell(row, kNColumn).isEmpty() || model.Cell(row, kEColumn).isEmpty()) return std::nullopt;
+  const std::string n = model.Cell(row, kNColumn).toStdString();
+  const std::string e = model.Cell(row, kEColumn).toStdString();
+  std::optional<raf::PlotPoint> point =
+      raf::PlotPointFromTexts(model.Cell(row, kNameColumn).trimmed().toStdString(), n, e);
+  if (!point) return point;
+  if (options.flag_refused_rows) {
+    // Coordinates are ASCII, so the texts are the bytes the check reads; the
+    // name only has to be there.
+    const raf::PointRow checked{model.Cell(row, kNameColumn).toStdString(), n, e,
+                                model.Cell(row, kZColumn).toStdString(), {}};
+    point->flagged = raf::CheckRowRanges({checked}).row >= 0;
+  }
+  if (options.mark_of) point->mark = options.mark_of(row);
+  return point;
+}
+
+QPushButton* MakePlotFitButton(PointPlot* plot, const QRect& geometry, QWidget* parent) {
+  QPushButton* button = MakePushButton("PlotFitButton", "全  图", geometry, parent);
+  button->setToolTip(QString::fromUtf8("显示全部点"));
+  QObject::connect(button, &QPushButton::clicked, plot, &PointPlot::FitAll);
+  return button;
+}
+
+PointPlot* AttachGridPlot(PointGrid* grid, QWidget* parent, const QRect& area,
+                          const QRect& button, GridPlotOptions options) {
+  auto* plot = new PointPlot(
+      &grid->Model(), [grid, options](int row) { return GridRowPoint(*grid, row, options); },
+      parent);
+  plot->setGeometry(area);
+  plot->Follow(grid->selectionModel());
+  QObject::connect(plot, &PointPlot::RowClicked, grid, [grid](int row) {
+    const int column = grid->currentIndex().isValid() ? grid->currentIndex().column() : 0;
+    const QModelIndex target = grid->Model().index(row, column);
+    grid->setCurrentIndex(target);
+    grid->scrollTo(target);
+  });
+  MakePlotFitButton(plot, button, parent);
+  return plot;
+}
+
+}  // namespace rafui

@@ -1,0 +1,174 @@
+// The coordinate edit window (TForm4) and the import that opens it: the open
+// dialog, the file read into the grid, and OK storing the complete rows.
+#include "ui/windows/coordinate_edit.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPushButton>
+
+#include "interchange/coordinate_file.h"
+#include "records/point_line.h"
+#include "platform/cp936.h"
+#include "records/job_record.h"
+#include "store/fixed_value.h"
+#include "ui/actions/append_record_checked.h"
+#include "ui/plot/grid_plot.h"
+#include "ui/dialogs/dialog_folders.h"
+#include "ui/grid/point_grid.h"
+#include "ui/grid/point_grid_common.h"
+#include "ui/dialogs/prompts.h"
+#include "ui/widgets/push_button.h"
+#include "ui/widgets/ui_font.h"
+#include "ui/windows/secondary_windows.h"
+
+namespace rafui {
+namespace {
+
+constexpr int kPlotWidth = 400;  // the plot right of the grid
+
+// The column of the first coordinate of `row` that CheckRowRanges refused.
+int RefusedColumn(const raf::PointRow& row, const std::string& value) {
+  if (raf::TrimText(row.n) == value) return kNColumn;
+  if (raf::TrimText(row.e) == value) return kEColumn;
+  if (raf::TrimText(row.z) == value) return kZColumn;
+  return kNColumn;
+}
+
+}  // namespace
+
+TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const QString& path,
+               raf::ExchangeFormat format, raf::FileNo target, QWidget* parent,
+               raf::TextEncoding encoding)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      area_(area),
+      prompts_(prompts),
+      target_(target) {
+  Build(parent);
+  Show(ReadForImport(parentWidget(), prompts_, path, format, encoding));
+}
+
+TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const ImportRead& read,
+               raf::FileNo target, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      area_(area),
+      prompts_(prompts),
+      target_(target) {
+  Build(parent);
+  Show(read);
+}
+
+void TForm4::Build(QWidget* parent) {
+  setObjectName(QStringLiteral("TForm4"));
+  setWindowTitle(QString::fromUtf8("坐标编辑"));
+  setFixedSize(497 + kPlotWidth + 16, 632);
+  setFont(UiFont());
+  TakeBackgroundOf(this, parent);
+
+  StringGrid1 = new PointGrid(PointColumns(false), prompts_, this);
+  StringGrid1->setGeometry(0, 0, 497, 577);
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(118);
+  StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid1->SetHeaderColour(palette().color(QPalette::Window));
+
+  ImButton1 = MakePushButton("ImButton1", "确  定", {136, 592, 80, 26}, this);
+  ImButton2 = MakePushButton("ImButton2", "取  消", {288, 592, 80, 26}, this);
+  connect(ImButton1, &QPushButton::clicked, this, &TForm4::ImButton1Click);
+  connect(ImButton2, &QPushButton::clicked, this, &TForm4::ImButton2Click);
+  GridPlotOptions plot;
+  plot.flag_refused_rows = true;
+  PointPlot1 = AttachGridPlot(StringGrid1, this, {505, 0, kPlotWidth, 577},
+                              {505 + kPlotWidth / 2 - 40, 592, 80, 26}, std::move(plot));
+}
+
+// The rows into the grid, and how they were read into the title.
+void TForm4::Show(const ImportRead& read) {
+  if (read.ok) StringGrid1->Model().SetRows(read.rows);
+  if (!read.how.isEmpty()) setWindowTitle(QString::fromUtf8("坐标编辑 - ") + read.how);
+  StringGrid1->MoveCursorTo(0, 0);
+}
+
+void TForm4::ImButton1Click() {
+  StringGrid1->FinishEditing();
+  const GridRows grid = StringGrid1->Model().Rows();
+  if (!grid.ok) {
+    StringGrid1->RefuseRow(
+        QString::fromUtf8("第%1行含有代码页936无法表示的字符，无法导入！").arg(grid.bad_row + 1),
+        grid.bad_row, kNameColumn);
+    return;
+  }
+  if (raf::RangeCheck check = raf::CheckRowRanges(grid.rows); check.row >= 0) {
+    const int column = RefusedColumn(grid.rows[check.row], check.value);
+    check.value = raf::ShowCp936(check.value);  // the message is UTF-8
+    StringGrid1->RefuseRow(QString::fromStdString(raf::RangeCheckMessage(check)), check.row,
+                           column);
+    return;
+  }
+  edit_result_ = 1;
+  area_.ResetTransferFailure();
+  bool transfer_noticed = false;
+  int stored = 0;
+  for (size_t r = 0; r < grid.rows.size(); ++r) {
+    const raf::PointRow& row = grid.rows[r];
+    const std::string name = raf::TrimText(row.name);
+    const std::string n = raf::TrimText(row.n);
+    const std::string e = raf::TrimText(row.e);
+    if (name.empty() || n.empty() || e.empty()) continue;
+    const raf::JobRecord record = raf::PointRecord(
+        name, raf::ParseFixed(n), raf::ParseFixed(e), raf::ParseFixed(raf::TrimText(row.z)));
+    if (!AppendRecordChecked(this, area_, prompts_, target_, record)) {
+      // A full card or file stored nothing of this row. After a failed
+      // transfer the card may hold part of it, so the caller must refresh.
+      transfer_noticed = area_.HadTransferFailure();
+      if (r == 0 && !transfer_noticed) edit_result_ = 0;
+      break;
+    }
+    ++stored;
+  }
+  const std::string into = target_ == raf::kKnownPointFile
+                               ? std::string("the known points")
+                               : raf::ShowCp936(area_.JobName(target_));
+  FinishCardAction(this, area_, prompts_, transfer_noticed,
+                   "import " + std::to_string(stored) + (stored == 1 ? " point" : " points") +
+                       " into " + into);
+  accept();
+}
+
+void TForm4::ImButton2Click() {
+  edit_result_ = 0;
+  reject();
+}
+
+int ImportCoordinates(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
+                      raf::FileNo file, int& format_index) {
+  const auto known = [](int index) {
+    return index >= 1 && (index <= raf::kReadableFormatCount || index == raf::kRecogniseFormatIndex);
+  };
+  if (!known(format_index)) format_index = 1;
+  FileDialogSpec spec;
+  spec.filter = QString::fromUtf8(raf::kImportDialogFilter);
+  spec.default_suffix = QStringLiteral("BDT");
+  spec.directory = CoordinateDialogFolder();
+  int encoding = 0;
+  spec.encodings = OpenEncodings();
+  spec.encoding_index = &encoding;
+  const QString path = prompts.OpenFile(parent, spec, format_index);
+  if (path.isEmpty()) return 0;
+  RememberCoordinateFile(path);
+  if (!known(format_index)) format_index = 1;
+  if (format_index == raf::kRecogniseFormatIndex) {
+    // Nothing recognised, or a tie the user would not settle: no window.
+    const ImportRead read = ReadForImport(parent, prompts, path, std::nullopt, OpenEncoding(encoding));
+    if (!read.ok) return 0;
+    TForm4 window(area, prompts, read, file, parent);
+    window.exec();
+    return window.EditResult();
+  }
+  TForm4 window(area, prompts, path, static_cast<raf::ExchangeFormat>(format_index), file, parent,
+                OpenEncoding(encoding));
+  window.exec();
+  return window.EditResult();
+}
+
+}  // namespace rafui

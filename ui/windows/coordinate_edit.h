@@ -1,0 +1,66 @@
+// The coordinate edit window (TForm4) of the import: the points of a
+// coordinate file in a grid of 3072 rows (name, N, E, Z) that the user may
+// correct, and OK storing every complete row as a point record.
+//
+// The file is read once, when the window is made, through the reader the
+// `raf import` command uses. OK refuses the whole grid, storing nothing and
+// putting the cursor on the cell, when a complete row holds a coordinate
+// outside -999999.999..9999999.999; otherwise it appends the rows in order
+// and stops at the first record the card cannot take.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include "interchange/exchange_format.h"
+#include "platform/exchange_text.h"
+#include "store/record_area.h"
+#include "ui/actions/import_reading.h"
+
+class QPushButton;
+
+namespace rafui {
+
+class Prompts;
+class PointGrid;
+class PointPlot;
+
+class TForm4 : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Reads `path` in `format` into the grid, UTF-8 recognised unless the
+  // encoding is given; a file that cannot be read shows its message (on
+  // `parent`, the window not being shown yet) and leaves the grid empty.
+  TForm4(raf::RecordArea& area, Prompts& prompts, const QString& path,
+         raf::ExchangeFormat format, raf::FileNo target, QWidget* parent = nullptr,
+         raf::TextEncoding encoding = raf::TextEncoding::kRecognise);
+  // The rows read already (ReadForImport); the title says how they were read.
+  TForm4(raf::RecordArea& area, Prompts& prompts, const ImportRead& read, raf::FileNo target,
+         QWidget* parent = nullptr);
+
+  PointGrid& Grid() { return *StringGrid1; }
+  // Beside the grid: its rows plotted, those OK would refuse in red.
+  PointPlot& Plot() { return *PointPlot1; }
+  // 1 when OK was pressed and grid row 1 was skipped or stored, else 0.
+  int EditResult() const { return edit_result_; }
+
+ public slots:
+  void ImButton1Click();  // OK
+  void ImButton2Click();  // cancel
+
+ private:
+  void Build(QWidget* parent);
+  void Show(const ImportRead& read);
+
+  raf::RecordArea& area_;
+  Prompts& prompts_;
+  raf::FileNo target_;
+  int edit_result_ = 0;
+  PointGrid* StringGrid1;
+  QPushButton* ImButton1;
+  QPushButton* ImButton2;
+  PointPlot* PointPlot1;
+};
+
+}  // namespace rafui

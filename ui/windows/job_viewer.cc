@@ -1,0 +1,190 @@
+// The job viewer window (TForm5): the numbered record lines of one job, record
+// deletion, and the way to the point output window.
+#include "ui/windows/job_viewer.h"
+
+#include <QListView>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "interchange/record_plot_point.h"
+#include "platform/cp936.h"
+#include "records/job_record.h"
+#include "ui/widgets/line_list_model.h"
+#include "ui/plot/grid_plot.h"
+#include "ui/widgets/numbered_line_delegate.h"
+#include "ui/plot/point_plot.h"
+#include "ui/grid/point_grid_common.h"
+#include "ui/windows/point_output.h"
+#include "ui/dialogs/prompts.h"
+#include "ui/widgets/push_button.h"
+#include "ui/windows/secondary_windows.h"
+#include "ui/widgets/ui_font.h"
+
+namespace rafui {
+
+const char* const kMissingRecordLine = "(此记录无法读取：记录区的表格与记录不符)";
+
+namespace {
+
+constexpr int kPlotWidth = 440;  // the plot right of the list
+
+QString Decoded(const std::string& bytes) {
+  return QString::fromStdString(raf::ShowCp936(bytes));
+}
+
+}  // namespace
+
+TForm5::TForm5(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      area_(area),
+      prompts_(prompts),
+      job_(job) {
+  setObjectName(QStringLiteral("TForm5"));
+  setFixedSize(592 + kPlotWidth + 16, 753);
+  TakeBackgroundOf(this, parent);
+
+  lines_ = new LineListModel(this);
+  ListBox1 = new QListView(this);
+  ListBox1->setObjectName(QStringLiteral("ListBox1"));
+  ListBox1->setGeometry(0, 0, 592, 690);
+  ListBox1->setFont(UiFont());
+  ListBox1->setModel(lines_);
+  ListBox1->setItemDelegate(new NumberedLineDelegate(ListBox1));
+  ListBox1->setUniformItemSizes(true);
+  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+  ImButton1 = MakePushButton("ImButton1", "删除记录", {176, 712, 75, 26}, this);
+  ImButton2 = MakePushButton("ImButton2", "输出点坐标", {328, 712, 97, 26}, this);
+  connect(ImButton1, &QPushButton::clicked, this, &TForm5::ImButton1Click);
+  connect(ImButton2, &QPushButton::clicked, this, &TForm5::ImButton2Click);
+
+  PointPlot1 = new PointPlot(
+      lines_,
+      [this](int line) {
+        return line >= 0 && static_cast<size_t>(line) < line_points_.size()
+                   ? line_points_[line]
+                   : std::nullopt;
+      },
+      this);
+  PointPlot1->setGeometry(600, 0, kPlotWidth, 690);
+  PointPlot1->setFont(UiFont());
+  PointPlot1->Follow(ListBox1->selectionModel());
+  connect(PointPlot1, &PointPlot::RowClicked, this, &TForm5::SelectLine);
+  MakePlotFitButton(PointPlot1, {600 + kPlotWidth / 2 - 40, 712, 80, 26}, this);
+}
+
+void TForm5::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Read once: a restore from the task bar must not bring deleted lines back.
+  if (!shown_ && !event->spontaneous()) {
+    shown_ = true;
+    FormShow();
+  }
+}
+
+void TForm5::FormShow() {
+  caption_head_ = QString::fromUtf8("查阅工作文件:") + Decoded(area_.JobName(job_));
+  LoadLines();
+  SelectLine(0);
+}
+
+void TForm5::LoadLines() {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int count = area_.RecordCount(job_);
+    QStringList lines;
+    lines.reserve(count);
+    line_points_.clear();
+    line_points_.reserve(count);
+    for (const std::optional<raf::JobRecord>& record : area_.ListRecords(job_)) {
+      lines << (record ? Decoded(raf::RecordLine(*record)) : QString::fromUtf8(kMissingRecordLine));
+      std::optional<raf::PlotPoint> point;
+      if (record) point = raf::RecordPlotPoint(*record);
+      if (point) point->label = raf::ShowCp936(point->label);
+      line_points_.push_back(std::move(point));
+    }
+    SetCaption(count);
+    lines_->SetLines(std::move(lines));
+    if (!area_.HadTransferFailure()) return;
+    // Lines read through a failed transfer may hold zeros: read them once
+    // more from the reloaded tables.
+    if (!ReportFailure()) return;
+  }
+}
+
+bool TForm5::ReportFailure() {
+  if (FinishCardAction(this, area_, prompts_) != CardState::kUnusable) return true;
+  GiveUp();
+  return false;
+}
+
+void TForm5::GiveUp() {
+  // Without tables nothing more can be shown or changed here; the main
+  // window takes the record area out of use when the viewer has closed.
+  line_points_.clear();
+  lines_->SetLines({});
+  SetCaption(0);
+  ImButton1->setEnabled(false);
+  ImButton2->setEnabled(false);
+}
+
+void TForm5::SetCaption(int count) {
+  setWindowTitle(caption_head_ + QString::fromUtf8(" (记录总数:") + QString::number(count) +
+                 QStringLiteral(")"));
+}
+
+int TForm5::SelectedLine() const {
+  const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
+  return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void TForm5::SelectLine(int line) {
+  if (line < 0 || line >= lines_->rowCount()) return;
+  const QModelIndex at = lines_->index(line);
+  ListBox1->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+  ListBox1->scrollTo(at);
+}
+
+void TForm5::ImButton1Click() {
+  const int sel = SelectedLine();
+  if (sel < 0) return;
+  const QString name = Decoded(area_.RecordName(job_, static_cast<uint16_t>(sel)));
+  const QString question = QString::fromUtf8("删除点号为%1的记录吗？").arg(name);
+  if (!prompts_.Ask(this, QString::fromUtf8("工作文件"), question, PromptIcon::kQuestion)) return;
+  area_.ResetTransferFailure();
+  const raf::StoreResult result = area_.DeleteRecord(job_, static_cast<uint16_t>(sel));
+  const bool failed = area_.HadTransferFailure() || result == raf::kTransferFailed;
+  if (result != raf::kDone && !failed) return;  // refused: nothing changed
+  if (!failed) {
+    const int lines = lines_->rowCount();
+    SetCaption(lines - 1);
+    const int next = sel == lines - 1 ? 0 : sel;
+    line_points_.erase(line_points_.begin() + sel);
+    lines_->Remove(sel);
+    SelectLine(next);
+    const CardState state =
+        FinishCardAction(this, area_, prompts_, false,
+                         "rec-del " + (job_ == raf::kKnownPointFile
+                                           ? std::string("--known")
+                                           : raf::ShowCp936(area_.JobName(job_))) +
+                             " " + std::to_string(sel + 1));
+    if (state == CardState::kSynced) return;
+    if (state == CardState::kUnusable) return GiveUp();
+  } else if (!ReportFailure()) {
+    return;
+  }
+  // After a failed transfer the card may hold more or less than the lines
+  // say: they are read again.
+  LoadLines();
+  SelectLine(std::min(sel, lines_->rowCount() - 1));
+}
+
+void TForm5::ImButton2Click() { OutputPoints(this, area_, prompts_, job_); }
+
+void ViewJob(QWidget* parent, raf::RecordArea& area, Prompts& prompts, raf::FileNo job) {
+  TForm5 window(area, prompts, job, parent);
+  window.exec();
+}
+
+}  // namespace rafui

@@ -1,0 +1,303 @@
+// The main window (TForm1): summary panel and the three list tabs. This
+// file builds the window and its controls; the actions are in
+// main_window_area.cc (selection, format, summary), main_window_jobs.cc
+// and main_window_lists.cc (known points and feature codes), undo and the
+// journal in main_window_actions.cc.
+#include "ui/windows/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "platform/device_area_file.h"
+#include "ui/actions/card_action.h"
+#include "ui/widgets/line_list_model.h"
+#include "ui/widgets/link_button.h"
+#include "ui/widgets/numbered_line_delegate.h"
+#include "ui/widgets/ui_font.h"
+
+namespace rafui {
+namespace {
+
+constexpr int kTabWidth = 133;
+constexpr int kLinkX = 412;
+constexpr int kLinkWidth = 124;
+constexpr int kKnownListWidth = 452;
+constexpr int kKnownLinkX = 466;
+constexpr int kKnownLinkWidth = 82;
+// A known-point line: name 8, then N, E and Z of 12 each, two blanks between;
+// the last column ends one blank early.
+constexpr int kKnownLineLength = 49;
+
+QLabel* MakeLabel(const char* name, const char* text, int x, int y, QWidget* parent) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->move(x, y);
+  label->resize(200, 20);
+  return label;
+}
+
+QListView* MakeList(const char* name, LineListModel* model, QRect place, QWidget* parent) {
+  auto* list = new QListView(parent);
+  list->setObjectName(QString::fromLatin1(name));
+  list->setModel(model);
+  list->setGeometry(place);
+  list->setFont(UiListFont());
+  list->setUniformItemSizes(true);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setTextElideMode(Qt::ElideNone);
+  QPalette white = list->palette();
+  white.setColor(QPalette::Base, Qt::white);
+  list->setPalette(white);
+  return list;
+}
+
+}  // namespace
+
+TForm1::TForm1(Prompts& prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      prompts_(prompts),
+      jobs_(new LineListModel(this)),
+      known_points_(new LineListModel(this)),
+      codes_(new LineListModel(this)) {
+  OpenAreaFile = [](const std::string& path) { return raf::OpenDeviceAreaFile(path, nullptr); };
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("RAF Desk V1.2"));
+  setFixedSize(592, 753);
+  setFont(UiFont());
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, kMainBackground);
+  setPalette(palette);
+  setAutoFillBackground(true);
+  BuildSummaryPanel();
+  BuildListsPanel();
+  ShowListsPanel(false);
+}
+
+TForm1::~TForm1() { CloseCard(); }
+
+void TForm1::BuildSummaryPanel() {
+  Panel2 = new QFrame(this);
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2->setGeometry(16, 17, 561, 153);
+  Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+  Panel3 = new QFrame(Panel2);
+  Panel3->setObjectName(QStringLiteral("Panel3"));
+  Panel3->setGeometry(8, 8, 384, 137);
+  Panel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  QPalette white = Panel3->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  Panel3->setPalette(white);
+  Panel3->setAutoFillBackground(true);
+
+  MakeLabel("Label1", "记录区：", 16, 12, Panel3);
+  Label5 = MakeLabel("Label5", "未选取记录区", 128, 12, Panel3);
+  MakeLabel("Label2", "工作文件数：", 16, 42, Panel3);
+  Label6 = MakeLabel("Label6", "0", 128, 42, Panel3);
+  MakeLabel("Label3", "已知点数：", 16, 72, Panel3);
+  Label7 = MakeLabel("Label7", "0", 128, 72, Panel3);
+  MakeLabel("Label4", "记录区占用：", 16, 102, Panel3);
+  Label5->resize(248, 20);
+
+  CGauge1 = new QProgressBar(Panel3);
+  CGauge1->setObjectName(QStringLiteral("CGauge1"));
+  CGauge1->setGeometry(128, 100, 236, 22);
+  CGauge1->setRange(0, 100);
+  CGauge1->setValue(0);
+  CGauge1->setFormat(QStringLiteral("%p%"));
+  CGauge1->setAlignment(Qt::AlignCenter);
+  CGauge1->setTextVisible(true);
+
+  SelRAFButton = MakeLinkButton("SelRAFButton", "选取记录区", Panel2);
+  SelRAFButton->setGeometry(416, 34, 128, 26);
+  FormatRAFButton = MakeLinkButton("FormatRAFButton", "格式化记录区", Panel2);
+  FormatRAFButton->setGeometry(416, 90, 128, 26);
+  // Below the two buttons, which keep their places: undo of the newest
+  // action, named in its tooltip.
+  UndoButton = MakeLinkButton("UndoButton", "撤销", Panel2);
+  UndoButton->setGeometry(416, 120, 128, 26);
+  UndoButton->setEnabled(false);
+  connect(UndoButton, &QPushButton::clicked, this, &TForm1::UndoButtonClick);
+  // The journal setting, on the link's context menu (right click): with it
+  // off, changes are made without a journal and cannot be undone.
+  JournalAction = new QAction(QString::fromUtf8("记录操作日志（可撤销）"), this);
+  JournalAction->setObjectName(QStringLiteral("JournalAction"));
+  JournalAction->setCheckable(true);
+  JournalAction->setChecked(JournalEnabledSetting());
+  Panel2->setContextMenuPolicy(Qt::ActionsContextMenu);
+  Panel2->addAction(JournalAction);
+  connect(JournalAction, &QAction::toggled, this, &TForm1::SetJournalEnabled);
+  connect(SelRAFButton, &QPushButton::clicked, this, &TForm1::SelRAFButtonClick);
+  connect(FormatRAFButton, &QPushButton::clicked, this, &TForm1::FormatRAFButtonClick);
+}
+
+void TForm1::BuildListsPanel() {
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setGeometry(16, 181, 561, 559);
+
+  PageControl1 = new QTabWidget(Panel1);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  PageControl1->setGeometry(5, 5, 550, 548);
+  PageControl1->setDocumentMode(true);
+  // PageControl1DrawTab: flat tabs, the active one in the window's colour.
+  PageControl1->tabBar()->setStyleSheet(
+      QStringLiteral("QTabBar::tab { width: %1px; height: 26px; color: black;"
+                     " background: rgb(224, 238, 254); border: 1px solid rgb(160, 180, 210); }"
+                     "QTabBar::tab:selected { background: rgb(209, 231, 252); }")
+          .arg(kTabWidth - 2));
+  PageControl1->addTab(BuildJobsTab(), QString::fromUtf8("工作文件"));
+  PageControl1->addTab(BuildKnownPointsTab(), QString::fromUtf8("已知点"));
+  PageControl1->addTab(BuildCodesTab(), QString::fromUtf8("特征码"));
+  PageControl1->setCurrentIndex(0);
+}
+
+QPushButton* TForm1::AddLink(QWidget* tab, const char* name, const char* caption, int y,
+                             void (TForm1::*action)()) {
+  QPushButton* button = MakeLinkButton(name, caption, tab);
+  // The known-point list is wider: its lines are 50 characters.
+  const bool known = tab->objectName() == QLatin1String("TabSheet2");
+  button->setGeometry(known ? kKnownLinkX : kLinkX, y, known ? kKnownLinkWidth : kLinkWidth, 26);
+  connect(button, &QPushButton::clicked, this, action);
+  return button;
+}
+
+QWidget* TForm1::BuildJobsTab() {
+  auto* tab = new QWidget;
+  tab->setObjectName(QStringLiteral("TabSheet1"));
+  JOBListBox = MakeList("JOBListBox", jobs_, QRect(8, 10, 392, 496), tab);
+  JOBListBox->setItemDelegate(new NumberedLineDelegate(JOBListBox));
+  JOBListBox->installEventFilter(this);
+  connect(JOBListBox, &QListView::doubleClicked, this, [this] { ViewJOBButtonClick(); });
+  AddLink(tab, "ViewJOBButton", "查  阅", 20, &TForm1::ViewJOBButtonClick);
+  AddLink(tab, "NewJOBButton", "新  建", 60, &TForm1::NewJOBButtonClick);
+  AddLink(tab, "DelJOBButton", "删  除", 100, &TForm1::DelJOBButtonClick);
+  AddLink(tab, "RenameJOBButton", "改  名", 140, &TForm1::RenameJOBButtonClick);
+  AddLink(tab, "InputCoordToJOBButton", "输入坐标", 200, &TForm1::InputCoordToJOBButtonClick);
+  AddLink(tab, "ImportCoordButton", "从文件导入坐标", 240, &TForm1::ImportCoordButtonClick);
+  return tab;
+}
+
+QWidget* TForm1::BuildKnownPointsTab() {
+  auto* tab = new QWidget;
+  tab->setObjectName(QStringLiteral("TabSheet2"));
+  const struct {
+    const char* name;
+    const char* text;
+    int x;
+  } kHeads[] = {{"Label8", "点  号", 10}, {"Label9", "N", 140}, {"Label10", "E", 251},
+                {"Label11", "Z", 360}};
+  auto* rule = new QFrame(tab);
+  rule->setObjectName(QStringLiteral("Bevel1"));
+  rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  rule->setGeometry(8, 30, kKnownListWidth, 4);
+  KnownCoordListBox =
+      MakeList("KnownCoordListBox", known_points_, QRect(8, 36, kKnownListWidth, 470), tab);
+  KnownCoordListBox->installEventFilter(this);
+  // Without SimSun, whose Latin letters are 8 pixels wide, the fixed-width
+  // font is wider; it is made as much smaller as the whole line needs.
+  QFont font = KnownCoordListBox->font();
+  while (font.pixelSize() > 12 &&
+         QFontMetrics(font).horizontalAdvance(QString(kKnownLineLength, QLatin1Char('0'))) >
+             kKnownListWidth - 8) {
+    font.setPixelSize(font.pixelSize() - 1);
+  }
+  KnownCoordListBox->setFont(font);
+  // The captions stand where SimSun's 8-pixel letters put them, scaled to
+  // the letters of the font in use.
+  const double scale = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0')) / 8.0;
+  for (const auto& head : kHeads) {
+    const int x = 10 + static_cast<int>((head.x - 10) * scale);
+    MakeLabel(head.name, head.text, 8 + x, 8, tab)->adjustSize();
+  }
+  AddLink(tab, "InputKnownCoordButton", "输入坐标", 20, &TForm1::InputKnownCoordButtonClick);
+  AddLink(tab, "ImportKnownCoordButton", "从文件导入", 60, &TForm1::ImportKnownCoordButtonClick);
+  AddLink(tab, "DelCoordButton", "删  除", 120, &TForm1::DelCoordButtonClick);
+  AddLink(tab, "DelAllKnownPtButton", "清  空", 160, &TForm1::DelAllKnownPtButtonClick);
+  return tab;
+}
+
+QWidget* TForm1::BuildCodesTab() {
+  auto* tab = new QWidget;
+  tab->setObjectName(QStringLiteral("TabSheet3"));
+  CodeListBox = MakeList("CodeListBox", codes_, QRect(8, 10, 392, 496), tab);
+  CodeListBox->setItemDelegate(new NumberedLineDelegate(CodeListBox));
+  CodeListBox->installEventFilter(this);
+  AddLink(tab, "InputCodeButton", "输  入", 20, &TForm1::InputCodeButtonClick);
+  AddLink(tab, "DelCodeButton", "删  除", 60, &TForm1::DelCodeButtonClick);
+  AddLink(tab, "ClearCodeListButton", "清  空", 100, &TForm1::ClearCodeListButtonClick);
+  return tab;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  CloseCard();
+  mounted_ = false;
+  QWidget::closeEvent(event);
+}
+
+// JOBListBoxKeyDown, KnownCoordListBoxKeyDown, CodeListBoxKeyDown: the
+// Delete key runs the list's delete action.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    if (watched == JOBListBox) {
+      DelJOBButtonClick();
+      return true;
+    }
+    if (watched == KnownCoordListBox) {
+      DelCoordButtonClick();
+      return true;
+    }
+    if (watched == CodeListBox) {
+      DelCodeButtonClick();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+int TForm1::SelectedLine(const QListView* list) {
+  const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+  return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void TForm1::Select(QListView* list, int line) {
+  QAbstractItemModel* model = list->model();
+  if (line < 0 || line >= model->rowCount()) {
+    list->selectionModel()->clear();
+    return;
+  }
+  const QModelIndex at = model->index(line, 0);
+  list->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+  list->scrollTo(at);
+}
+
+void TForm1::RemoveAndReselect(QListView* list, LineListModel* model, int line) {
+  const int count = model->rowCount();
+  model->Remove(line);
+  if (model->rowCount() == 0) return;
+  Select(list, line == count - 1 ? 0 : line);
+}
+
+void TForm1::ShowListsPanel(bool shown) {
+  Panel1->setVisible(shown);
+  Panel1->setEnabled(shown);
+}
+
+void TForm1::ClearLists() {
+  jobs_->Clear();
+  known_points_->Clear();
+  codes_->Clear();
+}
+
+}  // namespace rafui

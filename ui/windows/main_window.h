@@ -1,0 +1,195 @@
+// The main window (TForm1): the summary panel (Panel2) with the selection
+// and format buttons, the counts and the usage gauge, and below it the lists
+// panel (Panel1) with its three tabs: jobs, known points and feature codes.
+//
+// The window owns the one RecordArea of the run. It is in one of three
+// states: no record area (no file open), opened but not mounted (the user
+// declined to format, or the tables could not be loaded), or mounted; the
+// lists panel is shown and enabled only while mounted. Each list mirrors the
+// store line by line, and line i is the index the store operations take.
+//
+// Every action ends with one SyncArea so that its changes reach the card. A
+// transfer that failed during the action is reported by the notice
+// kTransferFailedNotice, after which the tables are loaded again from the
+// file and the lists rebuilt, so the window always shows what the file
+// holds; tables that cannot be loaded leave the record area opened but not
+// mounted.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/area_action.h"
+#include "platform/removable_media.h"
+#include "store/record_area.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QListView;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace rafui {
+
+class LineListModel;
+class Prompts;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TForm1(Prompts& prompts, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Where ScanForCard looks; tests point it at a fake system.
+  struct CardSearch {
+    raf::MediaRoots roots;
+    std::string working_folder;  // empty: the process's working folder
+  };
+
+  // The start-up: ScanForCard, the window to the front, then the selection
+  // action. With a path, that file is taken as if it had been chosen in the
+  // open dialog.
+  void FormCreate(const CardSearch& search, const QString& chosen_path = {});
+
+  raf::RecordArea& Area() { return area_; }
+  bool Mounted() const { return mounted_; }
+
+  // --- Start-up and record-area selection --------------------------------
+  void ScanForCard(const CardSearch& search);
+  void SelRAFButtonClick();
+  void FormatRAFButtonClick();
+  void RefreshSummary();
+
+  // --- Lists ----------------------------------------------------------------
+  void RefreshJobList();
+  void RefreshKnownPointList();
+  void RefreshCodeList();
+
+  // --- Jobs tab -------------------------------------------------------------
+  void ViewJOBButtonClick();
+  void NewJOBButtonClick();
+  void DelJOBButtonClick();
+  void RenameJOBButtonClick();
+  void InputCoordToJOBButtonClick();
+  void ImportCoordButtonClick();
+
+  // --- Known-points tab -----------------------------------------------------
+  void InputKnownCoordButtonClick();
+  void ImportKnownCoordButtonClick();
+  void DelCoordButtonClick();
+  void DelAllKnownPtButtonClick();
+
+  // --- Feature-codes tab ----------------------------------------------------
+  void InputCodeButtonClick();
+  void DelCodeButtonClick();
+  void ClearCodeListButtonClick();
+
+  // --- Summary panel: undo ------------------------------------------------
+  // Asks, then undoes the newest journaled action (or rolls back an
+  // interrupted one) and refreshes every list.
+  void UndoButtonClick();
+  // The journal setting (ui/actions/card_action.h), for the next actions and later
+  // runs.
+  void SetJournalEnabled(bool enabled);
+
+  // Opens the chosen file for the record area: the device file
+  // (OpenDeviceAreaFile), whose sync reaches the card. Tests hand in a file
+  // that fails on purpose. nullptr when the file cannot be opened for
+  // reading and writing.
+  std::function<std::unique_ptr<raf::AreaFile>(const std::string& path)> OpenAreaFile;
+
+  // The import dialog's filter index, shared by both import buttons.
+  int ImportFormatIndex = 1;
+
+  // The open dialog's state: preset folder and the file name it holds.
+  QString OpenDialogDirectory;
+  QString OpenDialogFileName;
+
+  // Controls, by the names the window gives them.
+  QFrame* Panel2;
+  QFrame* Panel3;
+  QPushButton* SelRAFButton;
+  QPushButton* FormatRAFButton;
+  QPushButton* UndoButton = nullptr;
+  QAction* JournalAction = nullptr;  // the summary panel's context menu  // 撤销: disabled when nothing can be undone
+  QLabel* Label5;  // file name of the record area
+  QLabel* Label6;  // jobs
+  QLabel* Label7;  // known points
+  QProgressBar* CGauge1;
+  QFrame* Panel1;
+  QTabWidget* PageControl1;
+  QListView* JOBListBox;
+  QListView* KnownCoordListBox;
+  QListView* CodeListBox;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;  // FormClose
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildSummaryPanel();
+  void BuildListsPanel();
+  QWidget* BuildJobsTab();
+  QWidget* BuildKnownPointsTab();
+  QWidget* BuildCodesTab();
+  QPushButton* AddLink(QWidget* tab, const char* name, const char* caption, int y,
+                       void (TForm1::*action)());
+
+  // The selection of the file at path, from step 2 of the selection action.
+  void SelectArea(const QString& path);
+  void WarnOfInconsistentTables();
+  void ShowListsPanel(bool shown);
+  void ClearLists();
+
+  // The end of every action (ui/actions/card_action.h): its journal, its write burst
+  // and one sync; on a failed transfer the notice (unless already shown), on
+  // a journal that cannot be written its own notice, and in both cases the
+  // lists reloaded from the file. true when all of the action reached the
+  // card. The action is named by NameAction beforehand.
+  bool FinishAction(bool noticed = false, uint64_t undoes = 0);
+  void NameAction(std::string words) { action_words_ = std::move(words); }
+
+  // main_window_actions.cc: the card opened under the write-back layer and
+  // bound to its actions; undo; the recovery question on selection.
+  void OpenCard(std::unique_ptr<raf::AreaFile> file, const QString& path);
+  void CloseCard();
+  void OfferRecovery();
+  void RefreshUndo();
+  // Puts the step's old bytes back as one action and shows the card again.
+  void RunUndo(const raf::UndoStep& step);
+  QString FormatUndoNote() const;
+  void ReloadAfterFailure();
+
+  void Notice(const char* text);
+  bool Ask(const char* caption, const QString& text);
+
+  // Selected line of a list, -1 when none; Select(-1) or a line past the end
+  // selects nothing.
+  static int SelectedLine(const QListView* list);
+  static void Select(QListView* list, int line);
+  // Removes line i of a list whose store line is gone, and selects the line
+  // that took its place (the first line when i was the last).
+  static void RemoveAndReselect(QListView* list, LineListModel* model, int line);
+
+  // Runs the coordinate input into file until cancelled or full; the number
+  // of points stored. noticed tells whether a transfer notice was shown.
+  int InputPoints(raf::FileNo file, const char* caption, bool& noticed);
+
+  Prompts& prompts_;
+  raf::RecordArea area_;
+  bool mounted_ = false;
+  QString chosen_path_;
+  LineListModel* jobs_;
+  LineListModel* known_points_;
+  LineListModel* codes_;
+  raf::WriteBackAreaFile* layer_ = nullptr;  // owned by area_ while a card is open
+  std::unique_ptr<raf::CardActions> actions_;
+  std::string action_words_;
+};
+
+}  // namespace rafui

@@ -1,0 +1,234 @@
+// The main window's start-up and record-area selection: the card scan, the
+// selection and format actions, the summary panel, the list rebuilds and
+// the end of every action.
+#include <algorithm>
+
+#include <QLabel>
+#include <QListView>
+#include <QProgressBar>
+
+#include "store/area_check.h"
+#include "ui/actions/append_record_checked.h"
+#include "ui/actions/card_action.h"
+#include "ui/dialogs/dialog_folders.h"
+#include "ui/widgets/line_list_model.h"
+#include "ui/windows/main_window.h"
+#include "ui/dialogs/prompts.h"
+#include "ui/app/scan_for_card.h"
+#include "ui/widgets/typed_text.h"
+
+namespace rafui {
+namespace {
+
+QString FileNameOf(const QString& path) {
+  const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+  return path.mid(cut + 1);
+}
+
+}  // namespace
+
+void TForm1::FormCreate(const CardSearch& search, const QString& chosen_path) {
+  ScanForCard(search);
+  raise();
+  activateWindow();
+  if (chosen_path.isEmpty()) {
+    SelRAFButtonClick();
+  } else {
+    OpenDialogFileName = chosen_path;
+    SelectArea(chosen_path);
+  }
+}
+
+void TForm1::ScanForCard(const CardSearch& search) {
+  const OpenPreset preset = rafui::ScanForCard(search.roots, search.working_folder);
+  OpenDialogDirectory = QString::fromStdString(preset.directory);
+  OpenDialogFileName = QString::fromStdString(preset.file_name);
+}
+
+void TForm1::SelRAFButtonClick() {
+  FileDialogSpec spec;
+  spec.title = QString::fromUtf8("打开全站记录区文件");
+  spec.filter = QString::fromUtf8("全站记录区文件(*.RAF)|*.RAF");
+  spec.default_suffix = QStringLiteral("raf");
+  spec.directory = CardDialogFolder(OpenDialogFileName, OpenDialogDirectory);
+  spec.file_name = OpenDialogFileName;
+  int filter_index = 1;
+  const QString path = prompts_.OpenFile(this, spec, filter_index);
+  if (path.isEmpty()) return;  // cancelled: nothing changes
+  OpenDialogFileName = path;
+  SelectArea(path);
+}
+
+void TForm1::SelectArea(const QString& path) {
+  CloseCard();
+  mounted_ = false;
+  ShowListsPanel(false);
+  area_.ResetTransferFailure();
+  // Through the device file, so that each action's sync reaches the card.
+  // A file that cannot be opened for reading and writing (missing,
+  // read-only, locked) ends the selection without a message.
+  std::unique_ptr<raf::AreaFile> file = OpenAreaFile(path.toStdString());
+  if (!file) return;
+  OpenCard(std::move(file), path);
+  chosen_path_ = path;
+  if (!layer_->Loaded()) {
+    // The image could not be read: nothing is asked of a card that was not
+    // read, and nothing is written to it.
+    Notice(kTransferFailedNotice);
+    CloseCard();
+    return;
+  }
+  OfferRecovery();
+
+  const bool formatted = area_.IsFormatted() == 1;
+  // The signature test tries ten reads, since a card that answers slowly may
+  // fail the first ones; those failures are no failure of the selection.
+  area_.ResetTransferFailure();
+  if (!formatted) {
+    const bool format = Ask(
+        "选取记录区",
+        QString::fromUtf8("选取的记录区未格式化或存在错误,需格式化后才能正常存储数据。\r\n\r\n"
+                          "现在格式化该记录区吗?"));
+    if (!format) {
+      FinishAction();
+      return;  // open but not mounted; only the format button acts on it
+    }
+    NameAction("format");
+    if (area_.Format() != raf::kDone) {
+      FinishAction();
+      return;
+    }
+  }
+  if (area_.Mount() != raf::kDone) {
+    FinishAction();
+    return;
+  }
+  mounted_ = true;
+  ShowListsPanel(true);
+  RefreshSummary();
+  RefreshJobList();
+  if (area_.JobCount() != 0) {
+    Select(JOBListBox, area_.HasCurrentJob() == 1 ? area_.PositionOfJob(area_.CurrentJob()) : 0);
+  }
+  RefreshKnownPointList();
+  RefreshCodeList();
+  WarnOfInconsistentTables();
+  FinishAction();
+  RefreshUndo();
+}
+
+// Mounting trusts the tables, as the instrument does. A card pulled while a
+// change was being written can leave tables that disagree, and later
+// appends then show the wrong records; the user is told once, on selection,
+// so nothing more is stored on such a card unawares.
+void TForm1::WarnOfInconsistentTables() {
+  const raf::CheckReport report = raf::CheckArea(area_);
+  if (report.problems.empty() || report.transfer_failed) return;
+  prompts_.Message(
+      this, QString::fromUtf8("选取记录区"),
+      QString::fromUtf8("记录区的表格互不一致（%1 处），可能是写入时存储卡被拔出。\r\n\r\n"
+                        "数据仍可查阅，但新存入的数据可能不正确。"
+                        "请先输出需要保留的坐标，再格式化该记录区。")
+          .arg(report.problems.size()),
+      PromptIcon::kWarning);
+}
+
+void TForm1::FormatRAFButtonClick() {
+  if (!area_.IsOpen()) return;
+  const bool sure = prompts_.Ask(
+      this, QString::fromUtf8("警告"),
+      QString::fromUtf8("格式化将删除全站记录区内全部数据。\r\n\r\n你确定要执行此操作吗？") +
+          FormatUndoNote(),
+      PromptIcon::kWarning);
+  if (!sure) return;
+  NameAction("format");
+  area_.Format();
+  RefreshSummary();
+  ClearLists();
+  FinishAction();
+}
+
+void TForm1::RefreshSummary() {
+  if (!area_.IsOpen()) return;
+  Label5->setText(FileNameOf(chosen_path_));
+  Label6->setText(QString::number(area_.JobCount()));
+  Label7->setText(QString::number(area_.RecordCount(raf::kKnownPointFile)));
+  const int used = raf::kTotalSlots - static_cast<int>(area_.FreeSlotCount());
+  CGauge1->setValue(std::clamp(used * 100 / raf::kTotalSlots, 0, 100));
+}
+
+void TForm1::RefreshJobList() {
+  const int selected = SelectedLine(JOBListBox);
+  QStringList lines;
+  for (int p = 0; p < area_.JobCount(); ++p) lines << Shown(area_.JobListLine(p));
+  jobs_->SetLines(std::move(lines));
+  Select(JOBListBox, selected);
+}
+
+void TForm1::RefreshKnownPointList() {
+  QStringList lines;
+  for (const std::string& line : area_.KnownPointLines()) lines << Shown(line);
+  known_points_->SetLines(std::move(lines));
+  Select(KnownCoordListBox, 0);
+}
+
+void TForm1::RefreshCodeList() {
+  QStringList lines;
+  for (int p = 0; p < area_.CodeCount(); ++p) lines << Shown(area_.ReadCode(p));
+  codes_->SetLines(std::move(lines));
+  Select(CodeListBox, 0);
+}
+
+bool TForm1::FinishAction(bool noticed, uint64_t undoes) {
+  if (!area_.IsOpen()) return true;
+  const raf::ActionResult end = EndCardAction(area_, action_words_, undoes);
+  action_words_.clear();
+  const bool synced = end.end == raf::ActionEnd::kDone || end.end == raf::ActionEnd::kNothing;
+  if (end.end == raf::ActionEnd::kDone) RefreshUndo();
+  if (synced && !area_.HadTransferFailure()) return true;
+  if (end.end == raf::ActionEnd::kJournalFailed) {
+    Notice(kJournalFailedNotice);
+  } else if (!noticed) {
+    Notice(kTransferFailedNotice);
+  }
+  ReloadAfterFailure();
+  area_.ResetTransferFailure();
+  RefreshUndo();
+  return false;
+}
+
+// After a failed transfer the tables in memory may be ahead of the file.
+// They are loaded again, so that the lists and the next change start from
+// what the file holds; if that fails too, the record area stays open but
+// unmounted, since writing tables that describe no file would damage it.
+void TForm1::ReloadAfterFailure() {
+  area_.ResetTransferFailure();
+  if (!mounted_) {
+    area_.ClearTables();
+    return;
+  }
+  if (area_.Mount() != raf::kDone) {
+    mounted_ = false;
+    ShowListsPanel(false);
+    ClearLists();
+    return;
+  }
+  RefreshSummary();
+  const int job = SelectedLine(JOBListBox);
+  RefreshJobList();
+  Select(JOBListBox, job);
+  const int point = SelectedLine(KnownCoordListBox);
+  RefreshKnownPointList();
+  Select(KnownCoordListBox, point);
+  const int code = SelectedLine(CodeListBox);
+  RefreshCodeList();
+  Select(CodeListBox, code);
+}
+
+void TForm1::Notice(const char* text) { prompts_.Notice(this, QString::fromUtf8(text)); }
+
+bool TForm1::Ask(const char* caption, const QString& text) {
+  return prompts_.Ask(this, QString::fromUtf8(caption), text, PromptIcon::kQuestion);
+}
+
+}  // namespace rafui

@@ -1,0 +1,164 @@
+// The point output window (TForm6): a job's points in an editable grid, saved
+// in one of the seven exchange formats.
+#include "ui/windows/point_output.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "interchange/coordinate_file.h"
+#include "interchange/exchange_format.h"
+#include "platform/atomic_file.h"
+#include "platform/exchange_text.h"
+#include "records/job_record.h"
+#include "ui/plot/grid_plot.h"
+#include "ui/dialogs/dialog_folders.h"
+#include "ui/grid/point_grid.h"
+#include "ui/grid/point_grid_common.h"
+#include "ui/dialogs/prompts.h"
+#include "ui/widgets/push_button.h"
+#include "ui/widgets/ui_font.h"
+
+namespace rafui {
+namespace {
+
+constexpr int kPointNameBytes = 9;  // the widest name MakePointLine takes
+constexpr int kPlotWidth = 440;     // the plot right of the grid
+
+// The save dialog's index, 1..8; anything else is BDT.
+int ValidSaveIndex(int index) {
+  return index >= 1 && index <= raf::kDxfWithHeaderIndex ? index : 1;
+}
+raf::ExchangeFormat SaveFormat(int index) {
+  return index == raf::kDxfWithHeaderIndex ? raf::ExchangeFormat::kDxf
+                                           : static_cast<raf::ExchangeFormat>(ValidSaveIndex(index));
+}
+QStringList SaveEncodings() { return {QString::fromUtf8("代码页936"), QStringLiteral("UTF-8")}; }
+
+}  // namespace
+
+TForm6::TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidget* parent)
+    : QDialog(parent), area_(area), prompts_(prompts), file_(file) {
+  setObjectName(QStringLiteral("TForm6"));
+  setWindowTitle(QString::fromUtf8("输出点坐标"));
+  setFixedSize(592 + kPlotWidth + 16, 750);
+  setFont(UiFont());
+  TakeBackgroundOf(this, parent);
+
+  StringGrid1 = new PointGrid(PointColumns(true), prompts, this);
+  StringGrid1->setGeometry(0, 0, 592, 694);
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(113);
+  StringGrid1->SetHeaderColour(palette().color(QPalette::Window));
+
+  ImButton1 = MakePushButton("ImButton1", "保  存", {177, 711, 75, 26}, this);
+  ImButton2 = MakePushButton("ImButton2", "另 存 为", {345, 711, 88, 26}, this);
+  connect(ImButton1, &QPushButton::clicked, this, &TForm6::ImButton1Click);
+  connect(ImButton2, &QPushButton::clicked, this, &TForm6::ImButton2Click);
+
+  GridPlotOptions plot;
+  plot.mark_of = [this](int row) {
+    const bool station = row >= 0 && static_cast<size_t>(row) < row_kinds_.size() &&
+                         row_kinds_[row] == static_cast<uint8_t>(raf::RecordKind::kStn);
+    return station ? raf::PlotMark::kStation : raf::PlotMark::kPoint;
+  };
+  PointPlot1 = AttachGridPlot(StringGrid1, this, {600, 0, kPlotWidth, 694},
+                              {600 + kPlotWidth / 2 - 40, 711, 80, 26}, std::move(plot));
+}
+
+void TForm6::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!shown_ && !event->spontaneous()) {
+    shown_ = true;
+    FormShow();
+  }
+}
+
+void TForm6::FormShow() {
+  raf::JobPoints points = raf::ReadJobPoints(area_, file_);
+  if (points.result != raf::kDone) {
+    // Points read through a failed transfer may be missing or hold zeros:
+    // read once more from the reloaded tables, else show none.
+    if (FinishCardAction(this, area_, prompts_) == CardState::kReloaded) {
+      points = raf::ReadJobPoints(area_, file_);
+      if (points.result != raf::kDone) FinishCardAction(this, area_, prompts_, true);
+    }
+    if (points.result != raf::kDone) points = {};
+  }
+  row_kinds_ = std::move(points.kinds);
+  StringGrid1->Model().SetRows(raf::RowsFromLines(points.lines));
+  StringGrid1->MoveCursorTo(0, 0);
+}
+
+void TForm6::ImButton1Click() { Save(false); }
+
+void TForm6::ImButton2Click() { Save(true); }
+
+void TForm6::Save(bool ask) {
+  if (ask || !saved_once_) {
+    FileDialogSpec spec;
+    spec.filter = QString::fromUtf8(raf::kExportDialogFilter);
+    spec.encodings = SaveEncodings();
+    int encoding = save_encoding_;
+    spec.encoding_index = &encoding;
+    spec.default_suffix = QStringLiteral("BDT");
+    spec.directory = CoordinateDialogFolder();
+    spec.file_name = save_path_;
+    spec.confirm_overwrite = true;
+    int index = save_index_;
+    const QString path = prompts_.SaveFile(this, spec, index);
+    if (path.isEmpty()) return;
+    RememberCoordinateFile(path);
+    save_path_ = path;
+    save_index_ = ValidSaveIndex(index);
+    save_encoding_ = encoding == 1 ? 1 : 0;
+  }
+  const bool header = save_index_ == raf::kDxfWithHeaderIndex;
+  const bool utf8 = save_encoding_ == 1;
+  if (header && utf8) {
+    prompts_.Message(this, QString::fromUtf8("警告"),
+                     QString::fromUtf8("含代码页的DXF文件注明代码页936，只能按代码页936保存！"),
+                     PromptIcon::kWarning);
+    return;
+  }
+  StringGrid1->FinishEditing();
+  const GridRows grid = StringGrid1->Model().Rows();
+  if (!grid.ok) {
+    StringGrid1->RefuseRow(
+        QString::fromUtf8("第%1行含有代码页936无法表示的字符，无法保存！").arg(grid.bad_row + 1),
+        grid.bad_row, kNameColumn);
+    return;
+  }
+  const raf::BuildResult built = raf::BuildPointList(grid.rows);
+  if (built.failed_row >= 0) {
+    const raf::PointRow& row = grid.rows[built.failed_row];
+    StringGrid1->RefuseRow(
+        QString::fromUtf8("第%1行的点号或特征码太长，无法保存！").arg(built.failed_row + 1),
+        built.failed_row, row.name.size() > kPointNameBytes ? kNameColumn : kCodeColumn);
+    return;
+  }
+  const raf::ExchangeFormat format = SaveFormat(save_index_);
+  std::string text = header ? raf::WriteDxfWithHeader(built.lines)
+                            : raf::WriteCoordinateText(built.lines, format);
+  // Spreadsheets take a CSV for UTF-8 only when it starts with the mark.
+  if (utf8) {
+    text = raf::ExchangeTextFromCp936(text, raf::TextEncoding::kUtf8,
+                                      format == raf::ExchangeFormat::kCsv);
+  }
+  const raf::ReplaceResult written =
+      raf::ReplaceFileAtomically(save_path_.toStdString(), text);
+  if (!written.ok) {
+    prompts_.Message(this, QString::fromUtf8("警告"),
+                     QString::fromUtf8("无法保存文件，原有文件保持不变！\r\n") +
+                         QString::fromStdString(written.message),
+                     PromptIcon::kWarning);
+    return;
+  }
+  saved_once_ = true;
+}
+
+void OutputPoints(QWidget* parent, raf::RecordArea& area, Prompts& prompts, raf::FileNo file) {
+  TForm6 window(area, prompts, file, parent);
+  window.exec();
+}
+
+}  // namespace rafui
