@@ -146,6 +146,18 @@ bool ReadWhole(const fs::path& path, std::string& bytes) {
   return !in.bad();
 }
 
+// The fixed fields after the magic, in their order in the file.
+void ReadFixedFields(Reader& r, JournalEntry& e) {
+  e.sequence = r.U(8);
+  e.undoes = r.U(8);
+  e.time = static_cast<int64_t>(r.U(8));
+  e.image_size = r.U(8);
+  e.before.high = r.U(8);
+  e.before.low = r.U(8);
+  e.after.high = r.U(8);
+  e.after.low = r.U(8);
+}
+
 }  // namespace
 
 ImageHash HashImage(const std::vector<uint8_t>& bytes) {
@@ -204,14 +216,7 @@ bool DecodeEntry(const std::string& bytes, JournalEntry& entry) {
   JournalEntry e;
   Reader r(bytes);
   r.U(8);
-  e.sequence = r.U(8);
-  e.undoes = r.U(8);
-  e.time = static_cast<int64_t>(r.U(8));
-  e.image_size = r.U(8);
-  e.before.high = r.U(8);
-  e.before.low = r.U(8);
-  e.after.high = r.U(8);
-  e.after.low = r.U(8);
+  ReadFixedFields(r, e);
   const uint64_t runs = r.U(4);
   const uint64_t path_size = r.U(4);
   const uint64_t words_size = r.U(4);
@@ -400,14 +405,7 @@ bool ReadHeader(const fs::path& path, JournalEntry& e) {
   if (!in.read(head.data(), head.size()) || std::memcmp(head.data(), kMagic, 8) != 0) return false;
   Reader r(head);
   r.U(8);
-  e.sequence = r.U(8);
-  e.undoes = r.U(8);
-  e.time = static_cast<int64_t>(r.U(8));
-  e.image_size = r.U(8);
-  e.before.high = r.U(8);
-  e.before.low = r.U(8);
-  e.after.high = r.U(8);
-  e.after.low = r.U(8);
+  ReadFixedFields(r, e);
   r.U(4);
   const uint64_t path_size = r.U(4), words_size = r.U(4);
   if (path_size > 65536 || words_size > 65536) return false;

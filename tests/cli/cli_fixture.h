@@ -106,6 +106,12 @@ class CardTest : public ::testing::Test {
     return Raf(args);
   }
   std::string Bytes() const { return ReadWholeFile(image_); }
+  // A file of the test's folder holding bytes; its path.
+  std::string WriteInput(const std::string& name, const std::string& bytes) {
+    const std::string path = dir_.File(name);
+    WriteWholeFile(path, bytes);
+    return path;
+  }
   uint8_t ByteAt(size_t offset) const { return static_cast<uint8_t>(Bytes().at(offset)); }
   std::string BytesAt(size_t offset, size_t n) const { return Bytes().substr(offset, n); }
   uint16_t U16At(size_t offset) const {

@@ -24,11 +24,6 @@ class AutoExchangeTest : public CardTest {
     CardTest::SetUp();
     ASSERT_EQ(0, Run({"job-new", "J1"}).code);
   }
-  std::string WriteInput(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_.File(name);
-    WriteWholeFile(path, bytes);
-    return path;
-  }
 };
 
 TEST_F(AutoExchangeTest, SpreadsheetUtf8CsvStoresCodePage936Names) {

@@ -13,11 +13,6 @@ class ExchangeTest : public CardTest {
     CardTest::SetUp();
     ASSERT_EQ(0, Run({"job-new", "J1"}).code);
   }
-  std::string WriteInput(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_.File(name);
-    WriteWholeFile(path, bytes);
-    return path;
-  }
   // count rows "Pi,N,E,Z" of a CSV file, CR LF after each.
   std::string CsvRows(int count) {
     std::string text;

@@ -39,14 +39,8 @@ int RefusedColumn(const raf::PointRow& row, const std::string& value) {
 TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const QString& path,
                raf::ExchangeFormat format, raf::FileNo target, QWidget* parent,
                raf::TextEncoding encoding)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      area_(area),
-      prompts_(prompts),
-      target_(target) {
-  Build(parent);
-  Show(ReadForImport(parentWidget(), prompts_, path, format, encoding));
-}
+    : TForm4(area, prompts, ReadForImport(parent, prompts, path, format, encoding), target,
+             parent) {}
 
 TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const ImportRead& read,
                raf::FileNo target, QWidget* parent)
