@@ -7,7 +7,6 @@
 namespace raf {
 namespace {
 
-constexpr double kPointRadius = 3;
 constexpr double kStationRadius = 5;
 
 // Pixels with two decimals. Positions far outside the picture (a view is
@@ -120,7 +119,7 @@ std::string WriteSvgPlot(const std::vector<PlotPoint>& points, const SvgPlotOpti
       AppendNumber(out, x);
       out += "\" cy=\"";
       AppendNumber(out, y);
-      out += "\" r=\"3\" fill=\"";
+      out += "\" r=\"3\" fill=\"";  // a dot of radius 3, a station's triangle 5
       out += fill;
       out += "\"/>\n";
     }

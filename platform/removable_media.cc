@@ -81,6 +81,7 @@ bool OnUsb(const fs::path& sys, const fs::path& disk_folder) {
   return false;
 }
 
+#ifndef _WIN32
 // "sdb1" from "/dev/sdb1"; a link such as /dev/disk/by-uuid/... is resolved
 // first. Empty for what is no device file (proc, tmpfs, a network share).
 std::string DeviceName(const std::string& device) {
@@ -93,6 +94,7 @@ std::string DeviceName(const std::string& device) {
   }
   return Utf8Of(path.filename());
 }
+#endif
 
 }  // namespace
 

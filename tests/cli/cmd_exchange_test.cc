@@ -98,7 +98,9 @@ TEST_F(ExchangeTest, ExportNeverReplacesTheCardItself) {
     EXPECT_NE(std::string::npos, run.err.find("is the record area itself")) << run.err;
     ExpectOneErrorLine(run);
   }
-  if (!made) EXPECT_TRUE(std::filesystem::is_symlink(link));
+  if (!made) {
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+  }
 }
 
 TEST_F(ExchangeTest, ImportStoresEveryCompleteRow) {
