@@ -47,6 +47,10 @@ inline constexpr double kMinSpan = 1.0;       // metres
 inline constexpr double kMinScale = 1e-6;     // pixels per metre
 inline constexpr double kMaxScale = 1e4;      // pixels per metre
 inline constexpr int kFitMargin = 40;         // pixels kept free around fit-all
+// The marks, in pixels, as the windows and the SVG draw them: a dot of this
+// radius for a point, a triangle of this half-width for a station.
+inline constexpr double kPointRadius = 3;
+inline constexpr double kStationRadius = 5;
 
 struct PlotView {
   int width = 1;

@@ -7,7 +7,6 @@
 namespace raf {
 namespace {
 
-constexpr double kStationRadius = 5;
 
 // Pixels with two decimals. Positions far outside the picture (a view is
 // at most kMaxScale pixels a metre) are held to +-1e9, which draws the same.
@@ -119,7 +118,8 @@ std::string WriteSvgPlot(const std::vector<PlotPoint>& points, const SvgPlotOpti
       AppendNumber(out, x);
       out += "\" cy=\"";
       AppendNumber(out, y);
-      out += "\" r=\"3\" fill=\"";  // a dot of radius 3, a station's triangle 5
+      static_assert(kPointRadius == 3, "the dot's radius is written as the text 3");
+      out += "\" r=\"3\" fill=\"";
       out += fill;
       out += "\"/>\n";
     }

@@ -14,9 +14,10 @@
 namespace rafui {
 namespace {
 
+using raf::kPointRadius;
+using raf::kStationRadius;
+
 constexpr double kClickRadius = 6;
-constexpr double kPointRadius = 3;
-constexpr double kStationRadius = 5;
 constexpr double kDragThreshold = 3;
 constexpr double kWheelStep = 1.25;  // zoom per notch of the wheel
 
