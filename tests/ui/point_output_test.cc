@@ -2,6 +2,7 @@
 // with the remembered file and format, the seven formats against the CLI's
 // export, and the saves that stop with a message.
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "tests/ui/scripted_prompts.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/actions/append_record_checked.h"
+#include "ui/actions/card_action.h"
 #include "ui/dialogs/dialog_folders.h"
 #include "ui/windows/point_output.h"
 #include "ui/windows/secondary_windows.h"
@@ -54,6 +56,7 @@ class PointOutputTest : public QObject {
   void SaveAsAlwaysAsksAndCancelChangesNothing();
   void CoordinateDialogsStartWhereTheLastFileWas();
   void FailedSaveKeepsFlagAndFile();
+  void TheCardItselfIsNeverSavedOver();
   void RowTheWriterRefusesStopsTheSave();
   void TextCodePage936CannotHoldStopsTheSave();
   void FullJobFillsAllRows();
@@ -284,6 +287,31 @@ void PointOutputTest::FailedSaveKeepsFlagAndFile() {
   QVERIFY(window_->SavedOnce());
   QCOMPARE(FileBytes(Path("good.bdt")), good);
   QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"good.bdt"});
+}
+
+void PointOutputTest::TheCardItselfIsNeverSavedOver() {
+  // The card's own file, bound as the main window binds it; chosen in the
+  // save dialog, it is refused with a message and stays as it was.
+  const QString card = Path("CARD.RAF");
+  {
+    QFile file(card);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("record area");
+  }
+  raf::CardActions actions(card.toStdString(), raf::JournalChoice{false, {}});
+  rafui::BindCardActions(card_->area, {nullptr, &actions});
+  Open(card_->area, job_);
+  prompts_->files = {{card, 1}};
+  Click("ImButton1");
+  rafui::UnbindCardActions(card_->area);
+  QCOMPARE(prompts_->Texts("message").size(), 1);
+  QVERIFY(prompts_->Texts("message").front().contains(QString::fromUtf8("记录区文件本身")));
+  QVERIFY(!window_->SavedOnce());
+  QCOMPARE(FileBytes(card), QByteArray("record area"));
+  // Another file is saved as ever.
+  prompts_->files = {{Path("other.bdt"), 1}};
+  Click("ImButton1");
+  QVERIFY(window_->SavedOnce());
 }
 
 void PointOutputTest::RowTheWriterRefusesStopsTheSave() {

@@ -23,6 +23,10 @@ void BindCardActions(const raf::RecordArea& area, CardActionBinding binding);
 void UnbindCardActions(const raf::RecordArea& area);
 CardActionBinding BoundCardActions(const raf::RecordArea& area);
 
+// Whether path (UTF-8) names the card file bound to area, through a link
+// too: a file saved there would replace the card and lose it.
+bool IsBoundCardFile(const raf::RecordArea& area, const std::string& path);
+
 // Ends the action on area, named by words in the journal.
 raf::ActionResult EndCardAction(raf::RecordArea& area, const std::string& words,
                                 uint64_t undoes = 0);

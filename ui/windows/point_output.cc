@@ -11,11 +11,12 @@
 #include "platform/atomic_file.h"
 #include "platform/exchange_text.h"
 #include "records/job_record.h"
-#include "ui/plot/grid_plot.h"
+#include "ui/actions/card_action.h"
 #include "ui/dialogs/dialog_folders.h"
+#include "ui/dialogs/prompts.h"
 #include "ui/grid/point_grid.h"
 #include "ui/grid/point_grid_common.h"
-#include "ui/dialogs/prompts.h"
+#include "ui/plot/grid_plot.h"
 #include "ui/widgets/push_button.h"
 #include "ui/widgets/ui_font.h"
 
@@ -107,6 +108,12 @@ void TForm6::Save(bool ask) {
     int index = save_index_;
     const QString path = prompts_.SaveFile(this, spec, index);
     if (path.isEmpty()) return;
+    if (IsBoundCardFile(area_, path.toStdString())) {
+      prompts_.Message(this, QString::fromUtf8("警告"),
+                       QString::fromUtf8("不能保存到记录区文件本身，请另选文件名！"),
+                       PromptIcon::kWarning);
+      return;
+    }
     RememberCoordinateFile(path);
     save_path_ = path;
     save_index_ = ValidSaveIndex(index);
