@@ -25,8 +25,13 @@ if [ "${RAF_WINDOWS:-1}" != 0 ]; then
   tools/build-windows.sh build-windows
   (cd build-windows && ctest --output-on-failure -j "$jobs" -LE gui)
   if tools/windows-qt.sh --cached >/dev/null; then
+    # One failure of these under Wine, not seen again in many runs, could not
+    # be traced: a failed test runs once more, and the test command says so.
     (cd build-windows &&
-       xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" -L gui)
+       if ! xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" -L gui; then
+         echo "Windows window tests: a test failed under Wine; running the failed ones once more"
+         xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --rerun-failed
+       fi)
     tests/windows/bundle_test.sh "$(tools/package-windows.sh build-windows)" build-windows/bundle-test
   else
     echo "Windows: rafdesk.exe left out; tools/windows-qt.sh builds Qt for Windows once into ~/.cache/rafdesk (about 5 minutes on 8 cores, 15 to 20 on 2; 88 MB), then this runs its tests too"
