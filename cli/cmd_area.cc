@@ -13,12 +13,14 @@ namespace rafcli {
 namespace {
 
 // Formats the new file and, with --demo, fills it; syncs once.
-Outcome FormatNewImage(const AreaFileOpener& open, const std::string& path, bool demo) {
-  std::string why;
-  std::unique_ptr<raf::AreaFile> file = open(path, &why);
-  if (file == nullptr) return IoFailure(why);
+Outcome FormatNewImage(const raf::SessionPorts& ports, const std::string& path, bool demo) {
+  raf::CardOpening opening = ports.open(path, true);
+  if (opening.file == nullptr) return IoFailure(opening.why);
+  if (!opening.file->Writable()) {
+    return IoFailure(path + ": cannot be opened for writing: " + opening.why);
+  }
   raf::RecordArea area;
-  area.OpenArea(std::move(file));
+  area.OpenArea(std::move(opening.file));
   raf::StoreResult result = area.Format();
   if (result == raf::kDone && demo) result = FillDemoArea(area);
   if (area.SyncArea() != raf::kDone || area.HadTransferFailure() || result == raf::kTransferFailed) {
@@ -39,7 +41,7 @@ Outcome CmdCreate(Invocation& inv) {
     return Refused(created.message + "; raf create never writes over a file");
   }
   if (created.status != raf::CreateStatus::kCreated) return IoFailure(created.message);
-  Outcome outcome = FormatNewImage(inv.image.opener(), path, inv.demo);
+  Outcome outcome = FormatNewImage(inv.image.ports(), path, inv.demo);
   // A record area that could not be made whole is not left behind.
   if (outcome.code != kExitDone) raf::RemoveCreatedFile(path);
   return outcome;

@@ -50,7 +50,7 @@ Outcome CmdExport(Invocation& inv) {
   // Nothing is written from points that may be incomplete.
   if (points.result == raf::kTransferFailed) return inv.image.TransferFailure();
   if (Outcome o = WriteExchangeLines(raf::ExportPointList(std::move(points.lines)), choice,
-                                     inv.args[3]);
+                                     inv.args[3], inv.out);
       o.code != kExitDone) {
     return o;
   }
@@ -88,8 +88,9 @@ Outcome CmdImport(Invocation& inv) {
   }
   const raf::StoreRowsResult stored = raf::StoreRows(area, target.file, rows);
   inv.out << stored.stored << '\n';
-  inv.image.SetActionWords("import " + Counted(stored.stored, "point") + " into " +
-                           (inv.known ? std::string("the known points") : inv.args[1]));
+  inv.image.SetAction({raf::action_kind::kImport,
+                      {inv.known ? std::string(raf::kKnownTarget) : inv.args[1],
+                       std::to_string(stored.stored)}});
   if (stored.failed_row < 0) return Saying(said, Done());
   Outcome o = AppendOutcome(inv.image, stored.failure);
   o.message += " (" + std::to_string(stored.stored) + " points stored, stopped at row " +
@@ -116,7 +117,7 @@ Outcome CmdConvert(Invocation& inv) {
       o.code != kExitDone) {
     return o;
   }
-  return Saying(said, WriteExchangeFile(rows, choice, inv.args[3]));
+  return Saying(said, WriteExchangeFile(rows, choice, inv.args[3], inv.out));
 }
 
 }  // namespace rafcli

@@ -36,7 +36,7 @@ Outcome CmdJobDel(Invocation& inv) {
   JobTarget target;
   if (Outcome o = ResolveJob(inv.image.area(), inv.args[1], target); o.code != kExitDone) return o;
   // Named in the journal by the job's name, whichever way JOB gave it.
-  inv.image.SetActionWords("job-del " + raf::ShowCp936(inv.image.area().JobName(target.file)));
+  inv.image.SetAction({raf::action_kind::kJobDel, {raf::ShowCp936(inv.image.area().JobName(target.file))}});
   const raf::StoreResult r = inv.image.area().DeleteJob(target.position);
   if (r == raf::kTransferFailed) return inv.image.TransferFailure();
   if (r != raf::kDone) return Refused(target.shown + " not found");
@@ -53,8 +53,8 @@ Outcome CmdJobRen(Invocation& inv) {
   if (Outcome o = ResolveJob(area, inv.args[1], target); o.code != kExitDone) return o;
   // The job's own name counts as taken too, in any letter case.
   if (area.FindJob(name.text) != 255) return Refused(kRenameNameTakenMessage);
-  inv.image.SetActionWords("job-ren " + raf::ShowCp936(area.JobName(target.file)) + " " +
-                           raf::ShowCp936(name.text));
+  inv.image.SetAction({raf::action_kind::kJobRen,
+                      {raf::ShowCp936(area.JobName(target.file)), raf::ShowCp936(name.text)}});
   const raf::StoreResult r = area.RenameJob(target.file, name.text);
   if (r == raf::kTransferFailed) return inv.image.TransferFailure();
   if (r != raf::kDone) return Refused(target.shown + " cannot be renamed");

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/exchange_files.h"
 #include "cli/job_reference.h"
 #include "interchange/record_plot_point.h"
 #include "interchange/svg_plot.h"
-#include "platform/atomic_file.h"
 #include "platform/cp936.h"
 
 namespace rafcli {
@@ -65,10 +65,7 @@ Outcome CmdPlot(Invocation& inv) {
   }
   // Nothing is drawn from records that may be incomplete.
   if (area.HadTransferFailure()) return inv.image.TransferFailure();
-  const raf::ReplaceResult replaced =
-      raf::ReplaceFileAtomically(out_path, raf::WriteSvgPlot(points, options));
-  if (!replaced.ok) return IoFailure(replaced.message);
-  return Done();
+  return WriteOutputFile(out_path, raf::WriteSvgPlot(points, options), inv.out);
 }
 
 }  // namespace rafcli

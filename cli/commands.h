@@ -39,6 +39,7 @@ Outcome CmdPlot(Invocation& inv);
 // cmd_actions.cc
 Outcome CmdHistory(Invocation& inv);
 Outcome CmdUndo(Invocation& inv);
+Outcome CmdRedo(Invocation& inv);
 
 struct CommandSpec {
   const char* name;

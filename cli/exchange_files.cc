@@ -2,6 +2,7 @@
 
 #include "interchange/format_recognition.h"
 #include "platform/atomic_file.h"
+#include "platform/session_ports.h"
 
 namespace rafcli {
 namespace {
@@ -102,26 +103,47 @@ Outcome CheckWriteChoice(const WriteChoice& choice) {
 }
 
 Outcome WriteExchangeFile(const std::vector<raf::PointRow>& rows, const WriteChoice& choice,
-                          const std::string& path) {
+                          const std::string& path, std::ostream& out) {
   const raf::BuildResult built = raf::BuildPointList(rows);
   if (built.failed_row >= 0) {
     return Refused(path + ": row " + std::to_string(built.failed_row + 1) +
                    " has a name or feature code longer than 9 characters; nothing written");
   }
-  return WriteExchangeLines(built.lines, choice, path);
+  return WriteExchangeLines(built.lines, choice, path, out);
 }
 
 Outcome WriteExchangeLines(const std::vector<raf::PointLine>& lines, const WriteChoice& choice,
-                           const std::string& path) {
+                           const std::string& path, std::ostream& out) {
   const std::string text = choice.dxf_header ? raf::WriteDxfWithHeader(lines)
                                              : raf::WriteCoordinateText(lines, choice.format);
   // Spreadsheets take a CSV for UTF-8 only when it starts with the mark.
   const bool bom = choice.format == raf::ExchangeFormat::kCsv;
-  const raf::ReplaceResult replaced =
-      raf::ReplaceFileAtomically(path, choice.encoding == raf::TextEncoding::kUtf8
-                                           ? raf::ExchangeTextFromCp936(text, choice.encoding, bom)
-                                           : text);
+  return WriteOutputFile(path,
+                         choice.encoding == raf::TextEncoding::kUtf8
+                             ? raf::ExchangeTextFromCp936(text, choice.encoding, bom)
+                             : text,
+                         out);
+}
+
+Outcome WriteOutputFile(const std::string& path, std::string_view bytes, std::ostream& out) {
+  if (path == kStandardOutput) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return Done();
+  }
+  if (raf::IsThereButNoFile(path)) {
+    return Refused(path + ": is not a regular file (a device, a FIFO or a folder); nothing written");
+  }
+  const raf::ReplaceResult replaced = raf::ReplaceFileAtomically(path, bytes);
   if (!replaced.ok) return IoFailure(replaced.message);
+  return Done();
+}
+
+Outcome RefuseCardAsOutput(const std::string& command, const std::string& image_path,
+                           const std::string& out_path) {
+  if (out_path != kStandardOutput && raf::SameFile(image_path, out_path)) {
+    return Refused("raf " + command + ": " + out_path +
+                   " is the record area itself; nothing written");
+  }
   return Done();
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/outcome.h"
@@ -38,11 +40,25 @@ struct WriteChoice {
 // Refuses what does not go together (exit 2): --dxf-header on another
 // format than dxf, or with UTF-8, which the header would misname.
 Outcome CheckWriteChoice(const WriteChoice& choice);
-// Builds the point list from the rows and replaces the file with its text.
+// A file a command writes for the user: "-" is standard output (the bytes
+// as they are, no temporary file: collected in out); any other path is
+// replaced atomically, a symbolic link followed to the file it names, and
+// an existing path that is no regular file (a device, a FIFO, a folder)
+// refused with nothing written (exit 1).
+inline constexpr const char* kStandardOutput = "-";
+Outcome WriteOutputFile(const std::string& path, std::string_view bytes, std::ostream& out);
+
+// Builds the point list from the rows and writes the file with its text.
 Outcome WriteExchangeFile(const std::vector<raf::PointRow>& rows, const WriteChoice& choice,
-                          const std::string& path);
+                          const std::string& path, std::ostream& out);
 // The same from a point list already built (raf::ExportPointList).
 Outcome WriteExchangeLines(const std::vector<raf::PointLine>& lines, const WriteChoice& choice,
-                           const std::string& path);
+                           const std::string& path, std::ostream& out);
+
+// A file that a reading command writes (an export, a plot) never takes the
+// place of the card it reads: the card would be lost. Refused (exit 1) when
+// out_path names the image's own file, through a link too.
+Outcome RefuseCardAsOutput(const std::string& command, const std::string& image_path,
+                           const std::string& out_path);
 
 }  // namespace rafcli

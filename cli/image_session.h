@@ -1,103 +1,77 @@
-// The record area a command works on, opened through the platform's device
-// file so that the final sync reaches the card. Open checks what the kind of
-// command needs and gives the refusal otherwise:
+// The record area a command works on: a card session (session/
+// card_session.h) with what the kind of command needs, and its refusals as
+// raf's outcomes:
 //
-//   kChange  size 2228224 (exit 1), signature present (exit 1), mounted
-//   kFormat  size 2228224 (exit 1); the signature need not be there
-//   kRead    signature present (exit 1), mounted; any size (reads past the
-//            end are transfer failures, exit 3)
-//   kAny     opened only: for `info` and `check`, which report what they find
-//   kUndo    size 2228224 (exit 1); for `undo`, which may bring back an
-//            image without the signature
+//   kChange  one action: the exclusive lock; size 2228224 (exit 1),
+//            signature present (exit 1), mounted
+//   kFormat  one action; size 2228224 (exit 1); the signature need not be
+//            there
+//   kUndo    one action; size 2228224 (exit 1); an interrupted action is
+//            what it rolls back; for `undo` and `redo`
+//   kRead    the shared lock; signature present (exit 1), mounted; any size
+//            (reads past the end are transfer failures, exit 3)
+//   kAny     the shared lock; opened only: for `info`, `check`, `history`
 //
-// kRead and kAny read through a read-ahead window (platform/
-// read_ahead_area_file.h) over the opened file and can write nothing; the
-// other kinds make the command one action (platform/area_action.h): the
-// store works over a write-back layer, and Close ends the action (journal,
-// burst, one sync). A file that cannot be opened for reading and writing
-// (missing, read-only, a folder) is exit 3 for every kind. Any transfer that
-// failed or came up short during the command turns the outcome into exit 3;
-// a journal that cannot be written refuses the action (exit 3), the card
-// untouched.
-//
-// Every kind looks at the card's journal on opening: when an action on it
-// was interrupted, the session's warning says so and names `raf undo`, and
-// kChange and kFormat refuse (exit 1) until the card is rolled back, unless
-// the journal is off for the command (--no-journal: no recovery either).
+// Reading kinds open the card read-only and read it a window at a time; a
+// write-protected card is read as any other. A change on a card that
+// cannot be written is exit 3, as for any file that cannot be written; a
+// card another program holds for the whole wait is busy (exit 1); a file
+// that cannot be opened is exit 3. Any transfer that failed or came up
+// short during the command turns the outcome into exit 3; a journal that
+// cannot be written refuses the action (exit 3), the card untouched. An
+// interrupted action refuses kChange and kFormat (exit 1) until it is
+// rolled back, unless the journal is off for the command (--no-journal),
+// which then closes its entry and says so.
 #pragma once
 
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/outcome.h"
-#include "platform/area_action.h"
-#include "store/record_area.h"
-#include "store/write_back_area_file.h"
+#include "session/card_session.h"
 
 namespace rafcli {
 
 enum class Access { kChange, kFormat, kRead, kAny, kUndo };
 
-// Opens the file under an image; nullptr with why set when it cannot.
-using AreaFileOpener =
-    std::function<std::unique_ptr<raf::AreaFile>(const std::string& path, std::string* why)>;
-// OpenDeviceAreaFile.
-AreaFileOpener DeviceFileOpener();
+// How a command opens the card file: the system's (OpenCardFile), or a
+// test's file that fails on purpose.
+using CardFileOpener = std::function<raf::CardOpening(const std::string& path, bool writable)>;
+// The system's ports, opening the card through opener when it is given.
+raf::SessionPorts CommandPorts(const CardFileOpener& opener = nullptr);
 
 class ImageSession {
  public:
-  explicit ImageSession(AreaFileOpener opener) : opener_(std::move(opener)) {}
+  explicit ImageSession(raf::SessionPorts ports);
 
   Outcome Open(const std::string& path, Access access);
   Outcome Close(Outcome outcome);
 
-  raf::RecordArea& area() { return area_; }
-  const std::string& path() const { return path_; }
-  bool IsOpen() const { return area_.IsOpen(); }
-  const AreaFileOpener& opener() const { return opener_; }
+  raf::RecordArea& area() { return session_.area(); }
+  const std::string& path() const { return session_.path(); }
+  bool IsOpen() const { return session_.IsOpen(); }
+  const raf::SessionPorts& ports() const { return ports_; }
+  raf::CardSession& session() { return session_; }
   // The refusal of a transfer failure, naming the image.
   Outcome TransferFailure() const;
+  // A session's problem as raf's outcome.
+  Outcome FromStatus(const raf::SessionStatus& status) const;
 
   // Set before Open: whether the action is journaled, and where.
-  void SetJournal(raf::JournalChoice choice) { journal_ = std::move(choice); }
-  // How the action is named in the journal ("job-del ROAD01"); set before
-  // Close. undoes: the entry an undo takes back.
-  void SetActionWords(std::string words, uint64_t undoes = 0) {
-    words_ = std::move(words);
-    undoes_ = undoes;
-  }
-  // The write-back layer and the card's actions of a changing session;
-  // nullptr for the reading kinds.
-  raf::WriteBackAreaFile* layer() { return layer_; }
-  raf::CardActions* actions() { return actions_ ? &*actions_ : nullptr; }
+  void SetJournal(raf::JournalChoice choice) { session_.SetJournal(std::move(choice)); }
+  // How the action is named in the journal; set before Close.
+  void SetAction(raf::ActionName name) { action_ = std::move(name); }
   // Lines for standard error besides the outcome's (an interrupted action,
   // a damaged journal file).
-  const std::vector<std::string>& warnings() const { return warnings_; }
+  std::vector<std::string> warnings() const;
+
 
  private:
-  // The journal's view of the card as opened; a refusal for a changing
-  // session when an action was interrupted.
-  Outcome LookAtJournal(const raf::CardActions::ImageReader& read_image);
-
-  AreaFileOpener opener_;
-  raf::RecordArea area_;
-  std::string path_;
+  raf::SessionPorts ports_;
+  raf::CardSession session_;
   Access access_ = Access::kAny;
-  raf::JournalChoice journal_;
-  std::optional<raf::CardActions> actions_;
-  raf::WriteBackAreaFile* layer_ = nullptr;  // owned by area_
-  std::string words_;
-  uint64_t undoes_ = 0;
-  std::vector<std::string> warnings_;
+  raf::ActionName action_;
 };
-
-// A file that a reading command writes (an export, a plot) never takes the
-// place of the card it reads: the card would be lost. Refused (exit 1) when
-// out_path names the image's own file, through a link too; Done otherwise.
-Outcome RefuseCardAsOutput(const std::string& command, const std::string& image_path,
-                           const std::string& out_path);
 
 }  // namespace rafcli

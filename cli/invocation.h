@@ -31,7 +31,7 @@ struct Invocation {
   // `check` prints its report even when a read came up short.
   bool keep_output_on_io_failure = false;
 
-  Invocation(std::ostream& o, AreaFileOpener opener) : out(o), image(std::move(opener)) {}
+  Invocation(std::ostream& o, raf::SessionPorts ports) : out(o), image(std::move(ports)) {}
 
   // One line of text that holds image bytes (code page 936): decoded to
   // UTF-8, or unchanged with --raw.

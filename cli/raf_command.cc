@@ -48,6 +48,8 @@ const CommandSpec kCommands[] = {
      "draws the points of a job or of the known-point file as an SVG file"},
     {"history", CmdHistory, "", "raf history IMAGE",
      "the actions that undo can take back, newest first"},
+    {"redo", CmdRedo, "", "raf redo IMAGE",
+     "redoes the action the last undo took back, while the card is as the undo left it"},
     {"undo", CmdUndo, "", "raf undo IMAGE",
      "undoes the newest action, or rolls back an interrupted one"},
     {"convert", CmdConvert, "--encoding --dxf-header",
@@ -171,21 +173,24 @@ Outcome Run(const CommandSpec& spec, const std::vector<std::string>& args, Invoc
     }
   }
   inv.image.SetJournal({!inv.no_journal, {}});
-  // The action in words: the command and its arguments after the image.
-  std::string words = spec.name;
-  for (size_t i = 1; i < inv.args.size(); ++i) words += " " + inv.args[i];
-  inv.image.SetActionWords(words);
+  // The action as the journal names it: the command and its arguments
+  // after the image, --known standing as the target where it replaces JOB.
+  // Commands whose arguments say less than the action did name it again.
+  raf::ActionName action{spec.name, {}};
+  if (inv.known) action.args.push_back(raf::kKnownTarget);
+  for (size_t i = 1; i < inv.args.size(); ++i) action.args.push_back(inv.args[i]);
+  inv.image.SetAction(std::move(action));
   return inv.image.Close(spec.run(inv));
 }
 
 }  // namespace
 
 int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunRaf(args, out, err, DeviceFileOpener());
+  return RunRaf(args, out, err, CardFileOpener());
 }
 
 int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           const AreaFileOpener& open_image) {
+           const CardFileOpener& open_image) {
   if (args.empty()) {
     err << "usage: raf COMMAND IMAGE [ARGS]; raf --help lists the commands\n";
     return kExitUsage;
@@ -200,7 +205,7 @@ int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitUsage;
   }
   std::ostringstream collected;
-  Invocation inv(collected, open_image);
+  Invocation inv(collected, CommandPorts(open_image));
   inv.command = spec->name;
   bool help = false;
   Outcome outcome;

@@ -17,6 +17,6 @@ int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream
 // The same, opening images through open_image (tests hand in a file that
 // fails on purpose).
 int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           const AreaFileOpener& open_image);
+           const CardFileOpener& open_image);
 
 }  // namespace rafcli

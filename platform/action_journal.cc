@@ -3,28 +3,36 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/atomic_file.h"
 
+#include "platform/os_error.h"
+
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace raf {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr char kMagic[8] = {'R', 'A', 'F', 'J', 'R', 'N', 'L', '1'};
-constexpr char kPending = 'P';
-constexpr char kComplete = 'C';
-constexpr size_t kFixedSize = 84;  // the fields before the path
+// The first layout had no redo field; both are read, the second written.
+constexpr char kMagic1[8] = {'R', 'A', 'F', 'J', 'R', 'N', 'L', '1'};
+constexpr char kMagic2[8] = {'R', 'A', 'F', 'J', 'R', 'N', 'L', '2'};
+constexpr size_t kFixedSize1 = 84;  // the fields before the path
+constexpr size_t kFixedSize2 = 92;
+constexpr size_t kLongestText = 65536;  // of the path and of the name
 constexpr const char* kSuffix = ".rafj";
 
 void PutU32(std::string& out, uint32_t v) {
@@ -73,23 +81,6 @@ fs::path PathOf(const std::string& utf8) {
 #endif
 }
 
-// When the file was last written, in the finest steps the system keeps
-// (0 when it cannot be read). On Windows the C runtime's stat, beneath
-// std::filesystem there, keeps whole seconds only: entries written within
-// one second would tie and be pruned by sequence across cards.
-int64_t WriteTimeOf(const fs::path& path) {
-#ifdef _WIN32
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-  return static_cast<int64_t>((static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                              data.ftLastWriteTime.dwLowDateTime);
-#else
-  std::error_code ec;
-  const fs::file_time_type t = fs::last_write_time(path, ec);
-  return ec ? 0 : static_cast<int64_t>(t.time_since_epoch().count());
-#endif
-}
-
 std::string Utf8Of(const fs::path& path) {
 #ifdef _WIN32
   const std::u8string s = path.u8string();
@@ -100,56 +91,136 @@ std::string Utf8Of(const fs::path& path) {
 }
 
 // 16 hex digits naming the card in file names.
-std::string CardKey(const std::string& image_path) {
-  const std::string card = CardPath(image_path);
+std::string CardKey(const std::string& card_path) {
   char key[17];
   std::snprintf(key, sizeof key, "%016llx",
-                static_cast<unsigned long long>(XXH3_64bits(card.data(), card.size())));
+                static_cast<unsigned long long>(XXH3_64bits(card_path.data(), card_path.size())));
   return key;
 }
 
-struct StoredFile {
-  fs::path path;
-  std::string key;
+bool IsMark(char c) {
+  return c == static_cast<char>(EntryMark::kPending) ||
+         c == static_cast<char>(EntryMark::kComplete) || c == static_cast<char>(EntryMark::kClosed);
+}
+
+// KEY-SEQUENCE.rafj: 16 hex digits, a dash, 12 digits; the sequence, or 0
+// for another name.
+uint64_t SequenceOf(const std::string& name, const std::string& key) {
+  if (name.size() != 16 + 1 + 12 + 5 || name.compare(0, 16, key) != 0 || name[16] != '-' ||
+      name.compare(29, 5, kSuffix) != 0) {
+    return 0;
+  }
   uint64_t sequence = 0;
-  uint64_t size = 0;
+  for (size_t i = 17; i < 29; ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    sequence = sequence * 10 + static_cast<uint64_t>(name[i] - '0');
+  }
+  return sequence;
+}
+
+// A journal file opened for reading only if it is a regular file within
+// the bound, through a handle that cannot block: a FIFO, a device or a link
+// named as an entry is never waited on.
+class EntryFile {
+ public:
+  enum Kind { kOpen, kGone, kNoEntry };
+  EntryFile(const fs::path& path, bool for_writing) {
+#ifdef _WIN32
+    const DWORD access = for_writing ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+    handle_ = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) {
+      kind_ = kGone;
+      return;
+    }
+    LARGE_INTEGER size;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(handle_) != FILE_TYPE_DISK || !GetFileSizeEx(handle_, &size) ||
+        !GetFileInformationByHandle(handle_, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+      kind_ = kNoEntry;
+      return;
+    }
+    size_ = static_cast<uint64_t>(size.QuadPart);
+#else
+    fd_ = open(path.c_str(), (for_writing ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOFOLLOW |
+                                 O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0) {
+      kind_ = errno == ENOENT ? kGone : kNoEntry;
+      return;
+    }
+    struct stat st;
+    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      kind_ = kNoEntry;
+      return;
+    }
+    size_ = static_cast<uint64_t>(st.st_size);
+#endif
+    kind_ = size_ <= ActionJournal::kLargestEntry ? kOpen : kNoEntry;
+  }
+  ~EntryFile() {
+#ifdef _WIN32
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+#else
+    if (fd_ >= 0) close(fd_);
+#endif
+  }
+  EntryFile(const EntryFile&) = delete;
+  EntryFile& operator=(const EntryFile&) = delete;
+
+  Kind kind() const { return kind_; }
+  uint64_t size() const { return size_; }
+  // n bytes at pos, all of them or false.
+  bool Read(uint64_t pos, size_t n, std::string& out) {
+    out.assign(n, '\0');
+    size_t done = 0;
+    while (done < n) {
+#ifdef _WIN32
+      OVERLAPPED at = {};
+      at.Offset = static_cast<DWORD>(pos + done);
+      at.OffsetHigh = static_cast<DWORD>((pos + done) >> 32);
+      DWORD got = 0;
+      if (!ReadFile(handle_, out.data() + done, static_cast<DWORD>(n - done), &got, &at) || got == 0) {
+        return false;
+      }
+#else
+      const ssize_t got = pread(fd_, out.data() + done, n - done, static_cast<off_t>(pos + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+#endif
+      done += static_cast<size_t>(got);
+    }
+    return true;
+  }
+  bool WriteLast(char c) {
+    if (size_ == 0) return false;
+#ifdef _WIN32
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(size_ - 1);
+    at.OffsetHigh = static_cast<DWORD>((size_ - 1) >> 32);
+    DWORD put = 0;
+    return WriteFile(handle_, &c, 1, &put, &at) && put == 1;
+#else
+    return pwrite(fd_, &c, 1, static_cast<off_t>(size_ - 1)) == 1;
+#endif
+  }
+
+ private:
+  Kind kind_ = kGone;
+  uint64_t size_ = 0;
+#ifdef _WIN32
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+  int fd_ = -1;
+#endif
 };
 
-// Every journal file in the folder; files of other names are left alone.
-std::vector<StoredFile> StoredFiles(const std::string& folder) {
-  std::vector<StoredFile> files;
-  std::error_code ec;
-  fs::directory_iterator it(PathOf(folder), ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = Utf8Of(it->path().filename());
-    // KEY-SEQUENCE.rafj: 16 hex digits, a dash, 12 digits.
-    if (name.size() != 16 + 1 + 12 + 5 || name[16] != '-' ||
-        name.compare(29, 5, kSuffix) != 0) {
-      continue;
-    }
-    StoredFile file;
-    file.path = it->path();
-    file.key = name.substr(0, 16);
-    file.sequence = std::strtoull(name.substr(17, 12).c_str(), nullptr, 10);
-    std::error_code size_ec;
-    file.size = fs::file_size(it->path(), size_ec);
-    if (size_ec) file.size = 0;
-    files.push_back(std::move(file));
-  }
-  return files;
-}
-
-bool ReadWhole(const fs::path& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-// The fixed fields after the magic, in their order in the file.
-void ReadFixedFields(Reader& r, JournalEntry& e) {
+// The fixed fields after the magic, in their order in the file; the first
+// layout has no redo field.
+void ReadFixedFields(Reader& r, JournalEntry& e, bool second_layout) {
   e.sequence = r.U(8);
   e.undoes = r.U(8);
+  e.redoes = second_layout ? r.U(8) : 0;
   e.time = static_cast<int64_t>(r.U(8));
   e.image_size = r.U(8);
   e.before.high = r.U(8);
@@ -158,29 +229,53 @@ void ReadFixedFields(Reader& r, JournalEntry& e) {
   e.after.low = r.U(8);
 }
 
+// Which layout the bytes begin with: 1, 2, or 0 for none.
+int LayoutOf(const std::string& bytes) {
+  if (bytes.size() >= 8 && std::memcmp(bytes.data(), kMagic2, 8) == 0) return 2;
+  if (bytes.size() >= 8 && std::memcmp(bytes.data(), kMagic1, 8) == 0) return 1;
+  return 0;
+}
+
+// The fields before the runs, and the mark: what a listing needs. false
+// when the file is too short or of another kind.
+bool ReadHeader(EntryFile& file, JournalEntry& e) {
+  std::string head;
+  if (!file.Read(0, kFixedSize1, head)) return false;
+  const int layout = LayoutOf(head);
+  if (layout == 0) return false;
+  const size_t fixed = layout == 2 ? kFixedSize2 : kFixedSize1;
+  if (layout == 2 && !file.Read(0, fixed, head)) return false;
+  Reader r(head);
+  r.U(8);
+  ReadFixedFields(r, e, layout == 2);
+  r.U(4);
+  const uint64_t path_size = r.U(4), words_size = r.U(4);
+  if (path_size > kLongestText || words_size > kLongestText) return false;
+  std::string text, mark;
+  if (!file.Read(fixed, path_size + words_size, text)) return false;
+  if (file.size() < fixed + path_size + words_size + 9 || !file.Read(file.size() - 1, 1, mark) ||
+      !IsMark(mark[0])) {
+    return false;
+  }
+  e.image_path = text.substr(0, path_size);
+  e.words = text.substr(path_size);
+  e.mark = static_cast<EntryMark>(mark[0]);
+  e.stored_size = file.size();
+  return true;
+}
+
 }  // namespace
 
-ImageHash HashImage(const std::vector<uint8_t>& bytes) {
-  const XXH128_hash_t h = XXH3_128bits(bytes.data(), bytes.size());
-  return {h.high64, h.low64};
-}
-
-ImageHasher::ImageHasher() : state_(XXH3_createState()) {
-  XXH3_128bits_reset(static_cast<XXH3_state_t*>(state_));
-}
-ImageHasher::~ImageHasher() { XXH3_freeState(static_cast<XXH3_state_t*>(state_)); }
-void ImageHasher::Update(const uint8_t* bytes, size_t n) {
-  XXH3_128bits_update(static_cast<XXH3_state_t*>(state_), bytes, n);
-}
-ImageHash ImageHasher::Digest() const {
-  const XXH128_hash_t h = XXH3_128bits_digest(static_cast<const XXH3_state_t*>(state_));
+ImageHash HashImage(const uint8_t* bytes, size_t n) {
+  const XXH128_hash_t h = XXH3_128bits(bytes, n);
   return {h.high64, h.low64};
 }
 
 std::string EncodeEntry(const JournalEntry& entry) {
-  std::string out(kMagic, sizeof kMagic);
+  std::string out(kMagic2, sizeof kMagic2);
   PutU64(out, entry.sequence);
   PutU64(out, entry.undoes);
+  PutU64(out, entry.redoes);
   PutU64(out, static_cast<uint64_t>(entry.time));
   PutU64(out, entry.image_size);
   PutU64(out, entry.before.high);
@@ -198,25 +293,25 @@ std::string EncodeEntry(const JournalEntry& entry) {
     out.append(reinterpret_cast<const char*>(run.old_bytes.data()), run.old_bytes.size());
   }
   PutU64(out, XXH3_64bits(out.data(), out.size()));
-  out.push_back(entry.complete ? kComplete : kPending);
+  out.push_back(static_cast<char>(entry.mark));
   return out;
 }
 
 bool DecodeEntry(const std::string& bytes, JournalEntry& entry) {
-  if (bytes.size() < kFixedSize + 9 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-    return false;
-  }
+  const int layout = LayoutOf(bytes);
+  const size_t fixed = layout == 2 ? kFixedSize2 : kFixedSize1;
+  if (layout == 0 || bytes.size() < fixed + 9) return false;
   const size_t body = bytes.size() - 9;
   uint64_t sum = 0;
   for (int i = 0; i < 8; ++i) sum |= uint64_t{static_cast<uint8_t>(bytes[body + i])} << (8 * i);
   if (sum != XXH3_64bits(bytes.data(), body)) return false;
   const char mark = bytes.back();
-  if (mark != kPending && mark != kComplete) return false;
+  if (!IsMark(mark)) return false;
 
   JournalEntry e;
   Reader r(bytes);
   r.U(8);
-  ReadFixedFields(r, e);
+  ReadFixedFields(r, e, layout == 2);
   const uint64_t runs = r.U(4);
   const uint64_t path_size = r.U(4);
   const uint64_t words_size = r.U(4);
@@ -232,7 +327,8 @@ bool DecodeEntry(const std::string& bytes, JournalEntry& entry) {
     e.runs.push_back(std::move(run));
   }
   if (!r.ok() || r.at() != body) return false;
-  e.complete = mark == kComplete;
+  e.mark = static_cast<EntryMark>(mark);
+  e.stored_size = bytes.size();
   entry = std::move(e);
   return true;
 }
@@ -259,6 +355,26 @@ std::string CardPath(const std::string& image_path) {
   return Utf8Of(p);
 }
 
+std::string EntryTime(const JournalEntry& entry) {
+  const std::time_t t = static_cast<std::time_t>(entry.time);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &t);
+#else
+  localtime_r(&t, &local);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+ActionJournal::ActionJournal(std::string folder)
+    : folder_(folder.empty() ? DefaultJournalFolder() : std::move(folder)) {}
+
+std::string ActionJournal::CardPath(const std::string& image_path) const {
+  return raf::CardPath(image_path);
+}
+
 bool ActionJournal::Write(JournalEntry& entry, std::string* why) {
   auto fail = [&](const std::string& text) {
     if (why != nullptr) *why = text;
@@ -270,40 +386,39 @@ bool ActionJournal::Write(JournalEntry& entry, std::string* why) {
   std::error_code ec;
   fs::create_directories(PathOf(folder_), ec);
   if (ec) return fail(folder_ + ": cannot create the journal folder: " + ec.message());
-  entry.image_path = CardPath(entry.image_path);
-  const std::string key = CardKey(entry.image_path);
-  uint64_t last = 0;
-  for (const StoredFile& f : StoredFiles(folder_)) {
-    if (f.key == key) last = std::max(last, f.sequence);
-  }
-  entry.sequence = last + 1;
+  entry.image_path = raf::CardPath(entry.image_path);
   char name[40];
-  std::snprintf(name, sizeof name, "%s-%012llu%s", key.c_str(),
+  std::snprintf(name, sizeof name, "%s-%012llu%s", CardKey(entry.image_path).c_str(),
                 static_cast<unsigned long long>(entry.sequence), kSuffix);
   const std::string file = Utf8Of(PathOf(folder_) / name);
-  const ReplaceResult put = ReplaceFileAtomically(file, EncodeEntry(entry));
+  entry.mark = EntryMark::kPending;
+  const std::string bytes = EncodeEntry(entry);
+  bool exists = false;
+  const ReplaceResult put = CreateFileExclusively(file, bytes, &exists);
   if (!put.ok) {
-    // A file renamed into place whose folder could not be synced is not
-    // relied on: the action does not go ahead, so the entry goes too.
+    if (exists) {
+      return fail(file + ": the journal holds this action's number already (another program "
+                         "wrote it without the card's lock); nothing is changed");
+    }
+    // A file put in place whose folder could not be synced is not relied
+    // on: the action does not go ahead, so the entry goes too.
     fs::remove(PathOf(file), ec);
     return fail("the journal cannot be written: " + put.message);
   }
   entry.file = file;
+  entry.stored_size = bytes.size();
   return true;
 }
 
-bool ActionJournal::MarkComplete(JournalEntry& entry) {
+bool ActionJournal::Mark(JournalEntry& entry, EntryMark mark) {
   if (entry.file.empty()) return false;
-#ifdef _WIN32
-  std::FILE* f = _wfopen(PathOf(entry.file).c_str(), L"rb+");
-#else
-  std::FILE* f = std::fopen(entry.file.c_str(), "rb+");
-#endif
-  if (f == nullptr) return false;
-  const bool ok = std::fseek(f, -1, SEEK_END) == 0 && std::fputc(kComplete, f) == kComplete;
-  const bool closed = std::fclose(f) == 0;
-  if (ok && closed) entry.complete = true;
-  return entry.complete;
+  EntryFile file(PathOf(entry.file), true);
+  if (file.kind() != EntryFile::kOpen || file.size() != entry.stored_size ||
+      !file.WriteLast(static_cast<char>(mark))) {
+    return false;
+  }
+  entry.mark = mark;
+  return true;
 }
 
 void ActionJournal::Drop(const JournalEntry& entry) {
@@ -312,82 +427,48 @@ void ActionJournal::Drop(const JournalEntry& entry) {
   fs::remove(PathOf(entry.file), ec);
 }
 
-void ActionJournal::Prune(const std::string& image_path) {
-  std::vector<StoredFile> files = StoredFiles(folder_);
-  const std::string key = CardKey(image_path);
-  std::vector<StoredFile*> mine;
-  for (StoredFile& f : files) {
-    if (f.key == key) mine.push_back(&f);
-  }
-  std::sort(mine.begin(), mine.end(),
-            [](const StoredFile* a, const StoredFile* b) { return a->sequence < b->sequence; });
+JournalListing ActionJournal::List(const std::string& image_path) const {
+  JournalListing listing;
+  if (folder_.empty()) return listing;
+  const std::string card = raf::CardPath(image_path);
+  const std::string key = CardKey(card);
   std::error_code ec;
-  for (size_t i = 0; i + kKeepPerCard < mine.size(); ++i) {
-    fs::remove(mine[i]->path, ec);
-    mine[i]->size = 0;
-    mine[i]->key.clear();
-  }
-  // Oldest first across cards: by the time the file was last written.
-  std::vector<std::pair<int64_t, StoredFile*>> by_age;
-  uint64_t total = 0;
-  for (StoredFile& f : files) {
-    if (f.key.empty()) continue;
-    total += f.size;
-    by_age.emplace_back(WriteTimeOf(f.path), &f);
-  }
-  std::sort(by_age.begin(), by_age.end(), [](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return a.second->sequence < b.second->sequence;
-  });
-  // The newest entry stays whatever its size: it is the one an interrupted
-  // action would need.
-  for (size_t i = 0; total > kKeepBytes && i + 1 < by_age.size(); ++i) {
-    fs::remove(by_age[i].second->path, ec);
-    total -= by_age[i].second->size;
-  }
-}
-
-std::optional<JournalEntry> ActionJournal::Newest(const std::string& image_path,
-                                                 std::vector<std::string>* damaged) const {
-  if (folder_.empty()) return std::nullopt;
-  const std::string key = CardKey(image_path);
-  const StoredFile* newest = nullptr;
-  const std::vector<StoredFile> files = StoredFiles(folder_);
-  for (const StoredFile& f : files) {
-    if (f.key == key && (newest == nullptr || f.sequence > newest->sequence)) newest = &f;
-  }
-  if (newest == nullptr) return std::nullopt;
-  JournalEntry entry;
-  {
-    // A complete entry needs nothing on opening: its last byte says so, and
-    // it is read whole (and its checksum tested) only when it is used.
-    std::ifstream in(newest->path, std::ios::binary | std::ios::ate);
-    if (in && in.tellg() > 0) {
-      in.seekg(-1, std::ios::end);
-      if (in.get() == kComplete) {
-        entry.sequence = newest->sequence;
-        entry.complete = true;
-        entry.file = Utf8Of(newest->path);
-        return entry;
-      }
+  fs::directory_iterator it(PathOf(folder_), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = Utf8Of(it->path().filename());
+    const uint64_t sequence = SequenceOf(name, key);
+    if (sequence == 0) continue;
+    // Every name counts for the next number, whatever the file is.
+    listing.last_sequence = std::max(listing.last_sequence, sequence);
+    EntryFile file(it->path(), false);
+    if (file.kind() == EntryFile::kGone) continue;  // dropped meanwhile
+    if (file.kind() == EntryFile::kNoEntry) {
+      listing.skipped.push_back(Utf8Of(it->path()));
+      continue;
     }
+    JournalEntry entry;
+    if (!ReadHeader(file, entry) || entry.sequence != sequence) {
+      listing.damaged.push_back(Utf8Of(it->path()));
+      continue;
+    }
+    if (entry.image_path != card) continue;  // another card with the same key
+    entry.file = Utf8Of(it->path());
+    listing.entries.push_back(std::move(entry));
   }
-  std::string bytes;
-  if (!ReadWhole(newest->path, bytes)) return std::nullopt;
-  if (!DecodeEntry(bytes, entry) || entry.sequence != newest->sequence) {
-    if (damaged != nullptr) damaged->push_back(Utf8Of(newest->path));
-    return std::nullopt;
-  }
-  if (entry.image_path != CardPath(image_path)) return std::nullopt;
-  entry.file = Utf8Of(newest->path);
-  return entry;
+  std::sort(listing.entries.begin(), listing.entries.end(),
+            [](const JournalEntry& a, const JournalEntry& b) { return a.sequence < b.sequence; });
+  std::sort(listing.damaged.begin(), listing.damaged.end());
+  std::sort(listing.skipped.begin(), listing.skipped.end());
+  return listing;
 }
 
 bool ActionJournal::Load(JournalEntry& entry) const {
+  if (entry.file.empty()) return false;
+  EntryFile file(PathOf(entry.file), false);
   std::string bytes;
   JournalEntry full;
-  if (entry.file.empty() || !ReadWhole(PathOf(entry.file), bytes) || !DecodeEntry(bytes, full) ||
-      full.sequence != entry.sequence) {
+  if (file.kind() != EntryFile::kOpen || !file.Read(0, file.size(), bytes) ||
+      !DecodeEntry(bytes, full) || full.sequence != entry.sequence) {
     return false;
   }
   full.file = entry.file;
@@ -395,63 +476,24 @@ bool ActionJournal::Load(JournalEntry& entry) const {
   return true;
 }
 
-namespace {
-
-// The fields before the runs, and the mark; false when the file is too short
-// or of another kind.
-bool ReadHeader(const fs::path& path, JournalEntry& e) {
-  std::ifstream in(path, std::ios::binary);
-  std::string head(kFixedSize, '\0');
-  if (!in.read(head.data(), head.size()) || std::memcmp(head.data(), kMagic, 8) != 0) return false;
-  Reader r(head);
-  r.U(8);
-  ReadFixedFields(r, e);
-  r.U(4);
-  const uint64_t path_size = r.U(4), words_size = r.U(4);
-  if (path_size > 65536 || words_size > 65536) return false;
-  std::string text(path_size + words_size, '\0');
-  if (!in.read(text.data(), text.size())) return false;
-  e.image_path = text.substr(0, path_size);
-  e.words = text.substr(path_size);
-  in.seekg(-1, std::ios::end);
-  const int mark = in.get();
-  if (mark != kPending && mark != kComplete) return false;
-  e.complete = mark == kComplete;
-  return true;
-}
-
-}  // namespace
-
-std::vector<JournalEntry> ActionJournal::Entries(const std::string& image_path,
-                                                 std::vector<std::string>* damaged,
-                                                 bool headers_only) const {
-  std::vector<JournalEntry> entries;
-  if (folder_.empty()) return entries;
-  const std::string key = CardKey(image_path);
-  const std::string card = CardPath(image_path);
-  std::vector<StoredFile> files = StoredFiles(folder_);
-  std::sort(files.begin(), files.end(),
-            [](const StoredFile& a, const StoredFile& b) { return a.sequence < b.sequence; });
-  for (const StoredFile& f : files) {
-    if (f.key != key) continue;
-    std::string bytes;
-    JournalEntry entry;
-    if (headers_only) {
-      if (!ReadHeader(f.path, entry) || entry.sequence != f.sequence) {
-        if (damaged != nullptr) damaged->push_back(Utf8Of(f.path));
-        continue;
-      }
-    } else if (!ReadWhole(f.path, bytes)) {
-      continue;  // dropped by another run meanwhile
-    } else if (!DecodeEntry(bytes, entry) || entry.sequence != f.sequence) {
-      if (damaged != nullptr) damaged->push_back(Utf8Of(f.path));
+void ActionJournal::SweepTemporaries() {
+  if (folder_.empty()) return;
+  const auto now = fs::file_time_type::clock::now();
+  std::error_code ec;
+  fs::directory_iterator it(PathOf(folder_), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = Utf8Of(it->path().filename());
+    // The temporary names of CreateFileExclusively: ".NAME.….tmp".
+    if (name.size() < 5 || name[0] != '.' || name.compare(name.size() - 4, 4, ".tmp") != 0 ||
+        name.find(kSuffix) == std::string::npos) {
       continue;
     }
-    if (entry.image_path != card) continue;  // another card with the same key
-    entry.file = Utf8Of(f.path);
-    entries.push_back(std::move(entry));
+    std::error_code e;
+    if (!it->is_regular_file(e) || e) continue;
+    const auto written = it->last_write_time(e);
+    if (e) continue;
+    if (now - written > std::chrono::seconds(kStaleTemporarySeconds)) fs::remove(it->path(), e);
   }
-  return entries;
 }
 
 }  // namespace raf

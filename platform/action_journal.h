@@ -1,71 +1,37 @@
-// The journal of the actions on a card: one file per action in the user's
-// state folder, holding what is needed to put the card back as it was before
-// the action. docs/journal.md gives the file layout field by field.
+// The journal folder of this user: one file per action, holding what is
+// needed to put the card back as it was before the action (the meaning of
+// an entry is session/journal_entry.h; docs/journal.md gives the file
+// layout field by field).
 //
-// An entry holds the old bytes of every sector the action's burst changes,
-// the image's path, the action in words, the time, a hash of the whole image
-// before and after, and a checksum over all of that; a last byte says
-// whether the burst completed. The entry is written and synced (file and
-// folder) before the first byte of the burst reaches the card, so whatever
-// the burst left behind, the entry can bring back the image before it.
+// An entry is created whole under a name of its card and sequence
+// (KEY-SEQUENCE.rafj), never over another file: it is written and synced
+// under a temporary name, then linked into place (MoveFileEx without
+// replace on Windows), so two writers can never share a name and a reader
+// never sees half an entry. Its last byte is its mark (pending, complete or
+// closed), the only byte ever changed in place.
 //
-// Entries are kept per card (the card is its image's absolute path): the
-// newest 50 of each card, and at most 64 MiB in the whole folder, the oldest
-// dropped first.
+// Listing reads the folder once. Only regular files within the size bound
+// of the largest entry an action can make are read, and those only through
+// a handle that cannot block (no FIFO, device or link is ever opened for
+// reading); anything else named as an entry is passed over and named.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
+
+#include "session/card_ports.h"
 
 namespace raf {
 
-// XXH3 128-bit hash of a whole image.
-struct ImageHash {
-  uint64_t high = 0;
-  uint64_t low = 0;
-  friend bool operator==(const ImageHash&, const ImageHash&) = default;
-};
-ImageHash HashImage(const std::vector<uint8_t>& bytes);
-// The same hash over an image handed over in pieces.
-class ImageHasher {
- public:
-  ImageHasher();
-  ~ImageHasher();
-  ImageHasher(const ImageHasher&) = delete;
-  ImageHasher& operator=(const ImageHasher&) = delete;
-  void Update(const uint8_t* bytes, size_t n);
-  ImageHash Digest() const;
+ImageHash HashImage(const uint8_t* bytes, size_t n);
+inline ImageHash HashImage(const std::vector<uint8_t>& bytes) {
+  return HashImage(bytes.data(), bytes.size());
+}
 
- private:
-  void* state_;
-};
-
-// The old bytes of one run of sectors.
-struct SavedRun {
-  uint64_t pos = 0;
-  std::vector<uint8_t> old_bytes;
-};
-
-struct JournalEntry {
-  uint64_t sequence = 0;  // per card, from 1, newest highest
-  uint64_t undoes = 0;    // the sequence this entry undid; 0 for other actions
-  int64_t time = 0;       // seconds since 1970-01-01 UTC
-  uint64_t image_size = 0;
-  ImageHash before;
-  ImageHash after;
-  std::string image_path;  // absolute, UTF-8
-  std::string words;       // "job-del ROAD01"
-  std::vector<SavedRun> runs;
-  bool complete = false;
-  std::string file;  // where it is stored (set by Write and by reading)
-};
-
-// Encoding of an entry as its file holds it (complete byte last), and back;
+// Encoding of an entry as its file holds it (mark byte last), and back;
 // Decode is false for a file that is truncated, of another kind, or whose
-// checksum does not match.
+// checksum does not match. Files of the first layout (no redo field) are
+// read too.
 std::string EncodeEntry(const JournalEntry& entry);
 bool DecodeEntry(const std::string& bytes, JournalEntry& entry);
 
@@ -77,41 +43,28 @@ std::string DefaultJournalFolder();
 // The image path as the journal names the card: absolute and normal.
 std::string CardPath(const std::string& image_path);
 
-class ActionJournal {
+// The time of an entry as local "YYYY-MM-DD HH:MM:SS".
+std::string EntryTime(const JournalEntry& entry);
+
+class ActionJournal final : public JournalFolder {
  public:
-  static constexpr int kKeepPerCard = 50;
-  static constexpr uint64_t kKeepBytes = 64ull << 20;
+  // No entry is larger: the old bytes of a whole image, the run headers of
+  // its every sector, the path and the name.
+  static constexpr uint64_t kLargestEntry = 4ull << 20;
+  // A temporary file this old belongs to no running writer.
+  static constexpr int64_t kStaleTemporarySeconds = 3600;
 
-  explicit ActionJournal(std::string folder) : folder_(std::move(folder)) {}
-  const std::string& folder() const { return folder_; }
+  // folder empty: DefaultJournalFolder().
+  explicit ActionJournal(std::string folder);
+  const std::string& folder() const override { return folder_; }
+  std::string CardPath(const std::string& image_path) const override;
 
-  // Gives the entry the next sequence of its card and stores it durably,
-  // creating the folder when needed. false with why (one line naming the
-  // folder and the system's reason) when it cannot; nothing is left then.
-  bool Write(JournalEntry& entry, std::string* why);
-  // Sets the entry's complete byte. Not synced: a mark lost in a crash is
-  // seen again from the image, which then equals the entry's after-hash.
-  bool MarkComplete(JournalEntry& entry);
-  void Drop(const JournalEntry& entry);
-  // Drops the oldest entries beyond the limits.
-  void Prune(const std::string& image_path);
-
-  // The card's entries, oldest first. Files that cannot be read or decoded
-  // are listed in damaged (their paths) and not returned.
-  // headers_only: each file's fields up to the words and its mark only, no
-  // runs and no checksum test (Load reads one whole), for walking the list.
-  std::vector<JournalEntry> Entries(const std::string& image_path,
-                                    std::vector<std::string>* damaged = nullptr,
-                                    bool headers_only = false) const;
-  // Reads the whole file of an entry listed with headers only; false when it
-  // is damaged (or gone).
-  bool Load(JournalEntry& entry) const;
-  // Only the card's newest file: what opening a card needs. One marked
-  // complete comes back with only its sequence, file and mark (it is not
-  // read further); any other is read and decoded. nullopt when the card has
-  // none or (listed in damaged) it cannot be decoded.
-  std::optional<JournalEntry> Newest(const std::string& image_path,
-                                     std::vector<std::string>* damaged = nullptr) const;
+  bool Write(JournalEntry& entry, std::string* why) override;
+  bool Mark(JournalEntry& entry, EntryMark mark) override;
+  void Drop(const JournalEntry& entry) override;
+  JournalListing List(const std::string& image_path) const override;
+  bool Load(JournalEntry& entry) const override;
+  void SweepTemporaries() override;
 
  private:
   std::string folder_;

@@ -65,17 +65,30 @@ bool WriteAll(int fd, std::string_view bytes) {
 bool SyncFile(int fd) { return _commit(fd) == 0; }
 bool CloseFile(int fd) { return _close(fd) == 0; }
 void RemoveFile(const std::string& name) { _wunlink(WidePath(name).c_str()); }
-bool IsFolder(const std::string& path) {
-  const DWORD a = GetFileAttributesW(WidePath(path).c_str());
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
 void KeepMode(int, const std::string&) {}
 bool RenameOver(const std::string& from, const std::string& to) {
   errno = 0;  // the reason is GetLastError's (LastErrorText)
   return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
+bool MoveNew(const std::string& from, const std::string& to, bool* exists) {
+  errno = 0;
+  if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  const DWORD error = GetLastError();
+  *exists = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+  return false;
+}
 std::string SyncFolder(const std::string&) { return std::string(); }
+// Links are rare on Windows and followed by the system itself.
+std::string Followed(const std::string& path) { return path; }
+// 1: a regular file, 0: none, -1: something else.
+int Kind(const std::string& path) {
+  const DWORD a = GetFileAttributesW(WidePath(path).c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return 0;
+  return (a & FILE_ATTRIBUTE_DIRECTORY) ? -1 : 1;
+}
 
 #else
 
@@ -102,10 +115,6 @@ bool WriteAll(int fd, std::string_view bytes) {
 bool SyncFile(int fd) { return fsync(fd) == 0; }
 bool CloseFile(int fd) { return close(fd) == 0; }
 void RemoveFile(const std::string& name) { unlink(name.c_str()); }
-bool IsFolder(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 // An existing target's permission bits carry over to its replacement.
 void KeepMode(int fd, const std::string& path) {
   struct stat st;
@@ -113,6 +122,39 @@ void KeepMode(int fd, const std::string& path) {
 }
 bool RenameOver(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0;
+}
+// A hard link fails when the name is taken, which a rename would not.
+bool MoveNew(const std::string& from, const std::string& to, bool* exists) {
+  if (link(from.c_str(), to.c_str()) != 0) {
+    *exists = errno == EEXIST;
+    return false;
+  }
+  unlink(from.c_str());
+  return true;
+}
+// The file a chain of symbolic links ends at (the path itself when it is
+// none); a link to a missing file gives where the file would be.
+std::string Followed(const std::string& path) {
+  std::string at = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::string target(4096, '\0');
+    const ssize_t n = readlink(at.c_str(), target.data(), target.size());
+    if (n <= 0) return at;
+    target.resize(static_cast<size_t>(n));
+    if (target[0] != '/') {
+      const std::string folder = FolderOf(at);
+      target = (at.find('/') == std::string::npos ? std::string() : folder + "/") + target;
+    }
+    at = target;
+  }
+  return at;
+}
+int Kind(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return 0;
+  return S_ISREG(st.st_mode) ? 1 : -1;
 }
 // Makes the rename itself durable. File systems that cannot sync a folder
 // say so with EINVAL; that is not a failure of the save.
@@ -127,12 +169,22 @@ std::string SyncFolder(const std::string& path) {
 
 #endif
 
-}  // namespace
+#ifndef RAF_TEST_HOOKS
+enum class ReplaceStep { kNone, kCreate, kWrite, kSync, kRename };
+#endif
 
-ReplaceResult ReplaceFileAtomically(const std::string& path, std::string_view bytes,
-                                    ReplaceStep fail_at) {
-  if (path.empty()) return Failed(path, "no file name given");
-  if (IsFolder(path)) return Failed(path, "is a folder, not a file");
+// Both ways of putting a file in place: over what is there (replace) or
+// only where nothing is.
+ReplaceResult PutFile(const std::string& given, std::string_view bytes, bool replace,
+                      bool* exists, ReplaceStep fail_at) {
+  if (given.empty()) return Failed(given, "no file name given");
+  const std::string path = replace ? Followed(given) : given;
+  const int kind = Kind(path);
+  if (kind < 0) return Failed(given, "is not a regular file (a folder or a device); nothing written");
+  if (!replace && kind > 0) {
+    if (exists != nullptr) *exists = true;
+    return Failed(given, "exists already");
+  }
 
   std::string temp;
   int fd = -1;
@@ -144,7 +196,7 @@ ReplaceResult ReplaceFileAtomically(const std::string& path, std::string_view by
   if (fd < 0) {
     return Failed(path, "cannot create a temporary file in its folder: " + LastErrorText());
   }
-  KeepMode(fd, path);
+  if (replace) KeepMode(fd, path);
 
   auto abandon = [&](const std::string& what) {
     const std::string why = LastErrorText();
@@ -168,10 +220,14 @@ ReplaceResult ReplaceFileAtomically(const std::string& path, std::string_view by
     RemoveFile(temp);
     return Failed(path, "cannot close the new content: " + why);
   }
-  if (fail_at == ReplaceStep::kRename || !RenameOver(temp, path)) {
+  bool taken = false;
+  const bool placed = fail_at != ReplaceStep::kRename &&
+                      (replace ? RenameOver(temp, path) : MoveNew(temp, path, &taken));
+  if (!placed) {
     const std::string why = fail_at == ReplaceStep::kRename ? "injected failure" : LastErrorText();
     RemoveFile(temp);
-    return Failed(path, "cannot put the new file in place: " + why);
+    if (exists != nullptr) *exists = taken;
+    return Failed(path, taken ? "exists already" : "cannot put the new file in place: " + why);
   }
   const std::string folder_error = SyncFolder(path);
   if (!folder_error.empty()) {
@@ -179,5 +235,26 @@ ReplaceResult ReplaceFileAtomically(const std::string& path, std::string_view by
   }
   return {true, std::string()};
 }
+
+}  // namespace
+
+ReplaceResult ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
+  return PutFile(path, bytes, true, nullptr, ReplaceStep::kNone);
+}
+
+bool IsThereButNoFile(const std::string& path) { return Kind(Followed(path)) < 0; }
+
+ReplaceResult CreateFileExclusively(const std::string& path, std::string_view bytes,
+                                    bool* exists) {
+  if (exists != nullptr) *exists = false;
+  return PutFile(path, bytes, false, exists, ReplaceStep::kNone);
+}
+
+#ifdef RAF_TEST_HOOKS
+ReplaceResult ReplaceFileAtomically(const std::string& path, std::string_view bytes,
+                                    ReplaceStep fail_at) {
+  return PutFile(path, bytes, true, nullptr, fail_at);
+}
+#endif
 
 }  // namespace raf

@@ -6,8 +6,9 @@
 // removed and the target keeps its old content (or stays absent).
 //
 // A target that exists keeps its permission bits; a new one gets the usual
-// 0666 less the umask. A target that is a directory is refused. A symbolic
-// link as the target is replaced by the file itself.
+// 0666 less the umask. A symbolic link is followed: the file it names is
+// replaced and the link stays. A target that exists and is not a regular
+// file (a folder, a device, a FIFO) is refused, nothing written.
 #pragma once
 
 #include <string>
@@ -20,10 +21,24 @@ struct ReplaceResult {
   std::string message;  // what failed, with the path and the system's reason
 };
 
-// Steps of a replace, for tests that make one of them fail.
-enum class ReplaceStep { kNone, kCreate, kWrite, kSync, kRename };
+ReplaceResult ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
+// Whether path (its links followed) exists as something that is no regular
+// file: a folder, a device, a FIFO, which a replace refuses.
+bool IsThereButNoFile(const std::string& path);
+
+// The same steps for a file that must not exist yet: the last step puts
+// the file in place only if no file of that name is there (exists is then
+// set), so two writers can never both create it.
+ReplaceResult CreateFileExclusively(const std::string& path, std::string_view bytes,
+                                    bool* exists = nullptr);
+
+#ifdef RAF_TEST_HOOKS
+// Steps of a replace, for tests that make one of them fail; compiled only
+// into the test programs that build this file with RAF_TEST_HOOKS.
+enum class ReplaceStep { kNone, kCreate, kWrite, kSync, kRename };
 ReplaceResult ReplaceFileAtomically(const std::string& path, std::string_view bytes,
-                                    ReplaceStep fail_at = ReplaceStep::kNone);
+                                    ReplaceStep fail_at);
+#endif
 
 }  // namespace raf

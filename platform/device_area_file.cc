@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/os_error.h"
 
@@ -10,6 +12,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -62,9 +65,60 @@ bool SyncHandle(Handle fd) {
 void CloseSystemHandle(Handle fd) { close(fd); }
 #endif
 
-class DeviceAreaFile final : public AreaFile {
+// How long to sleep between tries for a lock another program holds: short
+// at first (an action of raf takes milliseconds), longer later.
+int LockPause(int tries) { return tries < 10 ? 2 : tries < 50 ? 10 : 50; }
+
+#ifdef _WIN32
+// The lock lies on one byte far beyond any image: Windows locks are
+// mandatory for the bytes they cover, and no transfer of the image may meet
+// it.
+constexpr DWORD kLockOffsetHigh = 0x40000000u;
+
+// 0: held; 1: held by another; -1: the system refused.
+int TryLock(Handle h, LockMode mode) {
+  OVERLAPPED at = {};
+  at.OffsetHigh = kLockOffsetHigh;
+  DWORD flags = LOCKFILE_FAIL_IMMEDIATELY;
+  if (mode == LockMode::kExclusive) flags |= LOCKFILE_EXCLUSIVE_LOCK;
+  if (LockFileEx(h, flags, 0, 1, 0, &at)) return 0;
+  const DWORD error = GetLastError();
+  return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? 1 : -1;
+}
+void DropLock(Handle h) {
+  OVERLAPPED at = {};
+  at.OffsetHigh = kLockOffsetHigh;
+  UnlockFileEx(h, 0, 1, 0, &at);
+}
+std::pair<uint64_t, int64_t> StampOf(Handle h) {
+  LARGE_INTEGER size;
+  FILETIME written;
+  if (!GetFileSizeEx(h, &size) || !GetFileTime(h, nullptr, nullptr, &written)) return {0, 0};
+  return {static_cast<uint64_t>(size.QuadPart),
+          static_cast<int64_t>((uint64_t{written.dwHighDateTime} << 32) | written.dwLowDateTime)};
+}
+#else
+int TryLock(Handle fd, LockMode mode) {
+  const int how = (mode == LockMode::kExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+  for (;;) {
+    if (flock(fd, how) == 0) return 0;
+    if (errno == EINTR) continue;
+    return errno == EWOULDBLOCK ? 1 : -1;
+  }
+}
+void DropLock(Handle fd) { flock(fd, LOCK_UN); }
+std::pair<uint64_t, int64_t> StampOf(Handle fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return {0, 0};
+  return {static_cast<uint64_t>(st.st_size),
+          static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+#endif
+
+class DeviceAreaFile final : public CardFile {
  public:
-  DeviceAreaFile(Handle handle, uint64_t size) : handle_(handle), size_(size) {}
+  DeviceAreaFile(Handle handle, uint64_t size, bool writable)
+      : handle_(handle), size_(size), writable_(writable) {}
   ~DeviceAreaFile() override { CloseSystemHandle(handle_); }
   DeviceAreaFile(const DeviceAreaFile&) = delete;
   DeviceAreaFile& operator=(const DeviceAreaFile&) = delete;
@@ -75,13 +129,39 @@ class DeviceAreaFile final : public AreaFile {
     return done == n;
   }
   bool WriteAt(uint64_t pos, const uint8_t* buf, size_t n) override {
-    if (!Within(pos, n, size_)) return false;
+    if (!writable_ || !Within(pos, n, size_)) return false;
     return Move(pos, const_cast<uint8_t*>(buf), n, true) == n;
   }
   // Every transfer goes straight to the system; there is no buffer here.
   bool Flush() override { return true; }
-  bool Sync() override { return SyncHandle(handle_); }
+  bool Sync() override { return writable_ && SyncHandle(handle_); }
   uint64_t Size() const override { return size_; }
+
+  bool Writable() const override { return writable_; }
+  LockResult Lock(LockMode mode, int wait_ms) override {
+    if (held_ && mode_ == mode) return LockResult::kHeld;
+    // A lock of the other mode is given up first: the system changes a
+    // lock's mode, where it can, only by taking it anew.
+    if (held_) Unlock();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    for (int tries = 0;; ++tries) {
+      const int got = TryLock(handle_, mode);
+      if (got == 0) {
+        held_ = true;
+        mode_ = mode;
+        return LockResult::kHeld;
+      }
+      if (got < 0) return LockResult::kFailed;
+      if (std::chrono::steady_clock::now() >= until) return LockResult::kBusy;
+      std::this_thread::sleep_for(std::chrono::milliseconds(LockPause(tries)));
+    }
+  }
+  void Unlock() override {
+    if (!held_) return;
+    DropLock(handle_);
+    held_ = false;
+  }
+  std::pair<uint64_t, int64_t> Stamp() override { return StampOf(handle_); }
 
  private:
   // Moves until n bytes have moved, the file ends or the system fails.
@@ -97,86 +177,140 @@ class DeviceAreaFile final : public AreaFile {
 
   Handle handle_;
   uint64_t size_;
+  bool writable_;
+  bool held_ = false;
+  LockMode mode_ = LockMode::kShared;
 };
+
+CardOpening Refusal(std::string why, bool missing = false) {
+  CardOpening opening;
+  opening.why = std::move(why);
+  opening.missing = missing;
+  return opening;
+}
 
 }  // namespace
 
 #ifdef _WIN32
 
-std::unique_ptr<AreaFile> OpenDeviceAreaFile(const std::string& path, std::string* why) {
-  // The attributes are checked before opening, as the mode bits are
-  // elsewhere: an administrator (or Wine run as root) may be let through
-  // a read-only file, which must still be refused.
-  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    SetWhy(why, path + ": is not a file");
-    return nullptr;
-  }
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-    SetWhy(why, path + ": is read-only and cannot be opened for writing");
-    return nullptr;
-  }
-  HANDLE h = CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
+CardOpening OpenCardFile(const std::string& path, bool writable) {
+  const std::wstring wide = WidePath(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    errno = 0;
     const DWORD error = GetLastError();
-    SetWhy(why, path + (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT
-                            ? ": cannot be opened for writing (read-only or in use)"
-                            : ": cannot be opened for reading and writing"));
-    return nullptr;
+    return Refusal(path + ": cannot be opened: " + LastErrorText(),
+                   error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Refusal(path + ": is not a file");
+  // The read-only attribute is honoured as the mode bits are elsewhere: an
+  // administrator (or Wine run as root) may be let through such a file.
+  std::string read_only_why;
+  if (writable && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    read_only_why = "the file is read-only";
+    writable = false;
+  }
+  HANDLE h = INVALID_HANDLE_VALUE;
+  if (writable) {
+    h = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      if (error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT &&
+          error != ERROR_SHARING_VIOLATION) {
+        errno = 0;
+        return Refusal(path + ": cannot be opened: " + LastErrorText());
+      }
+      errno = 0;
+      read_only_why = LastErrorText();
+      writable = false;
+    }
+  }
+  if (h == INVALID_HANDLE_VALUE) {
+    h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      errno = 0;
+      return Refusal(path + ": cannot be opened: " + LastErrorText());
+    }
   }
   LARGE_INTEGER size;
   if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size)) {
     CloseHandle(h);
-    SetWhy(why, path + ": is not a file");
-    return nullptr;
+    return Refusal(path + ": is not a file");
   }
-  return std::make_unique<DeviceAreaFile>(h, static_cast<uint64_t>(size.QuadPart));
+  CardOpening opening;
+  opening.file = std::make_unique<DeviceAreaFile>(h, static_cast<uint64_t>(size.QuadPart), writable);
+  opening.why = read_only_why;
+  return opening;
 }
 
 #else
 
-std::unique_ptr<AreaFile> OpenDeviceAreaFile(const std::string& path, std::string* why) {
+CardOpening OpenCardFile(const std::string& path, bool writable) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
-    SetWhy(why, path + ": cannot be opened: " + LastErrorText());
-    return nullptr;
-  }
-  if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode)) {
-    SetWhy(why, path + ": is not a file");
-    return nullptr;
-  }
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    SetWhy(why, path + ": is read-only and cannot be opened for writing");
-    return nullptr;
-  }
-  int fd;
-  do {
-    fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
     const int error = errno;
-    SetWhy(why, path + (error == EACCES || error == EROFS || error == EPERM
-                            ? ": cannot be opened for writing: "
-                            : ": cannot be opened for reading and writing: ") +
-                    std::strerror(error));
-    return nullptr;
+    return Refusal(path + ": cannot be opened: " + std::strerror(error), error == ENOENT);
+  }
+  if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode)) return Refusal(path + ": is not a file");
+  // A file whose permission bits let nobody write it is kept from writing
+  // even when the system would let the caller (root) through.
+  std::string read_only_why;
+  if (writable && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    read_only_why = "the file is read-only";
+    writable = false;
+  }
+  int fd = -1;
+  if (writable) {
+    do {
+      fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      const int error = errno;
+      if (error != EACCES && error != EROFS && error != EPERM && error != ETXTBSY) {
+        return Refusal(path + ": cannot be opened: " + std::strerror(error), error == ENOENT);
+      }
+      read_only_why = std::strerror(error);
+      writable = false;
+    }
+  }
+  if (fd < 0) {
+    do {
+      fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      const int error = errno;
+      return Refusal(path + ": cannot be opened: " + std::strerror(error), error == ENOENT);
+    }
   }
   // Check the file that was opened, not the name, for what it is and how big.
   if (fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode))) {
     close(fd);
-    SetWhy(why, path + ": is not a file");
-    return nullptr;
+    return Refusal(path + ": is not a file");
   }
   uint64_t size = static_cast<uint64_t>(st.st_size);
   if (S_ISBLK(st.st_mode)) {
     const off_t end = lseek(fd, 0, SEEK_END);
     size = end < 0 ? 0 : static_cast<uint64_t>(end);
   }
-  return std::make_unique<DeviceAreaFile>(fd, size);
+  CardOpening opening;
+  opening.file = std::make_unique<DeviceAreaFile>(fd, size, writable);
+  opening.why = read_only_why;
+  return opening;
 }
 
 #endif
+
+std::unique_ptr<AreaFile> OpenDeviceAreaFile(const std::string& path, std::string* why) {
+  CardOpening opening = OpenCardFile(path, true);
+  if (opening.file != nullptr && !opening.file->Writable()) {
+    SetWhy(why, path + ": cannot be opened for writing: " + opening.why);
+    return nullptr;
+  }
+  if (opening.file == nullptr) SetWhy(why, opening.why);
+  return std::move(opening.file);
+}
 
 }  // namespace raf

@@ -1,29 +1,37 @@
-// An AreaFile over an operating-system file handle, for the front ends: the
-// image on the card is opened for reading and writing without truncation and
-// never created; every transfer goes straight to the system (pread/pwrite,
-// no stream buffer of our own) and is checked; Sync puts the written bytes
-// on the device (fsync; FlushFileBuffers on Windows), so the store's
-// SyncArea at the end of each user action really reaches the card.
+// The card's image file over an operating-system file handle, for the front
+// ends: opened without truncation and never created; every transfer goes
+// straight to the system (pread/pwrite, no stream buffer of our own) and is
+// checked; Sync puts the written bytes on the device (fsync;
+// FlushFileBuffers on Windows), so the sync at the end of each action really
+// reaches the card.
 //
 // Size() is the size at open (for a block device, its length); a write that
 // would pass it is refused and writes nothing. A read past it fills zeros and
 // reports false.
 //
-// A file whose permission bits allow nobody to write it is refused as
-// read-only even when the system would let the caller (root) write it, as
-// a write-protected file on Windows is.
+// The card's lock lies on the file itself: flock on Linux (one lock per
+// open file description, so two sessions in one process meet each other
+// too), LockFileEx on one byte far beyond the image on Windows. A lock held
+// elsewhere is tried again every few milliseconds for the wait given.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "store/area_file.h"
+#include "session/card_ports.h"
 
 namespace raf {
 
-// nullptr when the file cannot be opened for reading and writing, is not a
-// regular file or block device, or is read-only; why (if given) then holds
-// one line saying so with the path.
+// Opens a regular file or block device. writable asks for reading and
+// writing; a file the system will not let be written (a write-protected
+// card, a read-only mount, no permission) is then opened for reading only,
+// with why saying so. A file whose permission bits allow nobody to write it
+// counts as read-only even when the system would let the caller (root)
+// write it, as a read-only file on Windows does.
+CardOpening OpenCardFile(const std::string& path, bool writable);
+
+// The same for reading and writing only: nullptr (why, if given, saying so
+// with the path) when the file cannot be written.
 std::unique_ptr<AreaFile> OpenDeviceAreaFile(const std::string& path, std::string* why);
 
 }  // namespace raf

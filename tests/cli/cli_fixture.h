@@ -48,7 +48,7 @@ class ScopedStateFolder {
   std::string old_;
 };
 
-inline RafRun RafIn(const std::vector<std::string>& args, const rafcli::AreaFileOpener& opener) {
+inline RafRun RafIn(const std::vector<std::string>& args, const rafcli::CardFileOpener& opener) {
   std::ostringstream out, err;
   RafRun run;
   run.code = rafcli::RunRaf(args, out, err, opener);
@@ -59,13 +59,13 @@ inline RafRun RafIn(const std::vector<std::string>& args, const rafcli::AreaFile
 
 // On the image files the arguments name, with the process's journal folder.
 inline RafRun Raf(const std::vector<std::string>& args) {
-  return RafIn(args, rafcli::DeviceFileOpener());
+  return RafIn(args, rafcli::CardFileOpener());
 }
 
 // Through another opener (an image in memory, a file that fails on
 // purpose): such images share made-up names, so each run has a journal
 // folder of its own and no run sees another's journal.
-inline RafRun Raf(const std::vector<std::string>& args, const rafcli::AreaFileOpener& opener) {
+inline RafRun Raf(const std::vector<std::string>& args, const rafcli::CardFileOpener& opener) {
   ScopedStateFolder state;
   return RafIn(args, opener);
 }

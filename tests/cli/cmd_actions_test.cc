@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/card_over.h"
 #include "tests/support/fault_area_file.h"
 
 namespace raftest {
@@ -152,9 +153,7 @@ TEST_F(ActionsTest, AnInterruptedActionIsRolledBack) {
   auto state = std::make_shared<raf::testing::FaultState>(
       std::vector<uint8_t>(before.begin(), before.end()));
   state->fail_write = 2;  // the first run of the burst lands, the second does not
-  const rafcli::AreaFileOpener opener = [state](const std::string&, std::string*) {
-    return std::make_unique<raf::testing::FaultAreaFile>(state);
-  };
+  const rafcli::CardFileOpener opener = raf::testing::FaultOpener(state);
   const RafRun failed = RafIn({"job-del", image_, "ROAD01"}, opener);
   ASSERT_EQ(3, failed.code) << failed.err;
   WriteWholeFile(image_, std::string(state->bytes.begin(), state->bytes.end()));
@@ -194,9 +193,7 @@ TEST_F(ActionsTest, AnEntryThatNeverBeganIsDroppedAndADamagedOneReported) {
   auto state = std::make_shared<raf::testing::FaultState>(
       std::vector<uint8_t>(before.begin(), before.end()));
   state->fail_write = 1;
-  const rafcli::AreaFileOpener opener = [state](const std::string&, std::string*) {
-    return std::make_unique<raf::testing::FaultAreaFile>(state);
-  };
+  const rafcli::CardFileOpener opener = raf::testing::FaultOpener(state);
   const size_t entries = JournalFiles().size();
   ASSERT_EQ(3, RafIn({"job-del", image_, "ROAD01"}, opener).code);
   ASSERT_EQ(entries + 1, JournalFiles().size());

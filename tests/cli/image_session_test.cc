@@ -14,6 +14,7 @@
 #include "records/job_record.h"
 #include "store/layout.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/card_over.h"
 #include "tests/support/fault_area_file.h"
 #include "tests/support/temp_image.h"
 
@@ -24,10 +25,8 @@ using raf::testing::FaultAreaFile;
 using raf::testing::FaultState;
 
 // Opens every image as the same in-memory bytes, with the state's faults.
-rafcli::AreaFileOpener Opener(std::shared_ptr<FaultState> state) {
-  return [state](const std::string&, std::string*) -> std::unique_ptr<raf::AreaFile> {
-    return std::make_unique<FaultAreaFile>(state);
-  };
+rafcli::CardFileOpener Opener(std::shared_ptr<FaultState> state) {
+  return raf::testing::FaultOpener(std::move(state));
 }
 
 std::shared_ptr<FaultState> CardWithJob() {

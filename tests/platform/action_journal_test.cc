@@ -6,6 +6,7 @@
 
 #ifndef _WIN32
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +16,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/area_action.h"
+#include <xxhash.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/session_ports.h"
+#include "session/card_session.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/support/card_over.h"
 #include "tests/support/fault_area_file.h"
 
 namespace raf {
@@ -50,15 +58,20 @@ TEST(ActionJournal, EncodingRoundTripsAndRefusesEveryDamage) {
   ASSERT_EQ(back.runs.size(), 2u);
   EXPECT_EQ(back.runs[1].pos, 16384u);
   EXPECT_EQ(back.runs[1].old_bytes, std::vector<uint8_t>(512, 7));
-  EXPECT_FALSE(back.complete);
-  JournalEntry complete = Sample();
-  complete.complete = true;
-  ASSERT_TRUE(DecodeEntry(EncodeEntry(complete), back));
-  EXPECT_TRUE(back.complete);
+  EXPECT_EQ(back.redoes, 0u);
+  EXPECT_TRUE(back.pending());
+  for (const EntryMark mark : {EntryMark::kComplete, EntryMark::kClosed}) {
+    JournalEntry marked = Sample();
+    marked.mark = mark;
+    marked.redoes = 5;
+    ASSERT_TRUE(DecodeEntry(EncodeEntry(marked), back));
+    EXPECT_EQ(back.mark, mark);
+    EXPECT_EQ(back.redoes, 5u);
+  }
 
   // Cut short anywhere, or one byte changed in any field or the old bytes:
   // never decoded.
-  for (size_t cut : {size_t{0}, size_t{8}, size_t{84}, bytes.size() / 2, bytes.size() - 1}) {
+  for (size_t cut : {size_t{0}, size_t{8}, size_t{92}, bytes.size() / 2, bytes.size() - 1}) {
     SCOPED_TRACE("cut at " + std::to_string(cut));
     EXPECT_FALSE(DecodeEntry(bytes.substr(0, cut), back));
   }
@@ -69,6 +82,33 @@ TEST(ActionJournal, EncodingRoundTripsAndRefusesEveryDamage) {
     damaged[at] = static_cast<char>(damaged[at] ^ 0x10);
     EXPECT_FALSE(DecodeEntry(damaged, back));
   }
+}
+
+// Entries written before the redo field came: the same fields less that
+// one, still read.
+TEST(ActionJournal, EntriesOfTheFirstLayoutAreRead) {
+  const JournalEntry e = Sample();
+  std::string old = "RAFJRNL1";
+  auto put = [&old](uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) old.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  for (uint64_t v : {e.sequence, e.undoes, static_cast<uint64_t>(e.time), e.image_size,
+                     e.before.high, e.before.low, e.after.high, e.after.low}) {
+    put(v, 8);
+  }
+  put(0, 4);
+  put(e.image_path.size(), 4);
+  put(e.words.size(), 4);
+  old += e.image_path + e.words;
+  put(XXH3_64bits(old.data(), old.size()), 8);
+  old.push_back('C');
+  JournalEntry back;
+  ASSERT_TRUE(DecodeEntry(old, back));
+  EXPECT_EQ(back.sequence, 7u);
+  EXPECT_EQ(back.undoes, 3u);
+  EXPECT_EQ(back.redoes, 0u);
+  EXPECT_EQ(back.words, "job-del ROAD01");
+  EXPECT_TRUE(back.complete());
 }
 
 #ifdef _WIN32
@@ -99,47 +139,107 @@ TEST(ActionJournal, TheStateFolderOfTheUser) {
 }
 #endif
 
-TEST(ActionJournal, KeepsTheNewestFiftyOfACardAndSixtyFourMebibytesInAll) {
+// Written under the card's sequence, never over another file; listed with
+// the highest sequence of every name of the card, whatever the file is.
+TEST(ActionJournal, EntriesAreCreatedExclusivelyAndListedBySequence) {
   raftest::TempFolder dir;
   ActionJournal journal(dir.File("journal"));
-  for (int i = 0; i < 53; ++i) {
+  const std::string card = dir.File("A.RAF");
+  for (uint64_t sequence : {1, 2, 3}) {
     JournalEntry e = Sample();
-    e.image_path = dir.File("A.RAF");
-    ASSERT_TRUE(journal.Write(e, nullptr));
-    journal.Prune(e.image_path);
+    e.sequence = sequence;
+    e.image_path = card;
+    std::string why;
+    ASSERT_TRUE(journal.Write(e, &why)) << why;
+    EXPECT_TRUE(journal.Mark(e, EntryMark::kComplete));
   }
-  std::vector<JournalEntry> kept = journal.Entries(dir.File("A.RAF"));
-  ASSERT_EQ(kept.size(), 50u);
-  EXPECT_EQ(kept.front().sequence, 4u);
-  EXPECT_EQ(kept.back().sequence, 53u);
+  JournalEntry again = Sample();
+  again.sequence = 2;
+  again.image_path = card;
+  std::string why;
+  EXPECT_FALSE(journal.Write(again, &why));
+  EXPECT_NE(why.find("number"), std::string::npos) << why;
 
-  // Large entries on another card: the oldest go first, across cards.
-  for (int i = 0; i < 36; ++i) {
-    JournalEntry e = Sample();
-    e.image_path = dir.File("B.RAF");
-    e.runs = {{0, std::vector<uint8_t>(2 << 20, static_cast<uint8_t>(i))}};
-    ASSERT_TRUE(journal.Write(e, nullptr));
-    journal.Prune(e.image_path);
-  }
-  uint64_t total = 0;
-  for (const auto& f : std::filesystem::directory_iterator(journal.folder())) {
-    total += std::filesystem::file_size(f.path());
-  }
-  EXPECT_LE(total, ActionJournal::kKeepBytes);
-  const std::vector<JournalEntry> big = journal.Entries(dir.File("B.RAF"));
-  ASSERT_FALSE(big.empty());
-  EXPECT_EQ(big.back().sequence, 36u);
-  EXPECT_TRUE(journal.Entries(dir.File("A.RAF")).empty());  // older than every B entry
+  JournalListing listing = journal.List(card);
+  ASSERT_EQ(listing.entries.size(), 3u);
+  EXPECT_EQ(listing.entries[0].sequence, 1u);
+  EXPECT_TRUE(listing.entries[2].complete());
+  EXPECT_EQ(listing.entries[2].words, "job-del ROAD01");
+  EXPECT_TRUE(listing.entries[2].runs.empty());  // headers only
+  EXPECT_EQ(listing.last_sequence, 3u);
+  ASSERT_TRUE(journal.Load(listing.entries[2]));
+  EXPECT_EQ(listing.entries[2].runs.size(), 2u);
+  EXPECT_TRUE(journal.List(dir.File("B.RAF")).entries.empty());
 }
+
+#ifndef _WIN32
+// What is named as an entry but is no journal file: a FIFO (opening it for
+// reading would wait for a writer for ever), a folder, a file larger than
+// any entry, a link. Each is passed over and named, never read; its number
+// still counts, so the next entry is not written under it.
+TEST(ActionJournal, WhatIsNoJournalFileIsPassedOverWithoutBlocking) {
+  raftest::TempFolder dir;
+  ActionJournal journal(dir.File("journal"));
+  const std::string card = dir.File("A.RAF");
+  JournalEntry e = Sample();
+  e.sequence = 1;
+  e.image_path = card;
+  ASSERT_TRUE(journal.Write(e, nullptr));
+  const std::string name = std::filesystem::path(e.file).filename().string();
+  auto named = [&](int sequence) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%012d", sequence);
+    return journal.folder() + "/" + name.substr(0, 17) + number + ".rafj";
+  };
+  ASSERT_EQ(mkfifo(named(2).c_str(), 0600), 0);
+  std::filesystem::create_directory(named(3));
+  {
+    std::ofstream huge(named(4), std::ios::binary);
+    huge.seekp(static_cast<std::streamoff>(ActionJournal::kLargestEntry) + 1);
+    huge.put('C');
+  }
+  std::filesystem::create_symlink(e.file, named(5));
+  std::ofstream(named(6), std::ios::binary) << "not an entry";
+
+  const JournalListing listing = journal.List(card);
+  ASSERT_EQ(listing.entries.size(), 1u);
+  EXPECT_EQ(listing.skipped, (std::vector<std::string>{named(2), named(3), named(4), named(5)}));
+  EXPECT_EQ(listing.damaged, (std::vector<std::string>{named(6)}));
+  EXPECT_EQ(listing.last_sequence, 6u);
+}
+
+// Temporary files of writers that died go once they are an hour old.
+TEST(ActionJournal, StaleTemporaryFilesAreSweptAndFreshOnesKept) {
+  raftest::TempFolder dir;
+  ActionJournal journal(dir.File("journal"));
+  std::filesystem::create_directories(journal.folder());
+  const std::string stale = journal.folder() + "/.0123456789abcdef-000000000001.rafj.7.0.1a.0.tmp";
+  const std::string fresh = journal.folder() + "/.0123456789abcdef-000000000002.rafj.7.1.1b.0.tmp";
+  const std::string other = journal.folder() + "/.notes.tmp";
+  for (const std::string& f : {stale, fresh, other}) std::ofstream(f) << "x";
+  std::filesystem::last_write_time(
+      stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  std::filesystem::last_write_time(
+      other, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  journal.SweepTemporaries();
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(fresh));
+  EXPECT_TRUE(std::filesystem::exists(other));
+}
+#endif
 
 // An action over an image in memory whose journal cannot be written: refused,
 // and the image untouched.
 ActionEnd EndOneAction(const std::string& folder, std::shared_ptr<testing::FaultState> state) {
-  WriteBackAreaFile layer(std::make_unique<testing::FaultAreaFile>(state));
-  const std::vector<uint8_t> big(200000, 0x5A);
-  layer.WriteAt(16384, big.data(), big.size());
-  CardActions actions("CARD.RAF", {true, folder});
-  return actions.End(layer, "import").end;
+  SessionPorts ports = PlatformSessionPorts();
+  ports.open = testing::FaultOpener(state);
+  CardSession session(ports, {true, folder});
+  EXPECT_TRUE(session.Open("CARD.RAF", CardUse::kAct, CardNeeds::kSize).ok());
+  const std::vector<uint8_t> chunk(200, 0x5A);
+  for (uint32_t at = 16384; at < 16384 + 200000; at += 200) {
+    session.area().AreaWrite(AreaAddress::At(at), 200, chunk.data());
+  }
+  return session.EndAction({action_kind::kImport, {"A", "1"}}).end;
 }
 
 TEST(ActionJournal, AFolderThatCannotBeWrittenOrIsFullRefusesTheAction) {

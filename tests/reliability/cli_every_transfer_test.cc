@@ -10,6 +10,7 @@
 
 #include "tests/cli/cli_fixture.h"
 #include "tests/reliability/store_scenarios.h"
+#include "tests/support/card_over.h"
 #include "tests/support/fault_area_file.h"
 
 namespace raf::testing {
@@ -18,9 +19,7 @@ namespace {
 using raftest::RafRun;
 
 RafRun Raf(const std::vector<std::string>& args, const std::shared_ptr<FaultState>& state) {
-  return raftest::Raf(args, [state](const std::string&, std::string*) -> std::unique_ptr<AreaFile> {
-    return std::make_unique<FaultAreaFile>(state);
-  });
+  return raftest::Raf(args, FaultOpener(state));
 }
 
 // A folder with a two-point CSV file for the import and room for an export.

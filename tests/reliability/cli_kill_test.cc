@@ -26,9 +26,9 @@ struct ChildRun {
 };
 
 // raf with args; kill_at > 0 makes it kill itself before that write or sync
-// of the image (the test-only RAF_TEST_KILL_AT).
+// of the image (RAF_TEST_KILL_AT, which only the test build raf_killable reads).
 ChildRun Raf(const std::vector<std::string>& args, const std::string& state, int kill_at = 0) {
-  const std::string program = std::string(RAF_BIN_DIR) + "/raf";
+  const std::string program = std::string(RAF_BIN_DIR) + "/raf_killable";
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("XDG_STATE_HOME", state.c_str(), 1);

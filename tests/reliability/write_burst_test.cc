@@ -9,10 +9,13 @@
 #include <iterator>
 #include <random>
 
-#include "platform/area_action.h"
+#include "platform/action_journal.h"
+#include "platform/session_ports.h"
+#include "session/card_session.h"
 #include "store/write_back_area_file.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/reliability/store_scenarios.h"
+#include "tests/support/card_over.h"
 #include "tests/support/memory_area.h"
 
 namespace raf::testing {
@@ -108,19 +111,31 @@ class BurstReplay : public ::testing::Test {
  protected:
   std::string Folder() const { return (dir_.path() / "journal").string(); }
 
+  // A card session over the bytes of state, journaled in Folder().
+  std::unique_ptr<CardSession> SessionOver(std::shared_ptr<FaultState> state) {
+    SessionPorts ports = PlatformSessionPorts();
+    ports.open = FaultOpener(std::move(state));
+    return std::make_unique<CardSession>(ports, JournalChoice{true, Folder()});
+  }
+
   // Runs the scenario as an action whose burst fails at its first write, so
   // the entry stays as a crash would leave it; returns the runs.
   std::vector<WriteBackAreaFile::Run> Interrupted(const Scenario& s, std::vector<uint8_t>& after) {
-    Layered layered(s.prepare());
-    EXPECT_EQ(layered.area.Mount(), kDone);
-    s.run(layered.area);
-    after = layered.layer->Current();
-    const std::vector<WriteBackAreaFile::Run> runs = layered.layer->PendingRuns();
-    layered.state->fail_write = 1;
-    CardActions actions("CARD.RAF", {true, Folder()});
-    EXPECT_EQ(actions.End(*layered.layer, s.name).end, ActionEnd::kTransferFailed);
-    EXPECT_TRUE(layered.state->bytes == s.prepare());
+    auto state = std::make_shared<FaultState>(s.prepare());
+    std::unique_ptr<CardSession> session = SessionOver(state);
+    EXPECT_TRUE(session->Open("CARD.RAF", CardUse::kAct, CardNeeds::kFormatted).ok());
+    s.run(session->area());
+    after = session->Image();
+    state->fail_write = 1;
+    EXPECT_EQ(session->EndAction({"test", {s.name}}).end, ActionEnd::kTransferFailed);
+    session->Close();
+    EXPECT_TRUE(state->bytes == s.prepare());
     entry_bytes_ = OnlyEntry();
+    // The burst's runs are the entry's: the old bytes of each.
+    std::vector<WriteBackAreaFile::Run> runs;
+    JournalEntry entry;
+    EXPECT_TRUE(DecodeEntry(entry_bytes_, entry));
+    for (const SavedRun& run : entry.runs) runs.push_back({run.pos, run.old_bytes.size()});
     return runs;
   }
 
@@ -140,16 +155,16 @@ class BurstReplay : public ::testing::Test {
     std::filesystem::create_directories(Folder());
     std::ofstream(entry_file_, std::ios::binary | std::ios::trunc) << entry_bytes_;
     auto state = std::make_shared<FaultState>(image);
-    WriteBackAreaFile layer(std::make_unique<FaultAreaFile>(state));
-    CardActions actions("CARD.RAF", {true, Folder()});
-    std::string why;
-    const std::optional<UndoStep> step = actions.NextUndo(layer.Current(), &why);
-    rolled_back = step.has_value() && step->recovery;
+    std::unique_ptr<CardSession> session = SessionOver(state);
+    EXPECT_TRUE(session->Open("CARD.RAF", CardUse::kAct, CardNeeds::kSize, true).ok());
+    rolled_back = session->Interrupted().has_value();
     if (rolled_back) {
-      EXPECT_TRUE(CardActions::ApplyUndo(layer, *step, &why)) << why;
-      EXPECT_EQ(actions.End(layer, CardActions::UndoWords(*step), step->entry.sequence).end,
-                ActionEnd::kDone);
+      ActionName done;
+      const SessionStatus undone = session->Undo(&done);
+      EXPECT_TRUE(undone.ok()) << undone.detail;
+      EXPECT_EQ(done.kind, action_kind::kRollBack);
     }
+    session->Close();
     return state->bytes;
   }
 

@@ -1,0 +1,21 @@
+// The card session's ports on this system: the card file and its lock
+// (platform/device_area_file.h), the journal folder (platform/
+// action_journal.h), XXH3 for the image's hash, the wall clock, the
+// read-ahead window for reading commands and the file system's own answer
+// to whether two paths name one file.
+#pragma once
+
+#include <string>
+
+#include "session/card_ports.h"
+
+namespace raf {
+
+SessionPorts PlatformSessionPorts();
+
+// Whether two paths name the same file, as the file system sees it
+// (through links, and without regard to letter case where the file system
+// ignores it). False when either cannot be found.
+bool SameFile(const std::string& a, const std::string& b);
+
+}  // namespace raf

@@ -1,0 +1,103 @@
+// What a card session needs from the operating system, as small interfaces
+// that platform/ fills (platform/session_ports.h) and tests replace: the
+// card file with its lock, the journal folder, the image hash and the clock.
+// Nothing else in session/ reaches the system.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "session/journal_entry.h"
+#include "store/area_file.h"
+
+namespace raf {
+
+// Readers share the card; an action holds it alone.
+enum class LockMode { kShared, kExclusive };
+enum class LockResult {
+  kHeld,    // the lock is held until Unlock or the file is closed
+  kBusy,    // another program held it for the whole wait
+  kFailed,  // the system refused the lock itself
+};
+
+// The card's image file, opened once; its lock lies on the file itself, so
+// every program that opens the card (another raf, rafdesk, a second session
+// in one process) meets it.
+class CardFile : public AreaFile {
+ public:
+  // False for a file opened for reading only (write-protected card, read-only
+  // mount, no write permission): every WriteAt then fails.
+  virtual bool Writable() const = 0;
+  // Waits up to wait_ms for the lock; a held lock of the other mode is
+  // changed to this one.
+  virtual LockResult Lock(LockMode mode, int wait_ms) = 0;
+  virtual void Unlock() = 0;
+  // The file's size and last write time now, for telling cheaply that the
+  // card changed while idle (0, 0 when they cannot be read).
+  virtual std::pair<uint64_t, int64_t> Stamp() = 0;
+};
+
+// A card's entries as the journal folder holds them.
+struct JournalListing {
+  std::vector<JournalEntry> entries;  // oldest first, headers and marks only (no runs)
+  std::vector<std::string> damaged;   // journal files that cannot be read; never applied
+  std::vector<std::string> skipped;   // names of entries that are no journal file
+  uint64_t last_sequence = 0;         // the highest sequence of the card's names, any state
+};
+
+// open(path, writable): writable asks for reading and writing; a file the
+// system will not let be written (a write-protected card, a read-only mount,
+// no write permission) is then opened for reading only, Writable() false.
+struct CardOpening {
+  std::unique_ptr<CardFile> file;  // null when it could not be opened
+  std::string why;                 // then: one line with the path and the reason
+  bool missing = false;            // then: no such file
+};
+
+// The journal folder of one user. Every call that changes it is made only
+// by the holder of the card's exclusive lock; a reader only lists and reads.
+class JournalFolder {
+ public:
+  virtual ~JournalFolder() = default;
+  virtual const std::string& folder() const = 0;
+  // The card as the journal names it: the image's absolute, normal path.
+  virtual std::string CardPath(const std::string& image_path) const = 0;
+
+  // Creates the entry's file under its sequence (set by the caller, above
+  // every sequence the card's names hold), exclusively: never over another
+  // file; durably (file and folder synced). false with why when it cannot;
+  // nothing is left then.
+  virtual bool Write(JournalEntry& entry, std::string* why) = 0;
+  // Sets the entry's mark (complete or closed).
+  virtual bool Mark(JournalEntry& entry, EntryMark mark) = 0;
+  virtual void Drop(const JournalEntry& entry) = 0;
+  // The card's entries, listed once. Files that cannot be read are named
+  // in damaged; names of entries that are no journal file (not a regular
+  // file, larger than any entry can be) in skipped; neither is ever opened
+  // in a way that can block, nor applied.
+  virtual JournalListing List(const std::string& image_path) const = 0;
+  // Reads the whole entry (its runs) and tests its checksum; false when it
+  // is damaged or gone.
+  virtual bool Load(JournalEntry& entry) const = 0;
+  // Removes temporary files left by a writer that died, once old enough
+  // that no running writer can own them.
+  virtual void SweepTemporaries() = 0;
+};
+
+struct SessionPorts {
+  std::function<CardOpening(const std::string& path, bool writable)> open;
+  // folder empty: the user's own journal folder.
+  std::function<std::unique_ptr<JournalFolder>(const std::string& folder)> journal;
+  std::function<ImageHash(const uint8_t* bytes, size_t n)> hash;
+  std::function<int64_t()> now;  // seconds since 1970-01-01 UTC
+  // The file reading commands read through: a read-ahead window over it.
+  std::function<std::unique_ptr<AreaFile>(std::unique_ptr<AreaFile>)> read_ahead;
+  // Whether two paths name the same file (through links too).
+  std::function<bool(const std::string& a, const std::string& b)> same_file;
+};
+
+}  // namespace raf

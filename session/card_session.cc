@@ -1,0 +1,471 @@
+#include "session/card_session.h"
+
+#include <algorithm>
+
+#include "store/layout.h"
+
+namespace raf {
+namespace {
+
+constexpr size_t kKeepPerCard = 50;             // undoable actions, and as many undos
+constexpr uint64_t kKeepBytes = 64ull << 20;    // of one card's entries
+constexpr int kLoadTries = 10;                  // a card that answers slowly
+
+std::string Size(uint64_t n) { return std::to_string(n); }
+
+}  // namespace
+
+CardSession::CardSession(SessionPorts ports, JournalChoice journal)
+    : ports_(std::move(ports)), journal_choice_(std::move(journal)) {}
+
+CardSession::~CardSession() { Close(); }
+
+SessionStatus CardSession::Fail(CardProblem problem, std::string detail) {
+  return {problem, std::move(detail)};
+}
+
+void CardSession::SetJournal(JournalChoice journal) {
+  const bool other_folder = journal.folder != journal_choice_.folder;
+  journal_choice_ = std::move(journal);
+  if (other_folder && journal_ != nullptr) journal_ = ports_.journal(journal_choice_.folder);
+}
+
+const std::vector<uint8_t>& CardSession::Image() const {
+  static const std::vector<uint8_t> kNone;
+  return layer_ != nullptr ? layer_->Current() : kNone;
+}
+
+SessionStatus CardSession::TakeLock(LockMode mode) {
+  if (locked_ && (locked_exclusive_ || mode == LockMode::kShared)) return {};
+  switch (file_->Lock(mode, kLockWaitMs)) {
+    case LockResult::kHeld:
+      locked_ = true;
+      locked_exclusive_ = mode == LockMode::kExclusive;
+      return {};
+    case LockResult::kBusy:
+      return Fail(CardProblem::kBusy, path_ + ": the card is busy: another program is using it; "
+                                              "try again when it is done");
+    case LockResult::kFailed:
+      break;
+  }
+  return Fail(CardProblem::kLockFailed, path_ + ": the card cannot be locked");
+}
+
+void CardSession::ReleaseLock() {
+  if (!locked_ || file_ == nullptr) return;
+  file_->Unlock();
+  locked_ = false;
+  locked_exclusive_ = false;
+}
+
+SessionStatus CardSession::LoadImage() {
+  layer_->Reload();
+  for (int tries = 1; !layer_->Loaded() && tries < kLoadTries; ++tries) layer_->Reload();
+  if (!layer_->Loaded()) {
+    return Fail(CardProblem::kUnreadable,
+                path_ + ": the record area cannot be read whole (a read failed or came up short)");
+  }
+  const std::vector<uint8_t>& image = layer_->Current();
+  loaded_ = ports_.hash(image.data(), image.size());
+  return {};
+}
+
+void CardSession::ReadJournal(const ImageHash& hash, bool tidy) {
+  listing_ = journal_->List(path_);
+  state_ = ReplayJournal(listing_.entries, hash);
+  if (!tidy) return;
+  // Only the holder of the exclusive lock comes here: no action of another
+  // program is under way, so a pending newest entry is settled for good.
+  if (state_.never_began) {
+    journal_->Drop(*state_.never_began);
+    listing_.entries.pop_back();
+    state_.never_began.reset();
+  }
+  if (state_.unmarked) {
+    journal_->Mark(listing_.entries.back(), EntryMark::kComplete);
+    state_.unmarked.reset();
+  }
+}
+
+SessionStatus CardSession::Open(const std::string& path, CardUse use, CardNeeds needs,
+                                bool allow_interrupted) {
+  Close();
+  path_ = path;
+  use_ = use;
+  warnings_.clear();
+  if (journal_ == nullptr) journal_ = ports_.journal(journal_choice_.folder);
+  CardOpening opening = ports_.open(path, use != CardUse::kRead);
+  if (opening.file == nullptr) {
+    return Fail(opening.missing ? CardProblem::kMissing : CardProblem::kUnopenable, opening.why);
+  }
+  read_only_ = !opening.file->Writable();
+  if (use == CardUse::kAct && read_only_) {
+    return Fail(CardProblem::kReadOnly, path + ": the card is write-protected (" + opening.why +
+                                            "); nothing is changed");
+  }
+  file_ = opening.file.get();
+  if (SessionStatus s = TakeLock(use == CardUse::kAct ? LockMode::kExclusive : LockMode::kShared);
+      !s.ok()) {
+    file_ = nullptr;
+    return s;
+  }
+  if (use == CardUse::kRead) {
+    // A reader looks at the journal only to warn: the whole image is read
+    // for its hash only when the newest entry is pending.
+    CardFile& raw = *opening.file;
+    listing_ = journal_->List(path_);
+    if (!listing_.entries.empty() && listing_.entries.back().pending()) {
+      std::vector<uint8_t> bytes(raw.Size());
+      if (raw.ReadAt(0, bytes.data(), bytes.size())) {
+        state_ = ReplayJournal(listing_.entries, ports_.hash(bytes.data(), bytes.size()));
+      }
+    }
+    std::unique_ptr<AreaFile> file = std::move(opening.file);
+    if (ports_.read_ahead) file = ports_.read_ahead(std::move(file));
+    reader_ = file.get();
+    area_.OpenArea(std::move(file));
+  } else {
+    auto layer = std::make_unique<WriteBackAreaFile>(std::move(opening.file));
+    layer_ = layer.get();
+    area_.OpenArea(std::move(layer));
+    if (SessionStatus s = LoadImage(); !s.ok()) return s;
+    ReadJournal(loaded_, use == CardUse::kAct);
+  }
+  for (const std::string& f : listing_.damaged) {
+    warnings_.push_back("the journal file " + f + " is damaged or cut short; it is never applied");
+  }
+  for (const std::string& f : listing_.skipped) {
+    warnings_.push_back("the journal folder holds " + f +
+                        ", which is no journal file; it is passed over");
+  }
+  if (state_.interrupted) {
+    const bool refuse = use == CardUse::kAct && !allow_interrupted && journal_choice_.enabled;
+    const std::string line = path_ + ": the action \"" +
+                             ActionWords(DecodeActionName(state_.interrupted->words)) +
+                             "\" was interrupted; raf undo " + path_ +
+                             " restores the card as it was before it";
+    if (refuse) return Fail(CardProblem::kInterrupted, line + "; nothing is changed until then");
+    if (use != CardUse::kAct || !allow_interrupted || !journal_choice_.enabled) {
+      warnings_.push_back(line);
+    }
+  }
+  if (SessionStatus s = CheckNeeds(needs); !s.ok()) return s;
+  shown_ = loaded_;
+  shown_stamp_ = file_->Stamp();
+  if (use == CardUse::kKeep) ReleaseLock();
+  return {};
+}
+
+SessionStatus CardSession::CheckNeeds(CardNeeds needs) {
+  if (needs == CardNeeds::kNothing) return {};
+  const uint64_t size = area_.ImageSize();
+  if (needs != CardNeeds::kSignature && size != kImageSize) {
+    return Fail(CardProblem::kWrongSize, path_ + ": the file has " + Size(size) +
+                                             " bytes; a record area has " + Size(kImageSize) +
+                                             " bytes, so it is not changed");
+  }
+  if (needs == CardNeeds::kSize) return {};
+  // IsFormatted tries the signature up to ten times, for a card that answers
+  // slowly; a failed try that a later one made good is no failure.
+  const int formatted = area_.IsFormatted();
+  if (formatted == 1) area_.ResetTransferFailure();
+  if (area_.HadTransferFailure()) {
+    return Fail(CardProblem::kUnreadable, path_ + ": a read of the record area failed");
+  }
+  if (formatted != 1) return Fail(CardProblem::kUnformatted, path_ + ": not formatted");
+  area_.Mount();
+  if (area_.HadTransferFailure()) {
+    return Fail(CardProblem::kUnreadable, path_ + ": a read of the record area failed");
+  }
+  return {};
+}
+
+void CardSession::Close() {
+  if (layer_ != nullptr && layer_->HasPending()) layer_->Discard();
+  ReleaseLock();
+  area_.CloseArea();
+  file_ = nullptr;
+  layer_ = nullptr;
+  reader_ = nullptr;
+  read_only_ = false;
+  state_ = JournalState();
+  listing_ = JournalListing();
+}
+
+SessionStatus CardSession::Begin(bool for_roll_back) {
+  if (!IsOpen() || layer_ == nullptr) {
+    return Fail(CardProblem::kUnopenable, path_ + ": no card is open for changes");
+  }
+  if (read_only_) {
+    return Fail(CardProblem::kReadOnly, path_ + ": the card is write-protected; nothing is changed");
+  }
+  if (use_ == CardUse::kKeep) {
+    if (SessionStatus s = TakeLock(LockMode::kExclusive); !s.ok()) return s;
+    if (SessionStatus s = LoadImage(); !s.ok()) {
+      ReleaseLock();
+      return s;
+    }
+    ReadJournal(loaded_, true);
+    if (loaded_ != shown_) {
+      shown_ = loaded_;
+      shown_stamp_ = file_->Stamp();
+      ReleaseLock();
+      return Fail(CardProblem::kChanged,
+                  path_ + ": the card was changed by another program; it has been read again");
+    }
+  }
+  if (state_.interrupted && journal_choice_.enabled && !for_roll_back) {
+    if (use_ == CardUse::kKeep) ReleaseLock();
+    return Fail(CardProblem::kInterrupted,
+                path_ + ": an interrupted action waits to be rolled back");
+  }
+  return {};
+}
+
+void CardSession::AbandonAction() {
+  if (layer_ != nullptr) layer_->Discard();
+  if (use_ == CardUse::kKeep) ReleaseLock();
+}
+
+ActionResult CardSession::EndAction(const ActionName& name, uint64_t undoes, uint64_t redoes) {
+  ActionResult result;
+  if (layer_ == nullptr) return result;
+  const std::vector<WriteBackAreaFile::Run> runs = layer_->PendingRuns();
+  if (runs.empty()) {
+    layer_->Discard();  // writes that changed nothing leave nothing pending
+    if (use_ == CardUse::kKeep) ReleaseLock();
+    return result;
+  }
+  const std::vector<uint8_t>& image = layer_->Current();
+  const ImageHash after = ports_.hash(image.data(), image.size());
+  JournalEntry entry;
+  if (journal_choice_.enabled) {
+    entry.sequence = listing_.last_sequence + 1;
+    entry.undoes = undoes;
+    entry.redoes = redoes;
+    entry.time = ports_.now();
+    entry.image_size = layer_->Size();
+    entry.before = loaded_;
+    entry.after = after;
+    entry.image_path = journal_->CardPath(path_);
+    entry.words = EncodeActionName(name);
+    for (const WriteBackAreaFile::Run& run : runs) {
+      entry.runs.push_back({run.pos, layer_->CommittedBytes(run)});
+    }
+    std::string why;
+    if (!journal_->Write(entry, &why)) {
+      layer_->Discard();
+      if (use_ == CardUse::kKeep) ReleaseLock();
+      return {ActionEnd::kJournalFailed, why};
+    }
+  }
+  if (!layer_->Commit()) {
+    // The entry stays pending: the card reads as interrupted until it is
+    // rolled back.
+    LoadImage();
+    shown_ = loaded_;
+    shown_stamp_ = file_->Stamp();
+    if (journal_choice_.enabled) {
+      entry.runs.clear();
+      listing_.entries.push_back(entry);
+      listing_.last_sequence = entry.sequence;
+      state_ = ReplayJournal(listing_.entries, loaded_);
+    }
+    if (use_ == CardUse::kKeep) ReleaseLock();
+    return {ActionEnd::kTransferFailed, {}};
+  }
+  if (journal_choice_.enabled) {
+    journal_->Mark(entry, EntryMark::kComplete);
+    entry.runs.clear();
+    listing_.entries.push_back(entry);
+    listing_.last_sequence = entry.sequence;
+    Prune(entry);
+  } else if (state_.interrupted) {
+    // The interrupted action's old bytes no longer restore anything once
+    // the card was changed past it.
+    JournalEntry closed = *state_.interrupted;
+    journal_->Mark(closed, EntryMark::kClosed);
+    warnings_.push_back("the interrupted action \"" +
+                        ActionWords(DecodeActionName(closed.words)) +
+                        "\" can no longer be rolled back: the card was changed past it");
+    listing_ = journal_->List(path_);
+  }
+  loaded_ = after;
+  shown_ = after;
+  shown_stamp_ = file_->Stamp();
+  state_ = ReplayJournal(listing_.entries, after);
+  if (use_ == CardUse::kKeep) ReleaseLock();
+  result.end = ActionEnd::kDone;
+  return result;
+}
+
+void CardSession::Prune(const JournalEntry& written) {
+  journal_->SweepTemporaries();
+  std::vector<JournalEntry>& entries = listing_.entries;
+  const JournalState state = ReplayJournal(entries, written.after);
+  uint64_t cut = OldestNeeded(state, entries, kKeepPerCard);
+  uint64_t total = 0;
+  for (const JournalEntry& e : entries) {
+    if (e.sequence >= cut) total += e.stored_size;
+  }
+  // The card's entries stay within their bytes, oldest dropped first; the
+  // entry just written stays whatever its size.
+  for (const JournalEntry& e : entries) {
+    if (total <= kKeepBytes || e.sequence >= written.sequence) break;
+    if (e.sequence >= cut) {
+      total -= e.stored_size;
+      cut = e.sequence + 1;
+    }
+  }
+  std::vector<JournalEntry> kept;
+  for (const JournalEntry& e : entries) {
+    if (e.sequence < cut) {
+      journal_->Drop(e);
+    } else {
+      kept.push_back(e);
+    }
+  }
+  entries = std::move(kept);
+}
+
+SessionStatus CardSession::LookForChange(bool thorough, bool* changed) {
+  *changed = false;
+  if (!IsOpen() || layer_ == nullptr || use_ != CardUse::kKeep) return {};
+  const std::pair<uint64_t, int64_t> stamp = file_->Stamp();
+  if (!thorough && stamp == shown_stamp_) return {};
+  if (SessionStatus s = TakeLock(LockMode::kShared); !s.ok()) return s;
+  SessionStatus s = LoadImage();
+  if (s.ok()) ReadJournal(loaded_, false);
+  ReleaseLock();
+  if (!s.ok()) return s;
+  shown_stamp_ = stamp;
+  if (loaded_ != shown_) {
+    shown_ = loaded_;
+    *changed = true;
+  }
+  return {};
+}
+
+JournalState CardSession::Journal() {
+  if (!IsOpen()) return state_;
+  if (use_ == CardUse::kRead) {
+    // Under the shared lock held since Open: the image cannot change.
+    std::vector<uint8_t> bytes(reader_->Size());
+    if (!reader_->ReadAt(0, bytes.data(), bytes.size())) return state_;
+    listing_ = journal_->List(path_);
+    state_ = ReplayJournal(listing_.entries, ports_.hash(bytes.data(), bytes.size()));
+    return state_;
+  }
+  if (use_ == CardUse::kKeep) {
+    if (!TakeLock(LockMode::kShared).ok()) return state_;
+    listing_ = journal_->List(path_);
+    state_ = ReplayJournal(listing_.entries, shown_);
+    ReleaseLock();
+  }
+  return state_;
+}
+
+SessionStatus CardSession::ApplyStep(const JournalEntry& listed, const ImageHash& expected,
+                                     const std::string& what) {
+  JournalEntry entry = listed;
+  if (!journal_->Load(entry)) {
+    return Fail(CardProblem::kRefused, "the journal file of " + what + " (" + listed.file +
+                                           ") is damaged or cut short; it is never applied");
+  }
+  if (entry.image_size != layer_->Size()) {
+    return Fail(CardProblem::kRefused, "the journal entry is for an image of another size");
+  }
+  for (const SavedRun& run : entry.runs) {
+    if (!layer_->WriteAt(run.pos, run.old_bytes.data(), run.old_bytes.size())) {
+      layer_->Discard();
+      return Fail(CardProblem::kRefused, "the journaled bytes cannot be put back");
+    }
+  }
+  const std::vector<uint8_t>& image = layer_->Current();
+  if (ports_.hash(image.data(), image.size()) != expected) {
+    layer_->Discard();
+    return Fail(CardProblem::kRefused,
+                "putting back the journaled bytes does not give the image " + what);
+  }
+  return {};
+}
+
+SessionStatus CardSession::RunStep(bool redo, ActionName* done) {
+  if (use_ == CardUse::kKeep) {
+    // An interrupted action is what undo is for.
+    if (SessionStatus s = Begin(!redo); !s.ok()) return s;
+  } else if (layer_ == nullptr || !locked_exclusive_) {
+    return Fail(CardProblem::kUnopenable, path_ + ": no card is open for changes");
+  }
+  auto refuse = [&](CardProblem problem, std::string why) {
+    AbandonAction();
+    return Fail(problem, std::move(why));
+  };
+  if (!journal_choice_.enabled) {
+    return refuse(CardProblem::kRefused, "undo and redo need the journal");
+  }
+  const JournalState& state = state_;
+  const JournalEntry* step = nullptr;
+  ActionName name;
+  uint64_t undoes = 0, redoes = 0;
+  ImageHash expected;
+  if (redo) {
+    if (state.interrupted) {
+      return refuse(CardProblem::kNothingToUndo, "an interrupted action waits to be rolled back");
+    }
+    if (state.undone.empty()) {
+      return refuse(CardProblem::kNothingToUndo,
+                    state.changed_outside
+                        ? "the card was changed since its last journaled action by something "
+                          "else: the instrument, another program or another computer"
+                        : "no undone action to redo");
+    }
+    step = &state.undone.back();
+    name = Wrapped(action_kind::kRedo, InnerAction(DecodeActionName(step->words)));
+    redoes = step->sequence;
+    expected = step->before;
+  } else if (state.interrupted) {
+    step = &*state.interrupted;
+    name = Wrapped(action_kind::kRollBack, DecodeActionName(step->words));
+    undoes = step->sequence;
+    expected = step->before;
+  } else if (!state.done.empty()) {
+    step = &state.done.back();
+    name = Wrapped(action_kind::kUndo, InnerAction(DecodeActionName(step->words)));
+    undoes = step->sequence;
+    expected = step->before;
+  } else {
+    std::string why = "the journal holds no action on this card";
+    if (state.changed_outside) {
+      why = "the card was changed since its last journaled action by something else: the "
+            "instrument, another program or another computer; undo would lose that change";
+    } else if (!state.empty) {
+      why = "every journaled action on this card is undone already";
+    }
+    return refuse(CardProblem::kNothingToUndo, why);
+  }
+  const JournalEntry chosen = *step;
+  const std::string inner = ActionWords(InnerAction(name));
+  if (SessionStatus s = ApplyStep(chosen, expected, (redo ? "after " : "before ") + inner);
+      !s.ok()) {
+    return refuse(s.problem, s.detail);
+  }
+  const ActionResult end = EndAction(name, undoes, redoes);
+  if (end.end == ActionEnd::kJournalFailed) {
+    return Fail(CardProblem::kJournalFailed, end.message);
+  }
+  if (end.end == ActionEnd::kTransferFailed) {
+    return Fail(CardProblem::kUnreadable, path_ + ": a write of the record area failed");
+  }
+  if (done != nullptr) *done = name;
+  return {};
+}
+
+SessionStatus CardSession::Undo(ActionName* done) { return RunStep(false, done); }
+SessionStatus CardSession::Redo(ActionName* done) { return RunStep(true, done); }
+
+bool CardSession::IsCardFile(const std::string& path) const {
+  return !path_.empty() && !path.empty() && ports_.same_file && ports_.same_file(path_, path);
+}
+
+}  // namespace raf

@@ -1,0 +1,197 @@
+// CardSession: one card as both front ends use it. It opens the card's image
+// file, says what condition the card is in, and makes every change one
+// action:
+//
+//   1. the card's exclusive lock is taken (waited for up to kLockWaitMs),
+//      and the image is read whole as it is now, never from a copy read
+//      earlier; a session that keeps the image between actions (rafdesk)
+//      compares it with the image it last showed and refuses the action
+//      when they differ (kChanged: the new image is loaded for showing);
+//   2. the store works over a write-back layer: its writes wait in memory;
+//   3. EndAction: the journal entry (old bytes of every changed sector,
+//      hashes before and after) is created and synced, then the changed
+//      sectors go out as one burst with one sync, the entry is marked
+//      complete, the journal pruned and the lock released.
+//
+// Reading takes the shared lock, so a reader never sees an action half
+// written, and only the holder of the exclusive lock changes the journal.
+// The journal is replayed (session/journal_log.h) to say what undo and
+// redo can take back: only while the card is exactly as the newest entry
+// left it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "session/card_ports.h"
+#include "session/journal_log.h"
+#include "store/record_area.h"
+#include "store/write_back_area_file.h"
+
+namespace raf {
+
+struct JournalChoice {
+  bool enabled = true;
+  std::string folder;  // empty: the user's journal folder
+};
+
+// How a session uses the card.
+enum class CardUse {
+  kRead,  // reading only: the shared lock until Close; the file read a window
+          // at a time (SessionPorts::read_ahead)
+  kAct,   // one action: the exclusive lock from Open until Close
+  kKeep,  // rafdesk: the image kept between actions; no lock between calls
+};
+
+// What Open needs of the image besides being opened.
+enum class CardNeeds {
+  kNothing,    // any file (info, check)
+  kSize,       // exactly kImageSize bytes (format, undo, redo)
+  kFormatted,  // the size and the signature, and the tables mounted
+  kSignature,  // the signature and the tables mounted; any size (reading)
+};
+
+enum class CardProblem {
+  kNone,
+  kMissing,        // no such file
+  kUnopenable,     // it cannot be opened (a folder, no permission to read)
+  kBusy,           // another program held the lock for the whole wait
+  kLockFailed,     // the system refused the lock
+  kReadOnly,       // a change on a card that cannot be written
+  kWrongSize,      // not kImageSize bytes
+  kUnformatted,    // no signature
+  kUnreadable,     // a transfer of the image failed or came up short
+  kInterrupted,    // an action was interrupted; changes wait for its roll back
+  kChanged,        // the card is not what the session last showed: reloaded
+  kJournalFailed,  // the journal entry could not be written; nothing changed
+  kNothingToUndo,  // undo or redo has nothing it may take
+  kRefused,        // the step cannot be applied (a damaged entry, another image)
+};
+
+struct SessionStatus {
+  CardProblem problem = CardProblem::kNone;
+  std::string detail;  // English, one line: the path and the reason
+  bool ok() const { return problem == CardProblem::kNone; }
+};
+
+// The result of ending an action.
+enum class ActionEnd {
+  kNothing,         // nothing was pending: nothing written, no journal
+  kDone,            // journaled (unless turned off), written and synced
+  kJournalFailed,   // refused: the journal could not be written; card untouched
+  kTransferFailed,  // the burst or its sync failed; the entry stays for recovery
+};
+struct ActionResult {
+  ActionEnd end = ActionEnd::kNothing;
+  std::string message;  // kJournalFailed: what failed, with the folder
+};
+
+class CardSession {
+ public:
+  static constexpr int kLockWaitMs = 5000;
+
+  CardSession(SessionPorts ports, JournalChoice journal);
+  ~CardSession();
+  CardSession(const CardSession&) = delete;
+  CardSession& operator=(const CardSession&) = delete;
+
+  // Opens the card. kRead and a kKeep session whose file cannot be written
+  // open it read-only (ReadOnly()); kAct needs it writable. For kAct the
+  // exclusive lock is then held, the journal tidied (an entry whose burst
+  // never began dropped, one whose burst completed marked) and an
+  // interrupted action refuses the open unless allow_interrupted (undo
+  // rolls it back; --no-journal goes past it). Warnings() gathers the lines
+  // to show besides (a damaged journal file, an interrupted action).
+  SessionStatus Open(const std::string& path, CardUse use, CardNeeds needs,
+                     bool allow_interrupted = false);
+  // Ends the session; a kAct action not ended is abandoned (nothing written).
+  void Close();
+
+  bool IsOpen() const { return area_.IsOpen(); }
+  bool ReadOnly() const { return read_only_; }
+  bool Journaled() const { return journal_choice_.enabled; }
+  const std::string& path() const { return path_; }
+  RecordArea& area() { return area_; }
+  // The image as the session holds it (kAct and kKeep).
+  const std::vector<uint8_t>& Image() const;
+  const std::vector<std::string>& Warnings() const { return warnings_; }
+  void ClearWarnings() { warnings_.clear(); }
+  // The interrupted action the card shows, if any (as of the last read).
+  const std::optional<JournalEntry>& Interrupted() const { return state_.interrupted; }
+
+  // Turns the journal on or off for the next actions.
+  void SetJournal(JournalChoice journal);
+
+  // --- Actions ---------------------------------------------------------------
+  // Step 1 above. kAct: already done by Open (returns ok). kKeep: the lock,
+  // the fresh read and the comparison; kChanged when the card differs from
+  // what was last shown (the new image is then held, unlocked, and the
+  // caller mounts it again and shows it). kInterrupted while an
+  // interrupted action waits for its roll back and the journal is on.
+  SessionStatus BeginAction() { return Begin(false); }
+  // Steps 3 and after. undoes / redoes: the entry an undo takes back or the
+  // undo a redo reverts.
+  ActionResult EndAction(const ActionName& name, uint64_t undoes = 0, uint64_t redoes = 0);
+  // Forgets what the action wrote and releases a kKeep session's lock.
+  void AbandonAction();
+
+  // --- Looking while idle (kKeep) --------------------------------------------
+  // Whether the card changed since it was last shown: its size and write
+  // time first, then (when they moved, or always with thorough) the whole
+  // image read under the shared lock and its hash. When it changed, the new
+  // image is held, as after kChanged. kBusy while another program acts.
+  SessionStatus LookForChange(bool thorough, bool* changed);
+
+  // --- History, undo, redo ---------------------------------------------------
+  // What the journal says now (read under the session's lock, or the shared
+  // lock for kKeep).
+  JournalState Journal();
+  // Undoes the newest undoable action, or rolls back the interrupted one;
+  // redo takes back the newest undo while the card is as it left it. Each
+  // is itself an action (kKeep: BeginAction first, inside). done names what
+  // was taken back (the undone action).
+  SessionStatus Undo(ActionName* done);
+  SessionStatus Redo(ActionName* done);
+
+  // Whether path names the card's own file (through a link too): a file
+  // written there would replace the card.
+  bool IsCardFile(const std::string& path) const;
+
+ private:
+  SessionStatus Fail(CardProblem problem, std::string detail);
+  SessionStatus TakeLock(LockMode mode);
+  void ReleaseLock();
+  SessionStatus LoadImage();  // the layer read again, with its tries
+  // Replays the card's journal against hash; tidy: the holder's clean-up.
+  void ReadJournal(const ImageHash& hash, bool tidy);
+  SessionStatus CheckNeeds(CardNeeds needs);
+  SessionStatus Begin(bool for_roll_back);
+  SessionStatus ApplyStep(const JournalEntry& entry, const ImageHash& expected,
+                          const std::string& what);
+  SessionStatus RunStep(bool redo, ActionName* done);
+  void Prune(const JournalEntry& written);
+
+  SessionPorts ports_;
+  JournalChoice journal_choice_;
+  std::unique_ptr<JournalFolder> journal_;
+  RecordArea area_;
+  std::string path_;
+  CardUse use_ = CardUse::kRead;
+  bool read_only_ = false;
+  CardFile* file_ = nullptr;           // beneath the area's file stack
+  WriteBackAreaFile* layer_ = nullptr;  // kAct and kKeep
+  AreaFile* reader_ = nullptr;          // kRead: the file the area reads
+  bool locked_exclusive_ = false;
+  bool locked_ = false;
+  ImageHash loaded_;  // the image as read last (before the action)
+  ImageHash shown_;   // kKeep: the image the caller shows
+  std::pair<uint64_t, int64_t> shown_stamp_{0, 0};
+  JournalListing listing_;  // the card's entries as read under the lock
+  JournalState state_;
+  std::vector<std::string> warnings_;
+};
+
+}  // namespace raf

@@ -1,0 +1,111 @@
+#include "session/journal_log.h"
+
+#include <algorithm>
+#include <set>
+
+namespace raf {
+
+JournalState ReplayJournal(const std::vector<JournalEntry>& entries, const ImageHash& now) {
+  JournalState state;
+  state.empty = entries.empty();
+  std::set<uint64_t> present;
+  for (const JournalEntry& e : entries) present.insert(e.sequence);
+  auto reset = [&state] {
+    state.done.clear();
+    state.undone.clear();
+  };
+  std::optional<ImageHash> expected;  // the image the previous entry left
+  uint64_t rolled_back = 0;           // a pending entry its next entry rolls back
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const JournalEntry& e = entries[i];
+    const bool newest = i + 1 == entries.size();
+    if (e.mark == EntryMark::kClosed) {
+      reset();
+      expected.reset();
+      continue;
+    }
+    if (e.pending()) {
+      if (newest) {
+        if (now == e.before) {
+          state.never_began = e;
+          break;
+        }
+        if (now != e.after) {
+          state.interrupted = e;
+          break;
+        }
+        state.unmarked = e;  // and it counts as complete
+      } else {
+        const JournalEntry& next = entries[i + 1];
+        if (next.undoes == e.sequence) {
+          rolled_back = e.sequence;  // the roll back brings back e.before
+          continue;
+        }
+        if (next.before == e.before) continue;  // its burst never began
+        if (next.before != e.after) {
+          reset();
+          expected.reset();
+          continue;
+        }
+      }
+    }
+    if (e.undoes != 0 && e.undoes == rolled_back) {
+      // A roll back of an interrupted action starts from the half-written
+      // image and brings back the one before it: nothing to undo or redo,
+      // and the history before it goes on.
+      rolled_back = 0;
+      expected = e.after;
+      continue;
+    }
+    if (expected && e.before != *expected) reset();
+    if (e.undoes != 0) {
+      if (!state.done.empty() && state.done.back().sequence == e.undoes) {
+        state.done.pop_back();
+        state.undone.push_back(e);
+      } else if (state.done.empty() && present.count(e.undoes) == 0) {
+        state.undone.push_back(e);
+      } else {
+        reset();
+      }
+    } else if (e.redoes != 0) {
+      if (!state.undone.empty() && state.undone.back().sequence == e.redoes) {
+        state.undone.pop_back();
+        state.done.push_back(e);
+      } else if (state.undone.empty() && present.count(e.redoes) == 0) {
+        state.done.push_back(e);
+      } else {
+        reset();
+      }
+    } else {
+      state.done.push_back(e);
+      state.undone.clear();
+    }
+    rolled_back = 0;
+    expected = e.after;
+  }
+  if (state.interrupted) {
+    reset();
+    return state;
+  }
+  if (expected && *expected != now) {
+    state.changed_outside = true;
+    reset();
+  }
+  return state;
+}
+
+uint64_t OldestNeeded(const JournalState& state, const std::vector<JournalEntry>& entries,
+                      size_t keep) {
+  if (entries.empty()) return 0;
+  uint64_t oldest = entries.back().sequence;
+  auto consider = [&](const std::vector<JournalEntry>& stack) {
+    const size_t from = stack.size() > keep ? stack.size() - keep : 0;
+    for (size_t i = from; i < stack.size(); ++i) oldest = std::min(oldest, stack[i].sequence);
+  };
+  consider(state.done);
+  consider(state.undone);
+  if (state.interrupted) oldest = std::min(oldest, state.interrupted->sequence);
+  return oldest;
+}
+
+}  // namespace raf
