@@ -10,6 +10,10 @@ namespace {
 constexpr size_t kKeepPerCard = 50;             // undoable actions, and as many undos
 constexpr uint64_t kKeepBytes = 64ull << 20;    // of one card's entries
 constexpr int kLoadTries = 10;                  // a card that answers slowly
+// Why nothing before a closed newest entry can be taken back.
+constexpr const char* kClosedWhy =
+    "the card was changed without the journal past an interrupted action; nothing before "
+    "that change can be undone or redone";
 
 std::string Size(uint64_t n) { return std::to_string(n); }
 
@@ -58,8 +62,10 @@ void CardSession::ReleaseLock() {
   locked_exclusive_ = false;
 }
 
-SessionStatus CardSession::LoadImage() {
-  layer_->Reload();
+SessionStatus CardSession::LoadImage(bool read_again) {
+  // A layer made just now has read the file once already: reading it again
+  // at once would cost a second whole-image read on every command.
+  if (read_again) layer_->Reload();
   for (int tries = 1; !layer_->Loaded() && tries < kLoadTries; ++tries) layer_->Reload();
   if (!layer_->Loaded()) {
     return Fail(CardProblem::kUnreadable,
@@ -93,6 +99,7 @@ SessionStatus CardSession::Open(const std::string& path, CardUse use, CardNeeds 
   path_ = path;
   use_ = use;
   warnings_.clear();
+  interrupted_warning_ = std::string::npos;
   if (journal_ == nullptr) journal_ = ports_.journal(journal_choice_.folder);
   CardOpening opening = ports_.open(path, use != CardUse::kRead);
   if (opening.file == nullptr) {
@@ -128,7 +135,7 @@ SessionStatus CardSession::Open(const std::string& path, CardUse use, CardNeeds 
     auto layer = std::make_unique<WriteBackAreaFile>(std::move(opening.file));
     layer_ = layer.get();
     area_.OpenArea(std::move(layer));
-    if (SessionStatus s = LoadImage(); !s.ok()) return s;
+    if (SessionStatus s = LoadImage(false); !s.ok()) return s;
     ReadJournal(loaded_, use == CardUse::kAct);
   }
   for (const std::string& f : listing_.damaged) {
@@ -146,6 +153,7 @@ SessionStatus CardSession::Open(const std::string& path, CardUse use, CardNeeds 
                              " restores the card as it was before it";
     if (refuse) return Fail(CardProblem::kInterrupted, line + "; nothing is changed until then");
     if (use != CardUse::kAct || !allow_interrupted || !journal_choice_.enabled) {
+      interrupted_warning_ = warnings_.size();
       warnings_.push_back(line);
     }
   }
@@ -285,9 +293,17 @@ ActionResult CardSession::EndAction(const ActionName& name, uint64_t undoes, uin
     // the card was changed past it.
     JournalEntry closed = *state_.interrupted;
     journal_->Mark(closed, EntryMark::kClosed);
-    warnings_.push_back("the interrupted action \"" +
-                        ActionWords(DecodeActionName(closed.words)) +
-                        "\" can no longer be rolled back: the card was changed past it");
+    // This line takes the place of Open's, which offered the roll back.
+    const std::string line = path_ + ": the action \"" +
+                             ActionWords(DecodeActionName(closed.words)) +
+                             "\" was interrupted and can no longer be rolled back: the card "
+                             "was changed past it without the journal";
+    if (interrupted_warning_ < warnings_.size()) {
+      warnings_[interrupted_warning_] = line;
+    } else {
+      warnings_.push_back(line);
+    }
+    interrupted_warning_ = std::string::npos;
     listing_ = journal_->List(path_);
   }
   loaded_ = after;
@@ -330,7 +346,9 @@ void CardSession::Prune(const JournalEntry& written) {
 
 SessionStatus CardSession::LookForChange(bool thorough, bool* changed) {
   *changed = false;
-  if (!IsOpen() || layer_ == nullptr || use_ != CardUse::kKeep) return {};
+  // Never in the middle of an action: the layer holds its writes, and the
+  // lock is the action's.
+  if (!IsOpen() || layer_ == nullptr || use_ != CardUse::kKeep || locked_) return {};
   const std::pair<uint64_t, int64_t> stamp = file_->Stamp();
   if (!thorough && stamp == shown_stamp_) return {};
   if (SessionStatus s = TakeLock(LockMode::kShared); !s.ok()) return s;
@@ -357,10 +375,12 @@ JournalState CardSession::Journal() {
     return state_;
   }
   if (use_ == CardUse::kKeep) {
-    if (!TakeLock(LockMode::kShared).ok()) return state_;
+    // In the middle of an action the action's lock stays as it is.
+    const bool own_lock = !locked_;
+    if (own_lock && !TakeLock(LockMode::kShared).ok()) return state_;
     listing_ = journal_->List(path_);
     state_ = ReplayJournal(listing_.entries, shown_);
-    ReleaseLock();
+    if (own_lock) ReleaseLock();
   }
   return state_;
 }
@@ -390,6 +410,10 @@ SessionStatus CardSession::ApplyStep(const JournalEntry& listed, const ImageHash
   return {};
 }
 
+bool CardSession::ClosedNewest() const {
+  return !listing_.entries.empty() && listing_.entries.back().mark == EntryMark::kClosed;
+}
+
 SessionStatus CardSession::RunStep(bool redo, ActionName* done) {
   if (use_ == CardUse::kKeep) {
     // An interrupted action is what undo is for.
@@ -415,7 +439,8 @@ SessionStatus CardSession::RunStep(bool redo, ActionName* done) {
     }
     if (state.undone.empty()) {
       return refuse(CardProblem::kNothingToUndo,
-                    state.changed_outside
+                    ClosedNewest() ? kClosedWhy
+                    : state.changed_outside
                         ? "the card was changed since its last journaled action by something "
                           "else: the instrument, another program or another computer"
                         : "no undone action to redo");
@@ -436,7 +461,9 @@ SessionStatus CardSession::RunStep(bool redo, ActionName* done) {
     expected = step->before;
   } else {
     std::string why = "the journal holds no action on this card";
-    if (state.changed_outside) {
+    if (ClosedNewest()) {
+      why = kClosedWhy;
+    } else if (state.changed_outside) {
       why = "the card was changed since its last journaled action by something else: the "
             "instrument, another program or another computer; undo would lose that change";
     } else if (!state.empty) {

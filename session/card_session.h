@@ -164,7 +164,9 @@ class CardSession {
   SessionStatus Fail(CardProblem problem, std::string detail);
   SessionStatus TakeLock(LockMode mode);
   void ReleaseLock();
-  SessionStatus LoadImage();  // the layer read again, with its tries
+  // The layer read again (read_again false: its first read, made with the
+  // layer, counts as the first try), with its tries.
+  SessionStatus LoadImage(bool read_again = true);
   // Replays the card's journal against hash; tidy: the holder's clean-up.
   void ReadJournal(const ImageHash& hash, bool tidy);
   SessionStatus CheckNeeds(CardNeeds needs);
@@ -172,6 +174,9 @@ class CardSession {
   SessionStatus ApplyStep(const JournalEntry& entry, const ImageHash& expected,
                           const std::string& what);
   SessionStatus RunStep(bool redo, ActionName* done);
+  // Whether the newest entry was closed by a change made past it without
+  // the journal: then nothing older can be taken back.
+  bool ClosedNewest() const;
   void Prune(const JournalEntry& written);
 
   SessionPorts ports_;
@@ -192,6 +197,8 @@ class CardSession {
   JournalListing listing_;  // the card's entries as read under the lock
   JournalState state_;
   std::vector<std::string> warnings_;
+  // Which of warnings_ offers the roll back of the interrupted action.
+  size_t interrupted_warning_ = std::string::npos;
 };
 
 }  // namespace raf

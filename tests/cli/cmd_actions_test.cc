@@ -90,9 +90,21 @@ TEST_F(ActionsTest, HistoryListsNewestFirstAndUndoWalksBackTheChain) {
   EXPECT_TRUE(after_del == Bytes());
   EXPECT_EQ(0, Run({"undo"}).code);
   EXPECT_TRUE(before == Bytes());
-  // The history now begins at the action before the job-del.
+  // The history now lists the three undone actions that redo can bring
+  // back (the next redo, job-del, last), then what undo takes next: the
+  // action before the job-del.
   const std::string now = Run({"history"}).out;
-  EXPECT_EQ("code-add C1 C2", now.substr(now.find("  ", now.find(':')) + 2, 14)) << now;
+  std::istringstream listed(now);
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(listed, line);) {
+    rows.push_back(line.substr(line.find("  ", line.find(':')) + 2));
+  }
+  ASSERT_GE(rows.size(), 4u) << now;
+  const std::string undone = "  (undone: raf redo brings it back)";
+  EXPECT_EQ("format" + undone, rows[0]);
+  EXPECT_EQ("import 3 points into the known points" + undone, rows[1]);
+  EXPECT_EQ("job-del ROAD01" + undone, rows[2]);
+  EXPECT_EQ("code-add C1 C2", rows[3]) << now;
 }
 
 TEST_F(ActionsTest, UndoAfterAnOutsideChangeIsRefused) {
@@ -170,13 +182,10 @@ TEST_F(ActionsTest, AnInterruptedActionIsRolledBack) {
   EXPECT_NE(std::string::npos, Run({"history"}).out.find("interrupted"));
 
   // The instrument writes a byte before the card comes back: the entry can
-  // no longer restore it, undo says so, and --no-journal is the way on.
+  // no longer restore it, and undo says so.
   const std::string interrupted = Bytes();
   Poke(700, "\x02");
   ExpectRefusal(RunUntouched({"undo"}), {{}, 1, "does not give the image before"});
-  const RafRun anyway = Run({"job-new", "Y", "--no-journal"});
-  EXPECT_EQ(0, anyway.code) << anyway.err;
-  EXPECT_NE(std::string::npos, anyway.err.find("was interrupted")) << anyway.err;
   WriteWholeFile(image_, interrupted);
 
   const RafRun undo = Run({"undo"});
@@ -184,6 +193,36 @@ TEST_F(ActionsTest, AnInterruptedActionIsRolledBack) {
   EXPECT_EQ("roll back job-del ROAD01\n", undo.out);
   EXPECT_TRUE(before == Bytes());
   EXPECT_EQ(0, Run({"job-new", "X"}).code);
+}
+
+// A change made with --no-journal past an interrupted action: the card is
+// changed, the interrupted action's entry is closed (its old bytes would
+// throw that change away) and the command says so; undo then refuses.
+TEST_F(ActionsTest, AChangeWithoutTheJournalPastAnInterruptedActionClosesIt) {
+  const std::string before = Bytes();
+  auto state = std::make_shared<raf::testing::FaultState>(
+      std::vector<uint8_t>(before.begin(), before.end()));
+  state->fail_write = 2;
+  ASSERT_EQ(3, RafIn({"job-del", image_, "ROAD01"}, raf::testing::FaultOpener(state)).code);
+  WriteWholeFile(image_, std::string(state->bytes.begin(), state->bytes.end()));
+
+  const RafRun anyway = Run({"job-new", "Y", "--no-journal"});
+  EXPECT_EQ(0, anyway.code) << anyway.err;
+  EXPECT_NE(std::string::npos, anyway.err.find("was interrupted")) << anyway.err;
+  EXPECT_NE(std::string::npos, anyway.err.find("can no longer be rolled back")) << anyway.err;
+  ExpectOneErrorLine(anyway);  // no line offers the roll back any more
+  EXPECT_NE(std::string::npos, Run({"jobs"}).out.find("Y"));
+  // The entry stays, closed: no command warns of it any more.
+  const RafRun jobs = Run({"jobs"});
+  EXPECT_EQ("", jobs.err);
+  EXPECT_EQ("", Run({"history"}).out);
+  ExpectRefusal(RunUntouched({"undo"}), {{}, 1, "nothing to undo"});
+  ExpectRefusal(RunUntouched({"redo"}), {{}, 1, "nothing to redo"});
+  // Later actions are journaled and undone as usual.
+  const std::string changed = Bytes();
+  ASSERT_EQ(0, Run({"job-new", "Z"}).code);
+  EXPECT_EQ(0, Run({"undo"}).code);
+  EXPECT_TRUE(changed == Bytes());
 }
 
 // A burst that never began (the card equals the image before) needs
@@ -197,8 +236,17 @@ TEST_F(ActionsTest, AnEntryThatNeverBeganIsDroppedAndADamagedOneReported) {
   const size_t entries = JournalFiles().size();
   ASSERT_EQ(3, RafIn({"job-del", image_, "ROAD01"}, opener).code);
   ASSERT_EQ(entries + 1, JournalFiles().size());
-  EXPECT_EQ(0, Run({"jobs"}).code);
-  EXPECT_EQ(entries, JournalFiles().size());
+  const std::filesystem::path never_began = JournalFiles().back();
+  // A reader never removes an entry (it may be another program's action
+  // between its entry and its burst); the next change drops it.
+  const RafRun read = Run({"jobs"});
+  EXPECT_EQ(0, read.code);
+  EXPECT_EQ("", read.err);
+  EXPECT_TRUE(std::filesystem::exists(never_began));
+  ASSERT_EQ(0, Run({"job-new", "Z"}).code);
+  EXPECT_FALSE(std::filesystem::exists(never_began));
+  EXPECT_EQ(entries + 1, JournalFiles().size());
+  ASSERT_EQ(0, Run({"undo"}).code);
 
   // Cut the newest entry short.
   ASSERT_EQ(0, Run({"job-del", "ROAD01"}).code);

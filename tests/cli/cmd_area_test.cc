@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "store/layout.h"
 #include "tests/cli/cli_fixture.h"
 
@@ -174,16 +176,30 @@ TEST_F(AreaTest, AMissingImageIsAnInputOutputFailure) {
   EXPECT_EQ(std::set<std::string>{"CARD.RAF"}, dir_.Names());  // nothing was created
 }
 
-TEST_F(AreaTest, AReadOnlyImageIsNeverWritten) {
+// A write-protected card (here: no write permission) is read as any other;
+// every change is refused as for a file that cannot be written (exit 3, one
+// line) and no byte of it is written.
+TEST_F(AreaTest, AReadOnlyImageIsReadButNeverWritten) {
   ASSERT_EQ(0, Run({"job-new", "A"}).code);
+  ASSERT_EQ(0, Run({"point", "A", "P1", "1", "2"}).code);
   ASSERT_EQ(0, chmod(image_.c_str(), 0444));
+  const std::set<std::string> reading = {"info", "check", "jobs", "records", "known", "codes"};
   for (const std::vector<std::string>& args : kEveryCommand) {
     SCOPED_TRACE(args[0]);
     const RafRun run = RunUntouched(args);
+    if (reading.count(args[0]) != 0) {
+      EXPECT_EQ(0, run.code) << run.err;
+      EXPECT_EQ("", run.err);
+      continue;
+    }
     EXPECT_EQ(3, run.code);
+    EXPECT_EQ("", run.out);
     ExpectOneErrorLine(run);
-    EXPECT_NE(std::string::npos, run.err.find("read-only")) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("write-protected")) << run.err;
   }
+  const RafRun exported = RunUntouched({"export", "A", "csv", dir_.File("A.csv")});
+  EXPECT_EQ(0, exported.code) << exported.err;
+  EXPECT_NE(std::string::npos, ReadWholeFile(dir_.File("A.csv")).find("P1")) << "the card is read";
 }
 
 TEST_F(AreaTest, ANotFormattedImageIsRefused) {

@@ -64,10 +64,17 @@ TEST_F(ExchangeTest, ExportOfTheDemoKeepsFeatureCodes) {
 TEST_F(ExchangeTest, AFailedExportWritesNothing) {
   const std::string folder = dir_.File("a-folder");
   std::filesystem::create_directory(folder);
-  for (const std::string& out : {dir_.File("missing/out.bdt"), folder}) {
-    SCOPED_TRACE(out);
-    const RafRun run = RunUntouched({"export", "J1", "bdt", out});
-    EXPECT_EQ(3, run.code);
+  // A folder that is not there cannot be written (exit 3); a path that is
+  // there as no regular file is refused (exit 1).
+  const struct {
+    std::string out;
+    int code;
+  } kOutputs[] = {{dir_.File("missing/out.bdt"), 3}, {folder, 1}};
+  for (const auto& o : kOutputs) {
+    SCOPED_TRACE(o.out);
+    const RafRun run = RunUntouched({"export", "J1", "bdt", o.out});
+    EXPECT_EQ(o.code, run.code);
+    EXPECT_EQ("", run.out);
     ExpectOneErrorLine(run);
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder));

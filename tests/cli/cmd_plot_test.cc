@@ -95,10 +95,16 @@ TEST_F(PlotTest, AFailedWriteKeepsTheOldFile) {
   // A folder where the file should be, and a file in a folder that is not there.
   const std::string folder = dir_.File("AFOLDER");
   std::filesystem::create_directory(folder);
-  for (const std::string& out : {folder, dir_.File("NOSUCH/J1.svg")}) {
-    SCOPED_TRACE(out);
-    const RafRun run = Run({"plot", "J1", out});
-    EXPECT_EQ(3, run.code);
+  // A folder where the file should be is no regular file (exit 1); a folder
+  // that is not there cannot be written (exit 3).
+  const struct {
+    std::string out;
+    int code;
+  } kOutputs[] = {{folder, 1}, {dir_.File("NOSUCH/J1.svg"), 3}};
+  for (const auto& o : kOutputs) {
+    SCOPED_TRACE(o.out);
+    const RafRun run = Run({"plot", "J1", o.out});
+    EXPECT_EQ(o.code, run.code);
     ExpectOneErrorLine(run);
   }
   EXPECT_EQ("old", ReadWholeFile(svg_));

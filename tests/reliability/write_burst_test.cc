@@ -123,7 +123,9 @@ class BurstReplay : public ::testing::Test {
   std::vector<WriteBackAreaFile::Run> Interrupted(const Scenario& s, std::vector<uint8_t>& after) {
     auto state = std::make_shared<FaultState>(s.prepare());
     std::unique_ptr<CardSession> session = SessionOver(state);
-    EXPECT_TRUE(session->Open("CARD.RAF", CardUse::kAct, CardNeeds::kFormatted).ok());
+    // Mounted whatever the image holds: one scenario formats a blank image.
+    EXPECT_TRUE(session->Open("CARD.RAF", CardUse::kAct, CardNeeds::kSize).ok());
+    EXPECT_EQ(session->area().Mount(), kDone);
     s.run(session->area());
     after = session->Image();
     state->fail_write = 1;
