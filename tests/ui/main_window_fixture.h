@@ -20,10 +20,13 @@
 #include "records/job_record.h"
 #include "store/fixed_value.h"
 #include "store/record_area.h"
+#include "tests/platform/temp_folder.h"
+#include "tests/support/card_over.h"
 #include "tests/support/fault_area_file.h"
 #include "tests/support/memory_area.h"
 #include "tests/support/temp_image.h"
 #include "tests/ui/scripted_prompts.h"
+#include "ui/actions/card_action.h"
 #include "ui/windows/main_window.h"
 
 namespace rafui::testing {
@@ -208,9 +211,40 @@ inline TForm1::CardSearch NoCard() {
   return {raf::MediaRoots{"/nonexistent/raf-test/mounts", "/nonexistent/raf-test/sys"}, {}};
 }
 
+// The journal folder of this process ($XDG_STATE_HOME, LOCALAPPDATA on
+// Windows) set to a folder of its own for as long as the object lives.
+class ScopedJournalFolder {
+ public:
+  ScopedJournalFolder() : old_(qgetenv(kVariable)), had_(qEnvironmentVariableIsSet(kVariable)) {
+    qputenv(kVariable, QByteArray::fromStdString(own_.path().string()));
+  }
+  ~ScopedJournalFolder() {
+    if (had_) {
+      qputenv(kVariable, old_);
+    } else {
+      qunsetenv(kVariable);
+    }
+  }
+  ScopedJournalFolder(const ScopedJournalFolder&) = delete;
+  ScopedJournalFolder& operator=(const ScopedJournalFolder&) = delete;
+
+ private:
+#ifdef Q_OS_WIN
+  static constexpr const char* kVariable = "LOCALAPPDATA";
+#else
+  static constexpr const char* kVariable = "XDG_STATE_HOME";
+#endif
+  raftest::TempFolder own_;
+  QByteArray old_;
+  bool had_;
+};
+
 // A main window on a record-area file, started as `rafdesk FILE` starts.
 struct WindowUnderTest {
   ScriptedPrompts prompts;
+  // Images in memory share a made-up name: each window keeps its journal
+  // to itself, so no test sees another's entries.
+  std::unique_ptr<ScopedJournalFolder> journal;
   std::unique_ptr<raf::testing::TempImage> image;
   std::unique_ptr<TForm1> window;
 
@@ -222,11 +256,11 @@ struct WindowUnderTest {
   // Started on a file in memory that fails where the test says; its state
   // counts the transfers and syncs.
   std::shared_ptr<raf::testing::FaultState> StartOnFaultFile(const std::vector<uint8_t>& bytes) {
+    window.reset();
+    journal = std::make_unique<ScopedJournalFolder>();
     auto state = std::make_shared<raf::testing::FaultState>(bytes);
     window = std::make_unique<TForm1>(prompts);
-    window->OpenAreaFile = [state](const std::string&) {
-      return std::make_unique<raf::testing::FaultAreaFile>(state);
-    };
+    window->OpenAreaFile = raf::testing::FaultOpener(state);
     window->FormCreate(NoCard(), QStringLiteral("CARD.RAF"));
     return state;
   }

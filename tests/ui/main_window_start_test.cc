@@ -217,23 +217,39 @@ class MainWindowStartTest : public QObject {
     }
   }
 
-  // A file that cannot be opened for reading and writing ends the selection
-  // without a message; nothing is open and the summary keeps its texts.
+  // A file that cannot be opened ends the selection without a message;
+  // nothing is open and the summary keeps its texts. A write-protected one
+  // is opened for reading: its lists show, the summary says so, and a change
+  // is refused with the notice, nothing written.
   void UnopenableFile() {
     WindowUnderTest t;
     t.Start(DemoCard());
     const QStringList summary = Summary(*t.window);
-    raf::testing::TempImage locked(raf::testing::TempImage::FormattedBytes());
-    chmod(locked.path().c_str(), 0444);
-    for (const std::string& path : {locked.path(), locked.folder().string() + "/MISSING.RAF"}) {
-      t.prompts.files = {{QString::fromStdString(path), 1}};
-      t.window->SelRAFButtonClick();
-      QVERIFY(!t.window->Area().IsOpen());
-      QVERIFY(!PanelShown(*t.window));
-      QCOMPARE(Summary(*t.window), summary);
-    }
+    raf::testing::TempImage locked(DemoCard());
+    t.prompts.files = {{QString::fromStdString(locked.folder().string() + "/MISSING.RAF"), 1}};
+    t.window->SelRAFButtonClick();
+    QVERIFY(!t.window->Area().IsOpen());
+    QVERIFY(!PanelShown(*t.window));
+    QCOMPARE(Summary(*t.window), summary);
     QVERIFY(t.prompts.Texts("ask").isEmpty());
-    QVERIFY(t.prompts.Texts("notice").isEmpty());
+
+    chmod(locked.path().c_str(), 0444);
+    const std::vector<uint8_t> before = locked.Contents();
+    t.prompts.files = {{QString::fromStdString(locked.path()), 1}};
+    t.window->SelRAFButtonClick();
+    QVERIFY(t.window->Mounted());
+    QVERIFY(t.window->Session().ReadOnly());
+    QVERIFY(t.window->CardStateLabel->isVisibleTo(t.window.get()));
+    QCOMPARE(t.window->CardStateLabel->text(), QString::fromUtf8("存储卡处于写保护状态"));
+    QCOMPARE(rafui::testing::ListLines(t.window->JOBListBox).size(), 3);
+    t.window->JOBListBox->selectionModel()->setCurrentIndex(
+        t.window->JOBListBox->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();
+    QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kCardReadOnlyNotice)});
+    QVERIFY(locked.Contents() == before);
+    QVERIFY(!t.window->UndoButton->isEnabled());
+    chmod(locked.path().c_str(), 0644);
     QVERIFY(!std::filesystem::exists(locked.folder() / "MISSING.RAF"));
     chmod(locked.path().c_str(), 0644);
   }
@@ -372,9 +388,7 @@ class MainWindowStartTest : public QObject {
     state->fail_read = 1;
     state->from_then_on = true;
     t.window = std::make_unique<TForm1>(t.prompts);
-    t.window->OpenAreaFile = [state](const std::string&) {
-      return std::make_unique<raf::testing::FaultAreaFile>(state);
-    };
+    t.window->OpenAreaFile = raf::testing::FaultOpener(state);
     t.window->FormCreate(NoCard(), QStringLiteral("CARD.RAF"));
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
     QVERIFY(t.prompts.Texts("ask").isEmpty());
@@ -382,8 +396,8 @@ class MainWindowStartTest : public QObject {
     QVERIFY(!t.window->Area().IsOpen());
   }
 
-  // A point that does not reach the card: one notice, not two. The points
-  // typed in one go are one action, so the failure shows when it ends.
+  // A point that does not reach the card: one notice, not two, and the
+  // input stops there (each typed point is an action of its own).
   void FailedAppendIsToldOnce() {
     WindowUnderTest t;
     const auto state = t.StartOnFaultFile(DemoCard());

@@ -9,8 +9,10 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "platform/area_action.h"
+#include "platform/session_ports.h"
+#include "session/card_session.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/support/card_over.h"
 #include "tests/support/fault_area_file.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/actions/card_action.h"
@@ -53,13 +55,13 @@ class MainWindowUndoTest : public QObject {
     t.window->DelJOBButtonClick();
     QVERIFY(t.image->Contents() != before);
     QVERIFY(undo->isEnabled());
-    QVERIFY2(undo->toolTip().contains(QStringLiteral("job-del")), qPrintable(undo->toolTip()));
+    QVERIFY2(undo->toolTip().contains(QString::fromUtf8("删除工作文件")), qPrintable(undo->toolTip()));
 
     // Declined: nothing changes.
     t.prompts.answers = {false};
     undo->click();
     QVERIFY(t.image->Contents() != before);
-    QVERIFY(t.prompts.Texts("ask").last().contains(QStringLiteral("job-del")));
+    QVERIFY(t.prompts.Texts("ask").last().contains(QString::fromUtf8("删除工作文件")));
 
     t.prompts.answers = {true};
     undo->click();
@@ -138,16 +140,14 @@ class MainWindowUndoTest : public QObject {
     const std::vector<uint8_t> before = t.image->Contents();
     {
       auto state = std::make_shared<raf::testing::FaultState>(before);
-      raf::RecordArea area;
-      auto file = std::make_unique<raf::WriteBackAreaFile>(
-          std::make_unique<raf::testing::FaultAreaFile>(state));
-      raf::WriteBackAreaFile* layer = file.get();
-      area.OpenArea(std::move(file));
-      QCOMPARE(area.Mount(), raf::kDone);
-      QCOMPARE(area.DeleteJob(0), raf::kDone);
+      raf::SessionPorts ports = raf::PlatformSessionPorts();
+      ports.open = raf::testing::FaultOpener(state);
+      raf::CardSession session(ports, {});
+      QVERIFY(session.Open(t.image->path(), raf::CardUse::kAct, raf::CardNeeds::kFormatted).ok());
+      QCOMPARE(session.area().DeleteJob(0), raf::kDone);
       state->fail_write = 2;
-      raf::CardActions actions(t.image->path(), {});
-      QCOMPARE(actions.End(*layer, "job-del ROAD01").end, raf::ActionEnd::kTransferFailed);
+      QCOMPARE(session.EndAction({raf::action_kind::kJobDel, {"ROAD01"}}).end,
+               raf::ActionEnd::kTransferFailed);
       QVERIFY(state->bytes != before);
       t.image->PokeBytes(0, state->bytes);
     }
@@ -156,7 +156,7 @@ class MainWindowUndoTest : public QObject {
     t.window->FormCreate(rafui::testing::NoCard(), QString::fromStdString(t.image->path()));
     const QStringList asked = t.prompts.Texts("ask");
     QCOMPARE(asked.size(), 1);
-    QVERIFY(asked[0].contains(QStringLiteral("job-del ROAD01")));
+    QVERIFY2(asked[0].contains(QString::fromUtf8("删除工作文件 ROAD01")), qPrintable(asked[0]));
     QVERIFY(t.image->Contents() == before);
     QVERIFY(t.window->Mounted());
   }

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <sstream>
 
+#include "platform/session_ports.h"
+#include "session/card_session.h"
 #include "cli/raf_command.h"
 #include "interchange/coordinate_file.h"
 #include "tests/support/memory_area.h"
@@ -298,12 +300,14 @@ void PointOutputTest::TheCardItselfIsNeverSavedOver() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("record area");
   }
-  raf::CardActions actions(card.toStdString(), raf::JournalChoice{false, {}});
-  rafui::BindCardActions(card_->area, {nullptr, &actions});
+  raf::CardSession session(raf::PlatformSessionPorts(), raf::JournalChoice{false, {}});
+  QVERIFY(session.Open(card.toStdString(), raf::CardUse::kKeep, raf::CardNeeds::kNothing).ok());
+  rafui::BindCardSession(card_->area, {&session, {}, {}});
   Open(card_->area, job_);
   prompts_->files = {{card, 1}};
   Click("ImButton1");
-  rafui::UnbindCardActions(card_->area);
+  rafui::UnbindCardSession(card_->area);
+  session.Close();
   QCOMPARE(prompts_->Texts("message").size(), 1);
   QVERIFY(prompts_->Texts("message").front().contains(QString::fromUtf8("记录区文件本身")));
   QVERIFY(!window_->SavedOnce());

@@ -1,39 +1,153 @@
 #include "ui/actions/card_action.h"
 
 #include <QSettings>
-#include <filesystem>
 #include <map>
-#include <system_error>
+
+#include "ui/actions/append_record_checked.h"
+#include "ui/dialogs/prompts.h"
 
 namespace rafui {
 namespace {
 
-std::map<const raf::RecordArea*, CardActionBinding>& Bindings() {
-  static std::map<const raf::RecordArea*, CardActionBinding> bindings;
+std::map<const raf::RecordArea*, CardBinding>& Bindings() {
+  static std::map<const raf::RecordArea*, CardBinding> bindings;
   return bindings;
+}
+
+const CardBinding* Bound(const raf::RecordArea& area) {
+  const auto it = Bindings().find(&area);
+  return it == Bindings().end() || it->second.session == nullptr ? nullptr : &it->second;
+}
+
+QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QString Arg(const raf::ActionName& name, size_t i) {
+  return i < name.args.size() ? Utf8(name.args[i]) : QString();
+}
+
+// A job's name, or the known-point file.
+QString Target(const QString& target) {
+  return target == QLatin1String(raf::kKnownTarget) ? QString::fromUtf8("已知点文件") : target;
 }
 
 }  // namespace
 
-void BindCardActions(const raf::RecordArea& area, CardActionBinding binding) {
-  Bindings()[&area] = binding;
+void BindCardSession(const raf::RecordArea& area, CardBinding binding) {
+  Bindings()[&area] = std::move(binding);
 }
 
-void UnbindCardActions(const raf::RecordArea& area) { Bindings().erase(&area); }
+void UnbindCardSession(const raf::RecordArea& area) { Bindings().erase(&area); }
 
-CardActionBinding BoundCardActions(const raf::RecordArea& area) {
-  const auto it = Bindings().find(&area);
-  return it == Bindings().end() ? CardActionBinding{} : it->second;
+raf::CardSession* BoundSession(const raf::RecordArea& area) {
+  const CardBinding* bound = Bound(area);
+  return bound == nullptr ? nullptr : bound->session;
 }
 
-raf::ActionResult EndCardAction(raf::RecordArea& area, const std::string& words,
-                                uint64_t undoes) {
-  const CardActionBinding bound = BoundCardActions(area);
-  if (bound.layer == nullptr || bound.actions == nullptr) {
+BeginResult BeginCardAction(QWidget* parent, raf::RecordArea& area, Prompts& prompts) {
+  const CardBinding* bound = Bound(area);
+  if (bound == nullptr) return BeginResult::kGo;
+  const raf::SessionStatus s = bound->session->BeginAction();
+  const char* notice = nullptr;
+  switch (s.problem) {
+    case raf::CardProblem::kNone:
+      return BeginResult::kGo;
+    case raf::CardProblem::kChanged: {
+      // The reload may unbind and bind again: keep the callback.
+      const std::function<void()> reload = bound->reload;
+      if (reload) reload();
+      prompts.Notice(parent, QString::fromUtf8(kCardChangedNotice));
+      return BeginResult::kReloaded;
+    }
+    case raf::CardProblem::kBusy:
+      notice = kCardBusyNotice;
+      break;
+    case raf::CardProblem::kReadOnly:
+      notice = kCardReadOnlyNotice;
+      break;
+    case raf::CardProblem::kInterrupted:
+      notice = kCardInterruptedNotice;
+      break;
+    case raf::CardProblem::kUnreadable: {
+      // What the windows show can no longer be trusted: the card as read
+      // now (nothing, when no read succeeds) takes its place.
+      const std::function<void()> reload = bound->reload;
+      if (reload) reload();
+      notice = kTransferFailedNotice;
+      break;
+    }
+    default:
+      notice = kTransferFailedNotice;
+      break;
+  }
+  prompts.Notice(parent, QString::fromUtf8(notice));
+  return BeginResult::kRefused;
+}
+
+raf::ActionResult EndCardAction(raf::RecordArea& area, const raf::ActionName& name) {
+  const CardBinding* bound = Bound(area);
+  if (bound == nullptr) {
     const bool synced = area.SyncArea() == raf::kDone;
     return {synced ? raf::ActionEnd::kDone : raf::ActionEnd::kTransferFailed, {}};
   }
-  return bound.actions->End(*bound.layer, words.empty() ? "rafdesk change" : words, undoes);
+  const std::function<void()> acted = bound->acted;
+  const raf::ActionResult end =
+      bound->session->EndAction(name.kind.empty() ? raf::ActionName{raf::action_kind::kEdit, {}} : name);
+  if (acted) acted();
+  return end;
+}
+
+void AbandonCardAction(raf::RecordArea& area) {
+  if (const CardBinding* bound = Bound(area)) bound->session->AbandonAction();
+}
+
+bool IsBoundCardFile(const raf::RecordArea& area, const std::string& path) {
+  const CardBinding* bound = Bound(area);
+  return bound != nullptr && bound->session->IsCardFile(path);
+}
+
+QString ActionText(const raf::ActionName& name) {
+  namespace k = raf::action_kind;
+  const std::string& kind = name.kind;
+  if (kind.empty()) return Arg(name, 0);  // an entry from before names had kinds
+  if (kind == k::kUndo) return QString::fromUtf8("撤销") + ActionText(raf::InnerAction(name));
+  if (kind == k::kRedo) return QString::fromUtf8("重做") + ActionText(raf::InnerAction(name));
+  if (kind == k::kRollBack) {
+    return QString::fromUtf8("恢复未完成的操作") + ActionText(raf::InnerAction(name));
+  }
+  if (kind == k::kFormat) return QString::fromUtf8("格式化记录区");
+  if (kind == k::kJobNew) return QString::fromUtf8("新建工作文件 %1").arg(Arg(name, 0));
+  if (kind == k::kJobDel) return QString::fromUtf8("删除工作文件 %1").arg(Arg(name, 0));
+  if (kind == k::kJobRen) {
+    return QString::fromUtf8("把工作文件 %1 改名为 %2").arg(Arg(name, 0), Arg(name, 1));
+  }
+  if (kind == k::kRecDel) {
+    QString text = QString::fromUtf8("删除%1的第 %2 条记录").arg(Target(Arg(name, 0)), Arg(name, 1));
+    if (!Arg(name, 2).isEmpty()) text += QString::fromUtf8("（%1）").arg(Arg(name, 2));
+    return text;
+  }
+  if (kind == k::kKnownClear) return QString::fromUtf8("删除全部已知点");
+  if (kind == k::kPoint) {
+    return QString::fromUtf8("输入点 %1 到%2").arg(Arg(name, 1), Target(Arg(name, 0)));
+  }
+  if (kind == k::kInput) {
+    return QString::fromUtf8("输入 %1 个点到%2").arg(Arg(name, 1), Target(Arg(name, 0)));
+  }
+  if (kind == k::kImport) {
+    return QString::fromUtf8("导入 %1 个点到%2").arg(Arg(name, 1), Target(Arg(name, 0)));
+  }
+  if (kind == k::kCodeAdd) {
+    QStringList codes;
+    for (const std::string& code : name.args) codes << Utf8(code);
+    return QString::fromUtf8("添加特征码 %1").arg(codes.join(QLatin1Char(' ')));
+  }
+  if (kind == k::kCodeDel) {
+    return Arg(name, 1).isEmpty() ? QString::fromUtf8("删除第 %1 个特征码").arg(Arg(name, 0))
+                                  : QString::fromUtf8("删除特征码 %1").arg(Arg(name, 1));
+  }
+  if (kind == k::kCodeClear) return QString::fromUtf8("清空特征码库");
+  if (kind == k::kEdit) return QString::fromUtf8("修改%1的坐标").arg(Target(Arg(name, 0)));
+  // A kind of a newer program: its own words.
+  return Utf8(raf::ActionWords(name));
 }
 
 bool JournalEnabledSetting() {
@@ -44,16 +158,6 @@ bool JournalEnabledSetting() {
 void SetJournalEnabledSetting(bool enabled) {
   QSettings settings(QStringLiteral("rafdesk"), QStringLiteral("rafdesk"));
   settings.setValue(QStringLiteral("journal/enabled"), enabled);
-}
-
-bool IsBoundCardFile(const raf::RecordArea& area, const std::string& path) {
-  const CardActionBinding bound = BoundCardActions(area);
-  if (bound.actions == nullptr || path.empty()) return false;
-  const auto utf8 = [](const std::string& text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-  };
-  std::error_code error;
-  return std::filesystem::equivalent(utf8(bound.actions->image_path()), utf8(path), error);
 }
 
 }  // namespace rafui

@@ -1,40 +1,79 @@
-// The end of a rafdesk action, shared by the main window and the windows it
-// opens over its record area. The main window binds its record area to the
-// action machinery (platform/area_action.h) while a card is open; every
-// window then ends its action through EndCardAction, so one button, one OK
-// or one delete is one journaled write burst whichever window did it.
+// How every rafdesk window makes its change one action on the card. The
+// main window binds its record area to its card session (session/
+// card_session.h) while a card is open; every window then brackets its
+// change with BeginCardAction and EndCardAction (or FinishCardAction, ui/
+// grid/point_grid_common.h), so one button, one OK or one delete is one
+// locked, fresh, journaled write burst whichever window did it.
+//
+// BeginCardAction takes the card's lock and compares the card with what the
+// windows show. When another program changed it, the change the user chose
+// on the old view is not made: the main window reads the card again and
+// refreshes its lists (the binding's reload), and the user is told to do it
+// once more. A busy, write-protected or interrupted card is said so too.
 #pragma once
 
+#include <QString>
+#include <functional>
 #include <string>
 
-#include "platform/area_action.h"
+#include "session/card_session.h"
 #include "store/record_area.h"
+
+class QWidget;
 
 namespace rafui {
 
-struct CardActionBinding {
-  raf::WriteBackAreaFile* layer = nullptr;
-  raf::CardActions* actions = nullptr;
+class Prompts;
+
+struct CardBinding {
+  raf::CardSession* session = nullptr;
+  // The card was read again (another program changed it): remount it and
+  // refresh every list.
+  std::function<void()> reload;
+  // An action ended: what undo and redo offer may have changed.
+  std::function<void()> acted;
 };
 
-// While bound, EndCardAction on area goes through binding; unbound (a window
-// over an area of its own, as in the window tests), it is a plain SyncArea.
-void BindCardActions(const raf::RecordArea& area, CardActionBinding binding);
-void UnbindCardActions(const raf::RecordArea& area);
-CardActionBinding BoundCardActions(const raf::RecordArea& area);
+// While bound, the calls below on area go through binding; unbound (a window
+// over an area of its own, as in the window tests), Begin always goes ahead
+// and End is a plain SyncArea.
+void BindCardSession(const raf::RecordArea& area, CardBinding binding);
+void UnbindCardSession(const raf::RecordArea& area);
+raf::CardSession* BoundSession(const raf::RecordArea& area);
+
+enum class BeginResult {
+  kGo,        // the lock is held and the card is as shown: make the change
+  kRefused,   // nothing may change now (busy, write-protected...); said so
+  kReloaded,  // the card had changed: read again, lists refreshed, said so
+};
+BeginResult BeginCardAction(QWidget* parent, raf::RecordArea& area, Prompts& prompts);
+
+// Ends the action on area, named as the journal keeps it.
+raf::ActionResult EndCardAction(raf::RecordArea& area, const raf::ActionName& name);
+
+// Forgets what the action wrote (a change given up part way) and frees
+// the card.
+void AbandonCardAction(raf::RecordArea& area);
 
 // Whether path (UTF-8) names the card file bound to area, through a link
 // too: a file saved there would replace the card and lose it.
 bool IsBoundCardFile(const raf::RecordArea& area, const std::string& path);
 
-// Ends the action on area, named by words in the journal.
-raf::ActionResult EndCardAction(raf::RecordArea& area, const std::string& words,
-                                uint64_t undoes = 0);
+// The action as rafdesk names it: 删除工作文件 ROAD01, 导入 200 个点到 TOPO-A.
+QString ActionText(const raf::ActionName& name);
 
-// The notice for a journal that could not be written; the card is untouched.
+// The notices of the card's states; the card is untouched after each.
 inline constexpr const char* kJournalFailedNotice =
     "无法写入操作日志，本次操作未写入记录区。\r\n\r\n"
     "请检查日志文件夹是否可写，或在设置中关闭操作日志（关闭后无法撤销）。";
+inline constexpr const char* kCardChangedNotice =
+    "记录区已被其他程序修改，已重新读取，请再操作一次。";
+inline constexpr const char* kCardBusyNotice =
+    "记录区正被其他程序使用，请等它完成后再操作一次。";
+inline constexpr const char* kCardReadOnlyNotice = "存储卡处于写保护状态，不能修改记录区。";
+inline constexpr const char* kCardInterruptedNotice =
+    "记录区上有一个未完成的操作，恢复之前不能修改记录区。\r\n\r\n"
+    "请点击“撤销”把记录区恢复到该操作之前的状态。";
 
 // Whether rafdesk journals its actions: the setting journal/enabled
 // (QSettings, organisation and application "rafdesk"); on by default.

@@ -9,8 +9,8 @@
 namespace rafui {
 
 CardState FinishCardAction(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
-                           bool noticed, const std::string& words) {
-  const raf::ActionResult end = EndCardAction(area, words);
+                           bool noticed, const raf::ActionName& name) {
+  const raf::ActionResult end = EndCardAction(area, name);
   const bool synced =
       end.end == raf::ActionEnd::kDone || end.end == raf::ActionEnd::kNothing;
   if (synced && !area.HadTransferFailure()) return CardState::kSynced;

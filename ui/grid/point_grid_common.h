@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "session/journal_entry.h"
 #include "store/record_area.h"
 
 class QWidget;
@@ -27,9 +28,9 @@ enum class CardState {
 // tables cannot be loaded again the flag stays set, so that the main window,
 // which owns the record area, takes it out of use when control returns to
 // it; the caller must change nothing more on the card.
-// words name the action in the journal (ui/actions/card_action.h); a journal that
-// cannot be written shows its own notice, and the card is untouched.
+// name names the action in the journal (ui/actions/card_action.h); a journal
+// that cannot be written shows its own notice, and the card is untouched.
 CardState FinishCardAction(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
-                           bool noticed = false, const std::string& words = {});
+                           bool noticed = false, const raf::ActionName& name = {});
 
 }  // namespace rafui

@@ -1,5 +1,6 @@
 // The coordinate edit window (TForm4) and the import that opens it: the open
 // dialog, the file read into the grid, and OK storing the complete rows.
+#include "ui/actions/card_action.h"
 #include "ui/windows/coordinate_edit.h"
 
 #include <QGuiApplication>
@@ -99,6 +100,9 @@ void TForm4::ImButton1Click() {
                            column);
     return;
   }
+  // The window stays open when the card may not be changed now, or changed
+  // under it: OK stores the rows once the user tries again.
+  if (BeginCardAction(this, area_, prompts_) != BeginResult::kGo) return;
   edit_result_ = 1;
   area_.ResetTransferFailure();
   bool transfer_noticed = false;
@@ -121,11 +125,10 @@ void TForm4::ImButton1Click() {
     ++stored;
   }
   const std::string into = target_ == raf::kKnownPointFile
-                               ? std::string("the known points")
+                               ? std::string(raf::kKnownTarget)
                                : raf::ShowCp936(area_.JobName(target_));
   FinishCardAction(this, area_, prompts_, transfer_noticed,
-                   "import " + std::to_string(stored) + (stored == 1 ? " point" : " points") +
-                       " into " + into);
+                   {raf::action_kind::kImport, {into, std::to_string(stored)}});
   accept();
 }
 

@@ -1,5 +1,6 @@
 // The job viewer window (TForm5): the numbered record lines of one job, record
 // deletion, and the way to the point output window.
+#include "ui/actions/card_action.h"
 #include "ui/windows/job_viewer.h"
 
 #include <QListView>
@@ -152,10 +153,25 @@ void TForm5::ImButton1Click() {
   const QString name = Decoded(area_.RecordName(job_, static_cast<uint16_t>(sel)));
   const QString question = QString::fromUtf8("删除点号为%1的记录吗？").arg(name);
   if (!prompts_.Ask(this, QString::fromUtf8("工作文件"), question, PromptIcon::kQuestion)) return;
+  const std::string shown_name = raf::ShowCp936(area_.RecordName(job_, static_cast<uint16_t>(sel)));
+  switch (BeginCardAction(this, area_, prompts_)) {
+    case BeginResult::kGo:
+      break;
+    case BeginResult::kReloaded:
+      // The card changed under the list: it shows the card as it is now.
+      LoadLines();
+      SelectLine(std::min(sel, lines_->rowCount() - 1));
+      return;
+    case BeginResult::kRefused:
+      return;
+  }
   area_.ResetTransferFailure();
   const raf::StoreResult result = area_.DeleteRecord(job_, static_cast<uint16_t>(sel));
   const bool failed = area_.HadTransferFailure() || result == raf::kTransferFailed;
-  if (result != raf::kDone && !failed) return;  // refused: nothing changed
+  if (result != raf::kDone && !failed) {
+    AbandonCardAction(area_);  // refused: nothing changed
+    return;
+  }
   if (!failed) {
     const int lines = lines_->rowCount();
     SetCaption(lines - 1);
@@ -165,10 +181,10 @@ void TForm5::ImButton1Click() {
     SelectLine(next);
     const CardState state =
         FinishCardAction(this, area_, prompts_, false,
-                         "rec-del " + (job_ == raf::kKnownPointFile
-                                           ? std::string("--known")
-                                           : raf::ShowCp936(area_.JobName(job_))) +
-                             " " + std::to_string(sel + 1));
+                         {raf::action_kind::kRecDel,
+                          {job_ == raf::kKnownPointFile ? std::string(raf::kKnownTarget)
+                                                        : raf::ShowCp936(area_.JobName(job_)),
+                           std::to_string(sel + 1), shown_name}});
     if (state == CardState::kSynced) return;
     if (state == CardState::kUnusable) return GiveUp();
   } else if (!ReportFailure()) {

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -16,6 +17,7 @@
 #include <QTabWidget>
 
 #include "platform/device_area_file.h"
+#include "platform/session_ports.h"
 #include "ui/actions/card_action.h"
 #include "ui/widgets/line_list_model.h"
 #include "ui/widgets/link_button.h"
@@ -66,10 +68,23 @@ TForm1::TForm1(Prompts& prompts, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       prompts_(prompts),
+      session_(
+          [this] {
+            raf::SessionPorts ports = raf::PlatformSessionPorts();
+            ports.open = [this](const std::string& path, bool writable) {
+              return OpenAreaFile(path, writable);
+            };
+            return ports;
+          }(),
+          raf::JournalChoice{JournalEnabledSetting(), {}}),
+      area_(session_.area()),
+      watcher_(new QFileSystemWatcher(this)),
       jobs_(new LineListModel(this)),
       known_points_(new LineListModel(this)),
       codes_(new LineListModel(this)) {
-  OpenAreaFile = [](const std::string& path) { return raf::OpenDeviceAreaFile(path, nullptr); };
+  OpenAreaFile = raf::OpenCardFile;
+  // Another program's write to the card, seen while rafdesk is idle.
+  connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TForm1::LookForOutsideChange);
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("RAF Desk V1.2"));
   setFixedSize(592, 753);
@@ -123,11 +138,24 @@ void TForm1::BuildSummaryPanel() {
   FormatRAFButton = MakeLinkButton("FormatRAFButton", "格式化记录区", Panel2);
   FormatRAFButton->setGeometry(416, 90, 128, 26);
   // Below the two buttons, which keep their places: undo of the newest
-  // action, named in its tooltip.
+  // action and redo of the newest undo, each named in its tooltip.
   UndoButton = MakeLinkButton("UndoButton", "撤销", Panel2);
-  UndoButton->setGeometry(416, 120, 128, 26);
+  UndoButton->setGeometry(416, 120, 62, 26);
   UndoButton->setEnabled(false);
   connect(UndoButton, &QPushButton::clicked, this, &TForm1::UndoButtonClick);
+  RedoButton = MakeLinkButton("RedoButton", "重做", Panel2);
+  RedoButton->setGeometry(482, 120, 62, 26);
+  RedoButton->setEnabled(false);
+  connect(RedoButton, &QPushButton::clicked, this, &TForm1::RedoButtonClick);
+  // Above them: a card that may not be changed now, and why.
+  CardStateLabel = new QLabel(Panel2);
+  CardStateLabel->setObjectName(QStringLiteral("CardStateLabel"));
+  CardStateLabel->setGeometry(400, 6, 156, 24);
+  CardStateLabel->setAlignment(Qt::AlignCenter);
+  QPalette red = CardStateLabel->palette();
+  red.setColor(QPalette::WindowText, Qt::red);
+  CardStateLabel->setPalette(red);
+  CardStateLabel->hide();
   // The journal setting, on the link's context menu (right click): with it
   // off, changes are made without a journal and cannot be undone.
   JournalAction = new QAction(QString::fromUtf8("记录操作日志（可撤销）"), this);
@@ -237,6 +265,14 @@ QWidget* TForm1::BuildCodesTab() {
   AddLink(tab, "DelCodeButton", "删  除", 60, &TForm1::DelCodeButtonClick);
   AddLink(tab, "ClearCodeListButton", "清  空", 100, &TForm1::ClearCodeListButtonClick);
   return tab;
+}
+
+// A window brought to the front again may show a card that changed
+// meanwhile; file systems without change notices (a card reader's FAT, a
+// share) are caught here.
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) LookForOutsideChange();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

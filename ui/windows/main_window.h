@@ -2,13 +2,17 @@
 // and format buttons, the counts and the usage gauge, and below it the lists
 // panel (Panel1) with its three tabs: jobs, known points and feature codes.
 //
-// The window owns the one RecordArea of the run. It is in one of three
+// The window owns the card session of the run (session/card_session.h), and
+// with it the one RecordArea. It is in one of three
 // states: no record area (no file open), opened but not mounted (the user
 // declined to format, or the tables could not be loaded), or mounted; the
 // lists panel is shown and enabled only while mounted. Each list mirrors the
 // store line by line, and line i is the index the store operations take.
 //
-// Every action ends with one SyncArea so that its changes reach the card. A
+// Every change is one action of the session: it begins by taking the card's
+// lock and comparing the card with what the lists show (another program may
+// have changed it; then the lists are read again and the change is not
+// made), and ends with the journal, the write burst and one sync. A
 // transfer that failed during the action is reported by the notice
 // kTransferFailedNotice, after which the tables are loaded again from the
 // file and the lists rebuilt, so the window always shows what the file
@@ -22,11 +26,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/area_action.h"
 #include "platform/removable_media.h"
+#include "session/card_session.h"
 #include "store/record_area.h"
 
 class QAction;
+class QFileSystemWatcher;
 class QFrame;
 class QLabel;
 class QListView;
@@ -57,6 +62,7 @@ class TForm1 : public QWidget {
   void FormCreate(const CardSearch& search, const QString& chosen_path = {});
 
   raf::RecordArea& Area() { return area_; }
+  raf::CardSession& Session() { return session_; }
   bool Mounted() const { return mounted_; }
 
   // --- Start-up and record-area selection --------------------------------
@@ -93,15 +99,19 @@ class TForm1 : public QWidget {
   // Asks, then undoes the newest journaled action (or rolls back an
   // interrupted one) and refreshes every list.
   void UndoButtonClick();
+  // Asks, then redoes the action the newest undo took back.
+  void RedoButtonClick();
+  // Whether the card changed while rafdesk sat idle (another program, the
+  // instrument): if so, the lists show it as it is now.
+  void LookForOutsideChange();
   // The journal setting (ui/actions/card_action.h), for the next actions and later
   // runs.
   void SetJournalEnabled(bool enabled);
 
   // Opens the chosen file for the record area: the device file
-  // (OpenDeviceAreaFile), whose sync reaches the card. Tests hand in a file
-  // that fails on purpose. nullptr when the file cannot be opened for
-  // reading and writing.
-  std::function<std::unique_ptr<raf::AreaFile>(const std::string& path)> OpenAreaFile;
+  // (raf::OpenCardFile), whose sync reaches the card, read-only when the
+  // card is write-protected. Tests hand in a file that fails on purpose.
+  std::function<raf::CardOpening(const std::string& path, bool writable)> OpenAreaFile;
 
   // The import dialog's filter index, shared by both import buttons.
   int ImportFormatIndex = 1;
@@ -115,8 +125,10 @@ class TForm1 : public QWidget {
   QFrame* Panel3;
   QPushButton* SelRAFButton;
   QPushButton* FormatRAFButton;
-  QPushButton* UndoButton = nullptr;
-  QAction* JournalAction = nullptr;  // the summary panel's context menu  // 撤销: disabled when nothing can be undone
+  QPushButton* UndoButton = nullptr;  // 撤销: disabled when nothing can be undone
+  QPushButton* RedoButton = nullptr;  // 重做: disabled when nothing can be redone
+  QAction* JournalAction = nullptr;   // the summary panel's context menu
+  QLabel* CardStateLabel = nullptr;   // write-protected, or waiting for its roll back
   QLabel* Label5;  // file name of the record area
   QLabel* Label6;  // jobs
   QLabel* Label7;  // known points
@@ -130,6 +142,7 @@ class TForm1 : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;  // FormClose
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildSummaryPanel();
@@ -151,17 +164,24 @@ class TForm1 : public QWidget {
   // a journal that cannot be written its own notice, and in both cases the
   // lists reloaded from the file. true when all of the action reached the
   // card. The action is named by NameAction beforehand.
-  bool FinishAction(bool noticed = false, uint64_t undoes = 0);
-  void NameAction(std::string words) { action_words_ = std::move(words); }
+  bool FinishAction(bool noticed = false);
+  void NameAction(raf::ActionName name) { action_name_ = std::move(name); }
+  // The start of every change (ui/actions/card_action.h): false when it
+  // may not be made now, the user told why.
+  bool BeginAction();
 
-  // main_window_actions.cc: the card opened under the write-back layer and
-  // bound to its actions; undo; the recovery question on selection.
-  void OpenCard(std::unique_ptr<raf::AreaFile> file, const QString& path);
+  // main_window_actions.cc: the card session opened and bound; undo, redo;
+  // the recovery question on selection; the card's state on the summary.
+  raf::SessionStatus OpenCard(const QString& path);
   void CloseCard();
   void OfferRecovery();
   void RefreshUndo();
-  // Puts the step's old bytes back as one action and shows the card again.
-  void RunUndo(const raf::UndoStep& step);
+  void RefreshCardState();
+  // Undoes (or redoes) as one action and shows the card again.
+  void RunStep(bool redo);
+  // The tables read again and every list rebuilt: after an undo, a redo,
+  // or a change another program made.
+  void ShowCardAgain();
   QString FormatUndoNote() const;
   void ReloadAfterFailure();
 
@@ -181,15 +201,15 @@ class TForm1 : public QWidget {
   int InputPoints(raf::FileNo file, const char* caption, bool& noticed);
 
   Prompts& prompts_;
-  raf::RecordArea area_;
+  raf::CardSession session_;
+  raf::RecordArea& area_;
+  QFileSystemWatcher* watcher_ = nullptr;  // the card file, for changes while idle
   bool mounted_ = false;
   QString chosen_path_;
   LineListModel* jobs_;
   LineListModel* known_points_;
   LineListModel* codes_;
-  raf::WriteBackAreaFile* layer_ = nullptr;  // owned by area_ while a card is open
-  std::unique_ptr<raf::CardActions> actions_;
-  std::string action_words_;
+  raf::ActionName action_name_;
 };
 
 }  // namespace rafui

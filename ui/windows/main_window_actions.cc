@@ -1,142 +1,236 @@
-// The main window's part in making every action one journaled write burst:
-// the card opened under the write-back layer, the undo link of the summary
-// panel and the question asked on selection when an action was interrupted.
+// The main window's part in making every change one action of its card
+// session: the card opened and bound, the undo and redo links of the summary
+// panel, the question asked on selection when an action was interrupted, the
+// card's state on the summary panel and the look for changes made while
+// rafdesk sat idle.
+#include <QApplication>
+#include <QFileSystemWatcher>
+#include <QLabel>
 #include <QPushButton>
 
+#include "platform/action_journal.h"
+#include "ui/actions/append_record_checked.h"
 #include "ui/actions/card_action.h"
-#include "ui/windows/main_window.h"
 #include "ui/dialogs/prompts.h"
+#include "ui/windows/main_window.h"
 
 namespace rafui {
+namespace {
 
-void TForm1::OpenCard(std::unique_ptr<raf::AreaFile> file, const QString& path) {
-  auto layer = std::make_unique<raf::WriteBackAreaFile>(std::move(file));
-  // A card that answers slowly gets ten tries, as the signature test does.
-  for (int tries = 1; !layer->Loaded() && tries < 10; ++tries) layer->Reload();
-  layer_ = layer.get();
-  area_.OpenArea(std::move(layer));
-  actions_ = std::make_unique<raf::CardActions>(
-      path.toStdString(), raf::JournalChoice{JournalEnabledSetting(), {}});
-  BindCardActions(area_, {layer_, actions_.get()});
+QString Named(const raf::JournalEntry& e) { return ActionText(raf::DecodeActionName(e.words)); }
+QString Inner(const raf::JournalEntry& e) {
+  return ActionText(raf::InnerAction(raf::DecodeActionName(e.words)));
+}
+QString When(const raf::JournalEntry& e) { return QString::fromStdString(raf::EntryTime(e)); }
+
+}  // namespace
+
+raf::SessionStatus TForm1::OpenCard(const QString& path) {
+  session_.SetJournal({JournalEnabledSetting(), {}});
+  const raf::SessionStatus s =
+      session_.Open(path.toStdString(), raf::CardUse::kKeep, raf::CardNeeds::kNothing);
+  if (!session_.IsOpen()) return s;
+  BindCardSession(area_, {&session_, [this] { ShowCardAgain(); }, [this] { RefreshUndo(); }});
+  if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+  watcher_->addPath(path);
+  return s;
 }
 
 void TForm1::SetJournalEnabled(bool enabled) {
   SetJournalEnabledSetting(enabled);
-  if (actions_ != nullptr) {
-    actions_ = std::make_unique<raf::CardActions>(actions_->image_path(),
-                                                  raf::JournalChoice{enabled, {}});
-    BindCardActions(area_, {layer_, actions_.get()});
-  }
+  session_.SetJournal({enabled, {}});
   RefreshUndo();
+  RefreshCardState();
 }
 
 void TForm1::CloseCard() {
-  UnbindCardActions(area_);
-  area_.CloseArea();
-  layer_ = nullptr;
-  actions_.reset();
-  if (UndoButton != nullptr) {
-    UndoButton->setEnabled(false);
-    UndoButton->setToolTip(QString());
+  UnbindCardSession(area_);
+  session_.Close();
+  if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+  for (QPushButton* link : {UndoButton, RedoButton}) {
+    if (link == nullptr) continue;
+    link->setEnabled(false);
+    link->setToolTip(QString());
   }
+  RefreshCardState();
 }
 
+bool TForm1::BeginAction() { return BeginCardAction(this, area_, prompts_) == BeginResult::kGo; }
+
 QString TForm1::FormatUndoNote() const {
-  if (actions_ == nullptr || !actions_->journaled()) return QString();
+  if (!session_.Journaled()) return QString();
   return QString::fromUtf8("\r\n\r\n格式化只改写记录区的表格，格式化后仍可用“撤销”找回全部数据。");
 }
 
 void TForm1::OfferRecovery() {
-  if (layer_ == nullptr || !layer_->Loaded()) return;
-  raf::WriteBackAreaFile& layer = *layer_;
-  const raf::CardCondition condition = actions_->Inspect([&layer](std::vector<uint8_t>& bytes) {
-    bytes = layer.Current();
-    return true;
-  });
-  if (!condition.damaged.empty()) {
+  if (!session_.IsOpen()) return;
+  for (const std::string& warning : session_.Warnings()) {
+    if (warning.find("damaged") == std::string::npos) continue;
     prompts_.Message(this, QString::fromUtf8("选取记录区"),
-                     QString::fromUtf8("操作日志中有 %1 个文件已损坏，不会被使用：\r\n%2")
-                         .arg(condition.damaged.size())
-                         .arg(QString::fromStdString(condition.damaged.front())),
+                     QString::fromUtf8("操作日志中有文件已损坏，不会被使用：\r\n%1")
+                         .arg(QString::fromStdString(warning)),
                      PromptIcon::kWarning);
+    break;
   }
-  if (!condition.interrupted) return;
-  const raf::JournalEntry& e = *condition.interrupted;
+  session_.ClearWarnings();
+  if (!session_.Interrupted() || !session_.Journaled()) return;
+  const raf::JournalEntry e = *session_.Interrupted();
   const bool restore = Ask(
       "选取记录区",
       QString::fromUtf8("记录区上的操作“%1”（%2）没有完成，可能是写入时存储卡被拔出或程序中断。"
                         "\r\n\r\n现在把记录区恢复到该操作之前的状态吗？")
-          .arg(QString::fromStdString(e.words), QString::fromStdString(raf::EntryTime(e))));
-  if (!restore) return;
-  std::string why;
-  const raf::UndoStep step{e, true};
-  if (!raf::CardActions::ApplyUndo(layer, step, &why)) {
-    prompts_.Message(this, QString::fromUtf8("选取记录区"),
-                     QString::fromUtf8("无法恢复：%1").arg(QString::fromStdString(why)),
-                     PromptIcon::kWarning);
+          .arg(Named(e), When(e)));
+  if (!restore) {
+    // The card stays as the interrupted action left it: it can be looked
+    // at, and changed only once it is rolled back (撤销), as raf refuses.
+    RefreshCardState();
     return;
   }
-  NameAction(raf::CardActions::UndoWords(step));
-  FinishAction(false, e.sequence);
+  raf::ActionName done;
+  const raf::SessionStatus s = session_.Undo(&done);
+  if (!s.ok()) {
+    prompts_.Message(this, QString::fromUtf8("选取记录区"),
+                     QString::fromUtf8("无法恢复：%1").arg(QString::fromStdString(s.detail)),
+                     PromptIcon::kWarning);
+  }
+  RefreshCardState();
+}
+
+void TForm1::RefreshCardState() {
+  if (CardStateLabel == nullptr) return;
+  QString text;
+  if (session_.IsOpen() && session_.ReadOnly()) {
+    text = QString::fromUtf8("存储卡处于写保护状态");
+  } else if (session_.IsOpen() && session_.Interrupted() && session_.Journaled()) {
+    text = QString::fromUtf8("有未完成的操作，恢复前只能查看");
+  }
+  CardStateLabel->setText(text);
+  CardStateLabel->setVisible(!text.isEmpty());
+  CardStateLabel->setToolTip(text.isEmpty() || session_.ReadOnly()
+                                 ? QString()
+                                 : QString::fromUtf8("点击“撤销”把记录区恢复到该操作之前的状态"));
 }
 
 void TForm1::RefreshUndo() {
-  if (UndoButton == nullptr) return;
-  std::optional<raf::UndoStep> step;
-  if (actions_ != nullptr && layer_ != nullptr && layer_->Loaded()) {
-    step = actions_->NextUndo(layer_->Current(), nullptr);
+  if (UndoButton == nullptr || RedoButton == nullptr) return;
+  raf::JournalState state;
+  const bool usable = session_.IsOpen() && session_.Journaled() && !session_.ReadOnly();
+  if (usable) state = session_.Journal();
+  QString undo, redo;
+  if (state.interrupted) {
+    undo = QString::fromUtf8("恢复未完成的操作：%1（%2）").arg(Named(*state.interrupted),
+                                                             When(*state.interrupted));
+  } else if (!state.done.empty()) {
+    undo = QString::fromUtf8("撤销：%1（%2）").arg(Inner(state.done.back()), When(state.done.back()));
   }
-  UndoButton->setEnabled(step.has_value());
-  UndoButton->setToolTip(step ? QString::fromUtf8("撤销：%1（%2）")
-                                    .arg(QString::fromStdString(step->entry.words),
-                                         QString::fromStdString(raf::EntryTime(step->entry)))
-                              : QString());
+  if (!state.interrupted && !state.undone.empty()) {
+    redo = QString::fromUtf8("重做：%1（%2）").arg(Inner(state.undone.back()),
+                                                 When(state.undone.back()));
+  }
+  UndoButton->setEnabled(!undo.isEmpty());
+  UndoButton->setToolTip(undo);
+  RedoButton->setEnabled(!redo.isEmpty());
+  RedoButton->setToolTip(redo);
+  RefreshCardState();
 }
 
 void TForm1::UndoButtonClick() {
-  if (actions_ == nullptr || layer_ == nullptr) return;
-  std::string why;
-  const std::optional<raf::UndoStep> step = actions_->NextUndo(layer_->Current(), &why);
-  if (!step) {
+  if (!session_.IsOpen()) return;
+  const raf::JournalState state = session_.Journal();
+  QString question;
+  if (state.interrupted) {
+    question = QString::fromUtf8("把记录区恢复到未完成的操作“%1”之前的状态吗？")
+                   .arg(Named(*state.interrupted));
+  } else if (!state.done.empty()) {
+    question = QString::fromUtf8("撤销操作“%1”（%2）吗？")
+                   .arg(Inner(state.done.back()), When(state.done.back()));
+  } else {
     RefreshUndo();
     return;
   }
-  const QString words = QString::fromStdString(step->entry.words);
-  const QString question =
-      step->recovery
-          ? QString::fromUtf8("把记录区恢复到未完成的操作“%1”之前的状态吗？").arg(words)
-          : QString::fromUtf8("撤销操作“%1”（%2）吗？")
-                .arg(words, QString::fromStdString(raf::EntryTime(step->entry)));
   if (!Ask("撤销", question)) return;
-  RunUndo(*step);
+  RunStep(false);
 }
 
-void TForm1::RunUndo(const raf::UndoStep& step) {
-  std::string why;
-  if (!raf::CardActions::ApplyUndo(*layer_, step, &why)) {
-    prompts_.Message(this, QString::fromUtf8("撤销"),
-                     QString::fromUtf8("无法撤销：%1").arg(QString::fromStdString(why)),
-                     PromptIcon::kWarning);
+void TForm1::RedoButtonClick() {
+  if (!session_.IsOpen()) return;
+  const raf::JournalState state = session_.Journal();
+  if (state.interrupted || state.undone.empty()) {
     RefreshUndo();
     return;
   }
-  NameAction(raf::CardActions::UndoWords(step));
-  const bool done = FinishAction(false, step.entry.sequence);
+  if (!Ask("重做", QString::fromUtf8("重做操作“%1”吗？").arg(Inner(state.undone.back())))) return;
+  RunStep(true);
+}
+
+void TForm1::RunStep(bool redo) {
+  raf::ActionName done;
+  const raf::SessionStatus s = redo ? session_.Redo(&done) : session_.Undo(&done);
+  const char* caption = redo ? "重做" : "撤销";
+  switch (s.problem) {
+    case raf::CardProblem::kNone:
+      break;
+    case raf::CardProblem::kChanged:
+      ShowCardAgain();
+      Notice(kCardChangedNotice);
+      return;
+    case raf::CardProblem::kBusy:
+      Notice(kCardBusyNotice);
+      RefreshUndo();
+      return;
+    case raf::CardProblem::kReadOnly:
+      Notice(kCardReadOnlyNotice);
+      RefreshUndo();
+      return;
+    case raf::CardProblem::kJournalFailed:
+      Notice(kJournalFailedNotice);
+      RefreshUndo();
+      return;
+    case raf::CardProblem::kUnreadable:
+      Notice(kTransferFailedNotice);
+      ShowCardAgain();
+      return;
+    default:
+      prompts_.Message(this, QString::fromUtf8(caption),
+                       QString::fromUtf8(redo ? "无法重做：%1" : "无法撤销：%1")
+                           .arg(QString::fromStdString(s.detail)),
+                       PromptIcon::kWarning);
+      RefreshUndo();
+      return;
+  }
+  ShowCardAgain();
+}
+
+void TForm1::ShowCardAgain() {
   // The bytes changed beneath the store: its tables are read again and every
   // list is rebuilt. The image before a format may carry no signature.
   area_.ResetTransferFailure();
-  mounted_ = done && area_.IsFormatted() == 1 && area_.Mount() == raf::kDone;
+  mounted_ = area_.IsFormatted() == 1 && area_.Mount() == raf::kDone;
   area_.ResetTransferFailure();
   ShowListsPanel(mounted_);
   if (mounted_) {
     RefreshSummary();
+    const int job = SelectedLine(JOBListBox);
     RefreshJobList();
+    Select(JOBListBox, job);
     RefreshKnownPointList();
     RefreshCodeList();
   } else {
+    RefreshSummary();
     ClearLists();
   }
   RefreshUndo();
+}
+
+void TForm1::LookForOutsideChange() {
+  // Not while a window over the card or a question is open: its view is
+  // checked when it acts, and the lists are refreshed once it closes.
+  if (!session_.IsOpen() || QApplication::activeModalWidget() != nullptr) return;
+  bool changed = false;
+  const raf::SessionStatus s = session_.LookForChange(false, &changed);
+  // Some writers replace the file: the watcher then follows the new one.
+  if (watcher_->files().isEmpty()) watcher_->addPath(QString::fromStdString(session_.path()));
+  if (s.ok() && changed) ShowCardAgain();
 }
 
 }  // namespace rafui

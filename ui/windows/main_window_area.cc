@@ -10,6 +10,7 @@
 #include "store/area_check.h"
 #include "ui/actions/append_record_checked.h"
 #include "ui/actions/card_action.h"
+#include "platform/cp936.h"
 #include "ui/dialogs/dialog_folders.h"
 #include "ui/widgets/line_list_model.h"
 #include "ui/windows/main_window.h"
@@ -64,14 +65,17 @@ void TForm1::SelectArea(const QString& path) {
   mounted_ = false;
   ShowListsPanel(false);
   area_.ResetTransferFailure();
-  // Through the device file, so that each action's sync reaches the card.
-  // A file that cannot be opened for reading and writing (missing,
-  // read-only, locked) ends the selection without a message.
-  std::unique_ptr<raf::AreaFile> file = OpenAreaFile(path.toStdString());
-  if (!file) return;
-  OpenCard(std::move(file), path);
+  // Through the device file, so that each action's sync reaches the card;
+  // a write-protected card is opened for reading. A file that cannot be
+  // opened at all (missing, a folder) ends the selection without a message.
+  const raf::SessionStatus opened = OpenCard(path);
+  if (opened.problem == raf::CardProblem::kBusy) {
+    Notice(kCardBusyNotice);
+    return;
+  }
+  if (!area_.IsOpen()) return;
   chosen_path_ = path;
-  if (!layer_->Loaded()) {
+  if (opened.problem == raf::CardProblem::kUnreadable) {
     // The image could not be read: nothing is asked of a card that was not
     // read, and nothing is written to it.
     Notice(kTransferFailedNotice);
@@ -90,10 +94,16 @@ void TForm1::SelectArea(const QString& path) {
         QString::fromUtf8("选取的记录区未格式化或存在错误,需格式化后才能正常存储数据。\r\n\r\n"
                           "现在格式化该记录区吗?"));
     if (!format) {
-      FinishAction();
+      RefreshSummary();
+      RefreshUndo();
       return;  // open but not mounted; only the format button acts on it
     }
-    NameAction("format");
+    if (!BeginAction()) {
+      RefreshSummary();
+      RefreshUndo();
+      return;
+    }
+    NameAction({raf::action_kind::kFormat, {}});
     if (area_.Format() != raf::kDone) {
       FinishAction();
       return;
@@ -141,7 +151,8 @@ void TForm1::FormatRAFButtonClick() {
           FormatUndoNote(),
       PromptIcon::kWarning);
   if (!sure) return;
-  NameAction("format");
+  if (!BeginAction()) return;
+  NameAction({raf::action_kind::kFormat, {}});
   area_.Format();
   RefreshSummary();
   ClearLists();
@@ -179,12 +190,11 @@ void TForm1::RefreshCodeList() {
   Select(CodeListBox, 0);
 }
 
-bool TForm1::FinishAction(bool noticed, uint64_t undoes) {
+bool TForm1::FinishAction(bool noticed) {
   if (!area_.IsOpen()) return true;
-  const raf::ActionResult end = EndCardAction(area_, action_words_, undoes);
-  action_words_.clear();
+  const raf::ActionResult end = EndCardAction(area_, action_name_);
+  action_name_ = {};
   const bool synced = end.end == raf::ActionEnd::kDone || end.end == raf::ActionEnd::kNothing;
-  if (end.end == raf::ActionEnd::kDone) RefreshUndo();
   if (synced && !area_.HadTransferFailure()) return true;
   if (end.end == raf::ActionEnd::kJournalFailed) {
     Notice(kJournalFailedNotice);

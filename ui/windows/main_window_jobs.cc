@@ -33,6 +33,7 @@ void TForm1::NewJOBButtonClick() {
                 raf::kMaxNameLength) != 1) {
     return;
   }
+  if (!BeginAction()) return;
   if (area_.FindJob(name) != raf::kEndOfList) {
     Notice("有文件重名，创建文件失败！");
   } else {
@@ -40,7 +41,7 @@ void TForm1::NewJOBButtonClick() {
     if (job == raf::kEndOfList) {
       Notice("创建文件失败！");
     } else if (job != raf::kTransferFailed) {
-      NameAction("job-new " + raf::ShowCp936(name));
+      NameAction({raf::action_kind::kJobNew, {raf::ShowCp936(name)}});
       jobs_->Append(Shown(area_.JobListLine(area_.JobCount() - 1)));
       Select(JOBListBox, jobs_->rowCount() - 1);
       RefreshSummary();
@@ -54,7 +55,8 @@ void TForm1::DelJOBButtonClick() {
   if (i < 0) return;
   const QString name = Shown(area_.JobName(area_.JobAtPosition(i)));
   if (!Ask("工作文件", QString::fromUtf8("删除工作文件%1吗？").arg(name))) return;
-  NameAction("job-del " + name.toStdString());
+  if (!BeginAction()) return;
+  NameAction({raf::action_kind::kJobDel, {name.toStdString()}});
   if (area_.DeleteJob(static_cast<uint8_t>(i)) == raf::kDone) {
     RefreshSummary();
     RemoveAndReselect(JOBListBox, jobs_, i);
@@ -70,12 +72,13 @@ void TForm1::RenameJOBButtonClick() {
                 name, raf::kMaxNameLength) != 1) {
     return;
   }
+  if (!BeginAction()) return;
   // The selected job's own name counts as taken too, in any letter case.
   if (area_.FindJob(name) != raf::kEndOfList) {
     Notice("有同名文件,无法重命名！");
   } else {
-    NameAction("job-ren " + raf::ShowCp936(area_.JobName(area_.JobAtPosition(i))) + " " +
-               raf::ShowCp936(name));
+    NameAction({raf::action_kind::kJobRen,
+                {raf::ShowCp936(area_.JobName(area_.JobAtPosition(i))), raf::ShowCp936(name)}});
     area_.RenameJob(area_.JobAtPosition(i), name);
     jobs_->Replace(i, Shown(area_.JobListLine(i)));
   }
@@ -86,11 +89,19 @@ int TForm1::InputPoints(raf::FileNo file, const char* caption, bool& noticed) {
   int stored = 0;
   std::string name;
   raf::FixedValue n, e, z;
+  const std::string target = file == raf::kKnownPointFile ? std::string(raf::kKnownTarget)
+                                                          : raf::ShowCp936(area_.JobName(file));
+  // Each point is an action of its own: the card is free between them, and
+  // each is checked against what the lists show.
   while (InputCoordinate(this, QString::fromUtf8(caption), false, name, n, e, z) == 1) {
+    if (!BeginAction()) break;
+    NameAction({raf::action_kind::kPoint, {target, raf::ShowCp936(name)}});
     if (!AppendRecordChecked(this, area_, prompts_, file, raf::PointRecord(name, n, e, z))) {
       noticed = area_.HadTransferFailure();
+      FinishAction(noticed);
       break;
     }
+    if (!FinishAction()) break;
     ++stored;
     if (file == raf::kKnownPointFile) {
       // The line KnownPointLine gives for this record.
@@ -113,12 +124,9 @@ void TForm1::InputCoordToJOBButtonClick() {
   bool noticed = false;
   if (area_.RecordCount(job) >= raf::kMaxRecordsPerFile) {
     Notice("文件已满！");
-  } else if (const int stored = InputPoints(job, "工作文件", noticed); stored > 0) {
-    NameAction("input " + std::to_string(stored) + (stored == 1 ? " point" : " points") +
-               " into " + raf::ShowCp936(area_.JobName(job)));
+  } else if (InputPoints(job, "工作文件", noticed) > 0) {
     RefreshJobList();
   }
-  FinishAction(noticed);
 }
 
 void TForm1::ImportCoordButtonClick() {

@@ -15,15 +15,11 @@ void TForm1::InputKnownCoordButtonClick() {
   bool noticed = false;
   if (known_points_->rowCount() >= raf::kMaxRecordsPerFile) {
     Notice("已知点文件已满！");
-  } else if (const int stored = InputPoints(raf::kKnownPointFile, "已知点", noticed);
-             stored > 0) {
-    NameAction("input " + std::to_string(stored) + (stored == 1 ? " point" : " points") +
-               " into the known points");
+  } else if (InputPoints(raf::kKnownPointFile, "已知点", noticed) > 0) {
     // Back into record order: a new record may have taken the slot of a
     // deleted one inside the sequence.
     RefreshKnownPointList();
   }
-  FinishAction(noticed);
 }
 
 void TForm1::ImportKnownCoordButtonClick() {
@@ -43,7 +39,8 @@ void TForm1::DelCoordButtonClick() {
   const uint16_t record = static_cast<uint16_t>(i);
   const QString name = Shown(area_.RecordName(raf::kKnownPointFile, record));
   if (!Ask("已知点", QString::fromUtf8("删除点号%1吗？").arg(name))) return;
-  NameAction("rec-del --known " + std::to_string(i + 1) + " (" + name.toStdString() + ")");
+  if (!BeginAction()) return;
+  NameAction({raf::action_kind::kRecDel, {raf::kKnownTarget, std::to_string(i + 1), name.toStdString()}});
   if (area_.DeleteRecord(raf::kKnownPointFile, record) == raf::kDone) {
     RefreshSummary();
     RemoveAndReselect(KnownCoordListBox, known_points_, i);
@@ -54,7 +51,8 @@ void TForm1::DelCoordButtonClick() {
 void TForm1::DelAllKnownPtButtonClick() {
   if (known_points_->rowCount() == 0) return;
   if (!Ask("已知点", QString::fromUtf8("删除全部已知点吗？"))) return;
-  NameAction("known-clear");
+  if (!BeginAction()) return;
+  NameAction({raf::action_kind::kKnownClear, {}});
   area_.DeleteJob(raf::kKnownPointFile);
   known_points_->Clear();
   RefreshSummary();
@@ -63,30 +61,31 @@ void TForm1::DelAllKnownPtButtonClick() {
 
 void TForm1::InputCodeButtonClick() {
   std::string code;
-  std::string added;
   while (InputText(this, QString::fromUtf8("特征码"), QString::fromUtf8("输入特征码："), code,
                    raf::kCodeSize) == 1) {
+    // Each code is an action of its own, as each typed point is.
+    if (!BeginAction()) break;
     raf::CodeBytes bytes{};
     std::copy_n(code.begin(), std::min(code.size(), bytes.size()), bytes.begin());
     const uint8_t number = area_.AddCode(bytes);
     if (number == raf::kEndOfList) {
+      FinishAction();
       Notice("特征码库已满，无法再输入!");
       break;
     }
-    if (number == raf::kTransferFailed) break;
-    added += (added.empty() ? "code-add " : " ") + raf::ShowCp936(code);
-    NameAction(added);
+    NameAction({raf::action_kind::kCodeAdd, {raf::ShowCp936(code)}});
+    if (number == raf::kTransferFailed || !FinishAction()) break;
     codes_->Append(Shown(area_.ReadCode(area_.CodeCount() - 1)));
     Select(CodeListBox, codes_->rowCount() - 1);
     code.clear();
   }
-  FinishAction();
 }
 
 void TForm1::DelCodeButtonClick() {
   const int i = SelectedLine(CodeListBox);
   if (i < 0) return;
-  NameAction("code-del " + std::to_string(i + 1));
+  if (!BeginAction()) return;
+  NameAction({raf::action_kind::kCodeDel, {std::to_string(i + 1), raf::ShowCp936(area_.ReadCode(i))}});
   if (area_.DeleteCode(i) == raf::kDone) RemoveAndReselect(CodeListBox, codes_, i);
   FinishAction();
 }
@@ -94,7 +93,8 @@ void TForm1::DelCodeButtonClick() {
 void TForm1::ClearCodeListButtonClick() {
   if (codes_->rowCount() == 0) return;
   if (!Ask("特征码", QString::fromUtf8("删除所有特征码吗？"))) return;
-  NameAction("code-clear");
+  if (!BeginAction()) return;
+  NameAction({raf::action_kind::kCodeClear, {}});
   area_.ClearCodes();
   codes_->Clear();
   FinishAction();
