@@ -6,3 +6,8 @@ foreach(test key_rules_test next_point_name_test dialogs_test notice_test scan_f
   raf_add_qt_test(${test} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${test}.cc
                   DEPENDS raf_test_support_lib raf_platform)
 endforeach()
+# rafdesk with raf changing the card between its actions (raf in-process).
+if(TARGET raf_cli)
+  raf_add_qt_test(main_window_sharing_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/main_window_sharing_test.cc
+                  DEPENDS raf_test_support_lib raf_platform raf_cli)
+endif()

@@ -179,6 +179,7 @@ class TForm1 : public QWidget {
   void RefreshCardState();
   // Undoes (or redoes) as one action and shows the card again.
   void RunStep(bool redo);
+  bool CardAsShown();
   // The tables read again and every list rebuilt: after an undo, a redo,
   // or a change another program made.
   void ShowCardAgain();

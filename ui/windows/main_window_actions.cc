@@ -134,8 +134,20 @@ void TForm1::RefreshUndo() {
   RefreshCardState();
 }
 
+// Whether the card is still as the lists show it; else they are refreshed
+// and the user told, and the link's offer (made on the old view) is not
+// asked about.
+bool TForm1::CardAsShown() {
+  bool changed = false;
+  session_.LookForChange(true, &changed);
+  if (!changed) return true;
+  ShowCardAgain();
+  Notice(kCardChangedNotice);
+  return false;
+}
+
 void TForm1::UndoButtonClick() {
-  if (!session_.IsOpen()) return;
+  if (!session_.IsOpen() || !CardAsShown()) return;
   const raf::JournalState state = session_.Journal();
   QString question;
   if (state.interrupted) {
@@ -153,7 +165,7 @@ void TForm1::UndoButtonClick() {
 }
 
 void TForm1::RedoButtonClick() {
-  if (!session_.IsOpen()) return;
+  if (!session_.IsOpen() || !CardAsShown()) return;
   const raf::JournalState state = session_.Journal();
   if (state.interrupted || state.undone.empty()) {
     RefreshUndo();
