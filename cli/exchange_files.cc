@@ -2,6 +2,7 @@
 
 #include "interchange/format_recognition.h"
 #include "platform/atomic_file.h"
+#include "platform/exchange_output.h"
 #include "platform/session_ports.h"
 
 namespace rafcli {
@@ -114,15 +115,9 @@ Outcome WriteExchangeFile(const std::vector<raf::PointRow>& rows, const WriteCho
 
 Outcome WriteExchangeLines(const std::vector<raf::PointLine>& lines, const WriteChoice& choice,
                            const std::string& path, std::ostream& out) {
-  const std::string text = choice.dxf_header ? raf::WriteDxfWithHeader(lines)
-                                             : raf::WriteCoordinateText(lines, choice.format);
-  // Spreadsheets take a CSV for UTF-8 only when it starts with the mark.
-  const bool bom = choice.format == raf::ExchangeFormat::kCsv;
-  return WriteOutputFile(path,
-                         choice.encoding == raf::TextEncoding::kUtf8
-                             ? raf::ExchangeTextFromCp936(text, choice.encoding, bom)
-                             : text,
-                         out);
+  return WriteOutputFile(
+      path, raf::ExchangeFileBytes(lines, {choice.format, choice.encoding, choice.dxf_header}),
+      out);
 }
 
 Outcome WriteOutputFile(const std::string& path, std::string_view bytes, std::ostream& out) {

@@ -8,21 +8,27 @@ namespace rafui {
 
 const char* const kTransferFailedNotice = "读写记录区失败，请检查存储卡！";
 
-bool AppendRecordChecked(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
-                         raf::FileNo file, const raf::JobRecord& record) {
-  switch (area.AppendRecord(file, record)) {
+void NoticeStoreFailure(QWidget* parent, Prompts& prompts, raf::StoreResult result) {
+  switch (result) {
     case raf::kDone:
-      return true;
+      return;
     case raf::kAreaFull:
       prompts.Notice(parent, QString::fromUtf8("记录区已满，无法再存贮数据！"));
-      return false;
+      return;
     case raf::kFileFull:
       prompts.Notice(parent, QString::fromUtf8("文件已满，无法存贮全部数据！"));
-      return false;
+      return;
     default:
       prompts.Notice(parent, QString::fromUtf8(kTransferFailedNotice));
-      return false;
+      return;
   }
+}
+
+bool AppendRecordChecked(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
+                         raf::FileNo file, const raf::JobRecord& record) {
+  const raf::StoreResult result = area.AppendRecord(file, record);
+  NoticeStoreFailure(parent, prompts, result);
+  return result == raf::kDone;
 }
 
 }  // namespace rafui

@@ -11,6 +11,10 @@ namespace rafui {
 
 class Prompts;
 
+// The notice for a store that did not go through: the area full, the file
+// full, or (any other result) a failed transfer. Nothing for kDone.
+void NoticeStoreFailure(QWidget* parent, Prompts& prompts, raf::StoreResult result);
+
 // true when the record was stored.
 bool AppendRecordChecked(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
                          raf::FileNo file, const raf::JobRecord& record);

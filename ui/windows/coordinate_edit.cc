@@ -105,24 +105,17 @@ void TForm4::ImButton1Click() {
   if (BeginCardAction(this, area_, prompts_) != BeginResult::kGo) return;
   edit_result_ = 1;
   area_.ResetTransferFailure();
+  // The rows are stored as raf's import stores them; a row that does not
+  // fit stops the store there, with the notice of why.
+  const raf::StoreRowsResult result = raf::StoreRows(area_, target_, grid.rows);
+  const int stored = result.stored;
   bool transfer_noticed = false;
-  int stored = 0;
-  for (size_t r = 0; r < grid.rows.size(); ++r) {
-    const raf::PointRow& row = grid.rows[r];
-    const std::string name = raf::TrimText(row.name);
-    const std::string n = raf::TrimText(row.n);
-    const std::string e = raf::TrimText(row.e);
-    if (name.empty() || n.empty() || e.empty()) continue;
-    const raf::JobRecord record = raf::PointRecord(
-        name, raf::ParseFixed(n), raf::ParseFixed(e), raf::ParseFixed(raf::TrimText(row.z)));
-    if (!AppendRecordChecked(this, area_, prompts_, target_, record)) {
-      // A full card or file stored nothing of this row. After a failed
-      // transfer the card may hold part of it, so the caller must refresh.
-      transfer_noticed = area_.HadTransferFailure();
-      if (r == 0 && !transfer_noticed) edit_result_ = 0;
-      break;
-    }
-    ++stored;
+  if (result.failed_row >= 0) {
+    NoticeStoreFailure(this, prompts_, result.failure);
+    // After a failed transfer the card may hold part of a row, so the
+    // caller must refresh.
+    transfer_noticed = result.failure == raf::kTransferFailed || area_.HadTransferFailure();
+    if (stored == 0 && !transfer_noticed) edit_result_ = 0;
   }
   const std::string into = target_ == raf::kKnownPointFile
                                ? std::string(raf::kKnownTarget)

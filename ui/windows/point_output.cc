@@ -9,6 +9,7 @@
 #include "interchange/coordinate_file.h"
 #include "interchange/exchange_format.h"
 #include "platform/atomic_file.h"
+#include "platform/exchange_output.h"
 #include "platform/exchange_text.h"
 #include "records/job_record.h"
 #include "ui/actions/card_action.h"
@@ -143,16 +144,10 @@ void TForm6::Save(bool ask) {
         built.failed_row, row.name.size() > kPointNameBytes ? kNameColumn : kCodeColumn);
     return;
   }
-  const raf::ExchangeFormat format = SaveFormat(save_index_);
-  std::string text = header ? raf::WriteDxfWithHeader(built.lines)
-                            : raf::WriteCoordinateText(built.lines, format);
-  // Spreadsheets take a CSV for UTF-8 only when it starts with the mark.
-  if (utf8) {
-    text = raf::ExchangeTextFromCp936(text, raf::TextEncoding::kUtf8,
-                                      format == raf::ExchangeFormat::kCsv);
-  }
-  const raf::ReplaceResult written =
-      raf::ReplaceFileAtomically(save_path_.toStdString(), text);
+  const std::string bytes = raf::ExchangeFileBytes(
+      built.lines, {SaveFormat(save_index_),
+                    utf8 ? raf::TextEncoding::kUtf8 : raf::TextEncoding::kCp936, header});
+  const raf::ReplaceResult written = raf::ReplaceFileAtomically(save_path_.toStdString(), bytes);
   if (!written.ok) {
     prompts_.Message(this, QString::fromUtf8("警告"),
                      QString::fromUtf8("无法保存文件，原有文件保持不变！\r\n") +
