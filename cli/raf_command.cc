@@ -221,6 +221,12 @@ int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   if (outcome.code != kExitIo || inv.keep_output_on_io_failure) out << collected.str();
   out.flush();
+  // Output that did not reach standard output (a full disk, a closed pipe
+  // behind it) is a failed write, never a listing or a file reported done.
+  if (!out && outcome.code != kExitIo) {
+    outcome = IoFailure("raf " + std::string(spec->name) +
+                        ": standard output cannot be written; what it got is not complete");
+  }
   for (const std::string& warning : inv.image.warnings()) err << OneLine(warning) << '\n';
   if (!outcome.message.empty()) err << OneLine(outcome.message) << '\n';
   return outcome.code;

@@ -107,6 +107,46 @@ TEST_F(ActionsTest, HistoryListsNewestFirstAndUndoWalksBackTheChain) {
   EXPECT_EQ("code-add C1 C2", rows[3]) << now;
 }
 
+// raf redo brings back what the last undo took while the card is as that
+// undo left it; history marks what redo can bring back; a new action drops
+// the redo chain.
+TEST_F(ActionsTest, RedoBringsBackWhatUndoTook) {
+  ASSERT_EQ(0, Run({"job-del", "ROAD01"}).code);
+  const std::string deleted = Bytes();
+  ASSERT_EQ(0, Run({"code-clear"}).code);
+  const std::string cleared = Bytes();
+  ASSERT_EQ(0, Run({"undo"}).code);
+  ASSERT_EQ(0, Run({"undo"}).code);
+  std::string history = Run({"history"}).out;
+  const std::string mark = "  (undone: raf redo brings it back)\n";
+  EXPECT_NE(std::string::npos, history.find("code-clear" + mark)) << history;
+  EXPECT_NE(std::string::npos, history.find("job-del ROAD01" + mark)) << history;
+  EXPECT_LT(history.find("code-clear"), history.find("job-del")) << "the next redo last";
+
+  RafRun redo = Run({"redo"});
+  EXPECT_EQ(0, redo.code) << redo.err;
+  EXPECT_EQ("redo job-del ROAD01\n", redo.out);
+  EXPECT_TRUE(deleted == Bytes());
+  redo = Run({"redo"});
+  EXPECT_EQ("redo code-clear\n", redo.out);
+  EXPECT_TRUE(cleared == Bytes());
+  ExpectRefusal(RunUntouched({"redo"}), {{}, 1, "nothing to redo"});
+  // The redone actions are undoable again, newest first.
+  history = Run({"history"}).out;
+  EXPECT_EQ(std::string::npos, history.find("undone")) << history;
+  EXPECT_LT(history.find("code-clear"), history.find("job-del")) << history;
+
+  ASSERT_EQ(0, Run({"undo"}).code);
+  ASSERT_EQ(0, Run({"job-new", "NEW"}).code);
+  ExpectRefusal(RunUntouched({"redo"}), {{}, 1, "nothing to redo"});
+  EXPECT_EQ(std::string::npos, Run({"history"}).out.find("undone"));
+  // After an outside change there is nothing to redo either.
+  ASSERT_EQ(0, Run({"undo"}).code);
+  Poke(600, "\x01");
+  ExpectRefusal(RunUntouched({"redo"}), {{}, 1, "changed since its last journaled action"});
+  EXPECT_EQ(2, Run({"redo", image_, "extra"}).code);
+}
+
 TEST_F(ActionsTest, UndoAfterAnOutsideChangeIsRefused) {
   ASSERT_EQ(0, Run({"job-del", "ROAD01"}).code);
   Poke(600, "\x01");  // the instrument, or another program, changed the card
