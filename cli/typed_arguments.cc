@@ -2,13 +2,10 @@
 
 #include <cstring>
 
+#include "records/name_rule.h"
+
 namespace rafcli {
 namespace {
-
-bool PassesNameRule(unsigned char c) {
-  if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return true;
-  return c != 0 && c < 128 && std::strchr(".-#$%!&@+*/", c) != nullptr;
-}
 
 // The character at text[i] as the user typed it, for the error text: the
 // whole UTF-8 sequence, or a visible form of a control character.
@@ -31,16 +28,15 @@ TypedName TypeName(std::string_view given, std::string_view what) {
     return result;
   }
   for (size_t i = 0; i < given.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(given[i]);
-    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-    if (!PassesNameRule(c)) {
+    const std::optional<char> c = raf::NameCharacter(static_cast<unsigned char>(given[i]));
+    if (!c) {
       result.error = std::string(what) + " " + quoted + ": " + Shown(given, i) +
                      " cannot be typed in a " + std::string(what) +
                      " (digits, letters and .-#$%!&@+*/ can)";
       result.text.clear();
       return result;
     }
-    result.text += static_cast<char>(c);
+    result.text += *c;
   }
   if (result.text.size() > 8) {
     result.error = std::string(what) + " " + quoted + " is longer than 8 characters";

@@ -1,6 +1,7 @@
 #include "ui/widgets/key_rules.h"
 
-#include <cstring>
+
+#include "records/name_rule.h"
 
 namespace rafui {
 namespace {
@@ -12,12 +13,9 @@ bool IsControl(char16_t c) { return c < 32 || c == 127; }
 std::optional<QChar> NameCharacters(QChar typed) {
   const char16_t c = typed.unicode();
   if (IsControl(c)) return typed;
-  if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return typed;
-  if (c >= 'a' && c <= 'z') return QChar(char16_t(c - 'a' + 'A'));
-  if (c < 128 && c != 0 && std::strchr(".-#$%!&@+*/", static_cast<char>(c)) != nullptr) {
-    return typed;
-  }
-  return std::nullopt;
+  const std::optional<char> named = raf::NameCharacter(c);
+  if (!named) return std::nullopt;
+  return QChar(char16_t(static_cast<unsigned char>(*named)));
 }
 
 std::optional<QChar> CoordinateCharacters(QChar typed) {
