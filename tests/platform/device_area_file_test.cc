@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "tests/platform/temp_folder.h"
 
@@ -88,3 +91,75 @@ TEST(DeviceAreaFile, ShortReadsFillZerosAndReportFalse) {
 }
 
 }  // namespace
+
+// --- The card file of a session: read-only opening and the lock -----------
+
+TEST(CardFile, AFileThatCannotBeWrittenIsOpenedForReading) {
+  TempFolder dir;
+  const std::string path = dir.File("LOCKED.RAF");
+  WriteWholeFile(path, std::string(64, 'a'));
+  ASSERT_EQ(0, chmod(path.c_str(), 0444));
+  raf::CardOpening opening = raf::OpenCardFile(path, true);
+  ASSERT_NE(nullptr, opening.file);
+  EXPECT_FALSE(opening.file->Writable());
+  EXPECT_NE(std::string::npos, opening.why.find("read-only")) << opening.why;
+  std::array<uint8_t, 4> bytes{};
+  EXPECT_TRUE(opening.file->ReadAt(60, bytes.data(), bytes.size()));
+  EXPECT_EQ('a', bytes[0]);
+  EXPECT_FALSE(opening.file->WriteAt(0, bytes.data(), 1));
+  EXPECT_FALSE(opening.file->Sync());
+  EXPECT_EQ(std::string(64, 'a'), ReadWholeFile(path));
+  // Asked for reading only, a writable file is opened so too.
+  ASSERT_EQ(0, chmod(path.c_str(), 0644));
+  opening = raf::OpenCardFile(path, false);
+  ASSERT_NE(nullptr, opening.file);
+  EXPECT_FALSE(opening.file->Writable());
+  EXPECT_TRUE(raf::OpenCardFile(dir.File("NONE.RAF"), false).missing);
+}
+
+// Two openings of one card in one process meet each other's lock, as two
+// programs do: readers share it, an action holds it alone.
+TEST(CardFile, TheLockIsMetByEveryOtherOpening) {
+  TempFolder dir;
+  const std::string path = dir.File("CARD.RAF");
+  WriteWholeFile(path, std::string(64, 'a'));
+  using raf::LockMode;
+  using raf::LockResult;
+  std::unique_ptr<raf::CardFile> a = raf::OpenCardFile(path, true).file;
+  std::unique_ptr<raf::CardFile> b = raf::OpenCardFile(path, true).file;
+  ASSERT_NE(nullptr, a);
+  ASSERT_NE(nullptr, b);
+  ASSERT_EQ(LockResult::kHeld, a->Lock(LockMode::kExclusive, 0));
+  EXPECT_EQ(LockResult::kBusy, b->Lock(LockMode::kShared, 20));
+  EXPECT_EQ(LockResult::kBusy, b->Lock(LockMode::kExclusive, 0));
+  a->Unlock();
+  ASSERT_EQ(LockResult::kHeld, b->Lock(LockMode::kShared, 0));
+  EXPECT_EQ(LockResult::kHeld, a->Lock(LockMode::kShared, 0));  // two readers
+  EXPECT_EQ(LockResult::kBusy, a->Lock(LockMode::kExclusive, 0));
+  b.reset();  // closing the file lets its lock go
+  EXPECT_EQ(LockResult::kHeld, a->Lock(LockMode::kExclusive, 0));
+
+  // A lock let go within the wait is taken.
+  std::unique_ptr<raf::CardFile> c = raf::OpenCardFile(path, false).file;
+  ASSERT_NE(nullptr, c);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    a->Unlock();
+  });
+  EXPECT_EQ(LockResult::kHeld, c->Lock(LockMode::kShared, 5000));
+  release.join();
+}
+
+// The stamp moves with the file's write time, whoever changed it.
+TEST(CardFile, TheStampMovesWithTheFilesWriteTime) {
+  TempFolder dir;
+  const std::string path = dir.File("CARD.RAF");
+  WriteWholeFile(path, std::string(64, 'a'));
+  std::unique_ptr<raf::CardFile> a = raf::OpenCardFile(path, false).file;
+  ASSERT_NE(nullptr, a);
+  const std::pair<uint64_t, int64_t> before = a->Stamp();
+  EXPECT_EQ(64u, before.first);
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) +
+                                             std::chrono::seconds(2));
+  EXPECT_NE(before, a->Stamp());
+}
