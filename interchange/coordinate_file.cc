@@ -86,7 +86,7 @@ bool ParsesFaithfully(const std::string& text, double value) {
 
 bool InStorableRange(const std::string& text) {
   const double v = DecimalPrefix(text);
-  return v >= -999999.999 && v <= 9999999.999 && ParsesFaithfully(text, v);
+  return CoordinateInRange(v) && ParsesFaithfully(text, v);
 }
 
 struct TrimmedRow {
@@ -225,7 +225,7 @@ RangeCheck CheckRowRanges(const std::vector<PointRow>& rows) {
 std::string RangeCheckMessage(const RangeCheck& check) {
   const std::string head = "第" + std::to_string(check.row + 1) + "行的坐标 " + check.value;
   const double v = DecimalPrefix(check.value);
-  if (v >= -999999.999 && v <= 9999999.999) {
+  if (CoordinateInRange(v)) {
     // In range, but a text that would be stored as another number.
     return head + " 无法按原值存储:\r\n(整数部分至多7位, 不带指数)\r\n无法导入!";
   }

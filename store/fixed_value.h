@@ -33,4 +33,8 @@ std::string FixedTextAligned(FixedValue value);
 // digits that follow (no rounding), negated when the first character is '-'.
 FixedValue ParseFixed(std::string_view text);
 
+// Whether a coordinate lies in -999999.999..9999999.999, the values the
+// text forms hold; every front end and reader refuses what lies outside.
+inline bool CoordinateInRange(double value) { return value >= -999999.999 && value <= 9999999.999; }
+
 }  // namespace raf

@@ -5,6 +5,7 @@
 
 #include "interchange/decimal_prefix.h"
 #include "records/point_line.h"
+#include "store/fixed_value.h"
 
 namespace rafui {
 
@@ -36,8 +37,6 @@ QString CutToBytes(const QString& text, int bytes) {
 
 }  // namespace
 
-bool CoordinateInRange(double value) { return value >= -999999.999 && value <= 9999999.999; }
-
 QString ShortestDecimal(double value) {
   if (value == 0) return QStringLiteral("0");  // also -0
   QString text = QString::number(value, 'g', 15);
@@ -64,7 +63,7 @@ LeaveVerdict LeaveCell(CellKind kind, const QString& text) {
   }
   if (trimmed.isEmpty()) return verdict;
   const double value = raf::DecimalPrefix(trimmed.toStdString());
-  if (!CoordinateInRange(value)) {
+  if (!raf::CoordinateInRange(value)) {
     verdict.may_leave = false;
     return verdict;
   }

@@ -26,10 +26,6 @@ LeaveVerdict LeaveCell(CellKind kind, const QString& text);
 // without exponent, trailing zeros or a bare point: 12.5, 7, -0.25.
 QString ShortestDecimal(double value);
 
-// true when value lies in -999999.999..9999999.999, the range of a stored
-// coordinate.
-bool CoordinateInRange(double value);
-
 // The grids' message for a coordinate out of range, title "提示".
 extern const char* const kRangeMessage;
 extern const char* const kRangeTitle;
