@@ -12,6 +12,7 @@
 // The argument is the format's filter index (1..7); the label its name.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +20,10 @@
 #include "bench/bench_card.h"
 #include "interchange/coordinate_file.h"
 #include "interchange/exchange_text_writer.h"
-#include "store/write_back_area_file.h"
-#include "platform/area_action.h"
 #include "platform/atomic_file.h"
 #include "platform/device_area_file.h"
+#include "platform/session_ports.h"
+#include "session/card_session.h"
 
 namespace rafbench {
 namespace {
@@ -119,8 +120,9 @@ void BM_Import(benchmark::State& state) {
 }
 BENCHMARK(BM_Import)->DenseRange(1, raf::kReadableFormatCount)->Unit(benchmark::kMillisecond);
 
-// The import as the front ends now make it, one action: the card opened
-// (whole image read once into the write-back layer) and mounted inside the
+// The import as the front ends now make it, one action of a card session:
+// the card opened with its exclusive lock (whole image read once into the
+// write-back layer, hashed, the journal listed) and mounted inside the
 // timing, the 3072 appends held in memory, then the action's end: journal
 // entry written and synced, the changed sectors written, one sync.
 void BM_ImportWriteBack(benchmark::State& state) {
@@ -128,24 +130,25 @@ void BM_ImportWriteBack(benchmark::State& state) {
   CardOnDisk card(CardKind::kRoomy);
   const std::string path = card.File(std::string("IMPORT.") + raf::FormatName(format));
   raftest::WriteWholeFile(path, CoordinateText(format));
-  raf::CardActions actions(card.path(), {true, card.File("journal")});
+  raf::CardSession session(raf::PlatformSessionPorts(), {true, card.File("journal")});
+  const raf::ActionName name{raf::action_kind::kImport, {"EMPTY", "3072"}};
   for (auto _ : state) {
-    raf::RecordArea area;
-    auto file = std::make_unique<raf::WriteBackAreaFile>(raf::OpenDeviceAreaFile(card.path(), nullptr));
-    raf::WriteBackAreaFile* layer = file.get();
-    area.OpenArea(std::move(file));
-    const bool mounted = area.IsFormatted() == 1 && area.Mount() == raf::kDone;
+    const bool opened =
+        session.Open(card.path(), raf::CardUse::kAct, raf::CardNeeds::kFormatted).ok();
     const raf::ReadResult read = raf::ReadCoordinateFile(path, format);
-    const raf::StoreRowsResult stored = raf::StoreRows(area, kEmptyJob, raf::RowsFromLines(read.lines));
-    const bool synced = actions.End(*layer, "import 3072 points into EMPTY").end == raf::ActionEnd::kDone;
-    area.CloseArea();
+    const raf::StoreRowsResult stored =
+        raf::StoreRows(session.area(), kEmptyJob, raf::RowsFromLines(read.lines));
+    const bool synced = session.EndAction(name).end == raf::ActionEnd::kDone;
+    session.Close();
 
     state.PauseTiming();
-    if (!mounted || stored.stored != kFullFile || !synced) state.SkipWithError("import");
+    if (!opened || stored.stored != kFullFile || !synced) state.SkipWithError("import");
     if (!card.Reopen() || card.area().RecordCount(kEmptyJob) != kFullFile ||
         !RestoreHeader(card.area())) {
       state.SkipWithError("the import did not reach the file, or restoring the card");
     }
+    std::error_code ec;
+    std::filesystem::remove_all(card.File("journal"), ec);  // each round journals afresh
     state.ResumeTiming();
   }
   state.SetLabel(raf::FormatName(format));

@@ -21,11 +21,12 @@ function(raf_library name)
   endif()
 endfunction()
 
-# raf_add_test(NAME SOURCES ... DEPENDS ...): a GoogleTest program whose cases
-# CTest runs one by one. Tests find their data under RAF_TEST_DATA and the
-# built programs under RAF_BIN_DIR.
+# raf_add_test(NAME SOURCES ... DEPENDS ... [TIMEOUT SECONDS]): a GoogleTest
+# program whose cases CTest runs one by one, each within TIMEOUT seconds when
+# given (600 under an emulator). Tests find their data under RAF_TEST_DATA
+# and the built programs under RAF_BIN_DIR.
 function(raf_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -40,7 +41,12 @@ function(raf_add_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 600
                          PROPERTIES TIMEOUT 600 ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
+    set(timeout "")
+    if(ARG_TIMEOUT)
+      set(timeout TIMEOUT ${ARG_TIMEOUT})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                         PROPERTIES ${timeout} ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
   endif()
 endfunction()
 
