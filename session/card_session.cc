@@ -135,7 +135,11 @@ SessionStatus CardSession::Open(const std::string& path, CardUse use, CardNeeds 
     auto layer = std::make_unique<WriteBackAreaFile>(std::move(opening.file));
     layer_ = layer.get();
     area_.OpenArea(std::move(layer));
-    if (SessionStatus s = LoadImage(false); !s.ok()) return s;
+    if (SessionStatus s = LoadImage(false); !s.ok()) {
+      // A kept card holds no lock between calls, refused or not.
+      if (use == CardUse::kKeep) ReleaseLock();
+      return s;
+    }
     ReadJournal(loaded_, use == CardUse::kAct);
   }
   for (const std::string& f : listing_.damaged) {
@@ -157,11 +161,14 @@ SessionStatus CardSession::Open(const std::string& path, CardUse use, CardNeeds 
       warnings_.push_back(line);
     }
   }
-  if (SessionStatus s = CheckNeeds(needs); !s.ok()) return s;
+  // What is shown is the image read, whether or not it meets the needs: a
+  // kept card that is not formatted is shown so, and formatting it is no
+  // change made by another program.
   shown_ = loaded_;
   shown_stamp_ = file_->Stamp();
+  const SessionStatus needed = CheckNeeds(needs);
   if (use == CardUse::kKeep) ReleaseLock();
-  return {};
+  return needed;
 }
 
 SessionStatus CardSession::CheckNeeds(CardNeeds needs) {

@@ -117,6 +117,24 @@ TEST_F(CardSessionTest, TwoSessionsInterleavedNeverLoseAChange) {
   EXPECT_FALSE(card_->exclusive);
 }
 
+// A kept card that does not meet the needs (here: not formatted) is shown
+// as it is and holds no lock; formatting it goes ahead as the first change.
+TEST_F(CardSessionTest, AKeptCardThatIsNotFormattedHoldsNoLockAndCanBeFormatted) {
+  card_->bytes.assign(card_->bytes.size(), 0);
+  std::unique_ptr<CardSession> kept = Session();
+  EXPECT_EQ(CardProblem::kUnformatted,
+            kept->Open(kPath, CardUse::kKeep, CardNeeds::kFormatted).problem);
+  EXPECT_EQ(0, card_->shared);
+  EXPECT_FALSE(card_->exclusive);
+  ASSERT_TRUE(kept->IsOpen());
+  const SessionStatus begun = kept->BeginAction();
+  ASSERT_TRUE(begun.ok()) << begun.detail;
+  ASSERT_EQ(kDone, kept->area().Format());
+  EXPECT_EQ(ActionEnd::kDone, kept->EndAction({action_kind::kFormat, {}}).end);
+  EXPECT_TRUE(Jobs().empty());
+  EXPECT_EQ(1u, History().done.size());
+}
+
 // Undo takes back only while the card is exactly as the newest entry left
 // it: not on an old view, not after a change the journal did not see.
 TEST_F(CardSessionTest, UndoIsRefusedWhenTheCardChangedOutside) {
