@@ -54,6 +54,10 @@ struct BlockEntry {
   uint8_t used = 0;            // 0..48
 };
 
+// The known-point list's line of a point record: "%-8s  %-12s  %-12s  %-12s"
+// of the name and N, E and Z aligned.
+std::string KnownLineOf(const JobRecord& record);
+
 class RecordArea {
  public:
   RecordArea();

@@ -176,8 +176,6 @@ std::string RecordArea::RecordName(FileNo file, uint16_t n) {
   return name;
 }
 
-namespace {
-
 std::string KnownLineOf(const JobRecord& record) {
   const uint8_t* name_end = std::find(record.data() + 1, record.data() + 1 + kMaxNameLength, 0);
   // "%-8s  %-12s  %-12s  %-12s" of the name and N, E and Z aligned.
@@ -191,8 +189,6 @@ std::string KnownLineOf(const JobRecord& record) {
   }
   return line;
 }
-
-}  // namespace
 
 std::string RecordArea::KnownPointLine(uint16_t n) {
   JobRecord record;

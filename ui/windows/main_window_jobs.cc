@@ -1,7 +1,6 @@
 // The main window's jobs tab: view, new, delete, rename, typed points and
 // the import into the selected job.
 #include <QListView>
-#include <cstdio>
 
 #include "platform/cp936.h"
 #include "records/job_record.h"
@@ -104,12 +103,7 @@ int TForm1::InputPoints(raf::FileNo file, const char* caption, bool& noticed) {
     if (!FinishAction()) break;
     ++stored;
     if (file == raf::kKnownPointFile) {
-      // The line KnownPointLine gives for this record.
-      char line[96];
-      std::snprintf(line, sizeof line, "%-8s  %-12s  %-12s  %-12s", name.c_str(),
-                    raf::FixedTextAligned(n).c_str(), raf::FixedTextAligned(e).c_str(),
-                    raf::FixedTextAligned(z).c_str());
-      known_points_->Append(Shown(line));
+      known_points_->Append(Shown(raf::KnownLineOf(raf::PointRecord(name, n, e, z))));
     }
     RefreshSummary();
     NextPointName(name);
