@@ -117,6 +117,24 @@ TEST_F(CardSessionTest, TwoSessionsInterleavedNeverLoseAChange) {
   EXPECT_FALSE(card_->exclusive);
 }
 
+// rafdesk looks for outside changes and refreshes its links while idle; a
+// look that comes in the middle of its own action (a dialog's event loop)
+// keeps the action's lock and what it wrote so far.
+TEST_F(CardSessionTest, LookingInTheMiddleOfAnActionKeepsItsLockAndWrites) {
+  std::unique_ptr<CardSession> kept = Session();
+  ASSERT_TRUE(kept->Open(kPath, CardUse::kKeep, CardNeeds::kFormatted).ok());
+  ASSERT_TRUE(kept->BeginAction().ok());
+  ASSERT_LT(kept->area().CreateJob("A"), kMaxJobs);
+  bool changed = true;
+  EXPECT_TRUE(kept->LookForChange(true, &changed).ok());
+  EXPECT_FALSE(changed);
+  kept->Journal();
+  EXPECT_TRUE(card_->exclusive);
+  EXPECT_EQ(CardProblem::kBusy, Session()->Open(kPath, CardUse::kRead, CardNeeds::kNothing).problem);
+  ASSERT_EQ(ActionEnd::kDone, kept->EndAction(JobNew("A")).end);
+  EXPECT_EQ(std::vector<std::string>{"A"}, Jobs());
+}
+
 // A kept card that does not meet the needs (here: not formatted) is shown
 // as it is and holds no lock; formatting it goes ahead as the first change.
 TEST_F(CardSessionTest, AKeptCardThatIsNotFormattedHoldsNoLockAndCanBeFormatted) {
