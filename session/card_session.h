@@ -118,6 +118,8 @@ class CardSession {
   // The image as the session holds it (kAct and kKeep).
   const std::vector<uint8_t>& Image() const;
   const std::vector<std::string>& Warnings() const { return warnings_; }
+  // The card's journal files that cannot be read, as of the last listing.
+  const std::vector<std::string>& DamagedJournalFiles() const { return listing_.damaged; }
   void ClearWarnings() { warnings_.clear(); }
   // The interrupted action the card shows, if any (as of the last read).
   const std::optional<JournalEntry>& Interrupted() const { return state_.interrupted; }

@@ -103,6 +103,7 @@ class MainWindowStartTest : public QObject {
     QCOMPARE(Summary(w), (QStringList{QString::fromUtf8("未选取记录区"), "0", "0", "0"}));
     QVERIFY(!PanelShown(w));
     QVERIFY(!w.Area().IsOpen());
+    QVERIFY(!w.FormatRAFButton->isEnabled());  // nothing to format, and it says so
     w.FormatRAFButtonClick();
     QCOMPARE(prompts.shown.size(), size_t{1});  // no question
   }
@@ -165,15 +166,21 @@ class MainWindowStartTest : public QObject {
     QVERIFY(!w.Mounted());
     QVERIFY(!PanelShown(w));
     QCOMPARE(image.U16At(raf::kSignatureOffset), 0);
+    // The summary names the state; the format button names the file.
+    QCOMPARE(w.CardStateLabel->text(), QString::fromUtf8("记录区未格式化"));
+    QVERIFY(w.FormatRAFButton->isEnabled());
 
     prompts.answers = {true};
     w.FormatRAFButtonClick();
     QCOMPARE(prompts.shown.at(1).caption, QString::fromUtf8("警告"));
-    QCOMPARE(prompts.shown.at(1).text, kFormatWarning);
+    QCOMPARE(prompts.shown.at(1).text,
+             kFormatWarning + QString::fromUtf8("\r\n\r\n记录区文件：") +
+                 QString::fromStdString(image.path()));
     QCOMPARE(image.U16At(raf::kSignatureOffset), raf::kSignature);
     const QString file = QString::fromStdString(std::filesystem::path(image.path()).filename().string());
     QCOMPARE(Summary(w), (QStringList{file, "0", "0", "0"}));
-    QVERIFY(!PanelShown(w));
+    QVERIFY(PanelShown(w));  // formatted: its tabs at once
+    QVERIFY(w.CardStateLabel->isHidden());
 
     prompts.files = {{QString::fromStdString(image.path()), 1}};
     w.SelRAFButtonClick();
@@ -201,7 +208,9 @@ class MainWindowStartTest : public QObject {
       const std::vector<uint8_t> before = t.image->Contents();
       t.prompts.answers = {yes};
       t.window->FormatRAFButtonClick();
-      QCOMPARE(t.prompts.Texts("ask"), QStringList{kFormatWarning});
+      QCOMPARE(t.prompts.Texts("ask"),
+               QStringList{kFormatWarning + QString::fromUtf8("\r\n\r\n记录区文件：") +
+                           QString::fromStdString(t.image->path())});
       if (!yes) {
         QVERIFY(t.image->Contents() == before);
         QCOMPARE(t.window->JOBListBox->model()->rowCount(), 3);

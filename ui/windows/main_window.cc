@@ -96,6 +96,7 @@ TForm1::TForm1(Prompts& prompts, QWidget* parent)
   BuildSummaryPanel();
   BuildListsPanel();
   ShowListsPanel(false);
+  RefreshCardState();  // no card: nothing to format
 }
 
 TForm1::~TForm1() { CloseCard(); }

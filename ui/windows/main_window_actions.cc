@@ -23,6 +23,16 @@ QString Inner(const raf::JournalEntry& e) {
 }
 QString When(const raf::JournalEntry& e) { return QString::fromStdString(raf::EntryTime(e)); }
 
+// Why an undo or redo was not made, in the window's words.
+QString StepRefusal(raf::CardProblem problem, bool redo) {
+  if (problem == raf::CardProblem::kNothingToUndo) {
+    return QString::fromUtf8(redo ? "没有可重做的操作。" : "没有可撤销的操作。") +
+           QString::fromUtf8("记录区在最后一次记录的操作之后可能已被仪器或其他程序修改。");
+  }
+  return QString::fromUtf8(
+      "操作日志中保存的数据不能把记录区恢复到原来的状态（日志文件已损坏，或记录区已被改动）。");
+}
+
 }  // namespace
 
 raf::SessionStatus TForm1::OpenCard(const QString& path) {
@@ -64,13 +74,13 @@ QString TForm1::FormatUndoNote() const {
 
 void TForm1::OfferRecovery() {
   if (!session_.IsOpen()) return;
-  for (const std::string& warning : session_.Warnings()) {
-    if (warning.find("damaged") == std::string::npos) continue;
+  const std::vector<std::string>& damaged = session_.DamagedJournalFiles();
+  if (!damaged.empty()) {
     prompts_.Message(this, QString::fromUtf8("选取记录区"),
-                     QString::fromUtf8("操作日志中有文件已损坏，不会被使用：\r\n%1")
-                         .arg(QString::fromStdString(warning)),
+                     QString::fromUtf8("操作日志中有 %1 个文件已损坏，不会被使用：\r\n%2")
+                         .arg(damaged.size())
+                         .arg(QString::fromStdString(damaged.front())),
                      PromptIcon::kWarning);
-    break;
   }
   session_.ClearWarnings();
   if (!session_.Interrupted() || !session_.Journaled()) return;
@@ -90,7 +100,7 @@ void TForm1::OfferRecovery() {
   const raf::SessionStatus s = session_.Undo(&done);
   if (!s.ok()) {
     prompts_.Message(this, QString::fromUtf8("选取记录区"),
-                     QString::fromUtf8("无法恢复：%1").arg(QString::fromStdString(s.detail)),
+                     QString::fromUtf8("无法恢复：%1").arg(StepRefusal(s.problem, false)),
                      PromptIcon::kWarning);
   }
   RefreshCardState();
@@ -98,9 +108,15 @@ void TForm1::OfferRecovery() {
 
 void TForm1::RefreshCardState() {
   if (CardStateLabel == nullptr) return;
+  // Only an open card that may be written can be formatted.
+  if (FormatRAFButton != nullptr) {
+    FormatRAFButton->setEnabled(session_.IsOpen() && !session_.ReadOnly());
+  }
   QString text;
   if (session_.IsOpen() && session_.ReadOnly()) {
     text = QString::fromUtf8("存储卡处于写保护状态");
+  } else if (session_.IsOpen() && !mounted_ && area_.IsFormatted() != 1) {
+    text = QString::fromUtf8("记录区未格式化");
   } else if (session_.IsOpen() && session_.Interrupted() && session_.Journaled()) {
     text = QString::fromUtf8("有未完成的操作，恢复前只能查看");
   }
@@ -205,7 +221,7 @@ void TForm1::RunStep(bool redo) {
     default:
       prompts_.Message(this, QString::fromUtf8(caption),
                        QString::fromUtf8(redo ? "无法重做：%1" : "无法撤销：%1")
-                           .arg(QString::fromStdString(s.detail)),
+                           .arg(StepRefusal(s.problem, redo)),
                        PromptIcon::kWarning);
       RefreshUndo();
       return;

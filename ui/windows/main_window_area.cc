@@ -145,18 +145,25 @@ void TForm1::WarnOfInconsistentTables() {
 
 void TForm1::FormatRAFButtonClick() {
   if (!area_.IsOpen()) return;
+  // The question names the file, so that the card formatted is the one meant.
   const bool sure = prompts_.Ask(
       this, QString::fromUtf8("警告"),
       QString::fromUtf8("格式化将删除全站记录区内全部数据。\r\n\r\n你确定要执行此操作吗？") +
-          FormatUndoNote(),
+          FormatUndoNote() + QString::fromUtf8("\r\n\r\n记录区文件：") + chosen_path_,
       PromptIcon::kWarning);
   if (!sure) return;
   if (!BeginAction()) return;
   NameAction({raf::action_kind::kFormat, {}});
-  area_.Format();
-  RefreshSummary();
+  const bool formatted = area_.Format() == raf::kDone;
   ClearLists();
-  FinishAction();
+  if (FinishAction() && formatted && !mounted_) {
+    // A card that was not formatted shows its (empty) tabs at once.
+    mounted_ = area_.Mount() == raf::kDone;
+    area_.ResetTransferFailure();
+    ShowListsPanel(mounted_);
+  }
+  RefreshSummary();
+  RefreshCardState();
 }
 
 void TForm1::RefreshSummary() {
