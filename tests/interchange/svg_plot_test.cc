@@ -57,8 +57,10 @@ TEST(SvgPlot, LabelsAreThinnedAndEscaped) {
   }
   points.push_back({100, 100, "FAR&", PlotMark::kPoint, false, 50});
   const std::string svg = WriteSvgPlot(points, {400, 300, true});
-  // 50 points within 5 cm are one spot: one of their labels, and the far one.
-  EXPECT_EQ(Count(svg, ">A&lt;"), 1u);
+  // 50 points within 5 cm are one spot: a label on each of its four sides
+  // at most, and the far one.
+  EXPECT_GE(Count(svg, ">A&lt;"), 1u);
+  EXPECT_LE(Count(svg, ">A&lt;"), 4u);
   EXPECT_EQ(Count(svg, ">FAR&amp;</text>"), 1u);
   EXPECT_EQ(Count(svg, "<"), Count(svg, ">"));
 }
