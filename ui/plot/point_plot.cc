@@ -20,6 +20,10 @@ using raf::kStationRadius;
 constexpr double kClickRadius = 6;
 constexpr double kDragThreshold = 3;
 constexpr double kWheelStep = 1.25;  // zoom per notch of the wheel
+// A label's box is wider than the sum of its advances by this: a glyph's
+// ink may reach past its advance (the overhang of a 4 or a T), and it must
+// stay inside the box that keeps it off the neighbours' marks.
+constexpr double kInkSlack = 2;
 
 const QColor kPointColour(0, 0, 0);
 const QColor kFlaggedColour(208, 0, 0);
@@ -103,7 +107,7 @@ void PointPlot::Reload() {
     std::optional<raf::PlotPoint> point = row_point_(r);
     if (!point) continue;
     point->row = r;
-    label_widths_.push_back(point->label.empty() ? 0 : LabelWidth(point->label));
+    label_widths_.push_back(point->label.empty() ? 0 : LabelWidth(point->label) + kInkSlack);
     points_.push_back(std::move(*point));
   }
   if (fitted_) {
