@@ -247,10 +247,12 @@ class BoxGrid {
 
 std::vector<PlacedLabel> PlaceLabels(const std::vector<PlotPoint>& points,
                                      const std::vector<int>& order, const PlotView& view,
-                                     const std::vector<double>& widths, double height) {
+                                     const std::vector<double>& widths, double height,
+                                     const std::vector<LabelBox>& keep_clear) {
   // Marks and labels share one grid: a label may cover neither another
   // point's mark nor another label; its own mark it never reaches.
   BoxGrid grid(view, std::max(kCellSide, height));
+  for (const LabelBox& box : keep_clear) grid.Add(box, -1);
   for (size_t i = 0; i < points.size(); ++i) {
     const PlotPoint& p = points[i];
     if (!InView(view, p.e, p.n, MarkRadius(p.mark))) continue;
@@ -305,6 +307,20 @@ ScaleBar ChooseScaleBar(double scale, double max_pixels) {
 
 NorthArrow PlaceNorthArrow(int width, int /*height*/) {
   return {width - 20.0, 10.0, 40.0, 7.0};
+}
+
+ScaleBarPlace PlaceScaleBar(int /*width*/, int height) { return {12.0, height - 12.0}; }
+
+std::vector<LabelBox> KeepClearBoxes(const PlotView& view, const ScaleBar& bar,
+                                     double text_height, double bar_text_width) {
+  const NorthArrow arrow = PlaceNorthArrow(view.width, view.height);
+  const ScaleBarPlace place = PlaceScaleBar(view.width, view.height);
+  // A pixel around each for the pen and the antialiasing.
+  return {
+      {arrow.x - 10, arrow.tip_y - 1, arrow.x + 10, arrow.base_y + text_height + 1},
+      {place.left - 1, place.base_y - 4 - text_height - 1,
+       place.left + std::max(bar.pixels, 4 + bar_text_width) + 1, place.base_y + 1},
+  };
 }
 
 double ApproximateLabelWidth(std::string_view utf8, double px) {

@@ -14,7 +14,8 @@
 //    coordinates (-999999.999..9999999.999) and one of a few millimetres are
 //    both possible and no pixel position overflows.
 //  - A label is drawn only where it covers no other point's mark, no label
-//    drawn before it, and nothing outside the view: of the four places
+//    drawn before it, neither the north arrow nor the scale bar, and
+//    nothing outside the view: of the four places
 //    around its point, right, left, above and below, the first that is free
 //    is taken; with none free the label is left out. Points are taken in
 //    the order given (the caller puts a highlighted point first, so its
@@ -137,10 +138,12 @@ struct PlacedLabel {
 // at its first free place. widths gives a label's width in pixels by index
 // into points; every label is height pixels high. Only points inside the
 // view with a label and a width are candidates; every point within a mark's
-// radius of the view is an obstacle.
+// radius of the view is an obstacle, and so is each box of keep_clear (the
+// north arrow, the scale bar: KeepClearBoxes).
 std::vector<PlacedLabel> PlaceLabels(const std::vector<PlotPoint>& points,
                                      const std::vector<int>& order, const PlotView& view,
-                                     const std::vector<double>& widths, double height);
+                                     const std::vector<double>& widths, double height,
+                                     const std::vector<LabelBox>& keep_clear = {});
 
 struct ScaleBar {
   double metres = 0;
@@ -154,6 +157,20 @@ struct NorthArrow {
   double x, tip_y, base_y, half_width;
 };
 NorthArrow PlaceNorthArrow(int width, int height);
+
+// Where the scale bar goes: its line from (left, base_y) bar.pixels long,
+// its ends rising 5 pixels, its text from (left + 4) on the baseline
+// base_y - 4.
+struct ScaleBarPlace {
+  double left, base_y;
+};
+ScaleBarPlace PlaceScaleBar(int width, int height);
+
+// What no label may cover in a view: the north arrow with its N below, and
+// the scale bar for `bar` with its text. text_height is the height of their
+// text, bar_text_width the width of bar.text, both in pixels.
+std::vector<LabelBox> KeepClearBoxes(const PlotView& view, const ScaleBar& bar,
+                                     double text_height, double bar_text_width);
 
 // The label width an SVG renderer will roughly need at font size px: ASCII
 // is 0.7 of the size (about the widest average of the common sans-serif

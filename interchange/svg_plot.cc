@@ -139,7 +139,12 @@ std::string WriteSvgPlot(const std::vector<PlotPoint>& points, const SvgPlotOpti
     std::vector<int> order(points.size());
     std::iota(order.begin(), order.end(), 0);
     out += "<g font-family=\"sans-serif\" font-size=\"12\" fill=\"#202020\">\n";
-    for (const PlacedLabel& label : PlaceLabels(points, order, view, widths, kSvgLabelPx)) {
+    // The arrow's N is 12 pixels high, the scale bar's text 11.
+    const ScaleBar bar = ChooseScaleBar(view.scale, w / 4.0);
+    const std::vector<LabelBox> keep_clear =
+        KeepClearBoxes(view, bar, kSvgLabelPx, ApproximateLabelWidth(bar.text, 11));
+    for (const PlacedLabel& label :
+         PlaceLabels(points, order, view, widths, kSvgLabelPx, keep_clear)) {
       out += "<text x=\"";
       AppendNumber(out, label.box.left);
       out += "\" y=\"";
@@ -181,8 +186,9 @@ std::string WriteSvgPlot(const std::vector<PlotPoint>& points, const SvgPlotOpti
 
   // Scale bar: bottom left, at most a quarter of the width.
   const ScaleBar bar = ChooseScaleBar(view.scale, w / 4.0);
-  const double bx = 12;
-  const double by = h - 12.0;
+  const ScaleBarPlace place = PlaceScaleBar(w, h);
+  const double bx = place.left;
+  const double by = place.base_y;
   out += "<g stroke=\"#000000\" stroke-width=\"1.5\" fill=\"none\">\n<polyline points=\"";
   AppendNumber(out, bx);
   out += ',';

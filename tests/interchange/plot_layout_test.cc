@@ -283,6 +283,45 @@ TEST(PlotLayout, ALabelTakesTheFirstFreeOfFourPlaces) {
   EXPECT_TRUE(PlaceLabels({At(99, 99, "C")}, {0}, v, {40}, 12).empty());
 }
 
+TEST(PlotLayout, LabelsKeepClearOfTheNorthArrowAndTheScaleBar) {
+  PlotView v;
+  v.width = 400;
+  v.height = 300;
+  v.scale = 1;
+  const ScaleBar bar = ChooseScaleBar(v.scale, v.width / 4.0);
+  const std::vector<LabelBox> clear = KeepClearBoxes(v, bar, 14, 30);
+  ASSERT_EQ(clear.size(), 2u);
+  // Each box holds what is drawn: the arrow from its tip to its N, the bar
+  // from its left end to the longer of its line and its text.
+  const NorthArrow arrow = PlaceNorthArrow(v.width, v.height);
+  const ScaleBarPlace place = PlaceScaleBar(v.width, v.height);
+  EXPECT_TRUE(clear[0].left <= arrow.x - arrow.half_width &&
+              clear[0].right >= arrow.x + arrow.half_width);
+  EXPECT_TRUE(clear[0].top <= arrow.tip_y && clear[0].bottom >= arrow.base_y + 14);
+  EXPECT_TRUE(clear[1].left <= place.left && clear[1].right >= place.left + bar.pixels);
+  EXPECT_TRUE(clear[1].top <= place.base_y - 4 - 14 && clear[1].bottom >= place.base_y);
+  EXPECT_GE(KeepClearBoxes(v, bar, 14, 500)[1].right, place.left + 4 + 500);
+  // A point just left of the arrow puts its label left of it, not over
+  // the arrow; one just above the bar's text, above it.
+  // (Pixels (360, 25) and (22, 265).)
+  const std::vector<PlotPoint> points = {At(arrow.x - 20 - 200, 150 - 25, "NEAR-N"),
+                                         At(place.left + 10 - 200, 150 - (place.base_y - 23), "BAR")};
+  const std::vector<double> widths = {20, 21};
+  const std::vector<PlacedLabel> free = PlaceLabels(points, {0, 1}, v, widths, 14);
+  ASSERT_EQ(free.size(), 2u);
+  EXPECT_EQ(free[0].side, LabelSide::kRight);
+  EXPECT_EQ(free[1].side, LabelSide::kRight);
+  EXPECT_TRUE(Overlaps(free[0].box, clear[0]));
+  EXPECT_TRUE(Overlaps(free[1].box, clear[1]));
+  const std::vector<PlacedLabel> placed = PlaceLabels(points, {0, 1}, v, widths, 14, clear);
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_EQ(placed[0].side, LabelSide::kLeft);
+  EXPECT_EQ(placed[1].side, LabelSide::kAbove);
+  for (const PlacedLabel& label : placed) {
+    for (const LabelBox& box : clear) EXPECT_FALSE(Overlaps(label.box, box));
+  }
+}
+
 TEST(PlotLayout, LabelsOutsideTheViewOrEmptyAreNotCandidates) {
   const std::vector<PlotPoint> points = {At(0, 0, ""), At(1000, 0, "FAR"), At(20, 20, "NEAR")};
   PlotView v;

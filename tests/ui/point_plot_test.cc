@@ -46,7 +46,8 @@ void Wheel(PointPlot& plot, QPointF at, int degrees_times_8) {
 }
 
 // What the plot's labels keep, as the window draws them: each inside the
-// plot, over no other point's mark and no other label, and its text, drawn
+// plot, over no other point's mark, no other label, neither the north arrow
+// nor the scale bar, and its text, drawn
 // from the box's left edge on its baseline, inside its box. Empty when all
 // hold; else the first fault.
 QString LabelFault(const PointPlot& plot) {
@@ -72,6 +73,15 @@ QString LabelFault(const PointPlot& plot) {
       if (raf::Overlaps(box, raf::MarkBox(v.X(p.e), v.Y(p.n), p.mark))) {
         return label + " over the mark of " + QString::fromStdString(p.label);
       }
+    }
+    // The north arrow from its tip to its N, the scale bar's line.
+    const raf::NorthArrow arrow = raf::PlaceNorthArrow(plot.width(), plot.height());
+    const raf::ScaleBarPlace bar = raf::PlaceScaleBar(plot.width(), plot.height());
+    const double bar_pixels = raf::ChooseScaleBar(v.scale, plot.width() / 4.0).pixels;
+    if (raf::Overlaps(box, {arrow.x - arrow.half_width, arrow.tip_y, arrow.x + arrow.half_width,
+                            arrow.base_y + metrics.height()}) ||
+        raf::Overlaps(box, {bar.left, bar.base_y - 5, bar.left + bar_pixels, bar.base_y})) {
+      return label + " over the north arrow or the scale bar";
     }
     for (size_t b = a + 1; b < placed.size(); ++b) {
       if (raf::Overlaps(box, placed[b].box)) {

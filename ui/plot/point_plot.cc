@@ -171,7 +171,16 @@ std::vector<raf::PlacedLabel> PointPlot::PlacedLabels() const {
   for (int i = 0; i < static_cast<int>(points_.size()); ++i) {
     if (i != highlighted) order.push_back(i);
   }
-  return raf::PlaceLabels(points_, order, view_, label_widths_, LabelHeight());
+  // Nor may a label cover the north arrow or the scale bar drawn over it.
+  const QFontMetricsF metrics(font());
+  const raf::ScaleBar bar = ScaleBar();
+  const std::vector<raf::LabelBox> keep_clear = raf::KeepClearBoxes(
+      view_, bar, metrics.height(), metrics.horizontalAdvance(QString::fromStdString(bar.text)));
+  return raf::PlaceLabels(points_, order, view_, label_widths_, LabelHeight(), keep_clear);
+}
+
+raf::ScaleBar PointPlot::ScaleBar() const {
+  return raf::ChooseScaleBar(view_.scale, width() / 4.0);  // at most a quarter of the width
 }
 
 std::vector<int> PointPlot::LabelledRows() const {
@@ -242,10 +251,11 @@ void PointPlot::paintEvent(QPaintEvent*) {
   painter.drawText(QRectF(arrow.x - 10, arrow.base_y, 20, metrics.height()), Qt::AlignCenter,
                    QStringLiteral("N"));
 
-  // Scale bar, at most a quarter of the width.
-  const raf::ScaleBar bar = raf::ChooseScaleBar(view_.scale, width() / 4.0);
-  const double bx = 12;
-  const double by = height() - 12.0;
+  // Scale bar.
+  const raf::ScaleBar bar = ScaleBar();
+  const raf::ScaleBarPlace place = raf::PlaceScaleBar(width(), height());
+  const double bx = place.left;
+  const double by = place.base_y;
   painter.setPen(QPen(Qt::black, 1.5));
   painter.setBrush(Qt::NoBrush);
   const QPointF bar_line[4] = {QPointF(bx, by - 5), QPointF(bx, by), QPointF(bx + bar.pixels, by),

@@ -13,8 +13,9 @@
 //    highlighted, its label before every other, and brought into view;
 //  - a flagged point is red, a station a triangle, other points discs;
 //  - a label stands right, left, above or below its point, the first of
-//    these where it covers no other mark, no other label and nothing
-//    outside the plot; with none free it is left out (raf::PlaceLabels);
+//    these where it covers no other mark, no other label, neither the north
+//    arrow nor the scale bar, and nothing outside the plot; with none free
+//    it is left out (raf::PlaceLabels);
 //  - fit all leaves room for the labels of the outermost points.
 #pragma once
 
@@ -84,6 +85,7 @@ class PointPlot : public QWidget {
   int IndexOfRow(int row) const;
   raf::PlotView FittedView() const;
   double LabelHeight() const;
+  raf::ScaleBar ScaleBar() const;
   double LabelWidth(const std::string& label);
   // The disc of a point in colour, made once for the screen's pixel ratio.
   const QImage& Disc(const QColor& colour);
