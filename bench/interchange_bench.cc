@@ -176,7 +176,8 @@ const Lattice& DenseLattice() {
       raf::PlotPoint p;
       p.e = 512000 + 5 * (i % 64);
       p.n = 3452000 + 5 * (i / 64);
-      p.label = "D" + std::to_string(i + 1);
+      p.label = 'D';
+      p.label += std::to_string(i + 1);
       p.row = i;
       l.points.push_back(p);
       l.widths.push_back(8.0 * static_cast<double>(p.label.size()) + 2);
