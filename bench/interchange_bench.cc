@@ -14,9 +14,10 @@
 //   plot labels: PlaceLabels over 3072 labelled points on a 5 m grid in the
 //            plot of the point output window (400 x 694 pixels), fitted
 //            with room for the labels and zoomed in by 2 to 8 wheel notches
-//            (argument: notches; label: how many labels it places), the
-//            part of a redraw that grows with the points; and FitAll with
-//            the labels' widths
+//            (argument: notches; label: how many labels it places), and
+//            over the points of job POINTS, which lie on one line
+//            (argument 100 + notches): the part of a redraw that grows
+//            with the points; and FitAll with the labels' widths
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -169,33 +170,41 @@ struct Lattice {
   std::vector<double> widths;
   std::vector<int> order;
 };
+// Or, with along_line, the points of job POINTS: one straight line, each
+// point 1.234 m north and 0.567 m east of the one before.
+Lattice MakeLattice(bool along_line) {
+  Lattice l;
+  for (int i = 0; i < kFullFile; ++i) {
+    raf::PlotPoint p;
+    p.e = along_line ? 512600.456 + 0.567 * i : 512000 + 5 * (i % 64);
+    p.n = along_line ? 3452800.123 + 1.234 * i : 3452000 + 5 * (i / 64);
+    p.label = 'D';
+    p.label += std::to_string(i + 1);
+    p.row = i;
+    l.points.push_back(p);
+    l.widths.push_back(8.0 * static_cast<double>(p.label.size()) + 2);
+  }
+  l.order.resize(l.points.size());
+  std::iota(l.order.begin(), l.order.end(), 0);
+  return l;
+}
 const Lattice& DenseLattice() {
-  static const Lattice lattice = [] {
-    Lattice l;
-    for (int i = 0; i < kFullFile; ++i) {
-      raf::PlotPoint p;
-      p.e = 512000 + 5 * (i % 64);
-      p.n = 3452000 + 5 * (i / 64);
-      p.label = 'D';
-      p.label += std::to_string(i + 1);
-      p.row = i;
-      l.points.push_back(p);
-      l.widths.push_back(8.0 * static_cast<double>(p.label.size()) + 2);
-    }
-    l.order.resize(l.points.size());
-    std::iota(l.order.begin(), l.order.end(), 0);
-    return l;
-  }();
+  static const Lattice lattice = MakeLattice(false);
   return lattice;
+}
+const Lattice& DenseLine() {
+  static const Lattice line = MakeLattice(true);
+  return line;
 }
 constexpr int kPlotWidth = 400, kPlotHeight = 694;
 constexpr double kLabelHeight = 19;
 
+// Argument: wheel notches in from fit-all, and 100 + notches for the line.
 void BM_PlaceLabels(benchmark::State& state) {
-  const Lattice& l = DenseLattice();
+  const Lattice& l = state.range(0) >= 100 ? DenseLine() : DenseLattice();
   raf::PlotView view = raf::FitAll(l.points, kPlotWidth, kPlotHeight, l.widths, kLabelHeight);
   view = raf::ZoomAbout(view, kPlotWidth / 2.0, kPlotHeight / 2.0,
-                        std::pow(1.25, static_cast<double>(state.range(0))));
+                        std::pow(1.25, static_cast<double>(state.range(0) % 100)));
   size_t placed = 0;
   for (auto _ : state) {
     placed = raf::PlaceLabels(l.points, l.order, view, l.widths, kLabelHeight).size();
@@ -203,7 +212,9 @@ void BM_PlaceLabels(benchmark::State& state) {
   }
   state.SetLabel(std::to_string(placed) + " labels");
 }
-BENCHMARK(BM_PlaceLabels)->Arg(0)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaceLabels)
+    ->Arg(0)->Arg(2)->Arg(4)->Arg(8)->Arg(100)->Arg(108)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FitAllWithLabels(benchmark::State& state) {
   const Lattice& l = DenseLattice();

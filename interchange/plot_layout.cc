@@ -29,7 +29,10 @@ std::optional<double> NumberOf(std::string_view text) {
 constexpr double kLabelGap = 3;    // pixels between a mark and a label beside it
 constexpr double kLabelRise = 1;   // pixels between a mark and a label above or below it
 constexpr double kFrameGap = 2;    // pixels fit-all keeps between a label and the frame
-constexpr double kCellSide = 32;   // pixels: the side of a cell of PlaceLabels' grid
+// Pixels: the side of a cell of PlaceLabels' grid. Small enough that a
+// label covers whole cells, where one entry tells that it is not free.
+constexpr double kCellSide = 8;
+constexpr double kMostCells = 65536;
 
 }  // namespace
 
@@ -197,19 +200,35 @@ class BoxGrid {
     Cells(box, [&](size_t cell) {
       entries_.push_back({id, heads_[cell]});
       heads_[cell] = static_cast<int>(entries_.size()) - 1;
-      return false;
     });
   }
 
   // True when box overlaps a filed box whose owner is not `except`.
   bool Hits(const LabelBox& box, int except) const {
-    return Cells(box, [&](size_t cell) {
-      for (int e = heads_[cell]; e >= 0; e = entries_[e].next) {
-        const int id = entries_[e].box;
-        if (owners_[id] != except && Overlaps(box, boxes_[id])) return true;
+    const int c0 = Cell(box.left, columns_), c1 = Cell(box.right, columns_);
+    const int r0 = Cell(box.top, rows_), r1 = Cell(box.bottom, rows_);
+    // First the cells box covers beyond all four edges: any box filed in
+    // one reaches into its closed square and so overlaps box. Where the
+    // marks crowd, one entry of one cell decides.
+    for (int r = std::max(r0, 1); r <= std::min(r1, rows_ - 2); ++r) {
+      if (!(box.top < r * side_ && box.bottom > (r + 1) * side_)) continue;
+      for (int c = std::max(c0, 1); c <= std::min(c1, columns_ - 2); ++c) {
+        if (!(box.left < c * side_ && box.right > (c + 1) * side_)) continue;
+        for (int e = heads_[static_cast<size_t>(r) * columns_ + c]; e >= 0; e = entries_[e].next) {
+          if (owners_[entries_[e].box] != except) return true;
+        }
       }
-      return false;
-    });
+    }
+    // Then each box filed in a cell that box touches.
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        for (int e = heads_[static_cast<size_t>(r) * columns_ + c]; e >= 0; e = entries_[e].next) {
+          const int id = entries_[e].box;
+          if (owners_[id] != except && Overlaps(box, boxes_[id])) return true;
+        }
+      }
+    }
+    return false;
   }
 
  private:
@@ -222,17 +241,16 @@ class BoxGrid {
     return static_cast<int>(std::clamp(std::floor(at / side_), 0.0, count - 1.0));
   }
 
-  // Calls visit(cell) for each cell the box touches until it returns true.
+  // Calls visit(cell) for each cell the box touches (the clamped cells of
+  // Cell: a box filed in cell (c, r) reaches into its closed square, or
+  // lies beyond the view on the side of an edge cell).
   template <typename Visit>
-  bool Cells(const LabelBox& box, Visit visit) const {
+  void Cells(const LabelBox& box, Visit visit) const {
     const int c0 = Cell(box.left, columns_), c1 = Cell(box.right, columns_);
     const int r0 = Cell(box.top, rows_), r1 = Cell(box.bottom, rows_);
     for (int r = r0; r <= r1; ++r) {
-      for (int c = c0; c <= c1; ++c) {
-        if (visit(static_cast<size_t>(r) * columns_ + c)) return true;
-      }
+      for (int c = c0; c <= c1; ++c) visit(static_cast<size_t>(r) * columns_ + c);
     }
-    return false;
   }
 
   double side_;
@@ -251,7 +269,10 @@ std::vector<PlacedLabel> PlaceLabels(const std::vector<PlotPoint>& points,
                                      const std::vector<LabelBox>& keep_clear) {
   // Marks and labels share one grid: a label may cover neither another
   // point's mark nor another label; its own mark it never reaches.
-  BoxGrid grid(view, std::max(kCellSide, height));
+  // Cells of kCellSide, fewer and larger in a view so large (an SVG of
+  // 20000 pixels a side) that the grid would outweigh the points.
+  const double area = static_cast<double>(view.width) * view.height;
+  BoxGrid grid(view, std::max(kCellSide, std::sqrt(area / kMostCells)));
   for (const LabelBox& box : keep_clear) grid.Add(box, -1);
   for (size_t i = 0; i < points.size(); ++i) {
     const PlotPoint& p = points[i];

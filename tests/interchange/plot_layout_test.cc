@@ -163,6 +163,7 @@ TEST(PlotLayout, LabelsCoverNoOtherMarkAndNoOtherLabel) {
     const char* what;
     std::vector<PlotPoint> points;
     double scale;
+    int width = 600, height = 500;
   };
   std::vector<PlotPoint> lattice;  // 64 x 48 points on a 5 m grid
   for (int i = 0; i < 3072; ++i) {
@@ -182,12 +183,14 @@ TEST(PlotLayout, LabelsCoverNoOtherMarkAndNoOtherLabel) {
       {"5 m grid, zoomed in", lattice, 12},
       {"random points, every one in view", scattered, 1.5},
       {"random points, zoomed in", scattered, 6},
+      // A view so large that the grid's cells grow.
+      {"5 m grid, an SVG of 20000 x 16000 pixels", lattice, 40, 20000, 16000},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     PlotView v;
-    v.width = 600;
-    v.height = 500;
+    v.width = c.width;
+    v.height = c.height;
     v.scale = c.scale;
     v.centre_e = 5150;
     v.centre_n = 1120;
