@@ -16,9 +16,9 @@
 //   plot            the point output window's plot of those 3072 points:
 //                   a wheel notch about the centre, a drag of 15 pixels and
 //                   fit all, each from the event to the plot repainted, with
-//                   every point in view and zoomed in 6x, for the job's
-//                   points and for a lattice of 3072 points typed into the
-//                   grid (the most labels)
+//                   every point in view and zoomed in, for the job's
+//                   points and for a 5 m lattice of 3072 labelled points
+//                   typed into the grid (the densest plot)
 //   import          ImportCoordButtonClick into the empty job of a card with
 //                   3072 free slots: to the coordinate edit window painted,
 //                   then OK to the 3072 records stored and synced and the
@@ -275,31 +275,39 @@ std::vector<Figure> PlotRedraws(rafui::TForm1& main, rafui::Prompts& prompts, in
   };
   QPushButton* fit = window.findChild<QPushButton*>(QStringLiteral("PlotFitButton"));
   std::vector<Figure> figures;
-  // The job's points lie along a line; a lattice of 64 x 48 points 2 m
-  // apart, typed into the grid, puts a label at every place that has room.
+  // The job's points lie along a line; a lattice of 64 x 48 points 5 m
+  // apart, typed into the grid, is the densest plot: fitted, every label
+  // tries its four places among the dots and most find none; zoomed in,
+  // a label stands at every place that has room.
   std::vector<raf::PointRow> lattice;
   for (int i = 0; i < kFullFile; ++i) {
     raf::PointRow row;
     row.name = 'L';
     row.name += std::to_string(i);
-    row.n = std::to_string(1000 + 2 * (i / 64));
+    row.n = std::to_string(1000 + 5 * (i / 64));
     row.n += ".000";
-    row.e = std::to_string(5000 + 2 * (i % 64));
+    row.e = std::to_string(5000 + 5 * (i % 64));
     row.e += ".000";
     row.z = "0.000";
     lattice.push_back(std::move(row));
   }
-  for (int pass = 0; pass < 4; ++pass) {
-    const int notches = pass % 2 == 0 ? 0 : 8;
-    if (pass == 2) {
+  struct Pass {
+    bool lattice;
+    int notches;
+  };
+  for (const Pass pass : {Pass{false, 0}, Pass{false, 8}, Pass{true, 0}, Pass{true, 3},
+                          Pass{true, 8}}) {
+    if (pass.lattice && plot.Points().front().label != "L0") {
       window.Grid().Model().SetRows(lattice);
       if (plot.Points().size() != kFullFile) Fail("the plot does not hold the lattice");
     }
     fit->click();
-    for (int i = 0; i < notches; ++i) wheel(120);
+    for (int i = 0; i < pass.notches; ++i) wheel(120);
     plot.repaint();
-    const std::string where = std::string(pass < 2 ? "the job" : "a lattice") +
-                              (notches == 0 ? ", all in view, " : ", zoomed 6x, ") +
+    const std::string where = std::string(pass.lattice ? "a 5 m lattice" : "the job") +
+                              (pass.notches == 0 ? ", all in view, "
+                                                 : ", zoomed " + std::to_string(pass.notches) +
+                                                       " notches, ") +
                               std::to_string(plot.LabelledRows().size()) + " labels";
     Figure zoom{"plot of 3072 points (" + where + "): wheel notch to repainted", 16, {}};
     Figure pan{"plot of 3072 points (" + where + "): 15-pixel drag to repainted", 16, {}};

@@ -10,16 +10,27 @@
 //            front ends make it
 //
 // The argument is the format's filter index (1..7); the label its name.
+//
+//   plot labels: PlaceLabels over 3072 labelled points on a 5 m grid in the
+//            plot of the point output window (400 x 694 pixels), fitted
+//            with room for the labels and zoomed in by 2 to 8 wheel notches
+//            (argument: notches; label: how many labels it places), and
+//            over the points of job POINTS, which lie on one line
+//            (argument 100 + notches): the part of a redraw that grows
+//            with the points; and FitAll with the labels' widths
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "bench/bench_card.h"
 #include "interchange/coordinate_file.h"
 #include "interchange/exchange_text_writer.h"
+#include "interchange/plot_layout.h"
 #include "platform/atomic_file.h"
 #include "platform/device_area_file.h"
 #include "platform/session_ports.h"
@@ -154,6 +165,68 @@ void BM_ImportWriteBack(benchmark::State& state) {
   state.SetLabel(raf::FormatName(format));
 }
 BENCHMARK(BM_ImportWriteBack)->DenseRange(1, raf::kReadableFormatCount)->Unit(benchmark::kMillisecond);
+
+// 64 x 48 points 5 m apart, named as a surveyor numbers them, each label
+// as wide as the windows' font draws such a name.
+struct Lattice {
+  std::vector<raf::PlotPoint> points;
+  std::vector<double> widths;
+  std::vector<int> order;
+};
+// Or, with along_line, the points of job POINTS: one straight line, each
+// point 1.234 m north and 0.567 m east of the one before.
+Lattice MakeLattice(bool along_line) {
+  Lattice l;
+  for (int i = 0; i < kFullFile; ++i) {
+    raf::PlotPoint p;
+    p.e = along_line ? 512600.456 + 0.567 * i : 512000 + 5 * (i % 64);
+    p.n = along_line ? 3452800.123 + 1.234 * i : 3452000 + 5 * (i / 64);
+    p.label = 'D';
+    p.label += std::to_string(i + 1);
+    p.row = i;
+    l.points.push_back(p);
+    l.widths.push_back(8.0 * static_cast<double>(p.label.size()) + 2);
+  }
+  l.order.resize(l.points.size());
+  std::iota(l.order.begin(), l.order.end(), 0);
+  return l;
+}
+const Lattice& DenseLattice() {
+  static const Lattice lattice = MakeLattice(false);
+  return lattice;
+}
+const Lattice& DenseLine() {
+  static const Lattice line = MakeLattice(true);
+  return line;
+}
+constexpr int kPlotWidth = 400, kPlotHeight = 694;
+constexpr double kLabelHeight = 19;
+
+// Argument: wheel notches in from fit-all, and 100 + notches for the line.
+void BM_PlaceLabels(benchmark::State& state) {
+  const Lattice& l = state.range(0) >= 100 ? DenseLine() : DenseLattice();
+  raf::PlotView view = raf::FitAll(l.points, kPlotWidth, kPlotHeight, l.widths, kLabelHeight);
+  view = raf::ZoomAbout(view, kPlotWidth / 2.0, kPlotHeight / 2.0,
+                        std::pow(1.25, static_cast<double>(state.range(0) % 100)));
+  size_t placed = 0;
+  for (auto _ : state) {
+    placed = raf::PlaceLabels(l.points, l.order, view, l.widths, kLabelHeight).size();
+    benchmark::DoNotOptimize(placed);
+  }
+  state.SetLabel(std::to_string(placed) + " labels");
+}
+BENCHMARK(BM_PlaceLabels)
+    ->Arg(0)->Arg(2)->Arg(4)->Arg(8)->Arg(100)->Arg(108)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_FitAllWithLabels(benchmark::State& state) {
+  const Lattice& l = DenseLattice();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        raf::FitAll(l.points, kPlotWidth, kPlotHeight, l.widths, kLabelHeight));
+  }
+}
+BENCHMARK(BM_FitAllWithLabels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rafbench

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "interchange/decimal_prefix.h"
 #include "interchange/exchange_text_writer.h"
@@ -210,13 +211,27 @@ std::string WriteDxfWithHeader(const std::vector<PointLine>& lines) {
 
 // --- Storing ------------------------------------------------------------------
 
+std::optional<RowRefused> RowRefusal(const PointRow& row) {
+  const TrimmedRow trimmed = Trimmed(row);
+  if (!trimmed.Complete()) return std::nullopt;
+  const std::pair<const char*, const std::string*> coordinates[] = {
+      {"N", &trimmed.n}, {"E", &trimmed.e}, {"Z", &trimmed.z}};
+  for (const auto& [axis, text] : coordinates) {
+    if (text->empty() || InStorableRange(*text)) continue;
+    // The reason leaves the text out: it is the card's or the file's bytes,
+    // and the grid shows it beside the reason.
+    const bool in_range = CoordinateInRange(DecimalPrefix(*text));
+    return RowRefused{*text, std::string(axis) +
+                                 (in_range ? "坐标无法按原值存储(整数部分至多7位, 不带指数)，无法导入"
+                                           : "坐标超出最大范围(-999999.999m~9999999.999m)，无法导入")};
+  }
+  return std::nullopt;
+}
+
 RangeCheck CheckRowRanges(const std::vector<PointRow>& rows) {
   for (size_t i = 0; i < rows.size(); ++i) {
-    const TrimmedRow row = Trimmed(rows[i]);
-    if (!row.Complete()) continue;
-    for (const std::string* text : {&row.n, &row.e, &row.z}) {
-      if (text->empty() || InStorableRange(*text)) continue;
-      return {static_cast<int>(i), *text};
+    if (std::optional<RowRefused> refused = RowRefusal(rows[i])) {
+      return {static_cast<int>(i), std::move(refused->value)};
     }
   }
   return {};
@@ -224,8 +239,7 @@ RangeCheck CheckRowRanges(const std::vector<PointRow>& rows) {
 
 std::string RangeCheckMessage(const RangeCheck& check) {
   const std::string head = "第" + std::to_string(check.row + 1) + "行的坐标 " + check.value;
-  const double v = DecimalPrefix(check.value);
-  if (CoordinateInRange(v)) {
+  if (CoordinateInRange(DecimalPrefix(check.value))) {
     // In range, but a text that would be stored as another number.
     return head + " 无法按原值存储:\r\n(整数部分至多7位, 不带指数)\r\n无法导入!";
   }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,16 @@ struct RangeCheck {
   std::string value;   // the offending text, trimmed
 };
 RangeCheck CheckRowRanges(const std::vector<PointRow>& rows);
+// Why the check refuses one row, nullopt when it passes: the rule itself,
+// which CheckRowRanges applies row by row, so a grid that shows this beside
+// each row shows exactly the rows the import refuses. value is the first
+// refused coordinate's text, trimmed; reason a short text in Chinese
+// (UTF-8) naming that coordinate, N, E or Z, and why.
+struct RowRefused {
+  std::string value;
+  std::string reason;
+};
+std::optional<RowRefused> RowRefusal(const PointRow& row);
 // The message for a refused row, UTF-8, naming the row (counted from 1, as
 // the grid shows it) and the value.
 std::string RangeCheckMessage(const RangeCheck& check);

@@ -13,10 +13,18 @@
 //    stays within kMinScale..kMaxScale, so a view over the whole range of
 //    coordinates (-999999.999..9999999.999) and one of a few millimetres are
 //    both possible and no pixel position overflows.
-//  - Labels are thinned: a label is drawn only when its box overlaps no box
-//    drawn before it. Boxes are taken in the order given (the caller puts a
-//    highlighted point first), so the first point's label is always drawn
-//    and the result never depends on how the points are spread in memory.
+//  - A label is drawn only where it covers no other point's mark, no label
+//    drawn before it, neither the north arrow nor the scale bar, and
+//    nothing outside the view: of the four places
+//    around its point, right, left, above and below, the first that is free
+//    is taken; with none free the label is left out. Points are taken in
+//    the order given (the caller puts a highlighted point first, so its
+//    label has the first choice), and the result never depends on how the
+//    points are spread in memory. Boxes are found through a grid of cells
+//    over the view, so the cost grows with the points, not their square.
+//  - FitAll given the labels' widths also leaves room right of every point
+//    for its label, so after fit-all each label's first place lies inside
+//    the view.
 //  - The scale bar is the longest 1-2-5 length (..., 0.5, 1, 2, 5, 10, ...
 //    metres) not longer than the pixels it may take.
 //  - The north arrow stands in the top right corner and points up.
@@ -72,6 +80,15 @@ std::optional<PlotPoint> PlotPointFromTexts(std::string_view label, std::string_
 
 PlotView FitAll(const std::vector<PlotPoint>& points, int width, int height,
                 int margin = kFitMargin);
+// The same with room for the labels: label_widths by index into points
+// (missing or 0: no label), every label label_height pixels high. The
+// points stay centred as above; the scale shrinks until the label right of
+// each point ends inside the view, but never below half the scale without
+// labels (a label wider than that allows is then placed elsewhere or left
+// out, as PlaceLabels decides).
+PlotView FitAll(const std::vector<PlotPoint>& points, int width, int height,
+                const std::vector<double>& label_widths, double label_height,
+                int margin = kFitMargin);
 // The view scaled by factor about pixel (x, y).
 PlotView ZoomAbout(const PlotView& view, double x, double y, double factor);
 // The view moved so that the ground follows the cursor by (dx, dy) pixels.
@@ -89,20 +106,44 @@ bool InView(const PlotView& view, double e, double n, double slack);
 int PointAt(const std::vector<PlotPoint>& points, const PlotView& view, double x, double y,
             double radius);
 
-// A label's box: it starts gap pixels right of the point and is centred a
-// little above it.
+// A box in view pixels, left < right, top < bottom.
 struct LabelBox {
   double left, top, right, bottom;
 };
-LabelBox LabelBoxFor(double x, double y, double width, double height);
+// True when the boxes share an area; boxes that only touch do not.
+bool Overlaps(const LabelBox& a, const LabelBox& b);
 
-// Which of the candidates (indices into points) get their label drawn.
-// width_of gives a label's width in pixels; every label is height pixels
-// high. Only points inside the view are candidates; the result keeps the
-// order of `order`.
-std::vector<int> ThinLabels(const std::vector<PlotPoint>& points, const std::vector<int>& order,
-                            const PlotView& view, const std::vector<double>& widths,
-                            double height);
+// The radius of a point's mark in pixels.
+double MarkRadius(PlotMark mark);
+// The box a mark covers, its point drawn at pixel (x, y).
+LabelBox MarkBox(double x, double y, PlotMark mark);
+
+// Where a label stands beside its point, in the order they are tried.
+enum class LabelSide : uint8_t { kRight, kLeft, kAbove, kBelow };
+inline constexpr LabelSide kLabelSides[] = {LabelSide::kRight, LabelSide::kLeft,
+                                            LabelSide::kAbove, LabelSide::kBelow};
+// A label's box beside a point drawn at pixel (x, y): right and left of the
+// mark, centred on the point's height, a gap of 3 pixels beyond the mark;
+// above and below, centred on the point, one pixel beyond the mark.
+LabelBox LabelBoxAt(double x, double y, double width, double height, PlotMark mark,
+                    LabelSide side);
+
+struct PlacedLabel {
+  int index;  // into points
+  LabelSide side;
+  LabelBox box;
+};
+
+// The labels to draw, in the order of `order` (indices into points), each
+// at its first free place. widths gives a label's width in pixels by index
+// into points; every label is height pixels high. Only points inside the
+// view with a label and a width are candidates; every point within a mark's
+// radius of the view is an obstacle, and so is each box of keep_clear (the
+// north arrow, the scale bar: KeepClearBoxes).
+std::vector<PlacedLabel> PlaceLabels(const std::vector<PlotPoint>& points,
+                                     const std::vector<int>& order, const PlotView& view,
+                                     const std::vector<double>& widths, double height,
+                                     const std::vector<LabelBox>& keep_clear = {});
 
 struct ScaleBar {
   double metres = 0;
@@ -116,6 +157,20 @@ struct NorthArrow {
   double x, tip_y, base_y, half_width;
 };
 NorthArrow PlaceNorthArrow(int width, int height);
+
+// Where the scale bar goes: its line from (left, base_y) bar.pixels long,
+// its ends rising 5 pixels, its text from (left + 4) on the baseline
+// base_y - 4.
+struct ScaleBarPlace {
+  double left, base_y;
+};
+ScaleBarPlace PlaceScaleBar(int width, int height);
+
+// What no label may cover in a view: the north arrow with its N below, and
+// the scale bar for `bar` with its text. text_height is the height of their
+// text, bar_text_width the width of bar.text, both in pixels.
+std::vector<LabelBox> KeepClearBoxes(const PlotView& view, const ScaleBar& bar,
+                                     double text_height, double bar_text_width);
 
 // The label width an SVG renderer will roughly need at font size px: ASCII
 // is 0.7 of the size (about the widest average of the common sans-serif

@@ -81,7 +81,16 @@ std::string XmlText(std::string_view utf8) {
 std::string WriteSvgPlot(const std::vector<PlotPoint>& points, const SvgPlotOptions& options) {
   const int w = options.width;
   const int h = options.height;
-  const PlotView view = FitAll(points, w, h);
+  // Label widths are known before the view: fit-all leaves them room.
+  std::vector<double> widths;
+  if (options.labels) {
+    widths.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+      widths[i] = ApproximateLabelWidth(points[i].label, kSvgLabelPx);
+    }
+  }
+  const PlotView view =
+      options.labels ? FitAll(points, w, h, widths, kSvgLabelPx) : FitAll(points, w, h);
   std::string out;
   out.reserve(256 + points.size() * (options.labels ? 160 : 80));
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -127,22 +136,21 @@ std::string WriteSvgPlot(const std::vector<PlotPoint>& points, const SvgPlotOpti
   out += "</g>\n";
 
   if (options.labels) {
-    std::vector<double> widths(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-      widths[i] = ApproximateLabelWidth(points[i].label, kSvgLabelPx);
-    }
     std::vector<int> order(points.size());
     std::iota(order.begin(), order.end(), 0);
     out += "<g font-family=\"sans-serif\" font-size=\"12\" fill=\"#202020\">\n";
-    for (int i : ThinLabels(points, order, view, widths, kSvgLabelPx)) {
-      const PlotPoint& p = points[i];
-      const LabelBox box = LabelBoxFor(view.X(p.e), view.Y(p.n), widths[i], kSvgLabelPx);
+    // The arrow's N is 12 pixels high, the scale bar's text 11.
+    const ScaleBar bar = ChooseScaleBar(view.scale, w / 4.0);
+    const std::vector<LabelBox> keep_clear =
+        KeepClearBoxes(view, bar, kSvgLabelPx, ApproximateLabelWidth(bar.text, 11));
+    for (const PlacedLabel& label :
+         PlaceLabels(points, order, view, widths, kSvgLabelPx, keep_clear)) {
       out += "<text x=\"";
-      AppendNumber(out, box.left);
+      AppendNumber(out, label.box.left);
       out += "\" y=\"";
-      AppendNumber(out, box.bottom - kSvgLabelPx * 0.25);
+      AppendNumber(out, label.box.bottom - kSvgLabelPx * 0.25);
       out += "\">";
-      out += XmlText(p.label);
+      out += XmlText(points[label.index].label);
       out += "</text>\n";
     }
     out += "</g>\n";
@@ -178,8 +186,9 @@ std::string WriteSvgPlot(const std::vector<PlotPoint>& points, const SvgPlotOpti
 
   // Scale bar: bottom left, at most a quarter of the width.
   const ScaleBar bar = ChooseScaleBar(view.scale, w / 4.0);
-  const double bx = 12;
-  const double by = h - 12.0;
+  const ScaleBarPlace place = PlaceScaleBar(w, h);
+  const double bx = place.left;
+  const double by = place.base_y;
   out += "<g stroke=\"#000000\" stroke-width=\"1.5\" fill=\"none\">\n<polyline points=\"";
   AppendNumber(out, bx);
   out += ',';

@@ -5,10 +5,11 @@
 //
 // Marks: a point is a dark disc of radius 3 pixels, a station a dark
 // triangle a little larger; a flagged point is red. With labels, each
-// point's name is written to its right, thinned so that no two labels
-// overlap. The text is UTF-8 and always well-formed XML: the five special
-// characters are escaped, and a character XML 1.0 cannot hold (a control
-// character, a broken UTF-8 sequence) becomes U+FFFD.
+// point's name is written beside it where it covers no other mark and no
+// other label (PlaceLabels), and fit-all leaves the labels room. The text
+// is UTF-8 and always well-formed XML: the five special characters are
+// escaped, and a character XML 1.0 cannot hold (a control character, a
+// broken UTF-8 sequence) becomes U+FFFD.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 // is stored, and the append loop that stops at the first failure.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,35 @@ TEST(CheckRowRanges, CoordinatesOfCompleteRows) {
     const RangeCheck check = CheckRowRanges({c.row});
     EXPECT_EQ(check.row, c.bad_row);
     EXPECT_EQ(check.value, c.value);
+    // The grid's verdict on the row is the same rule.
+    const std::optional<RowRefused> refused = RowRefusal(c.row);
+    EXPECT_EQ(refused.has_value(), c.bad_row >= 0);
+    if (refused) {
+      EXPECT_EQ(refused->value, c.value);
+    }
+  }
+}
+
+TEST(RowRefusal, NamesTheCoordinateAndWhy) {
+  struct Case {
+    PointRow row;
+    std::optional<std::string> reason;
+  };
+  const Case cases[] = {
+      {{"P1", "1", "2", "3", ""}, std::nullopt},
+      {{"P1", "99999999", "2", "3", ""},
+       "N坐标超出最大范围(-999999.999m~9999999.999m)，无法导入"},
+      {{"P1", "1", "-1000000", "3", ""}, "E坐标超出最大范围(-999999.999m~9999999.999m)，无法导入"},
+      {{"P1", "1", "2", "1e3", ""}, "Z坐标无法按原值存储(整数部分至多7位, 不带指数)，无法导入"},
+      // The first refused coordinate is named, as the check names its value.
+      {{"P1", "1e3", "99999999", "3", ""},
+       "N坐标无法按原值存储(整数部分至多7位, 不带指数)，无法导入"},
+      {{"", "99999999", "2", "3", ""}, std::nullopt},  // never stored: nothing to refuse
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row.n + " " + c.row.e + " " + c.row.z);
+    const std::optional<RowRefused> refused = RowRefusal(c.row);
+    EXPECT_EQ(refused ? std::optional<std::string>(refused->reason) : std::nullopt, c.reason);
   }
 }
 

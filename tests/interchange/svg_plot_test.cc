@@ -1,8 +1,14 @@
 // The SVG plot's text: well-formed whatever the names hold, the marks it
-// draws for points, stations and flagged points, labels only when asked.
+// draws for points, stations and flagged points, labels only when asked,
+// and then over no other dot and no other label.
 #include "interchange/svg_plot.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace raf {
 namespace {
@@ -57,10 +63,76 @@ TEST(SvgPlot, LabelsAreThinnedAndEscaped) {
   }
   points.push_back({100, 100, "FAR&", PlotMark::kPoint, false, 50});
   const std::string svg = WriteSvgPlot(points, {400, 300, true});
-  // 50 points within 5 cm are one spot: one of their labels, and the far one.
-  EXPECT_EQ(Count(svg, ">A&lt;"), 1u);
+  // 50 points within 5 cm are one spot: a label on each of its four sides
+  // at most, and the far one.
+  EXPECT_GE(Count(svg, ">A&lt;"), 1u);
+  EXPECT_LE(Count(svg, ">A&lt;"), 4u);
   EXPECT_EQ(Count(svg, ">FAR&amp;</text>"), 1u);
   EXPECT_EQ(Count(svg, "<"), Count(svg, ">"));
+}
+
+// Every "<tag " element's first two number attributes, in order.
+std::vector<std::pair<double, double>> Places(const std::string& svg, const std::string& tag,
+                                              const char* format) {
+  std::vector<std::pair<double, double>> places;
+  for (size_t at = svg.find("<" + tag + " "); at != std::string::npos;
+       at = svg.find("<" + tag + " ", at + 1)) {
+    double a = 0, b = 0;
+    if (std::sscanf(svg.c_str() + at, format, &a, &b) == 2) places.push_back({a, b});
+  }
+  return places;
+}
+
+TEST(SvgPlot, LabelsCoverNoOtherDotAndNoOtherLabel) {
+  // 3072 points 5 m apart, and the same three times as far apart: as the
+  // SVG draws them, no label's box reaches another point's dot or another
+  // label, and each stands inside the picture.
+  for (double spacing : {5.0, 15.0}) {
+    SCOPED_TRACE(spacing);
+    std::vector<PlotPoint> points;
+    for (int i = 0; i < 3072; ++i) {
+      points.push_back({512000 + spacing * (i % 64), 3452000 + spacing * (i / 64),
+                        "D" + std::to_string(i + 1), PlotMark::kPoint, false, i});
+    }
+    const std::string svg = WriteSvgPlot(points, {2400, 1800, true});
+    const auto dots = Places(svg, "circle", "<circle cx=\"%lf\" cy=\"%lf\"");
+    const auto texts = Places(svg, "text", "<text x=\"%lf\" y=\"%lf\"");
+    ASSERT_EQ(dots.size(), points.size());
+    // Each text's content follows its tag: the label, its width by the
+    // writer's own measure, its box from the baseline a quarter of the size up.
+    std::vector<LabelBox> boxes;
+    size_t at = 0;
+    for (const auto& [x, y] : texts) {
+      at = svg.find("<text x=\"", at);
+      const size_t open = svg.find('>', at) + 1;
+      const std::string label = svg.substr(open, svg.find('<', open) - open);
+      at = open;
+      if (label == "N" || label.find(" m") != std::string::npos ||
+          label.find(" km") != std::string::npos) {
+        continue;  // the north arrow's N, the scale bar's length
+      }
+      const double w = ApproximateLabelWidth(label, kSvgLabelPx);
+      boxes.push_back({x, y + kSvgLabelPx * 0.25 - kSvgLabelPx, x + w, y + kSvgLabelPx * 0.25});
+      const LabelBox& box = boxes.back();
+      EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= 2400 && box.bottom <= 1800)
+          << label;
+      const int own = std::stoi(label.substr(1)) - 1;
+      for (size_t d = 0; d < dots.size(); ++d) {
+        if (static_cast<int>(d) == own) continue;
+        EXPECT_FALSE(Overlaps(box, MarkBox(dots[d].first, dots[d].second, PlotMark::kPoint)))
+            << label << " over the dot of D" << d + 1;
+      }
+    }
+    ASSERT_FALSE(boxes.empty());
+    for (size_t a = 0; a < boxes.size(); ++a) {
+      for (size_t b = a + 1; b < boxes.size(); ++b) EXPECT_FALSE(Overlaps(boxes[a], boxes[b]));
+    }
+    // 15 m apart, every name has room but where the north arrow or the
+    // scale bar stands in the way.
+    if (spacing == 15.0) {
+      EXPECT_GE(boxes.size(), points.size() - 4);
+    }
+  }
 }
 
 TEST(SvgPlot, EmptyListIsStillADocument) {

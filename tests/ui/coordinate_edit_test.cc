@@ -1,12 +1,16 @@
 // The coordinate import: the open dialog and its remembered format, one file
 // of each readable format into the coordinate edit window, the two read
 // failures, OK storing complete rows (the same records as `raf import`), the
-// range refusal, and a target that fills up.
+// range refusal and the refused rows shown red in the grid, and a target
+// that fills up.
 #include <QFile>
+#include <QHelpEvent>
+#include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <sstream>
 
 #include "cli/raf_command.h"
@@ -85,6 +89,7 @@ class CoordinateEditTest : public QObject {
   void ImportError();
   void FileOfMoreThan3072Lines();
   void OutOfRangeRefusedAtOk();
+  void RefusedRowsAreRedInTheGridWithTheReason();
   void TypedRowsStored();
   void OkOnEmptyGridStoresNothing();
   void TargetWith3071Records();
@@ -297,6 +302,61 @@ void CoordinateEditTest::OutOfRangeRefusedAtOk() {
   QCOMPARE(card_->area.RecordCount(job_), 0);  // nothing, not even the first row
   QVERIFY(window->isVisible());
   QCOMPARE(window->EditResult(), 0);
+}
+
+void CoordinateEditTest::RefusedRowsAreRedInTheGridWithTheReason() {
+  const QString path = dir_->filePath("refused.csv");
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("P1,1000,2000,0\r\nP2,99999999,2000,0\r\nP3,1010,+1234567.5,0\r\n"
+             ",99999999,1,1\r\nP5,1005,2005,0\r\n");
+  file.close();
+  auto window = Window(path, 6, card_->area, job_);
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  PointGrid& grid = window->Grid();
+  PointGridModel& model = grid.Model();
+  // A name code page 936 cannot hold, as pasted text could bring.
+  model.SetCell(4, kNameColumn, QString::fromUtf8("P\xF0\x9F\x98\x80"));
+  const QString cp936 = QString::fromUtf8("含有代码页936无法表示的字符，无法导入");
+  const QString out_of_range =
+      QString::fromUtf8("N坐标超出最大范围(-999999.999m~9999999.999m)，无法导入");
+  const QString misread =
+      QString::fromUtf8("E坐标无法按原值存储(整数部分至多7位, 不带指数)，无法导入");
+  // Row 3 has no name: never stored, so never refused.
+  const QStringList reasons = {QString(), out_of_range, misread, QString(), cp936, QString()};
+  for (int r = 0; r < reasons.size(); ++r) {
+    for (int c = 0; c < model.columnCount(); ++c) {
+      const QModelIndex at = model.index(r, c);
+      QCOMPARE(model.data(at, Qt::ToolTipRole).toString(), reasons[r]);
+      QCOMPARE(model.data(at, Qt::BackgroundRole).isValid(), !reasons[r].isEmpty());
+    }
+  }
+  // The grid as painted: a refused row's cells on the red ground, the others not.
+  const auto ground = [&](int row) {
+    const QRect cell = grid.visualRect(model.index(row, kZColumn));
+    return grid.viewport()->grab().toImage().pixelColor(cell.right() - 4, cell.center().y());
+  };
+  const QColor red = model.data(model.index(1, 0), Qt::BackgroundRole).value<QColor>();
+  QTRY_COMPARE(ground(1), red);
+  QCOMPARE(ground(2), red);
+  QVERIFY(ground(3) != red);
+  QVERIFY(ground(5) != red);
+  // Hovering a refused row shows its reason.
+  const QPoint over = grid.visualRect(model.index(2, kNameColumn)).center();
+  QHelpEvent help(QEvent::ToolTip, over, grid.viewport()->mapToGlobal(over));
+  QApplication::sendEvent(grid.viewport(), &help);
+  QTRY_COMPARE(QToolTip::text(), misread);
+  QToolTip::hideText();
+  // Corrected in the grid, the row is plain again; OK then refuses what is still red.
+  model.setData(model.index(1, kNColumn), QStringLiteral("999.5"), Qt::EditRole);
+  model.SetCell(4, kNameColumn, QStringLiteral("P5"));
+  QTRY_VERIFY(ground(1) != red);
+  QVERIFY(!model.RowRefusal(4));
+  ClickOk(*window);
+  QCOMPARE(prompts_->Texts("message"),
+           QStringList{QString::fromStdString(raf::RangeCheckMessage({2, "+1234567.5"}))});
+  QCOMPARE(Cursor(grid), QPoint(kEColumn, 2));
+  QCOMPARE(card_->area.RecordCount(job_), 0);
 }
 
 void CoordinateEditTest::TypedRowsStored() {

@@ -1,13 +1,17 @@
 // The plot beside the grid and the list: coordinates to view, selection both
-// ways, grid edits, label thinning, red rows, zoom, pan and fit all, and the
-// point lists that have nothing to spread (empty, one point, one place) or
-// too much (10 km, the range limits).
+// ways, grid edits, labels that cover no other mark or label, fit all with
+// room for the labels, the ring after a delete, red rows, zoom, pan and fit
+// all, and the point lists that have nothing to spread (empty, one point,
+// one place) or too much (10 km, the range limits).
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -41,6 +45,67 @@ void Wheel(PointPlot& plot, QPointF at, int degrees_times_8) {
   QApplication::sendEvent(&plot, &event);
 }
 
+// What the plot's labels keep, as the window draws them: each inside the
+// plot, over no other point's mark, no other label, neither the north arrow
+// nor the scale bar, and its text, drawn
+// from the box's left edge on its baseline, inside its box. Empty when all
+// hold; else the first fault.
+QString LabelFault(const PointPlot& plot) {
+  const raf::PlotView& v = plot.View();
+  const std::vector<raf::PlotPoint>& points = plot.Points();
+  const std::vector<raf::PlacedLabel> placed = plot.PlacedLabels();
+  const QFontMetricsF metrics(plot.font());
+  for (size_t a = 0; a < placed.size(); ++a) {
+    const raf::LabelBox& box = placed[a].box;
+    const QString label = QString::fromStdString(points[placed[a].index].label);
+    if (box.left < 0 || box.top < 0 || box.right > plot.width() || box.bottom > plot.height()) {
+      return label + " outside the plot";
+    }
+    // The glyphs may reach a pixel past their advance.
+    const QRectF ink = metrics.tightBoundingRect(label).translated(box.left, box.bottom - metrics.descent());
+    if (ink.left() < box.left - 1 || ink.right() > box.right + 1 || ink.top() < box.top - 1 ||
+        ink.bottom() > box.bottom + 1) {
+      return label + " drawn outside its box";
+    }
+    for (size_t k = 0; k < points.size(); ++k) {
+      if (static_cast<int>(k) == placed[a].index) continue;
+      const raf::PlotPoint& p = points[k];
+      if (raf::Overlaps(box, raf::MarkBox(v.X(p.e), v.Y(p.n), p.mark))) {
+        return label + " over the mark of " + QString::fromStdString(p.label);
+      }
+    }
+    // The north arrow from its tip to its N, the scale bar's line.
+    const raf::NorthArrow arrow = raf::PlaceNorthArrow(plot.width(), plot.height());
+    const raf::ScaleBarPlace bar = raf::PlaceScaleBar(plot.width(), plot.height());
+    const double bar_pixels = raf::ChooseScaleBar(v.scale, plot.width() / 4.0).pixels;
+    if (raf::Overlaps(box, {arrow.x - arrow.half_width, arrow.tip_y, arrow.x + arrow.half_width,
+                            arrow.base_y + metrics.height()}) ||
+        raf::Overlaps(box, {bar.left, bar.base_y - 5, bar.left + bar_pixels, bar.base_y})) {
+      return label + " over the north arrow or the scale bar";
+    }
+    for (size_t b = a + 1; b < placed.size(); ++b) {
+      if (raf::Overlaps(box, placed[b].box)) {
+        return label + " over " + QString::fromStdString(points[placed[b].index].label);
+      }
+    }
+  }
+  return {};
+}
+
+// Pixels of the highlight's blue within 8 pixels of row's point, as painted.
+int BlueAround(const PointPlot& plot, const QImage& image, int row) {
+  const QPoint at = plot.PixelOf(row)->toPoint();
+  int blue = 0;
+  for (int y = at.y() - 8; y <= at.y() + 8; ++y) {
+    for (int x = at.x() - 8; x <= at.x() + 8; ++x) {
+      if (!image.rect().contains(x, y)) continue;
+      const QColor c = image.pixelColor(x, y);
+      blue += c.blue() > 150 && c.red() < 100 && c.green() < 160 ? 1 : 0;
+    }
+  }
+  return blue;
+}
+
 void Mouse(PointPlot& plot, QEvent::Type type, QPointF at) {
   const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
   QMouseEvent event(type, at, plot.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
@@ -60,7 +125,10 @@ class PointPlotTest : public QObject {
   void ClickingAPointMovesTheCursorToItsRow();
   void TheCursorsRowIsHighlightedAndBroughtIntoView();
   void GridEditsShowAtOnce();
-  void DenseLabelsAreThinned();
+  void DenseLabelsCoverNoMarkAndNoLabel();
+  void FitAllLeavesRoomForTheOutermostLabels();
+  void TheRingFollowsTheSelectionAfterADelete_data();
+  void TheRingFollowsTheSelectionAfterADelete();
   void RowsTheImportRefusesAreRed();
   void WheelZoomsAboutTheCursorDragPansFitAllReturns();
   void PointListsHardToSpread_data();
@@ -174,28 +242,131 @@ void PointPlotTest::GridEditsShowAtOnce() {
   QVERIFY(!plot.PixelOf(0));
 }
 
-void PointPlotTest::DenseLabelsAreThinned() {
+void PointPlotTest::DenseLabelsCoverNoMarkAndNoLabel() {
+  // 3072 points on a 5 m grid, 64 by 48: fitted, the dots are 5 pixels
+  // apart and no name fits between them.
   const raf::FileNo dense = card_->NewJob("DENSE");
-  for (int i = 0; i < 400; ++i) {
-    const std::string n = std::to_string(1000 + (i % 20) * 0.01);
-    const std::string e = std::to_string(2000 + (i / 20) * 0.01);
+  for (int i = 0; i < 3072; ++i) {
+    const std::string n = std::to_string(3000 + 5 * (i / 64));
+    const std::string e = std::to_string(5000 + 5 * (i % 64));
     card_->AppendPoint(dense, "P" + std::to_string(i), n.c_str(), e.c_str(), "0");
   }
   TForm6& window = Output(dense);
   PointPlot& plot = window.Plot();
-  const std::vector<int> shown = plot.LabelledRows();
-  QVERIFY(!shown.empty());
-  QVERIFY2(shown.size() < 100, qPrintable(QString::number(shown.size())));
-  // Zoomed far in, the labels in view have room.
-  window.Grid().MoveCursorTo(0, 0);
-  for (int i = 0; i < 12; ++i) Wheel(plot, *plot.PixelOf(0), 120);
-  const std::vector<int> near = plot.LabelledRows();
-  QVERIFY(near.size() > 1);
-  QCOMPARE(near.front(), 0);
-  int in_view = 0;
-  for (int r = 0; r < 400; ++r) in_view += Inside(plot, r) ? 1 : 0;
-  QVERIFY(in_view < 400);
+  QCOMPARE(plot.Points().size(), size_t{3072});
+  const int cursor = 24 * 64 + 32;  // a point near the middle
+  window.Grid().MoveCursorTo(cursor, 0);
+  const QPointF centre(plot.width() / 2.0, plot.height() / 2.0);
+  for (int notches : {0, 2, 4, 6, 9}) {
+    for (int i = 0; i < notches; ++i) Wheel(plot, centre, 120);
+    const QString fault = LabelFault(plot);
+    QVERIFY2(fault.isEmpty(), qPrintable(QString::number(notches) + ": " + fault));
+    const std::vector<raf::PlacedLabel> placed = plot.PlacedLabels();
+    if (notches == 0) {
+      // Fitted: names only outside the grid's border, where nothing is in the way.
+      QVERIFY(!placed.empty());
+      for (const raf::PlacedLabel& label : placed) {
+        const int column = label.index % 64, row = label.index / 64;
+        QVERIFY2(column == 0 || column == 63 || row == 0 || row == 47,
+                 qPrintable(QString::number(label.index)));
+      }
+    }
+    // The cursor's point has the first choice: where its name fits at all,
+    // it comes first; zoomed in far enough, it fits.
+    const std::vector<int> rows = plot.LabelledRows();
+    if (notches == 9 || std::find(rows.begin(), rows.end(), cursor) != rows.end()) {
+      QVERIFY(!rows.empty());
+      QCOMPARE(rows.front(), cursor);
+    }
+    if (notches == 9) {
+      // Zoomed in, the dots some 36 pixels apart and the names wider than
+      // that, a name stands beside every second point or so.
+      int in_view = 0;
+      for (int r = 0; r < 3072; ++r) in_view += Inside(plot, r) ? 1 : 0;
+      QVERIFY2(placed.size() * 3 > static_cast<size_t>(in_view),
+               qPrintable(QString("%1 of %2").arg(placed.size()).arg(in_view)));
+    }
+    window.findChild<QPushButton*>("PlotFitButton")->click();
+  }
   QVERIFY(!plot.grab().isNull());
+}
+
+void PointPlotTest::FitAllLeavesRoomForTheOutermostLabels() {
+  const raf::FileNo job = card_->NewJob("EDGES");
+  card_->AppendPoint(job, "WEST", "1000", "2000", "0");
+  card_->AppendPoint(job, "NORTHPT", "1080", "2050", "0");
+  card_->AppendPoint(job, "SOUTHPT", "920", "2060", "0");
+  card_->AppendPoint(job, "EASTMOST", "1010", "2100", "0");
+  TForm6& window = Output(job);
+  PointPlot& plot = window.Plot();
+  QCOMPARE(plot.Points().size(), size_t{4});
+  // Fitted to the points alone, the east-most name would run past the frame.
+  const double height = QFontMetricsF(plot.font()).height();
+  const double width = QFontMetricsF(plot.font()).horizontalAdvance(QStringLiteral("EASTMOST"));
+  const raf::PlotView bare = raf::FitAll(plot.Points(), plot.width(), plot.height());
+  QVERIFY(raf::LabelBoxAt(bare.X(2100), bare.Y(1010), width, height, raf::PlotMark::kPoint,
+                          raf::LabelSide::kRight)
+              .right > plot.width());
+  Wheel(plot, QPointF(10, 10), 600);
+  window.findChild<QPushButton*>("PlotFitButton")->click();
+  QTRY_VERIFY(plot.Fitted());
+  const QString fault = LabelFault(plot);
+  QVERIFY2(fault.isEmpty(), qPrintable(fault));
+  const std::vector<raf::PlacedLabel> placed = plot.PlacedLabels();
+  QCOMPARE(placed.size(), size_t{4});  // every name, none dropped at the frame
+  for (const raf::PlacedLabel& label : placed) QCOMPARE(label.side, raf::LabelSide::kRight);
+  // The frame's pixels right of EASTMOST's box stay white: nothing is cut there.
+  const QImage image = plot.grab().toImage();
+  const raf::PlacedLabel& east = placed[3];
+  QVERIFY(east.box.right < plot.width() - 1);
+  bool ink = false;
+  for (int x = static_cast<int>(east.box.left); x < static_cast<int>(east.box.right); ++x) {
+    for (int y = static_cast<int>(east.box.top); y < static_cast<int>(east.box.bottom); ++y) {
+      ink = ink || image.pixelColor(x, y).lightness() < 128;
+    }
+  }
+  QVERIFY(ink);  // the name is painted in its box
+}
+
+void PointPlotTest::TheRingFollowsTheSelectionAfterADelete_data() {
+  QTest::addColumn<int>("deleted");
+  QTest::addColumn<int>("selected");  // the line selected after it
+  QTest::addColumn<QString>("name");  // the point on that line
+  QTest::newRow("first line") << 0 << 0 << "Q1";
+  QTest::newRow("a middle line") << 1 << 1 << "Q2";
+  QTest::newRow("the last line") << 3 << 0 << "Q0";
+}
+
+void PointPlotTest::TheRingFollowsTheSelectionAfterADelete() {
+  QFETCH(int, deleted);
+  QFETCH(int, selected);
+  QFETCH(QString, name);
+  const raf::FileNo job = card_->NewJob("RING");
+  card_->AppendPoint(job, "Q0", "1000", "2000", "0");
+  card_->AppendPoint(job, "Q1", "1000", "2100", "0");
+  card_->AppendPoint(job, "Q2", "1100", "2000", "0");
+  card_->AppendPoint(job, "Q3", "1100", "2100", "0");
+  auto* window = new TForm5(card_->area, *prompts_, job);
+  window_.reset(window);
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  PointPlot& plot = window->Plot();
+  auto* list = window->findChild<QListView*>("ListBox1");
+  list->setCurrentIndex(list->model()->index(deleted, 0));
+  QTRY_COMPARE(plot.HighlightedRow(), deleted);
+  prompts_->answers = {true};
+  window->findChild<QPushButton*>("ImButton1")->click();
+  QCOMPARE(card_->area.RecordCount(job), 3);
+  QCOMPARE(window->SelectedLine(), selected);
+  QTRY_COMPARE(plot.HighlightedRow(), selected);
+  QCOMPARE(QString::fromStdString(plot.Points()[selected].label), name);
+  // As painted: the ring around that point and no other.
+  const QImage image = plot.grab().toImage();
+  for (int row = 0; row < 3; ++row) {
+    const int blue = BlueAround(plot, image, row);
+    QVERIFY2(row == selected ? blue > 20 : blue == 0,
+             qPrintable(QString("row %1: %2 blue pixels").arg(row).arg(blue)));
+  }
 }
 
 void PointPlotTest::RowsTheImportRefusesAreRed() {

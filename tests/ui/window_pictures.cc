@@ -3,7 +3,9 @@
 // in a temporary folder, opens the job viewer and the point output window
 // on its first job and the coordinate edit window on that job's points
 // saved as a BDT file (one N typed out of range, to show a refused row in
-// red), and grabs each window to OUTDIR/NAME.png. Run it on the offscreen
+// red), and the point output window on a dense job (3072 points on a 5 m
+// grid, fitted and zoomed in), and grabs each window to OUTDIR/NAME.png.
+// Run it on the offscreen
 // platform with the CJK font installed (tools/setup.sh):
 //
 //   QT_QPA_PLATFORM=offscreen build/bin/raf_window_pictures docs/pictures
@@ -11,16 +13,20 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <cstdio>
 
 #include "cli/demo_area.h"
 #include "interchange/coordinate_file.h"
+#include "records/job_record.h"
+#include "store/fixed_value.h"
 #include "platform/atomic_file.h"
 #include "tests/support/temp_image.h"
 #include "tests/ui/scripted_prompts.h"
 #include "ui/windows/coordinate_edit.h"
 #include "ui/windows/job_viewer.h"
 #include "ui/grid/point_grid.h"
+#include "ui/plot/point_plot.h"
 #include "ui/windows/point_output.h"
 #include "ui/widgets/ui_font.h"
 
@@ -78,6 +84,33 @@ int main(int argc, char** argv) {
     edit.Grid().Model().SetCell(5, rafui::kNColumn, QStringLiteral("34528600.000"));
     edit.Grid().MoveCursorTo(0, rafui::kNColumn);
     ok &= Grab(edit, out + "/coordinate-edit.png");
+  }
+  {
+    // The densest job a file holds: 64 by 48 points 5 m apart.
+    const raf::FileNo dense = area.CreateJob("DENSE");
+    for (int i = 0; i < 3072; ++i) {
+      const std::string n = std::to_string(3452000 + 5 * (i / 64)) + ".000";
+      const std::string e = std::to_string(512000 + 5 * (i % 64)) + ".000";
+      area.AppendRecord(dense, raf::PointRecord("D" + std::to_string(i + 1), raf::ParseFixed(n),
+                                                raf::ParseFixed(e), raf::ParseFixed("0")));
+    }
+    if (area.RecordCount(dense) != 3072) {
+      std::fprintf(stderr, "raf_window_pictures: the dense job could not be made\n");
+      return 1;
+    }
+    rafui::TForm6 output(area, prompts, dense);
+    output.show();
+    if (!QTest::qWaitForWindowExposed(&output)) return 1;
+    output.Grid().MoveCursorTo(24 * 64 + 32, 0);
+    ok &= Grab(output, out + "/plot-dense.png");
+    rafui::PointPlot& plot = output.Plot();
+    const QPointF centre(plot.width() / 2.0, plot.height() / 2.0);
+    for (int notch = 0; notch < 8; ++notch) {
+      QWheelEvent wheel(centre, plot.mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&plot, &wheel);
+    }
+    ok &= Grab(output, out + "/plot-dense-zoomed.png");
   }
   return ok ? 0 : 1;
 }

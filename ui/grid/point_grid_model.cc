@@ -1,9 +1,16 @@
 #include "ui/grid/point_grid_model.h"
 
+#include <QColor>
+
 #include "platform/cp936.h"
 
 namespace rafui {
 namespace {
+
+// A refused row: dark red text on a light red ground, readable in both the
+// grid's plain and selected cells.
+constexpr QRgb kRefusedBackground = 0xffffd8d8;
+constexpr QRgb kRefusedText = 0xffb00000;
 
 // ASCII, all that the key rules let a user type, needs no conversion; only
 // names read from the card or a file, and pasted text, go through it.
@@ -44,8 +51,16 @@ int PointGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant PointGridModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-  return Cell(index.row(), index.column());
+  if (!index.isValid()) return {};
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return Cell(index.row(), index.column());
+  if (!flag_refused_rows_ ||
+      (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::ToolTipRole)) {
+    return {};
+  }
+  const std::optional<QString> refusal = RowRefusal(index.row());
+  if (!refusal) return {};
+  if (role == Qt::ToolTipRole) return *refusal;
+  return role == Qt::BackgroundRole ? QColor(kRefusedBackground) : QColor(kRefusedText);
 }
 
 bool PointGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -78,8 +93,33 @@ void PointGridModel::SetCell(int row, int column, const QString& text) {
   if (cell == text) return;
   cell = text;
   kept_bytes_.erase(At(row, column));
+  if (flag_refused_rows_) {
+    // The row's verdict, and so every cell's colour, may change with one cell.
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1),
+                     {Qt::DisplayRole, Qt::EditRole, Qt::BackgroundRole, Qt::ForegroundRole,
+                      Qt::ToolTipRole});
+    return;
+  }
   const QModelIndex at = index(row, column);
   emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void PointGridModel::SetFlagRefusedRows(bool flag) {
+  if (flag == flag_refused_rows_) return;
+  flag_refused_rows_ = flag;
+  emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                   {Qt::BackgroundRole, Qt::ForegroundRole, Qt::ToolTipRole});
+}
+
+std::optional<QString> PointGridModel::RowRefusal(int row) const {
+  if (row < 0 || row >= rowCount()) return std::nullopt;
+  bool ok = true;
+  const raf::PointRow bytes = Row(row, ok);
+  if (!ok) return QString::fromUtf8("含有代码页936无法表示的字符，无法导入");
+  if (std::optional<raf::RowRefused> refused = raf::RowRefusal(bytes)) {
+    return QString::fromStdString(refused->reason);
+  }
+  return std::nullopt;
 }
 
 void PointGridModel::SetBytes(int row, int column, const std::string& bytes) {
@@ -119,23 +159,27 @@ void PointGridModel::SetRows(const std::vector<raf::PointRow>& rows) {
 
 GridRows PointGridModel::Rows() const {
   GridRows out;
-  const bool has_code = columnCount() > kCodeColumn;
   out.rows.reserve(rowCount());
   for (int r = 0; r < rowCount(); ++r) {
     bool ok = true;
-    raf::PointRow row;
-    row.name = Bytes(r, kNameColumn, ok);
-    row.n = Bytes(r, kNColumn, ok);
-    row.e = Bytes(r, kEColumn, ok);
-    row.z = Bytes(r, kZColumn, ok);
-    if (has_code) row.code = Bytes(r, kCodeColumn, ok);
+    out.rows.push_back(Row(r, ok));
     if (!ok && out.ok) {
       out.ok = false;
       out.bad_row = r;
     }
-    out.rows.push_back(std::move(row));
   }
   return out;
+}
+
+raf::PointRow PointGridModel::Row(int r, bool& ok) const {
+  raf::PointRow row;
+  if (r < 0 || r >= rowCount()) return row;
+  row.name = Bytes(r, kNameColumn, ok);
+  row.n = Bytes(r, kNColumn, ok);
+  row.e = Bytes(r, kEColumn, ok);
+  row.z = Bytes(r, kZColumn, ok);
+  if (columnCount() > kCodeColumn) row.code = Bytes(r, kCodeColumn, ok);
+  return row;
 }
 
 }  // namespace rafui

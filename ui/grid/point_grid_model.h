@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -65,6 +66,17 @@ class PointGridModel : public QAbstractTableModel {
   void SetRows(const std::vector<raf::PointRow>& rows);
   // All 3072 rows, top to bottom.
   GridRows Rows() const;
+  // One row as Rows() gives it; ok is cleared when a text holds a
+  // character code page 936 cannot hold.
+  raf::PointRow Row(int row, bool& ok) const;
+
+  // With refused rows flagged, a row the coordinate import's OK would
+  // refuse is shown in red with the reason as its tooltip: a character
+  // code page 936 cannot hold, or raf::RowRefusal's reason.
+  void SetFlagRefusedRows(bool flag);
+  bool FlagsRefusedRows() const { return flag_refused_rows_; }
+  // Why OK refuses the row, in Chinese; nullopt when it does not.
+  std::optional<QString> RowRefusal(int row) const;
 
  private:
   size_t At(int row, int column) const { return static_cast<size_t>(row) * columns_.size() + column; }
@@ -74,6 +86,7 @@ class PointGridModel : public QAbstractTableModel {
   std::vector<GridColumn> columns_;
   std::vector<QString> cells_;  // row-major, rowCount() * columnCount()
   std::unordered_map<size_t, std::string> kept_bytes_;  // by At(); cleared on edit
+  bool flag_refused_rows_ = false;
 };
 
 }  // namespace rafui

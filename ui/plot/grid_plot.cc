@@ -2,7 +2,6 @@
 
 #include <QPushButton>
 
-#include "interchange/coordinate_file.h"
 #include "ui/grid/point_grid.h"
 #include "ui/widgets/push_button.h"
 
@@ -19,13 +18,8 @@ std::optional<raf::PlotPoint> GridRowPoint(const PointGrid& grid, int row,
   std::optional<raf::PlotPoint> point =
       raf::PlotPointFromTexts(model.Cell(row, kNameColumn).trimmed().toStdString(), n, e);
   if (!point) return point;
-  if (options.flag_refused_rows) {
-    // Coordinates are ASCII, so the texts are the bytes the check reads; the
-    // name only has to be there.
-    const raf::PointRow checked{model.Cell(row, kNameColumn).toStdString(), n, e,
-                                model.Cell(row, kZColumn).toStdString(), {}};
-    point->flagged = raf::CheckRowRanges({checked}).row >= 0;
-  }
+  // The grid's own verdict on the row, so plot and grid are red alike.
+  if (options.flag_refused_rows) point->flagged = model.RowRefusal(row).has_value();
   if (options.mark_of) point->mark = options.mark_of(row);
   return point;
 }

@@ -20,6 +20,10 @@ using raf::kStationRadius;
 constexpr double kClickRadius = 6;
 constexpr double kDragThreshold = 3;
 constexpr double kWheelStep = 1.25;  // zoom per notch of the wheel
+// A label's box is wider than the sum of its advances by this: a glyph's
+// ink may reach past its advance (the overhang of a 4 or a T), and it must
+// stay inside the box that keeps it off the neighbours' marks.
+constexpr double kInkSlack = 2;
 
 const QColor kPointColour(0, 0, 0);
 const QColor kFlaggedColour(208, 0, 0);
@@ -103,14 +107,27 @@ void PointPlot::Reload() {
     std::optional<raf::PlotPoint> point = row_point_(r);
     if (!point) continue;
     point->row = r;
-    label_widths_.push_back(point->label.empty() ? 0 : LabelWidth(point->label));
+    label_widths_.push_back(point->label.empty() ? 0 : LabelWidth(point->label) + kInkSlack);
     points_.push_back(std::move(*point));
   }
   if (fitted_) {
-    view_ = raf::FitAll(points_, width(), height());
+    view_ = FittedView();
+  }
+  // The rows moved under the selection (a delete, a reset): the ring goes
+  // with the selection's current row, where it now is.
+  if (selection_) {
+    const QModelIndex current = selection_->currentIndex();
+    const int row = current.isValid() ? current.row() : -1;
+    if (row != highlighted_row_) Highlight(row);
   }
   update();
 }
+
+raf::PlotView PointPlot::FittedView() const {
+  return raf::FitAll(points_, width(), height(), label_widths_, LabelHeight());
+}
+
+double PointPlot::LabelHeight() const { return QFontMetricsF(font()).height(); }
 
 void PointPlot::SetView(const raf::PlotView& view) {
   view_ = raf::Resized(view, width(), height());
@@ -120,7 +137,7 @@ void PointPlot::SetView(const raf::PlotView& view) {
 
 void PointPlot::FitAll() {
   fitted_ = true;
-  view_ = raf::FitAll(points_, width(), height());
+  view_ = FittedView();
   update();
 }
 
@@ -146,7 +163,7 @@ void PointPlot::Highlight(int row) {
   update();
 }
 
-std::vector<int> PointPlot::LabelIndices() const {
+std::vector<raf::PlacedLabel> PointPlot::PlacedLabels() const {
   std::vector<int> order;
   order.reserve(points_.size());
   const int highlighted = IndexOfRow(highlighted_row_);
@@ -154,12 +171,21 @@ std::vector<int> PointPlot::LabelIndices() const {
   for (int i = 0; i < static_cast<int>(points_.size()); ++i) {
     if (i != highlighted) order.push_back(i);
   }
-  return raf::ThinLabels(points_, order, view_, label_widths_, QFontMetricsF(font()).height());
+  // Nor may a label cover the north arrow or the scale bar drawn over it.
+  const QFontMetricsF metrics(font());
+  const raf::ScaleBar bar = ScaleBar();
+  const std::vector<raf::LabelBox> keep_clear = raf::KeepClearBoxes(
+      view_, bar, metrics.height(), metrics.horizontalAdvance(QString::fromStdString(bar.text)));
+  return raf::PlaceLabels(points_, order, view_, label_widths_, LabelHeight(), keep_clear);
+}
+
+raf::ScaleBar PointPlot::ScaleBar() const {
+  return raf::ChooseScaleBar(view_.scale, width() / 4.0);  // at most a quarter of the width
 }
 
 std::vector<int> PointPlot::LabelledRows() const {
   std::vector<int> rows;
-  for (int i : LabelIndices()) rows.push_back(points_[i].row);
+  for (const raf::PlacedLabel& label : PlacedLabels()) rows.push_back(points_[label.index].row);
   return rows;
 }
 
@@ -198,17 +224,16 @@ void PointPlot::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QPointF(view_.X(p.e), view_.Y(p.n)), 6, 6);
   }
 
-  // Labels: the thinned set, each from its box's left edge on the baseline.
+  // Labels: those with a free place, each from its box's left edge on the
+  // baseline.
   const QFontMetricsF metrics(font());
   painter.setFont(font());
-  for (int i : LabelIndices()) {
-    const raf::PlotPoint& p = points_[i];
-    const raf::LabelBox box =
-        raf::LabelBoxFor(view_.X(p.e), view_.Y(p.n), label_widths_[i], metrics.height());
+  for (const raf::PlacedLabel& label : PlacedLabels()) {
+    const raf::PlotPoint& p = points_[label.index];
     painter.setPen(p.row == highlighted_row_ ? kHighlightColour
                    : p.flagged                ? kFlaggedColour
                                               : kLabelColour);
-    painter.drawText(QPointF(box.left, box.bottom - metrics.descent()),
+    painter.drawText(QPointF(label.box.left, label.box.bottom - metrics.descent()),
                      QString::fromStdString(p.label));
   }
 
@@ -226,10 +251,11 @@ void PointPlot::paintEvent(QPaintEvent*) {
   painter.drawText(QRectF(arrow.x - 10, arrow.base_y, 20, metrics.height()), Qt::AlignCenter,
                    QStringLiteral("N"));
 
-  // Scale bar, at most a quarter of the width.
-  const raf::ScaleBar bar = raf::ChooseScaleBar(view_.scale, width() / 4.0);
-  const double bx = 12;
-  const double by = height() - 12.0;
+  // Scale bar.
+  const raf::ScaleBar bar = ScaleBar();
+  const raf::ScaleBarPlace place = raf::PlaceScaleBar(width(), height());
+  const double bx = place.left;
+  const double by = place.base_y;
   painter.setPen(QPen(Qt::black, 1.5));
   painter.setBrush(Qt::NoBrush);
   const QPointF bar_line[4] = {QPointF(bx, by - 5), QPointF(bx, by), QPointF(bx + bar.pixels, by),
@@ -243,7 +269,13 @@ void PointPlot::paintEvent(QPaintEvent*) {
 
 void PointPlot::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  view_ = fitted_ ? raf::FitAll(points_, width(), height()) : raf::Resized(view_, width(), height());
+  view_ = fitted_ ? FittedView() : raf::Resized(view_, width(), height());
+}
+
+void PointPlot::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The labels' widths and height, and so the fitted view, follow the font.
+  if (event->type() == QEvent::FontChange) Reload();
 }
 
 void PointPlot::wheelEvent(QWheelEvent* event) {

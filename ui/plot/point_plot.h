@@ -12,7 +12,11 @@
 //  - the current row of the selection model the plot follows is drawn
 //    highlighted, its label before every other, and brought into view;
 //  - a flagged point is red, a station a triangle, other points discs;
-//  - labels never overlap: a label that would is left out.
+//  - a label stands right, left, above or below its point, the first of
+//    these where it covers no other mark, no other label, neither the north
+//    arrow nor the scale bar, and nothing outside the plot; with none free
+//    it is left out (raf::PlaceLabels);
+//  - fit all leaves room for the labels of the outermost points.
 #pragma once
 
 #include <QFont>
@@ -55,6 +59,9 @@ class PointPlot : public QWidget {
   std::optional<QPointF> PixelOf(int row) const;
   // The rows whose labels the current view draws, in drawing order.
   std::vector<int> LabelledRows() const;
+  // The labels the current view draws, with their boxes in widget pixels,
+  // in drawing order; index is into Points().
+  std::vector<raf::PlacedLabel> PlacedLabels() const;
 
  public slots:
   void FitAll();
@@ -71,11 +78,14 @@ class PointPlot : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void Highlight(int row);
   int IndexOfRow(int row) const;
-  std::vector<int> LabelIndices() const;
+  raf::PlotView FittedView() const;
+  double LabelHeight() const;
+  raf::ScaleBar ScaleBar() const;
   double LabelWidth(const std::string& label);
   // The disc of a point in colour, made once for the screen's pixel ratio.
   const QImage& Disc(const QColor& colour);

@@ -66,6 +66,7 @@ void TForm4::Build(QWidget* parent) {
   StringGrid1->horizontalHeader()->setDefaultSectionSize(118);
   StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   StringGrid1->SetHeaderColour(palette().color(QPalette::Window));
+  StringGrid1->Model().SetFlagRefusedRows(true);  // red rows, the reason as tooltip
 
   ImButton1 = MakePushButton("ImButton1", "确  定", {136, 592, 80, 26}, this);
   ImButton2 = MakePushButton("ImButton2", "取  消", {288, 592, 80, 26}, this);
