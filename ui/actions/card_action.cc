@@ -1,9 +1,9 @@
 #include "ui/actions/card_action.h"
 
 #include <QSettings>
-#include <filesystem>
 #include <map>
-#include <system_error>
+
+#include "platform/same_file.h"
 
 namespace rafui {
 namespace {
@@ -48,12 +48,7 @@ void SetJournalEnabledSetting(bool enabled) {
 
 bool IsBoundCardFile(const raf::RecordArea& area, const std::string& path) {
   const CardActionBinding bound = BoundCardActions(area);
-  if (bound.actions == nullptr || path.empty()) return false;
-  const auto utf8 = [](const std::string& text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-  };
-  std::error_code error;
-  return std::filesystem::equivalent(utf8(bound.actions->image_path()), utf8(path), error);
+  return bound.actions != nullptr && raf::SameFile(bound.actions->image_path(), path);
 }
 
 }  // namespace rafui

@@ -84,7 +84,7 @@ void TForm1::RenameJOBButtonClick() {
 
 int TForm1::InputPoints(raf::FileNo file, const char* caption, bool& noticed) {
   int stored = 0;
-  std::string name;
+  std::string name = OfferedPointName(area_, file);
   raf::FixedValue n, e, z;
   while (InputCoordinate(this, QString::fromUtf8(caption), false, name, n, e, z) == 1) {
     if (!AppendRecordChecked(this, area_, prompts_, file, raf::PointRecord(name, n, e, z))) {

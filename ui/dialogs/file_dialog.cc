@@ -1,0 +1,142 @@
+#include "ui/dialogs/file_dialog.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QTreeView>
+
+#include "ui/dialogs/file_filter.h"
+
+namespace rafui {
+namespace {
+
+QString PlainSuffix(QString suffix) {
+  while (suffix.startsWith(QLatin1Char('*')) || suffix.startsWith(QLatin1Char('.'))) {
+    suffix.remove(0, 1);
+  }
+  return suffix;
+}
+
+// The detail view, its name column taking the room the others leave.
+void ShowEveryColumn(QFileDialog& dialog) {
+  dialog.setViewMode(QFileDialog::Detail);
+  auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (tree == nullptr) return;
+  QHeaderView* header = tree->header();
+  header->setStretchLastSection(false);
+  header->setMinimumSectionSize(header->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 4);
+  for (int column = 0; column < header->count(); ++column) {
+    header->setSectionResizeMode(column, column == 0 ? QHeaderView::Stretch
+                                                     : QHeaderView::ResizeToContents);
+  }
+}
+
+}  // namespace
+
+FileDialog::FileDialog(QWidget* parent, const FileDialogSpec& spec, AcceptMode mode, Warn warn)
+    : QFileDialog(parent, spec.title, spec.directory), spec_(spec), warn_(std::move(warn)) {
+  setAcceptMode(mode);
+  setFileMode(QFileDialog::AnyFile);
+  setOption(QFileDialog::DontUseNativeDialog, true);
+  setOption(QFileDialog::ReadOnly, false);
+  setOption(QFileDialog::DontConfirmOverwrite, !spec.confirm_overwrite);
+  setSizeGripEnabled(true);
+  setDefaultSuffix(PlainSuffix(spec.default_suffix));
+  resize(kFileDialogSize.expandedTo(sizeHint()));
+  ShowEveryColumn(*this);
+  if (mode == AcceptSave) {
+    // Qt's dialog already turns the extension in the name field to that of
+    // the entry picked; the extension added to a bare name follows too.
+    connect(this, &QFileDialog::filterSelected, this, &FileDialog::FollowEntry);
+  }
+}
+
+void FileDialog::FollowEntry(const QString& entry) {
+  const int index = static_cast<int>(nameFilters().indexOf(entry)) + 1;
+  const QString suffix = FilterSuffix(spec_.filter, index);
+  setDefaultSuffix(suffix.isEmpty() ? PlainSuffix(spec_.default_suffix) : suffix);
+}
+
+void FileDialog::accept() {
+  // The entry chosen now, however it was chosen.
+  if (acceptMode() == AcceptSave) FollowEntry(selectedNameFilter());
+  if (spec_.refuse) {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty() && !QFileInfo(files.first()).isDir()) {
+      const QString why = spec_.refuse(files.first());
+      if (!why.isEmpty()) {
+        if (warn_) warn_(this, why);
+        return;
+      }
+    }
+  }
+  QFileDialog::accept();
+}
+
+QString RunFileDialog(QWidget* parent, const FileDialogSpec& spec, int& filter_index,
+                      QFileDialog::AcceptMode mode, FileDialog::Warn warn) {
+  FileDialog dialog(parent, spec, mode, std::move(warn));
+  const QStringList filters = QtNameFilters(spec.filter);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    if (filter_index >= 1 && filter_index <= filters.size()) {
+      dialog.selectNameFilter(filters[filter_index - 1]);
+    }
+  }
+  if (!spec.file_name.isEmpty()) dialog.selectFile(spec.file_name);
+  QComboBox* encoding = nullptr;
+  if (!spec.encodings.isEmpty() && spec.encoding_index != nullptr) {
+    // One more row of the dialog's grid: the encoding.
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+      encoding = new QComboBox(&dialog);
+      encoding->setObjectName(QStringLiteral("encoding"));
+      encoding->addItems(spec.encodings);
+      encoding->setCurrentIndex(*spec.encoding_index);
+      const int row = grid->rowCount();
+      grid->addWidget(new QLabel(QString::fromUtf8("编码:"), &dialog), row, 0);
+      grid->addWidget(encoding, row, 1);
+    }
+  }
+  CentreOnWindow(&dialog, parent);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  if (encoding != nullptr) *spec.encoding_index = encoding->currentIndex();
+  const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+  if (chosen >= 0) filter_index = chosen + 1;
+  return dialog.selectedFiles().first();
+}
+
+void CentreOnWindow(QWidget* dialog, QWidget* parent) {
+  QWidget* window = parent != nullptr ? parent->window() : nullptr;
+  QScreen* screen = window != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect room = screen->availableGeometry();
+  if (window != nullptr && !window->isVisible() && !window->testAttribute(Qt::WA_Moved)) {
+    QRect placed(QPoint(), window->size());
+    placed.moveCenter(room.center());
+    window->move(placed.topLeft());
+  }
+  // The frame the window system draws round a window, as it is round the
+  // window behind (none before it is shown).
+  QMargins frame;
+  QRect over = room;
+  if (window != nullptr) {
+    over = window->isVisible() ? window->frameGeometry() : QRect(window->pos(), window->size());
+    if (window->isVisible()) {
+      const QRect inner = window->geometry();
+      frame = QMargins(inner.left() - over.left(), inner.top() - over.top(),
+                       over.right() - inner.right(), over.bottom() - inner.bottom());
+    }
+  }
+  QRect outer(QPoint(), dialog->size().grownBy(frame));
+  outer.moveCenter(over.center());
+  // Never off the screen: the title bar stays within reach.
+  outer.moveLeft(qBound(room.left(), outer.left(), qMax(room.left(), room.right() - outer.width() + 1)));
+  outer.moveTop(qBound(room.top(), outer.top(), qMax(room.top(), room.bottom() - outer.height() + 1)));
+  dialog->move(outer.topLeft());
+}
+
+}  // namespace rafui
