@@ -131,6 +131,8 @@ void CentreOnWindow(QWidget* dialog, QWidget* parent) {
                        over.right() - inner.right(), over.bottom() - inner.bottom());
     }
   }
+  // A screen too small for the dialog gets one that fits.
+  dialog->resize(dialog->size().boundedTo(room.size().shrunkBy(frame)));
   QRect outer(QPoint(), dialog->size().grownBy(frame));
   outer.moveCenter(over.center());
   // Never off the screen: the title bar stays within reach.

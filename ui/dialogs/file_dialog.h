@@ -45,7 +45,7 @@ QString RunFileDialog(QWidget* parent, const FileDialogSpec& spec, int& filter_i
                       QFileDialog::AcceptMode mode, FileDialog::Warn warn);
 
 // Places dialog (not shown yet) centred on the window of parent, inside
-// that window's screen. A window not shown yet (the main window while the
+// that window's screen (made smaller where the screen is). A window not shown yet (the main window while the
 // open dialog of start-up runs) is first placed centred on its screen, where
 // it then appears, so that the dialog sits over it; without a parent the
 // dialog is centred on the primary screen.
