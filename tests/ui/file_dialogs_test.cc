@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -22,12 +23,14 @@
 #include <functional>
 
 #include "interchange/exchange_format.h"
+#include "tests/ui/office_screen.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/actions/card_action.h"
 #include "ui/dialogs/dialog_folders.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/qt_prompts.h"
 #include "ui/windows/main_window.h"
+#include "ui/widgets/ui_font.h"
 #include "ui/windows/point_output.h"
 
 using namespace rafui;
@@ -343,7 +346,7 @@ void FileDialogsTest::SaveDialogSizeColumnsAndPlace() {
     int needs;
   };
   QList<Column> columns;
-  int header_length = 0, view_width = 0;
+  int header_length = 0, view_width = 0, places_width = 0, places_need = 0;
   ModalScript script;
   script.On<QFileDialog>([&](QFileDialog* d) {
     size = d->size();
@@ -361,6 +364,10 @@ void FileDialogsTest::SaveDialogSizeColumnsAndPlace() {
     }
     header_length = header->length();
     view_width = tree->viewport()->width();
+    auto* places = Child<QListView>(d, "sidebar");
+    QVERIFY(places);
+    places_width = places->viewport()->width();
+    places_need = static_cast<QAbstractItemView*>(places)->sizeHintForColumn(0);
     d->reject();
   });
   window_->ImButton2Click();
@@ -372,12 +379,19 @@ void FileDialogsTest::SaveDialogSizeColumnsAndPlace() {
            qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
   QCOMPARE(rows, 3);
   QCOMPARE(columns.size(), 4);  // name, size, type, date
-  for (const Column& c : columns) {
+  // Size, type and date whole; the name column takes the rest, at least
+  // some 25 characters (a longer name is cut short with "...").
+  for (int i = 0; i < columns.size(); ++i) {
+    const Column& c = columns[i];
+    const int needs = i == 0 ? qMin(c.needs, 240) : c.needs;
     QVERIFY(!c.hidden);
-    QVERIFY2(c.width >= c.needs, qPrintable(QStringLiteral("%1 < %2").arg(c.width).arg(c.needs)));
+    QVERIFY2(c.width >= needs, qPrintable(QStringLiteral("column %1: %2 < %3").arg(i).arg(c.width).arg(needs)));
   }
   QVERIFY2(header_length <= view_width,
            qPrintable(QStringLiteral("%1 > %2").arg(header_length).arg(view_width)));
+  // The places show their names whole, up to a fifth of the dialog.
+  QVERIFY2(places_need > 0 && places_width >= qMin(places_need, 140),
+           qPrintable(QStringLiteral("%1 < %2").arg(places_width).arg(places_need)));
 }
 
 // The open dialog of start-up comes before the main window is first shown:
@@ -440,21 +454,11 @@ void FileDialogsTest::CentredInsideTheScreen() {
   QCOMPARE(dialog.size(), kFileDialogSize);
 }
 
-// The offscreen platform's own screen is 800 x 600, smaller than the
-// windows; these tests place windows on a screen of an office monitor's size.
 int main(int argc, char** argv) {
-  QTemporaryDir folder;
-  if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && folder.isValid()) {
-    const QString config = folder.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (file.open(QIODevice::WriteOnly)) {
-      file.write(R"({"screens": [{"name": "office", "x": 0, "y": 0, "width": 1280, "height": 1024,
-                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-      file.close();
-      qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
-    }
-  }
+  QTemporaryDir screen;
+  rafui::testing::UseOfficeScreen(screen);
   QApplication app(argc, argv);
+  QApplication::setFont(rafui::UiFont());  // as rafdesk's windows are
   FileDialogsTest test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -11,7 +11,7 @@ import sys
 import tempfile
 
 SIZES = {"job-viewer.png": (1048, 753), "point-output.png": (1048, 750),
-         "coordinate-edit.png": (913, 632)}
+         "coordinate-edit.png": (913, 632), "save-dialog.png": (880, 540)}
 
 with tempfile.TemporaryDirectory() as folder:
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=folder, XDG_STATE_HOME=folder,

@@ -6,7 +6,10 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QScreen>
+#include <QSplitter>
+#include <QStyle>
 #include <QTreeView>
 
 #include "ui/dialogs/file_filter.h"
@@ -21,9 +24,18 @@ QString PlainSuffix(QString suffix) {
   return suffix;
 }
 
-// The detail view, its name column taking the room the others leave.
+// The detail view, its name column taking the room the others leave, and
+// the places beside it wide enough for their names.
 void ShowEveryColumn(QFileDialog& dialog) {
   dialog.setViewMode(QFileDialog::Detail);
+  auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+  auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+  if (places != nullptr && splitter != nullptr && splitter->count() == 2) {
+    const int wanted = static_cast<QAbstractItemView*>(places)->sizeHintForColumn(0) +
+                       2 * places->frameWidth() + places->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int side = qBound(120, wanted, dialog.width() / 5);
+    splitter->setSizes({side, dialog.width() - side});
+  }
   auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
   if (tree == nullptr) return;
   QHeaderView* header = tree->header();
