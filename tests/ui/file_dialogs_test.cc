@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -74,6 +75,19 @@ class ModalScript {
       return;
     }
     if (!steps_.empty() && steps_.front().matches(modal)) {
+      // Keys reach the focused field, and the dialog's own rules follow the
+      // focus, only once the dialog is the active window: wait for that (to
+      // a bound past which the step runs anyway and reports what it finds).
+      if (QApplication::activeWindow() != modal) {
+        if (!activation_.isValid() || activating_ != modal) {
+          activating_ = modal;
+          activation_.start();
+          modal->activateWindow();
+        }
+        if (activation_.elapsed() < 30000) return;
+        qWarning("ModalScript: %s still not active", modal->metaObject()->className());
+      }
+      activation_.invalidate();
       waited_.invalidate();
       Step step = std::move(steps_.front());
       steps_.pop_front();
@@ -83,7 +97,9 @@ class ModalScript {
     if (!waited_.isValid()) waited_.start();
     if (waited_.elapsed() > 5000) {
       ++unexpected;
-      qWarning("ModalScript: %s taken by no step", modal->metaObject()->className());
+      const auto* box = qobject_cast<QMessageBox*>(modal);
+      qWarning("ModalScript: %s taken by no step%s%s", modal->metaObject()->className(),
+               box ? ": " : "", box ? qPrintable(box->text()) : "");
       modal->close();
       waited_.invalidate();
     }
@@ -92,6 +108,8 @@ class ModalScript {
   QTimer timer_;
   std::deque<Step> steps_;
   QElapsedTimer waited_;
+  QElapsedTimer activation_;
+  QPointer<QWidget> activating_;
 };
 
 template <class T>
@@ -205,6 +223,8 @@ void FileDialogsTest::SaveExtensionFollowsTheEntry_data() {
       {"CSV as .txt", 6, "road.txt", "road.txt", "\"P1\""},
       {"BDT as .dxf", 1, "topo.dxf", "topo.dxf", "P1       "},
       {"DXF as .BDT", 7, "plan.BDT", "plan.BDT", "0\r\nSECTION"},
+      // A number after the dot is part of the name (a chainage).
+      {"chainage", 6, "K1+200.5", "K1+200.5.CSV", "\"P1\""},
   };
   for (const Row& r : kRows) {
     QTest::newRow(r.tag) << r.entry << QString::fromLatin1(r.typed) << QString::fromLatin1(r.saved)
@@ -261,6 +281,22 @@ void FileDialogsTest::PickingAnEntryChangesTheShownExtension() {
   QVERIFY(script.Done());
   QCOMPARE(shown.mid(0, 2), (QStringList{"topo.DAT", "DAT"}));
   QVERIFY(shown[2].startsWith(QString::fromUtf8("CASS5.X文件")));
+
+  // A number after the dot is no extension to turn, and a bare name has
+  // none: both stay as typed.
+  for (const QString& typed : {QStringLiteral("K1+200.5"), QStringLiteral("plan")}) {
+    shown.clear();
+    script.On<QFileDialog>([&](QFileDialog* d) {
+      TypeName(d, typed);
+      ChooseEntry(d, 7);
+      shown << NameField(d)->text();
+      PressEnterSoon(d);
+    });
+    window_->ImButton2Click();
+    QVERIFY(script.Done());
+    QCOMPARE(shown, QStringList{typed});
+    QCOMPARE(window_->SavePath(), Path(typed + QStringLiteral(".DXF")));
+  }
 }
 
 // The card's own file, reached under another letter case where the file

@@ -1,11 +1,15 @@
 #include "ui/dialogs/file_dialog.h"
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QScreen>
 #include <QSplitter>
@@ -61,10 +65,31 @@ FileDialog::FileDialog(QWidget* parent, const FileDialogSpec& spec, AcceptMode m
   resize(kFileDialogSize.expandedTo(sizeHint()));
   ShowEveryColumn(*this);
   if (mode == AcceptSave) {
-    // Qt's dialog already turns the extension in the name field to that of
-    // the entry picked; the extension added to a bare name follows too.
-    connect(this, &QFileDialog::filterSelected, this, &FileDialog::FollowEntry);
+    // Qt's dialog turns whatever follows the last dot of the name field into
+    // the extension of the entry picked; the extension added to a bare name
+    // follows too.
+    name_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name_ != nullptr) {
+      connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        before_ = shown_;
+        shown_ = text;
+      });
+    }
+    connect(this, &QFileDialog::filterSelected, this, [this](const QString& entry) {
+      // A number after the dot (K1+200.5) is part of the name, not an
+      // extension to turn: the turn just made is undone.
+      const QString number = QFileInfo(before_).suffix();
+      const bool turned = !number.isEmpty() && shown_ != before_ &&
+                          shown_.startsWith(before_.left(before_.size() - number.size()));
+      if (name_ != nullptr && turned && !HasExtension(before_)) name_->setText(before_);
+      FollowEntry(entry);
+    });
   }
+}
+
+bool FileDialog::HasExtension(const QString& name) {
+  const QString suffix = QFileInfo(name).suffix();
+  return std::any_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isLetter(); });
 }
 
 void FileDialog::FollowEntry(const QString& entry) {
@@ -74,8 +99,18 @@ void FileDialog::FollowEntry(const QString& entry) {
 }
 
 void FileDialog::accept() {
-  // The entry chosen now, however it was chosen.
-  if (acceptMode() == AcceptSave) FollowEntry(selectedNameFilter());
+  if (acceptMode() == AcceptSave) {
+    // The entry chosen now, however it was chosen.
+    FollowEntry(selectedNameFilter());
+    // Qt adds the extension only to a name without a dot; a name ending in
+    // a number after a dot gets it too.
+    const QString typed = name_ != nullptr ? name_->text().trimmed() : QString();
+    if (!typed.isEmpty() && typed.contains(QLatin1Char('.')) && !HasExtension(typed) &&
+        !typed.endsWith(QLatin1Char('.')) && !defaultSuffix().isEmpty() &&
+        !QFileInfo(QDir(directory()).filePath(typed)).isDir()) {
+      name_->setText(typed + QLatin1Char('.') + defaultSuffix());
+    }
+  }
   if (spec_.refuse) {
     const QStringList files = selectedFiles();
     if (!files.isEmpty() && !QFileInfo(files.first()).isDir()) {

@@ -6,7 +6,8 @@
 // In a save dialog the extension follows the chosen entry, as the system's
 // dialog does: a name typed without one gets that of the entry chosen when
 // the user accepts (FilterSuffix), a name with one keeps it, and changing
-// the entry changes the extension shown in the name field. A refusal (the
+// the entry changes the extension shown in the name field. A number after
+// the last dot (K1+200.5) is no extension: it stays, and gets one added. A refusal (the
 // spec's refuse) is asked before the question about replacing an existing
 // file; a refused name is explained and the dialog stays open.
 #pragma once
@@ -14,6 +15,8 @@
 #include <QFileDialog>
 #include <QSize>
 #include <functional>
+
+class QLineEdit;
 
 #include "ui/dialogs/prompts.h"
 
@@ -33,9 +36,14 @@ class FileDialog : public QFileDialog {
  private:
   // The extension for a bare name follows the entry (a Qt name filter).
   void FollowEntry(const QString& entry);
+  // Whether the text after the name's last dot is an extension: it holds a
+  // letter (a number after a dot, as in K1+200.5, is part of the name).
+  static bool HasExtension(const QString& name);
 
   FileDialogSpec spec_;
   Warn warn_;
+  QLineEdit* name_ = nullptr;  // the name field
+  QString shown_, before_;     // its text now and before the last change
 };
 
 // Shows the dialog for spec: the chosen path, or empty when cancelled.
