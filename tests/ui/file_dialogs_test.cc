@@ -29,6 +29,7 @@
 #include "ui/actions/card_action.h"
 #include "ui/dialogs/dialog_folders.h"
 #include "ui/dialogs/file_dialog.h"
+#include "ui/dialogs/file_filter.h"
 #include "ui/dialogs/qt_prompts.h"
 #include "ui/windows/main_window.h"
 #include "ui/widgets/ui_font.h"
@@ -155,6 +156,7 @@ class FileDialogsTest : public QObject {
   void init();
   void cleanup();
 
+  void FilterSuffixOfEachEntry();
   void SaveExtensionFollowsTheEntry_data();
   void SaveExtensionFollowsTheEntry();
   void PickingAnEntryChangesTheShownExtension();
@@ -196,6 +198,21 @@ void FileDialogsTest::Open() {
   window_ = std::make_unique<TForm6>(card_->area, *prompts_, card_->area.JobAtPosition(0));
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+// The extension each entry gives, as its first pattern writes it.
+void FileDialogsTest::FilterSuffixOfEachEntry() {
+  const QString save = QString::fromUtf8(raf::kExportDialogFilter);
+  const QStringList kSave = {"BDT", "pts", "dat", "dat", "DAT", "CSV", "DXF", "DXF"};
+  for (int i = 0; i < kSave.size(); ++i) QCOMPARE(FilterSuffix(save, i + 1), kSave[i]);
+  QCOMPARE(FilterSuffix(save, 0), QString());
+  QCOMPARE(FilterSuffix(save, 9), QString());
+  const QString open = QString::fromUtf8(raf::kImportDialogFilter);
+  QCOMPARE(FilterSuffix(open, 6), QStringLiteral("CSV"));
+  QCOMPARE(FilterSuffix(open, 7), QString());  // *.*: no extension
+  QCOMPARE(FilterSuffix(QStringLiteral("A|*.dxf;*.DXF|B|data.*|C|*.t?t"), 1), QStringLiteral("dxf"));
+  QCOMPARE(FilterSuffix(QStringLiteral("A|*.dxf;*.DXF|B|data.*|C|*.t?t"), 2), QString());
+  QCOMPARE(FilterSuffix(QStringLiteral("A|*.dxf;*.DXF|B|data.*|C|*.t?t"), 3), QString());
 }
 
 void FileDialogsTest::SaveExtensionFollowsTheEntry_data() {
