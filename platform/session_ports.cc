@@ -1,23 +1,12 @@
 #include "platform/session_ports.h"
 
 #include <chrono>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/action_journal.h"
 #include "platform/device_area_file.h"
 #include "platform/read_ahead_area_file.h"
 
 namespace raf {
-
-bool SameFile(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  const auto utf8 = [](const std::string& text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-  };
-  std::error_code error;
-  return std::filesystem::equivalent(utf8(a), utf8(b), error);
-}
 
 SessionPorts PlatformSessionPorts() {
   SessionPorts ports;

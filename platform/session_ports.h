@@ -7,15 +7,11 @@
 
 #include <string>
 
+#include "platform/same_file.h"
 #include "session/card_ports.h"
 
 namespace raf {
 
 SessionPorts PlatformSessionPorts();
-
-// Whether two paths name the same file, as the file system sees it
-// (through links, and without regard to letter case where the file system
-// ignores it). False when either cannot be found.
-bool SameFile(const std::string& a, const std::string& b);
 
 }  // namespace raf

@@ -109,7 +109,7 @@ class CoordinateEditTest : public QObject {
 };
 
 void CoordinateEditTest::init() {
-  rafui::ForgetCoordinateFile();
+  rafui::ForgetDialogFolders();
   dir_ = std::make_unique<QTemporaryDir>();
   card_ = std::make_unique<CardFixture>();
   prompts_ = std::make_unique<ScriptedPrompts>();

@@ -1,7 +1,10 @@
 // Where the open and save dialogs start: the last file's folder, else the
-// card's folder or the documents folder, never the program's own.
+// card's folder or the documents folder, never the program's own; the
+// folders outlive the run in the settings.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,7 +26,14 @@ class DialogFoldersTest : public QObject {
     qputenv("HOME", QFile::encodeName(home_->path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_->filePath(QStringLiteral(".config"))));
     qunsetenv("XDG_DOCUMENTS_DIR");
-    rafui::ForgetCoordinateFile();
+    // The settings, too, in a folder of this case's own.
+    settings_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(settings_->isValid());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_->path());
+    files_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(files_->path()).mkpath(QStringLiteral("card/RAF")));
+    QVERIFY(QDir(files_->path()).mkpath(QStringLiteral("survey")));
   }
 
   void DocumentsFolderOrHome() {
@@ -46,6 +56,9 @@ class DialogFoldersTest : public QObject {
     QCOMPARE(FolderOf(QStringLiteral("JOB.RAF")), QDir::currentPath());
   }
 
+  // This run's file first, then the card found, then the folder of the
+  // record-area file chosen last (in this run or an earlier one), then the
+  // documents folder.
   void CardDialogPrefersTheLastFileThenTheCard() {
 #ifdef Q_OS_WIN
     QSKIP("Unix paths and $HOME; Windows has drive letters and its Documents folder");
@@ -63,6 +76,12 @@ class DialogFoldersTest : public QObject {
     for (const Case& c : kCases) {
       QCOMPARE(CardDialogFolder(QString::fromUtf8(c.last), QString::fromUtf8(c.card)), c.folder);
     }
+    rafui::RememberCardFile(File("card/RAF/P1.RAF"));
+    QCOMPARE(CardDialogFolder({}, {}), File("card/RAF"));
+    QCOMPARE(CardDialogFolder({}, QStringLiteral("/media/B/RAF")), QStringLiteral("/media/B/RAF"));
+    QCOMPARE(CardDialogFolder(QStringLiteral("/media/A/RAF/X.RAF"), {}), QStringLiteral("/media/A/RAF"));
+    // The coordinate dialogs keep a memory of their own.
+    QCOMPARE(CoordinateDialogFolder(), home_->path());
   }
 
   void CoordinateDialogsRememberTheLastFile() {
@@ -71,16 +90,56 @@ class DialogFoldersTest : public QObject {
 #endif
     QCOMPARE(CoordinateDialogFolder(), home_->path());
     QVERIFY(CoordinateDialogFolder() != QCoreApplication::applicationDirPath());
-    rafui::RememberCoordinateFile(QStringLiteral("/srv/survey/road.dat"));
-    QCOMPARE(CoordinateDialogFolder(), QStringLiteral("/srv/survey"));
+    rafui::RememberCoordinateFile(File("survey/road.dat"));
+    QCOMPARE(CoordinateDialogFolder(), File("survey"));
     rafui::RememberCoordinateFile(QString());  // a cancelled dialog
-    QCOMPARE(CoordinateDialogFolder(), QStringLiteral("/srv/survey"));
-    rafui::ForgetCoordinateFile();
+    QCOMPARE(CoordinateDialogFolder(), File("survey"));
+    QCOMPARE(CardDialogFolder({}, {}), home_->path());
+    rafui::ForgetDialogFolders();
     QCOMPARE(CoordinateDialogFolder(), home_->path());
   }
 
+  // What one run remembers is in the settings file when it ends, and the
+  // next run starts there.
+  void FoldersOutliveTheRun() {
+    rafui::RememberCardFile(File("card/RAF/P1.RAF"));
+    rafui::RememberCoordinateFile(File("survey/road.dat"));
+    const QString ini = settings_->filePath(QStringLiteral("rafdesk/rafdesk.ini"));
+    QVERIFY(QFile::exists(ini));
+    QSettings written(ini, QSettings::IniFormat);
+    QCOMPARE(written.value(QStringLiteral("dialogs/card_folder")).toString(), File("card/RAF"));
+    QCOMPARE(written.value(QStringLiteral("dialogs/coordinate_folder")).toString(), File("survey"));
+
+    // A settings file left by an earlier run, read by a run that chose
+    // nothing yet.
+    QTemporaryDir earlier;
+    QVERIFY(QDir(earlier.path()).mkpath(QStringLiteral("rafdesk")));
+    QFile file(earlier.filePath(QStringLiteral("rafdesk/rafdesk.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[dialogs]\ncard_folder=" + File("card/RAF").toUtf8() +
+               "\ncoordinate_folder=" + File("survey").toUtf8() + "\n");
+    file.close();
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, earlier.path());
+    QCOMPARE(CardDialogFolder({}, {}), File("card/RAF"));
+    QCOMPARE(CoordinateDialogFolder(), File("survey"));
+  }
+
+  // A folder that is gone (a card pulled, a folder deleted) is passed over.
+  void AFolderThatIsGoneIsPassedOver() {
+    rafui::RememberCardFile(File("card/RAF/P1.RAF"));
+    rafui::RememberCoordinateFile(File("survey/road.dat"));
+    QVERIFY(QDir(File("card")).removeRecursively());
+    QVERIFY(QDir(File("survey")).removeRecursively());
+    QCOMPARE(CardDialogFolder({}, {}), DocumentsFolder());
+    QCOMPARE(CoordinateDialogFolder(), DocumentsFolder());
+  }
+
  private:
+  QString File(const char* name) const { return files_->filePath(QString::fromLatin1(name)); }
+
   std::unique_ptr<QTemporaryDir> home_;
+  std::unique_ptr<QTemporaryDir> settings_;
+  std::unique_ptr<QTemporaryDir> files_;
 };
 
 QTEST_MAIN(DialogFoldersTest)

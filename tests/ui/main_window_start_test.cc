@@ -2,6 +2,7 @@
 // its preset, the format question, the three states of the lists panel, the
 // summary panel, and failed transfers of the card.
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
@@ -106,6 +107,28 @@ class MainWindowStartTest : public QObject {
     QVERIFY(!w.FormatRAFButton->isEnabled());  // nothing to format, and it says so
     w.FormatRAFButtonClick();
     QCOMPARE(prompts.shown.size(), size_t{1});  // no question
+  }
+
+  // The record-area file chosen in one run: the next run, finding no card,
+  // opens its dialog in that file's folder (the settings are in a folder
+  // made for this run of the tests, test_settings.cc).
+  void TheCardFolderOutlivesTheRun() {
+    rafui::ForgetDialogFolders();
+    raf::testing::TempImage image(DemoCard());
+    const QString chosen = QString::fromStdString(image.path());
+    {
+      rafui::ScriptedPrompts prompts;
+      prompts.files = {{chosen, 1}};
+      TForm1 w(prompts);
+      w.FormCreate(NoCard());
+      QVERIFY(w.Mounted());
+    }
+    rafui::ScriptedPrompts prompts;
+    TForm1 w(prompts);
+    w.FormCreate(NoCard());
+    QCOMPARE(prompts.dialogs.at(0).directory, QFileInfo(chosen).absolutePath());
+    QCOMPARE(prompts.dialogs.at(0).file_name, QString());
+    rafui::ForgetDialogFolders();
   }
 
   // `rafdesk FILE`: the file is taken as if chosen; the dialog keeps it.

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QListView>
 #include <QTest>
+#include <cstring>
 
 #include "tests/ui/main_window_fixture.h"
 #include "ui/windows/coordinate_edit.h"
@@ -279,6 +280,77 @@ class MainWindowTest : public QObject {
     QCOMPARE(area->RecordName(job, 2), std::string("P11"));
     QCOMPARE(int(area->FreeSlotCount()), raf::kTotalSlots - 8);
     QVERIFY(Notices().isEmpty());
+  }
+
+  // From the first point on, the input offers the name after the file's
+  // last CRD, STN or PT record, whatever records follow it; nothing for a
+  // file without one. The point typed under the offered name is stored, and
+  // the input counts on from it.
+  void InputOffersTheNameAfterTheLastPoint() {
+    const auto record = [](raf::RecordKind kind, const char* name) {
+      raf::JobRecord r{};
+      r[0] = static_cast<uint8_t>(kind);
+      std::memcpy(r.data() + 1, name, std::strlen(name));
+      return r;
+    };
+    using K = raf::RecordKind;
+    struct Case {
+      const char* job;
+      std::vector<raf::JobRecord> records;
+      const char* offered;
+    };
+    const std::vector<Case> kCases = {
+        {"PTLAST", {record(K::kCrd, "A1"), record(K::kPt, "T2"), record(K::kDist, "D3")}, "T3"},
+        {"CRDLAST", {record(K::kPt, "P5"), record(K::kCrd, "\xBF\xD8\xD6\xC6" "1")}, "控制2"},
+        {"STNLAST", {record(K::kPt, "P1"), record(K::kStn, "ST9"), record(K::kAng, "G1")}, "ST10"},
+        {"EMPTY", {}, ""},
+        {"NOPOINT", {record(K::kDist, "D1"), record(K::kBkb, "B1")}, ""},
+    };
+    ImageBuilder b;
+    for (const Case& c : kCases) {
+      const raf::FileNo job = b.Job(c.job);
+      for (const raf::JobRecord& r : c.records) b.area.AppendRecord(job, r);
+    }
+    for (const char* k : {"K1", "K2", "K9"}) b.Point(raf::kKnownPointFile, k);
+    Start(b.Bytes());
+    DialogScript script;
+    for (size_t i = 0; i < kCases.size(); ++i) {
+      QString offered;
+      script.Then([&offered](QWidget* d) {
+        offered = Child<QLineEdit>(d, "Edit4")->text();
+        Cancel()(d);
+      });
+      Select(w->JOBListBox, static_cast<int>(i));
+      w->InputCoordToJOBButtonClick();
+      QCOMPARE(offered, U(kCases[i].offered));
+    }
+    // Typed under the offered name; the next input offers the one after it.
+    QStringList offers;
+    script.Then([&offers](QWidget* d) {
+      offers << Child<QLineEdit>(d, "Edit4")->text();
+      TypePoint("1", "2", "3")(d);
+    });
+    script.Then([&offers](QWidget* d) {
+      offers << Child<QLineEdit>(d, "Edit4")->text();
+      Cancel()(d);
+    });
+    Select(w->JOBListBox, 1);
+    w->InputCoordToJOBButtonClick();
+    QCOMPARE(offers, (QStringList{U("控制2"), U("控制3")}));
+    const auto area = t->Reopened();
+    QCOMPARE(int(area->RecordCount(area->JobAtPosition(1))), 3);
+    raf::JobRecord stored;
+    QCOMPARE(area->ReadRecord(area->JobAtPosition(1), 2, stored), raf::kDone);
+    QVERIFY(stored == raf::PointRecord("\xBF\xD8\xD6\xC6" "2", {1, 0}, {2, 0}, {3, 0}));
+    // The known-point file counts on from its own last point.
+    QString known;
+    script.Then([&known](QWidget* d) {
+      known = Child<QLineEdit>(d, "Edit4")->text();
+      Cancel()(d);
+    });
+    w->InputKnownCoordButtonClick();
+    QCOMPARE(known, QStringLiteral("K10"));
+    QCOMPARE(script.unexpected, 0);
   }
 
   void InputIntoAFullJob() {

@@ -5,7 +5,8 @@ raf_add_qt_test(point_plot_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/point_plot_tes
 target_compile_definitions(point_plot_test PRIVATE
   RAF_UI_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
 
-add_executable(raf_window_pictures ${CMAKE_CURRENT_LIST_DIR}/window_pictures.cc)
+add_executable(raf_window_pictures ${CMAKE_CURRENT_LIST_DIR}/window_pictures.cc
+               ${CMAKE_CURRENT_LIST_DIR}/test_settings.cc)
 target_link_libraries(raf_window_pictures PRIVATE raf_ui raf_cli raf_test_support_lib Qt6::Test)
 target_include_directories(raf_window_pictures PRIVATE ${PROJECT_SOURCE_DIR})
 # The pictures are the Linux windows' (the Windows build has its own

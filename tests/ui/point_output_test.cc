@@ -77,7 +77,7 @@ class PointOutputTest : public QObject {
 };
 
 void PointOutputTest::init() {
-  rafui::ForgetCoordinateFile();
+  rafui::ForgetDialogFolders();
   dir_ = std::make_unique<QTemporaryDir>();
   card_ = std::make_unique<CardFixture>();
   prompts_ = std::make_unique<ScriptedPrompts>();

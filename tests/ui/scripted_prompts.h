@@ -19,7 +19,8 @@ class ScriptedPrompts : public Prompts {
   };
 
   // Answers, taken in order; a question with no answer queued gets No, a file
-  // dialog with none queued is cancelled.
+  // dialog with none queued is cancelled. A file the dialog's refuse turns
+  // down shows its message, and the dialog takes the next answer.
   std::deque<bool> answers;
   struct FileAnswer {
     QString path;       // empty: cancel
@@ -74,6 +75,14 @@ class ScriptedPrompts : public Prompts {
   QString File(const QString& kind, const FileDialogSpec& spec, int& filter_index) {
     shown.push_back({kind, spec.title, spec.filter});
     dialogs.push_back(spec);
+    // A path the dialog refuses is explained and the dialog stays open: the
+    // user's next answer is taken, as in the real dialog.
+    while (!files.empty() && !files.front().path.isEmpty() && spec.refuse) {
+      const QString why = spec.refuse(files.front().path);
+      if (why.isEmpty()) break;
+      shown.push_back({"message", QString::fromUtf8("警告"), why});
+      files.pop_front();
+    }
     if (files.empty()) return {};
     FileAnswer a = files.front();
     files.pop_front();

@@ -3,18 +3,26 @@
 // in a temporary folder, opens the job viewer and the point output window
 // on its first job and the coordinate edit window on that job's points
 // saved as a BDT file (one N typed out of range, to show a refused row in
-// red), and the point output window on a dense job (3072 points on a 5 m
-// grid, fitted and zoomed in), and grabs each window to OUTDIR/NAME.png.
+// red), the point output window on a dense job (3072 points on a 5 m
+// grid, fitted and zoomed in), and the save dialog of the point output over
+// a folder of exchange files, and grabs each window to OUTDIR/NAME.png.
 // Run it on the offscreen
 // platform with the CJK font installed (tools/setup.sh):
 //
 //   QT_QPA_PLATFORM=offscreen build/bin/raf_window_pictures docs/pictures
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <QWheelEvent>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/demo_area.h"
 #include "interchange/coordinate_file.h"
@@ -22,7 +30,11 @@
 #include "store/fixed_value.h"
 #include "platform/atomic_file.h"
 #include "tests/support/temp_image.h"
+#include "tests/ui/office_screen.h"
 #include "tests/ui/scripted_prompts.h"
+#include "ui/app/qt_translation.h"
+#include "ui/dialogs/dialog_folders.h"
+#include "ui/dialogs/qt_prompts.h"
 #include "ui/windows/coordinate_edit.h"
 #include "ui/windows/job_viewer.h"
 #include "ui/grid/point_grid.h"
@@ -41,9 +53,49 @@ bool Grab(QWidget& window, const QString& path) {
   return saved;
 }
 
+// The save dialog of the point output as the user meets it: a folder of the
+// job's exchange files, the DXF entry picked and a name typed.
+bool GrabSaveDialog(raf::RecordArea& area, raf::FileNo job, const QString& path) {
+  QTemporaryDir folder;
+  for (const char* name : {"ROAD01.BDT", "ROAD01.pts", "ROAD01.CSV", "ROAD01.DXF", "TOPO-CP.DXF",
+                           "控制网.DXF"}) {
+    QFile file(folder.filePath(QString::fromUtf8(name)));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(QByteArray(1000 + 3000 * static_cast<int>(std::strlen(name)), ' '));
+  }
+  QDir(folder.path()).mkdir(QString::fromUtf8("备份"));
+  rafui::RememberCoordinateFile(folder.filePath(QStringLiteral("ROAD01.BDT")));
+  rafui::QtPrompts prompts;
+  rafui::TForm6 output(area, prompts, job);
+  output.show();
+  if (!QTest::qWaitForWindowExposed(&output)) return false;
+  bool saved = false;
+  QTimer::singleShot(0, &output, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    types->setCurrentIndex(6);
+    emit types->activated(6);
+    emit types->textActivated(types->currentText());
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("ROAD02"));
+    auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!QTest::qWaitFor([tree] { return tree->model()->rowCount(tree->rootIndex()) == 4; }, 5000)) {
+      std::fprintf(stderr, "raf_window_pictures: the folder of the save dialog was not listed\n");
+    }
+    QTest::qWait(100);
+    saved = dialog->grab().save(path, "PNG");
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    dialog->reject();
+  });
+  output.ImButton2Click();
+  return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  QTemporaryDir screen;
+  rafui::testing::UseOfficeScreen(screen);
   QApplication app(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: raf_window_pictures OUTDIR\n");
@@ -52,6 +104,8 @@ int main(int argc, char** argv) {
   const QString out = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(out);
   QApplication::setFont(rafui::UiFont());
+  // Qt's own buttons and labels in Chinese, as rafdesk shows them.
+  rafui::InstallQtChinese(app);
 
   raf::testing::TempImage image(raf::testing::TempImage::FormattedBytes());
   raf::RecordArea area;
@@ -112,5 +166,6 @@ int main(int argc, char** argv) {
     }
     ok &= Grab(output, out + "/plot-dense-zoomed.png");
   }
+  ok &= GrabSaveDialog(area, job, out + "/save-dialog.png");
   return ok ? 0 : 1;
 }

@@ -12,6 +12,9 @@ endforeach()
 foreach(test point_output_test coordinate_edit_test exchange_dialogs_test)
   target_link_libraries(${test} PRIVATE raf_cli)
 endforeach()
+# The real file dialogs of QtPrompts over the windows.
+raf_add_qt_test(file_dialogs_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/file_dialogs_test.cc
+                DEPENDS raf_test_support_lib raf_interchange raf_platform)
 # The real format-choice and encoding dialogs of QtPrompts.
 raf_add_qt_test(format_choice_dialogs_test
                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/format_choice_dialogs_test.cc)

@@ -2,14 +2,30 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace rafui {
 namespace {
 
-QString& LastCoordinateFolder() {
-  static QString folder;
-  return folder;
+constexpr const char* kCardKey = "dialogs/card_folder";
+constexpr const char* kCoordinateKey = "dialogs/coordinate_folder";
+
+// In QSettings' default format, which is the native one unless a test has
+// pointed it at a folder of its own.
+QSettings Settings() {
+  return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("rafdesk"),
+                   QStringLiteral("rafdesk"));
+}
+
+QString Remembered(const char* key) {
+  const QString folder = Settings().value(QLatin1String(key)).toString();
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void Remember(const char* key, const QString& path) {
+  if (path.isEmpty()) return;  // a cancelled dialog
+  Settings().setValue(QLatin1String(key), FolderOf(path));
 }
 
 }  // namespace
@@ -30,18 +46,23 @@ QString DocumentsFolder() {
 QString CardDialogFolder(const QString& last_chosen, const QString& card_folder) {
   if (!last_chosen.isEmpty()) return FolderOf(last_chosen);
   if (!card_folder.isEmpty()) return card_folder;
-  return DocumentsFolder();
+  const QString remembered = Remembered(kCardKey);
+  return remembered.isEmpty() ? DocumentsFolder() : remembered;
 }
+
+void RememberCardFile(const QString& path) { Remember(kCardKey, path); }
 
 QString CoordinateDialogFolder() {
-  const QString& last = LastCoordinateFolder();
-  return last.isEmpty() ? DocumentsFolder() : last;
+  const QString remembered = Remembered(kCoordinateKey);
+  return remembered.isEmpty() ? DocumentsFolder() : remembered;
 }
 
-void RememberCoordinateFile(const QString& path) {
-  if (!path.isEmpty()) LastCoordinateFolder() = FolderOf(path);
-}
+void RememberCoordinateFile(const QString& path) { Remember(kCoordinateKey, path); }
 
-void ForgetCoordinateFile() { LastCoordinateFolder().clear(); }
+void ForgetDialogFolders() {
+  QSettings settings = Settings();
+  settings.remove(QLatin1String(kCardKey));
+  settings.remove(QLatin1String(kCoordinateKey));
+}
 
 }  // namespace rafui

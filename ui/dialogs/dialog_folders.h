@@ -1,9 +1,12 @@
-// Where the open and save dialogs start. A dialog starts in the folder of
-// the last file the user chose in a dialog of its kind during this run.
-// Failing that, the record-area dialog starts in the card's folder and the
-// coordinate-file dialogs in the user's documents folder. Never in the
-// program's own folder: users cannot write to /usr/bin or Program Files,
-// so a save started there would fail by default.
+// Where the open and save dialogs start. Each kind of dialog remembers the
+// folder of the last file the user chose in it, across runs: the record-area
+// dialog its own, the coordinate-file dialogs (import and export) one
+// between them. The folders are kept in rafdesk's settings (QSettings,
+// organisation and application "rafdesk", in QSettings' default format:
+// the registry on Windows, ~/.config/rafdesk/rafdesk.conf elsewhere). A
+// remembered folder that no longer exists (a card since pulled) is passed
+// over. Never in the program's own folder: users cannot write to /usr/bin or
+// Program Files, so a save started there would fail by default.
 #pragma once
 
 #include <QString>
@@ -17,16 +20,20 @@ QString FolderOf(const QString& path);
 // The user's documents folder; their home folder when it has none.
 QString DocumentsFolder();
 
-// The record-area dialog: the folder of the last record-area file chosen
-// (or given on the command line), else the card's folder, else the
-// documents folder.
+// The record-area dialog: the folder of last_chosen (the file chosen last
+// in this run, given on the command line or named by the card's
+// configuration), else the card's folder, else the folder remembered from
+// the last record-area file chosen, else the documents folder.
 QString CardDialogFolder(const QString& last_chosen, const QString& card_folder);
+// Remembers the folder of a record-area file the user chose.
+void RememberCardFile(const QString& path);
 
-// The coordinate-file dialogs (import, export) share one memory: the folder
-// of the last coordinate file chosen in either, else the documents folder.
+// The coordinate-file dialogs: the folder of the last coordinate file chosen
+// in either, else the documents folder.
 QString CoordinateDialogFolder();
 void RememberCoordinateFile(const QString& path);
-// Forgets the last choice (a test starting afresh).
-void ForgetCoordinateFile();
+
+// Forgets both remembered folders (a test starting afresh).
+void ForgetDialogFolders();
 
 }  // namespace rafui

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -17,11 +18,18 @@ enum class PromptIcon { kQuestion, kWarning, kInformation };
 
 struct FileDialogSpec {
   QString title;          // empty: the platform's default title
-  QString filter;         // "entry|pattern|entry|pattern..."
+  QString filter;         // "entry|pattern|entry|pattern..." (file_filter.h)
+  // The extension a name typed without one gets. A save dialog gives the
+  // extension of the entry chosen instead (FilterSuffix), this one only for
+  // an entry without a plain extension.
   QString default_suffix;
   QString directory;      // starting folder
   QString file_name;      // preset name (may be a full path)
   bool confirm_overwrite = false;
+  // Why a chosen path cannot be taken (empty: it can). Asked before the
+  // question about replacing an existing file; a refused path is explained
+  // to the user and never handed back.
+  std::function<QString(const QString& path)> refuse;
   // The text encodings the dialog offers beside the file name (empty: none).
   // encoding_index is in and out, an index into encodings, changed only when
   // a file was chosen.

@@ -1,9 +1,6 @@
 #include "ui/dialogs/qt_prompts.h"
 
-#include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -11,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/notice.h"
 
 namespace rafui {
@@ -28,67 +26,14 @@ QMessageBox::Icon BoxIcon(PromptIcon icon) {
   return QMessageBox::Information;
 }
 
-QString RunFileDialog(QWidget* parent, const FileDialogSpec& spec, int& filter_index,
-                      QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(parent, spec.title, spec.directory);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::ReadOnly, false);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, !spec.confirm_overwrite);
-  dialog.setSizeGripEnabled(true);
-  const QStringList filters = QtNameFilters(spec.filter);
-  if (!filters.isEmpty()) {
-    dialog.setNameFilters(filters);
-    if (filter_index >= 1 && filter_index <= filters.size()) {
-      dialog.selectNameFilter(filters[filter_index - 1]);
-    }
-  }
-  QString suffix = spec.default_suffix;
-  while (suffix.startsWith(QLatin1Char('*')) || suffix.startsWith(QLatin1Char('.'))) {
-    suffix.remove(0, 1);
-  }
-  dialog.setDefaultSuffix(suffix);
-  if (!spec.file_name.isEmpty()) dialog.selectFile(spec.file_name);
-  QComboBox* encoding = nullptr;
-  if (!spec.encodings.isEmpty() && spec.encoding_index != nullptr) {
-    // Qt's own dialog, whose grid takes one more row: the encoding.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
-      encoding = new QComboBox(&dialog);
-      encoding->setObjectName(QStringLiteral("encoding"));
-      encoding->addItems(spec.encodings);
-      encoding->setCurrentIndex(*spec.encoding_index);
-      const int row = grid->rowCount();
-      grid->addWidget(new QLabel(QString::fromUtf8("编码:"), &dialog), row, 0);
-      grid->addWidget(encoding, row, 1);
-    }
-  }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  if (encoding != nullptr) *spec.encoding_index = encoding->currentIndex();
-  const int chosen = filters.indexOf(dialog.selectedNameFilter());
-  if (chosen >= 0) filter_index = chosen + 1;
-  return dialog.selectedFiles().first();
+// A path the file dialog refuses is explained in a warning over it.
+FileDialog::Warn Refused(Prompts& prompts) {
+  return [&prompts](QWidget* dialog, const QString& text) {
+    prompts.Message(dialog, QString::fromUtf8("警告"), text, PromptIcon::kWarning);
+  };
 }
 
 }  // namespace
-
-QStringList QtNameFilters(const QString& filter) {
-  const QStringList parts = filter.split(QLatin1Char('|'));
-  QStringList filters;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QStringList patterns;
-    for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-      patterns << pattern.trimmed();
-      if (pattern.trimmed() != pattern.trimmed().toLower()) patterns << pattern.trimmed().toLower();
-    }
-    const QString text = parts[i];
-    const QString given = QStringLiteral("(") + parts[i + 1] + QStringLiteral(")");
-    QString entry = text.endsWith(given) ? text.left(text.size() - given.size()) : text;
-    filters << entry + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                   QStringLiteral(")");
-  }
-  return filters;
-}
 
 bool QtPrompts::Ask(QWidget* parent, const QString& caption, const QString& text,
                     PromptIcon icon) {
@@ -106,11 +51,11 @@ void QtPrompts::Message(QWidget* parent, const QString& caption, const QString& 
 void QtPrompts::Notice(QWidget* parent, const QString& text) { ShowNotice(parent, text); }
 
 QString QtPrompts::OpenFile(QWidget* parent, const FileDialogSpec& spec, int& filter_index) {
-  return RunFileDialog(parent, spec, filter_index, QFileDialog::AcceptOpen);
+  return RunFileDialog(parent, spec, filter_index, QFileDialog::AcceptOpen, Refused(*this));
 }
 
 QString QtPrompts::SaveFile(QWidget* parent, const FileDialogSpec& spec, int& filter_index) {
-  return RunFileDialog(parent, spec, filter_index, QFileDialog::AcceptSave);
+  return RunFileDialog(parent, spec, filter_index, QFileDialog::AcceptSave, Refused(*this));
 }
 
 int QtPrompts::ChooseFormat(QWidget* parent, const QString& text,

@@ -57,6 +57,7 @@ void TForm1::SelRAFButtonClick() {
   const QString path = prompts_.OpenFile(this, spec, filter_index);
   if (path.isEmpty()) return;  // cancelled: nothing changes
   OpenDialogFileName = path;
+  RememberCardFile(path);
   SelectArea(path);
 }
 

@@ -86,7 +86,7 @@ void TForm1::RenameJOBButtonClick() {
 
 int TForm1::InputPoints(raf::FileNo file, const char* caption, bool& noticed) {
   int stored = 0;
-  std::string name;
+  std::string name = OfferedPointName(area_, file);
   raf::FixedValue n, e, z;
   const std::string target = file == raf::kKnownPointFile ? std::string(raf::kKnownTarget)
                                                           : raf::ShowCp936(area_.JobName(file));

@@ -14,6 +14,7 @@
 #include "records/job_record.h"
 #include "ui/actions/card_action.h"
 #include "ui/dialogs/dialog_folders.h"
+#include "ui/dialogs/file_filter.h"
 #include "ui/dialogs/prompts.h"
 #include "ui/grid/point_grid.h"
 #include "ui/grid/point_grid_common.h"
@@ -102,17 +103,26 @@ void TForm6::Save(bool ask) {
     spec.encodings = SaveEncodings();
     int encoding = save_encoding_;
     spec.encoding_index = &encoding;
-    spec.default_suffix = QStringLiteral("BDT");
+    // The extension follows the entry chosen in the dialog; this is the one
+    // it opens on.
+    spec.default_suffix = FilterSuffix(spec.filter, save_index_);
     spec.directory = CoordinateDialogFolder();
     spec.file_name = save_path_;
     spec.confirm_overwrite = true;
+    // The card's own file, under whatever name reaches it, is refused before
+    // the dialog asks about replacing it: the save would replace the card.
+    spec.refuse = [this](const QString& path) {
+      return IsBoundCardFile(area_, path.toStdString())
+                 ? QString::fromUtf8("不能保存到记录区文件本身，请另选文件名！")
+                 : QString();
+    };
     int index = save_index_;
     const QString path = prompts_.SaveFile(this, spec, index);
     if (path.isEmpty()) return;
-    if (IsBoundCardFile(area_, path.toStdString())) {
-      prompts_.Message(this, QString::fromUtf8("警告"),
-                       QString::fromUtf8("不能保存到记录区文件本身，请另选文件名！"),
-                       PromptIcon::kWarning);
+    if (const QString refused = spec.refuse(path); !refused.isEmpty()) {
+      // Every Prompts refuses it in the dialog already; the card is worth
+      // the second look.
+      prompts_.Message(this, QString::fromUtf8("警告"), refused, PromptIcon::kWarning);
       return;
     }
     RememberCoordinateFile(path);
