@@ -26,6 +26,12 @@
 //                               layer and mounted, without a session (the
 //                               path before sharing) and through one (the
 //                               lock, the image's hash, the journal listed)
+//   BM_OpenForReading           what a reading raf command does before it
+//                               reads: the card opened through the read-ahead
+//                               window and mounted, without a session, and
+//                               through one (the shared lock, the card's
+//                               journal listed for an interrupted action),
+//                               with no entry and with 50 entries of the card
 //   BM_HashImage                XXH3-128 of the whole image, taken before
 //                               and after each action
 #include <benchmark/benchmark.h>
@@ -38,6 +44,7 @@
 #include "interchange/coordinate_file.h"
 #include "platform/action_journal.h"
 #include "platform/device_area_file.h"
+#include "platform/read_ahead_area_file.h"
 #include "platform/session_ports.h"
 #include "session/card_session.h"
 #include "store/write_back_area_file.h"
@@ -84,6 +91,16 @@ uint64_t FolderBytes(const std::string& folder) {
 
 bool DeleteFirstSurveyRecord(raf::RecordArea& a) { return a.DeleteRecord(kSurveyJob, 0) == raf::kDone; }
 const raf::ActionName kDeleteName{raf::action_kind::kRecDel, {"SURVEY", "1", ""}};
+
+// A card whose journal holds n entries (record deletes), the card as they
+// left it.
+void Journal(const std::string& card, const std::string& folder, int n, benchmark::State& state) {
+  KeptCard kept(card, true, folder);
+  for (int i = 0; i < n; ++i) {
+    if (!kept.Act(kDeleteName, DeleteFirstSurveyRecord)) state.SkipWithError("journal");
+  }
+}
+
 
 void BM_DeleteRecord(benchmark::State& state) {
   const bool journal = state.range(0) == 1;
@@ -174,11 +191,9 @@ BENCHMARK(BM_CardLock)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 void BM_BeginUnchanged(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
   CardOnDisk card(CardKind::kFull);
+  Journal(card.path(), card.File("journal"), entries, state);
   KeptCard kept(card.path(), true, card.File("journal"));
   if (!kept.ok) state.SkipWithError("open");
-  for (int i = 0; i < entries; ++i) {
-    if (!kept.Act(kDeleteName, DeleteFirstSurveyRecord)) state.SkipWithError("journal");
-  }
   for (auto _ : state) {
     if (!kept.session.BeginAction().ok()) state.SkipWithError("begin");
     kept.session.AbandonAction();
@@ -206,6 +221,30 @@ void BM_OpenForChange(benchmark::State& state) {
   state.SetLabel(through_session ? "card session" : "write-back layer alone");
 }
 BENCHMARK(BM_OpenForChange)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenForReading(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(1));
+  const bool through_session = state.range(0) == 1;
+  CardOnDisk card(CardKind::kFull);
+  const std::string folder = card.File("journal");
+  Journal(card.path(), folder, entries, state);
+  raf::CardSession session(raf::PlatformSessionPorts(), {true, folder});
+  for (auto _ : state) {
+    bool ok;
+    if (through_session) {
+      ok = session.Open(card.path(), raf::CardUse::kRead, raf::CardNeeds::kSignature).ok();
+      session.Close();
+    } else {
+      raf::RecordArea area;
+      area.OpenArea(raf::ReadAheadAreaFile(raf::OpenCardFile(card.path(), false).file));
+      ok = area.IsFormatted() == 1 && area.Mount() == raf::kDone;
+    }
+    if (!ok) state.SkipWithError("open");
+  }
+  state.SetLabel(std::string(through_session ? "card session, " : "read-ahead file alone, ") +
+                 std::to_string(entries) + " journal entries");
+}
+BENCHMARK(BM_OpenForReading)->Args({0, 0})->Args({1, 0})->Args({1, 50})->Unit(benchmark::kMicrosecond);
 
 void BM_HashImage(benchmark::State& state) {
   const std::vector<uint8_t>& image = CardBytes(CardKind::kFull);
