@@ -255,7 +255,10 @@ void TForm1::LookForOutsideChange() {
   // checked when it acts, and the lists are refreshed once it closes.
   if (!session_.IsOpen() || QApplication::activeModalWidget() != nullptr) return;
   bool changed = false;
-  const raf::SessionStatus s = session_.LookForChange(false, &changed);
+  // Thorough: a watcher's event or a return to the window is rare, and a
+  // file's write time moves too coarsely to tell a write made just after
+  // rafdesk's own.
+  const raf::SessionStatus s = session_.LookForChange(true, &changed);
   // Some writers replace the file: the watcher then follows the new one.
   if (watcher_->files().isEmpty()) watcher_->addPath(QString::fromStdString(session_.path()));
   if (s.ok() && changed) ShowCardAgain();
