@@ -125,8 +125,20 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
     const std::u8string u8(path.begin(), path.end());
     const std::filesystem::path file(u8);
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::is_directory(status)) {
       return ImportError("cannot read " + path + ": it is a folder", true);
+    }
+    // A device or a FIFO is never opened: it may not end, or opening it may wait.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      return ImportError("cannot read " + path + ": it is no regular file (a device or a FIFO)");
+    }
+    const std::string too_large = path + " is larger than " +
+                                  std::to_string(kMaxImportFileBytes >> 20) +
+                                  " MiB, more than the points of a job can take";
+    if (std::filesystem::exists(status)) {
+      const std::uintmax_t size = std::filesystem::file_size(file, ec);
+      if (!ec && size > kMaxImportFileBytes) return ImportError(too_large);
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) return ImportError("cannot open " + path, true);
@@ -134,6 +146,11 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
       bytes.append(buffer, static_cast<size_t>(in.gcount()));
+      // A file that grows while it is read is still read no further.
+      if (bytes.size() > kMaxImportFileBytes) {
+        bytes.clear();
+        return ImportError(too_large);
+      }
     }
     if (in.bad()) return ImportError("cannot read " + path, true);
     return ReadResult();

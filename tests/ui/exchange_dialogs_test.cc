@@ -188,7 +188,12 @@ void ExchangeDialogsTest::RefusedBeforeAnyWindow() {
   });
   QCOMPARE(ImportCoordinates(nullptr, card_->area, *prompts_, job_, index), 0);
   QCoreApplication::processEvents();
-  QCOMPARE(prompts_->Texts("message"), QStringList{message});
+  const QStringList texts = prompts_->Texts("message");
+  QVERIFY(!texts.isEmpty());
+  QCOMPARE(texts.front(), message);
+  // Where no format fits, a second message names the nearest and their lines.
+  if (texts.size() > 1) QVERIFY2(texts[1].contains(QStringLiteral("line 1")), qPrintable(texts[1]));
+  QCOMPARE(texts.size(), message.startsWith(QString::fromUtf8("无法识别")) ? 2 : 1);
   QCOMPARE(card_->area.RecordCount(job_), 0);
 }
 
