@@ -357,21 +357,24 @@ CoordinateValue StoredCoordinate(std::string_view text, const char* axis) {
     return value;
   }
   const size_t point = t.find('.');
-  if ((point == std::string::npos ? t.size() : point) > 7) {
-    value.problem = Refusal(a + " %s has more than 7 characters before its point",
-                            a + " %s 整数部分超过7位", t);
-    return value;
-  }
+  std::string stored = t;
   if (point != std::string::npos && t.size() - point - 1 > 3) {
-    t.resize(point + 4);
+    stored.resize(point + 4);
     value.shortened = true;
   }
-  const double v = DecimalPrefix(t);
+  const double v = DecimalPrefix(stored);
   if (v < -999999.999 || v > 9999999.999) {
     value.problem = Refusal(a + " %s is out of -999999.999..9999999.999",
                             a + " %s 超出最大范围(-999999.999m~9999999.999m)", t);
     return value;
   }
+  // ParseFixed takes the whole part from seven characters at most.
+  if ((point == std::string::npos ? t.size() : point) > 7) {
+    value.problem = Refusal(a + " %s has more than 7 characters before its point",
+                            a + " %s 整数部分超过7位", t);
+    return value;
+  }
+  t = std::move(stored);
   value.text = std::move(t);
   return value;
 }
