@@ -324,6 +324,11 @@ void Clause(std::string& text, const std::string& clause) {
   text += clause;
 }
 
+// "1 coordinate", "2 coordinates".
+std::string Count(int n, const std::string& noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 std::string Lines(const std::vector<int>& lines) {
   return (lines.size() == 1 ? "line " : "lines ") + LineRanges(lines);
 }
@@ -334,18 +339,17 @@ std::string ReportText(const ImportReport& r) {
   std::string text;
   if (!r.passed_over.empty()) Clause(text, "passed over " + Lines(r.passed_over));
   if (r.shortened_values > 0) {
-    Clause(text, std::to_string(r.shortened_values) +
-                     " coordinates stored to the millimetre (decimals past the third dropped)");
+    Clause(text, Count(r.shortened_values, "coordinate") +
+                     " stored to the millimetre (decimals past the third dropped)");
   }
   if (r.shortened_codes > 0) {
-    Clause(text, std::to_string(r.shortened_codes) + " feature codes shortened to 8 characters");
+    Clause(text, Count(r.shortened_codes, "feature code") + " shortened to 8 characters");
   }
   if (r.shortened_names > 0) {
-    Clause(text, std::to_string(r.shortened_names) +
-                     " names cut to 8 characters by the format's reader");
+    Clause(text, Count(r.shortened_names, "name") + " cut to 8 characters by the format's reader");
   }
   if (r.left_out > 0) {
-    Clause(text, std::to_string(r.left_out) + " point lines from line " +
+    Clause(text, Count(r.left_out, "point line") + " from line " +
                      std::to_string(r.first_left_out) + " on left out: at most " +
                      std::to_string(kMaxRows) + " rows are read");
   }
