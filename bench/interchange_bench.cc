@@ -19,6 +19,7 @@
 #include "bench/bench_card.h"
 #include "interchange/coordinate_file.h"
 #include "interchange/exchange_text_writer.h"
+#include "interchange/import_file.h"
 #include "store/write_back_area_file.h"
 #include "platform/area_action.h"
 #include "platform/atomic_file.h"
@@ -154,5 +155,44 @@ BENCHMARK(BM_ImportWriteBack)->DenseRange(1, raf::kReadableFormatCount)->Unit(be
 
 }  // namespace
 }  // namespace rafbench
+
+// Reading a file's text with its format recognised (`auto`), beside reading
+// it in the format given: what recognition costs beyond the reading. Range 1..6
+// the readable formats as export writes them, 7 the delimited list with a
+// head line (rafbench::DelimitedText), which has no format to give.
+std::string AutoText(int which) {
+  return which <= raf::kReadableFormatCount
+             ? CoordinateText(static_cast<raf::ExchangeFormat>(which))
+             : DelimitedText();
+}
+
+void BM_ReadAuto(benchmark::State& state) {
+  const std::string text = AutoText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const raf::ImportReading read = raf::ReadImportText(text, {});
+    if (read.status != raf::ImportStatus::kRead || read.read.rows.size() != kFullFile) {
+      state.SkipWithError("auto read of 3072 points");
+    }
+    benchmark::DoNotOptimize(read);
+  }
+  state.SetLabel(state.range(0) <= raf::kReadableFormatCount
+                     ? raf::FormatName(static_cast<raf::ExchangeFormat>(state.range(0)))
+                     : "tab list with a head line");
+}
+BENCHMARK(BM_ReadAuto)->DenseRange(1, raf::kReadableFormatCount + 1)->Unit(benchmark::kMillisecond);
+
+void BM_ReadGiven(benchmark::State& state) {
+  const raf::ExchangeFormat format = FormatOf(state);
+  const std::string text = CoordinateText(format);
+  raf::ImportRequest request;
+  request.format = format;
+  for (auto _ : state) {
+    const raf::ImportReading read = raf::ReadImportText(text, request);
+    if (read.status != raf::ImportStatus::kRead) state.SkipWithError("read of 3072 points");
+    benchmark::DoNotOptimize(read);
+  }
+  state.SetLabel(raf::FormatName(format));
+}
+BENCHMARK(BM_ReadGiven)->DenseRange(1, raf::kReadableFormatCount)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
