@@ -19,6 +19,7 @@
 #include "bench/bench_card.h"
 #include "interchange/coordinate_file.h"
 #include "interchange/exchange_text_writer.h"
+#include "interchange/format_recognition.h"
 #include "interchange/import_file.h"
 #include "store/write_back_area_file.h"
 #include "platform/area_action.h"
@@ -153,9 +154,6 @@ void BM_ImportWriteBack(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportWriteBack)->DenseRange(1, raf::kReadableFormatCount)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-}  // namespace rafbench
-
 // Reading a file's text with its format recognised (`auto`), beside reading
 // it in the format given: what recognition costs beyond the reading. Range 1..6
 // the readable formats as export writes them, 7 the delimited list with a
@@ -170,9 +168,11 @@ void BM_ReadAuto(benchmark::State& state) {
   const std::string text = AutoText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     const raf::ImportReading read = raf::ReadImportText(text, {});
-    if (read.status != raf::ImportStatus::kRead || read.read.rows.size() != kFullFile) {
-      state.SkipWithError("auto read of 3072 points");
-    }
+    // An exported PTS file, whose codes are empty, is also an unquoted CSV:
+    // a tie, each candidate read.
+    const size_t rows = read.status == raf::ImportStatus::kTie ? read.candidates[0].rows.size()
+                                                               : read.read.rows.size();
+    if (rows != kFullFile) state.SkipWithError("auto read of 3072 points");
     benchmark::DoNotOptimize(read);
   }
   state.SetLabel(state.range(0) <= raf::kReadableFormatCount
@@ -180,6 +180,13 @@ void BM_ReadAuto(benchmark::State& state) {
                      : "tab list with a head line");
 }
 BENCHMARK(BM_ReadAuto)->DenseRange(1, raf::kReadableFormatCount + 1)->Unit(benchmark::kMillisecond);
+
+// The six formats' recognition alone (interchange/format_recognition.h).
+void BM_RecogniseFormat(benchmark::State& state) {
+  const std::string text = AutoText(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(raf::RecogniseFormat(text));
+}
+BENCHMARK(BM_RecogniseFormat)->DenseRange(1, raf::kReadableFormatCount + 1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadGiven(benchmark::State& state) {
   const raf::ExchangeFormat format = FormatOf(state);
@@ -194,5 +201,8 @@ void BM_ReadGiven(benchmark::State& state) {
   state.SetLabel(raf::FormatName(format));
 }
 BENCHMARK(BM_ReadGiven)->DenseRange(1, raf::kReadableFormatCount)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rafbench
 
 BENCHMARK_MAIN();

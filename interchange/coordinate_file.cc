@@ -1,5 +1,6 @@
 #include "interchange/coordinate_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,7 @@ ReadResult ImportError(std::string detail, bool io_failure = false) {
 
 std::string LineNumber(size_t index) { return "line " + std::to_string(index + 1); }
 
-ReadResult ReadScs2002Text(std::vector<std::string> lines) {
+ReadResult ReadScs2002Text(const std::vector<std::string>& lines) {
   Scs2002Read read = ReadScs2002File(lines);
   if (read.status == Scs2002Read::kLayoutMismatch) {
     ReadResult result;
@@ -104,15 +105,19 @@ TrimmedRow Trimmed(const PointRow& row) {
 
 ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format) {
   if (!IsReadable(format)) return ImportError("DXF files cannot be read");
-  std::vector<std::string> lines = SplitFileLines(bytes);
-  if (format == ExchangeFormat::kScs2002) return ReadScs2002Text(std::move(lines));
+  return ReadCoordinateLines(SplitFileLines(bytes), format);
+}
+
+ReadResult ReadCoordinateLines(const std::vector<std::string>& lines, ExchangeFormat format) {
+  if (!IsReadable(format)) return ImportError("DXF files cannot be read");
+  if (format == ExchangeFormat::kScs2002) return ReadScs2002Text(lines);
 
   // Lines past the last row are dropped before any is converted, so they
   // cannot fail the read.
-  if (lines.size() > static_cast<size_t>(kMaxRows)) lines.resize(kMaxRows);
+  const size_t rows = std::min(lines.size(), static_cast<size_t>(kMaxRows));
   ReadResult result;
-  result.lines.reserve(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) {
+  result.lines.reserve(rows);
+  for (size_t i = 0; i < rows; ++i) {
     std::optional<PointLine> line = ReadLine(lines[i], format);
     if (!line) return ImportError(LineNumber(i) + ": " + LineFailure(format));
     result.lines.push_back(std::move(*line));

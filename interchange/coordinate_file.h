@@ -50,6 +50,8 @@ inline constexpr const char* kImportErrorMessage = "导入错误！";
 // DXF, which is written only, is a kImportError. The details are English
 // texts naming the line (from 1) or SCS2002 point that failed.
 ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format);
+// The same from the bytes already cut by SplitFileLines.
+ReadResult ReadCoordinateLines(const std::vector<std::string>& lines, ExchangeFormat format);
 // path is UTF-8. The file is read whole with the standard library; a file
 // that cannot be opened or read (a folder, say) is kImportError with
 // io_failure set and a detail naming the path.

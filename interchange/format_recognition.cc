@@ -125,14 +125,14 @@ bool Scs2002Shape(const std::vector<std::string>& lines) {
 // shape; nullopt when one does not. head_line is set to the index of CSV's
 // head line, when it has one.
 std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<std::string>& lines,
-                                      std::optional<size_t>& head_line) {
+                                      size_t limit, std::optional<size_t>& head_line) {
   if (format == ExchangeFormat::kScs2002) {
     if (!Scs2002Shape(lines)) return std::nullopt;
     return std::string("the SCS2002 layout holds");
   }
   bool head = false;
   bool any = false;
-  for (size_t i = 0; i < lines.size(); ++i) {
+  for (size_t i = 0; i < std::min(lines.size(), limit); ++i) {
     const std::string& line = lines[i];
     if (IsBlankLine(line)) continue;
     bool fits = false;
@@ -270,11 +270,10 @@ std::string LineMiss(ExchangeFormat format, const std::string& line) {
   }
 }
 
-FormatMiss MissOf(ExchangeFormat format, const std::vector<std::string>& lines,
-                  std::string_view bytes) {
+FormatMiss MissOf(ExchangeFormat format, const std::vector<std::string>& lines) {
   FormatMiss miss{format, 0, "", 0};
   if (format == ExchangeFormat::kScs2002) {
-    const ReadResult read = ReadCoordinateText(bytes, format);
+    const ReadResult read = ReadCoordinateLines(lines, format);
     if (read.status != ReadStatus::kRead || !Scs2002Shape(lines)) {
       miss.line = 1;
       miss.why = "not the SCS2002 layout (a count line, five lines a point, a closing E)";
@@ -308,21 +307,21 @@ FormatMiss MissOf(ExchangeFormat format, const std::vector<std::string>& lines,
 }  // namespace
 
 Recognition RecogniseFormat(std::string_view bytes) {
+  return RecogniseFormatLines(SplitFileLines(bytes));
+}
+
+Recognition RecogniseFormatLines(const std::vector<std::string>& lines) {
   constexpr std::array<ExchangeFormat, kReadableFormatCount> kBestFirst = {
       ExchangeFormat::kScs2002, ExchangeFormat::kSv300, ExchangeFormat::kBdt,
       ExchangeFormat::kCass,    ExchangeFormat::kPts,   ExchangeFormat::kCsv};
-  std::vector<std::string> lines = SplitFileLines(bytes);
-  std::vector<std::string> first_rows = lines;
-  if (first_rows.size() > static_cast<size_t>(kMaxRows)) first_rows.resize(kMaxRows);
-
   Recognition recognition;
   for (ExchangeFormat format : kBestFirst) {
     const bool whole_file = format == ExchangeFormat::kScs2002;
     std::optional<size_t> head_line;
-    std::optional<std::string> reason =
-        ShapeHolds(format, whole_file ? lines : first_rows, head_line);
+    std::optional<std::string> reason = ShapeHolds(
+        format, lines, whole_file ? lines.size() : static_cast<size_t>(kMaxRows), head_line);
     if (!reason) continue;
-    ReadResult read = ReadCoordinateText(bytes, format);
+    ReadResult read = ReadCoordinateLines(lines, format);
     if (read.status != ReadStatus::kRead) continue;
     // One point line per file line, in order, so the head line is at its index.
     if (head_line && *head_line < read.lines.size()) {
@@ -346,7 +345,7 @@ std::vector<FormatMiss> NearestMisses(std::string_view bytes, size_t count) {
   const std::vector<std::string> lines = SplitFileLines(bytes);
   std::vector<FormatMiss> misses;
   for (ExchangeFormat format : kPlainFirst) {
-    FormatMiss miss = MissOf(format, lines, bytes);
+    FormatMiss miss = MissOf(format, lines);
     if (miss.line > 0) misses.push_back(std::move(miss));
   }
   std::stable_sort(misses.begin(), misses.end(),

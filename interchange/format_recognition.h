@@ -60,6 +60,8 @@ struct Recognition {
 };
 
 Recognition RecogniseFormat(std::string_view bytes);
+// The same from the bytes already cut by SplitFileLines.
+Recognition RecogniseFormatLines(const std::vector<std::string>& lines);
 
 // Why a format does not read a file: its first line (from 1) that does not
 // fit and the cause ("5 fields, a CASS line has 5 with the code second",

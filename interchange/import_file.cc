@@ -84,9 +84,8 @@ void CountLeftOut(const std::vector<std::string>& lines, ImportReport& report) {
 }
 
 // An explicit format, as its reader reads it.
-ImportReading ReadFormat(std::string_view text, const std::vector<std::string>& lines,
-                         ExchangeFormat format) {
-  const ReadResult read = ReadCoordinateText(text, format);
+ImportReading ReadFormat(const std::vector<std::string>& lines, ExchangeFormat format) {
+  const ReadResult read = ReadCoordinateLines(lines, format);
   if (read.status == ReadStatus::kLayoutMismatch) {
     return Failure(ImportStatus::kLayoutMismatch, kLayoutMismatchMessage, kLayoutMismatchMessage);
   }
@@ -175,7 +174,7 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string>& l
                                    "the columns given, fields parted by " +
                                        std::string(DelimiterName(*shape.delimiter))));
   }
-  const Recognition recognition = RecogniseFormat(text);
+  const Recognition recognition = RecogniseFormatLines(lines);
   const bool csv_chosen = recognition.chosen == ExchangeFormat::kCsv;
   if (shape.head_columns && !(csv_chosen && CsvOrder(*shape.head_columns))) {
     const DelimitedLayout layout{*shape.delimiter, *shape.head_columns};
@@ -194,9 +193,12 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string>& l
     return Read(std::move(csv));
   }
   if (recognition.chosen) {
-    ImportReading reading = ReadFormat(text, lines, *recognition.chosen);
-    reading.read.reason = recognition.candidates.front().reason;
-    return reading;
+    // Its reader has read it already, within the widths it takes.
+    const FormatCandidate& taken = recognition.candidates.front();
+    ImportCandidate read{FormatName(taken.format), FormatTitle(taken.format), taken.reason,
+                         RowsOf(taken.lines, taken.format != ExchangeFormat::kScs2002), {}};
+    if (taken.format != ExchangeFormat::kScs2002) CountLeftOut(lines, read.report);
+    return Read(std::move(read));
   }
   if (recognition.Tie()) {
     ImportReading tie = Failure(ImportStatus::kTie, "cannot tell its format: " +
@@ -272,7 +274,7 @@ ImportReading ReadImportText(std::string_view bytes, const ImportRequest& reques
       reading.read.name = "csv";
       reading.read.title = "CSV";
     } else {
-      reading = ReadFormat(text, lines, *request.format);
+      reading = ReadFormat(lines, *request.format);
     }
     reading.utf8 = decoded.utf8;
     const int nul = NulLine(text);
