@@ -153,8 +153,6 @@ struct ImportReport {
   int nul_line = 0;              // a NUL byte on this line ended the text, 0 none
   int shortened_codes = 0;       // codes cut to 8 bytes
   int shortened_values = 0;      // coordinates stored to the millimetre
-  int shortened_names = 0;       // names the format's own reader cut (PTS, SV300, CASS5.X, BDT)
-  int zeroed_values = 0;         // coordinates the format's own reader made 0 (out of its range)
   int left_out = 0;              // point lines past the 3072nd row, not read
   int first_left_out = 0;        // the first of them
   std::vector<int> refused_lines;  // the lines of refused rows, in order

@@ -42,36 +42,91 @@ std::vector<ImportRow> RowsOf(const std::vector<PointLine>& lines, bool numbered
   return rows;
 }
 
-// What a field-limited reader cut: names and codes wider than it takes.
-// Its own reading stays as it is; the report says so.
-void CountFieldLimitedCuts(const std::vector<std::string>& lines, ExchangeFormat format,
-                           ImportReport& report) {
+// What a field-limited reader would cut or replace, found from the file's
+// own fields: a name wider than 8 refuses its row (two names cut to the
+// same 8 characters would be two points of one name); a coordinate whose
+// value does not fit the card refuses its row, one with more than three
+// decimals is stored to the millimetre (where the reader would have cut it
+// at 11 characters, or left it unfilled as 0); a code is kept as far as
+// its 8 bytes hold, never half a double-byte character. Fields that are no numbers keep the reader's reading
+// (a head line's words read as 0, as that format has it).
+void ReviewFieldLimitedRows(const std::vector<std::string>& lines, ExchangeFormat format,
+                            std::vector<ImportRow>& rows, ImportReport& report) {
   const FieldLayout& layout = format == ExchangeFormat::kPts     ? kPtsLayout
                               : format == ExchangeFormat::kSv300 ? kSv300Layout
                                                                  : kCassLayout;
-  const size_t rows = std::min(lines.size(), static_cast<size_t>(kMaxRows));
-  for (size_t i = 0; i < rows; ++i) {
+  for (size_t i = 0; i < rows.size() && i < lines.size(); ++i) {
+    ImportRow& row = rows[i];
     std::string_view rest = lines[i];
     if (layout.skip_first) {
       const size_t comma = rest.find(',');
       if (comma == std::string_view::npos) continue;
       rest.remove_prefix(comma + 1);
     }
-    for (size_t k = 0; k < 5 && !rest.empty(); ++k) {
+    int shortened = 0;
+    for (size_t k = 0; k < 5 && row.refusal.ok(); ++k) {
       const size_t comma = rest.find(',');
       const std::string_view field = rest.substr(0, comma);
-      const PointField meaning = layout.fields[k];
-      if (meaning == PointField::kName || meaning == PointField::kCode) {
-        size_t kept = 0;
-        for (char c : comma == std::string_view::npos ? TrimText(field) : std::string(field)) {
-          kept += c != ' ';
+      std::string text;  // as the reader takes it: blanks dropped, or the last field trimmed
+      if (comma == std::string_view::npos) {
+        text = TrimText(field);
+      } else {
+        for (char c : field) {
+          if (c != ' ') text += c;
         }
-        if (kept > layout.widths[k]) {
-          ++(meaning == PointField::kName ? report.shortened_names : report.shortened_codes);
+        text = TrimText(text);
+      }
+      switch (layout.fields[k]) {
+        case PointField::kName:
+          if (text.size() > layout.widths[k]) row.refusal = NameProblem(text);
+          break;
+        case PointField::kCode:
+          if (text.size() > layout.widths[k]) {
+            row.point.code = CodeWithin8(text);
+            ++report.shortened_codes;
+          }
+          break;
+        default: {
+          if (!IsNumberText(text)) break;
+          const PointField meaning = layout.fields[k];
+          const char* axis = meaning == PointField::kNorth  ? "N"
+                             : meaning == PointField::kEast ? "E"
+                                                            : "Z";
+          CoordinateValue value = StoredCoordinate(text, axis);
+          if (!value.problem.ok()) {
+            row.refusal = value.problem;
+            break;
+          }
+          shortened += value.shortened ? 1 : 0;
+          std::string& stored = meaning == PointField::kNorth  ? row.point.n
+                                : meaning == PointField::kEast ? row.point.e
+                                                               : row.point.z;
+          stored = std::move(value.text);
         }
       }
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);
+    }
+    if (row.refused()) {
+      report.refused_lines.push_back(row.line);
+    } else {
+      report.shortened_values += shortened;
+    }
+  }
+}
+
+// SCS2002 names of 9 characters, which its reader takes and the point line
+// would cut, refuse their block; the row is named by its name line.
+void ReviewScs2002Rows(const std::vector<std::string>& lines, std::vector<ImportRow>& rows,
+                       ImportReport& report) {
+  for (size_t b = 0; b < rows.size(); ++b) {
+    const size_t name_line = 1 + 5 * b;
+    if (name_line >= lines.size()) break;
+    rows[b].line = static_cast<int>(name_line) + 1;
+    const std::string name = TrimText(lines[name_line]);
+    if (name.size() > 8) {
+      rows[b].refusal = NameProblem(name);
+      report.refused_lines.push_back(rows[b].line);
     }
   }
 }
@@ -100,7 +155,9 @@ ImportReading ReadFormat(const std::vector<std::string>& lines, ExchangeFormat f
   reading.read.rows = RowsOf(read.lines, format != ExchangeFormat::kScs2002);
   if (format == ExchangeFormat::kPts || format == ExchangeFormat::kSv300 ||
       format == ExchangeFormat::kCass) {
-    CountFieldLimitedCuts(lines, format, reading.read.report);
+    ReviewFieldLimitedRows(lines, format, reading.read.rows, reading.read.report);
+  } else if (format == ExchangeFormat::kScs2002) {
+    ReviewScs2002Rows(lines, reading.read.rows, reading.read.report);
   }
   if (format != ExchangeFormat::kScs2002) CountLeftOut(lines, reading.read.report);
   return reading;
@@ -347,9 +404,6 @@ std::string ReportText(const ImportReport& r) {
   if (r.shortened_codes > 0) {
     Clause(text, Count(r.shortened_codes, "feature code") + " shortened to 8 characters");
   }
-  if (r.shortened_names > 0) {
-    Clause(text, Count(r.shortened_names, "name") + " cut to 8 characters by the format's reader");
-  }
   if (r.left_out > 0) {
     Clause(text, Count(r.left_out, "point line") + " from line " +
                      std::to_string(r.first_left_out) + " on left out: at most " +
@@ -371,9 +425,6 @@ std::string ReportTextZh(const ImportReport& r) {
   }
   if (r.shortened_codes > 0) {
     Clause(text, std::to_string(r.shortened_codes) + "个特征码截为8个字符");
-  }
-  if (r.shortened_names > 0) {
-    Clause(text, std::to_string(r.shortened_names) + "个点名被该格式截为8个字符");
   }
   if (r.left_out > 0) {
     Clause(text, "第" + std::to_string(r.first_left_out) + "行起的" + std::to_string(r.left_out) +

@@ -167,13 +167,40 @@ TEST(ReadImportText, ExplicitFormatsKeepTheirReadingAndSayWhatTheyCut) {
 
   ImportRequest pts;
   pts.format = ExchangeFormat::kPts;
-  read = ReadImportText("ABCDEFGHIJ,1,2,3,\r\nP2,1,2,3,LONGCODE99\r\n", pts);
+  // The PTS reader would cut both names to ABCDEFGH: the rows are refused.
+  read = ReadImportText("ABCDEFGHIJ,1,2,3,\r\nABCDEFGHIK,1,2,3,\r\nP2,1,2,3,LONGCODE99\r\n", pts);
   ASSERT_EQ(read.status, ImportStatus::kRead);
-  EXPECT_EQ(Points(read.read.rows), (std::vector<std::string>{"ABCDEFGH 2 1", "P2 2 1"}));
-  EXPECT_EQ(read.read.report.shortened_names, 1);
+  EXPECT_EQ(Points(read.read.rows), std::vector<std::string>{"P2 2 1"});
+  EXPECT_EQ(read.read.report.refused_lines, (std::vector<int>{1, 2}));
+  EXPECT_EQ(read.read.rows[2].point.code, "LONGCODE");
   EXPECT_EQ(read.read.report.shortened_codes, 1);
   pts.columns = ParseColumnList("name,n,e").list;
   EXPECT_EQ(ReadImportText("P1,1,2\r\n", pts).status, ImportStatus::kImportError);
+
+  // CASS5.X: the reader would cut 1455644.371004 at 11 characters, leave a last
+  // field of 13 unfilled (0) and make 12345678 a 0; the millimetre is stored
+  // and the value out of range refuses its row. A head line stays a row of
+  // words, as the reader has it.
+  ImportRequest cass;
+  cass.format = ExchangeFormat::kCass;
+  read = ReadImportText(
+      "P1,C,512633.48456,1455644.371004,4.2000000000\r\nP2,C,12345678,1,2\r\nName,Code,E,N,Z\r\n",
+      cass);
+  ASSERT_EQ(read.status, ImportStatus::kRead);
+  EXPECT_EQ(Points(read.read.rows),
+            (std::vector<std::string>{"P1 1455644.371 512633.484", "Name N E"}));
+  EXPECT_EQ(read.read.rows[0].point.z, "4.200");
+  EXPECT_EQ(read.read.report.shortened_values, 3);
+  EXPECT_EQ(read.read.report.refused_lines, std::vector<int>{2});
+  EXPECT_EQ(RefusedRowsText(read.read.rows, 1), "line 2: E '12345678' is out of -999999.999..9999999.999");
+
+  // SCS2002 takes a name of 9, which the point line would cut.
+  ImportRequest scs;
+  scs.format = ExchangeFormat::kScs2002;
+  read = ReadImportText("2\r\nP1\r\n\r\n1\r\n2\r\n3\r\nABCDEFGHI\r\n\r\n1\r\n2\r\n3\r\nE", scs);
+  ASSERT_EQ(read.status, ImportStatus::kRead);
+  EXPECT_EQ(Points(read.read.rows), std::vector<std::string>{"P1 1.000 2.000"});
+  EXPECT_EQ(read.read.report.refused_lines, std::vector<int>{7});
 }
 
 TEST(ReadImportText, NulByteAndRowLimitAreReported) {
