@@ -115,6 +115,21 @@ void ReviewFieldLimitedRows(const std::vector<std::string>& lines, ExchangeForma
   }
 }
 
+// CSV names of 9 characters, which its reader takes and the point line
+// would cut, refuse their row (longer ones fail the reader itself).
+void ReviewCsvRows(const std::vector<std::string>& lines, std::vector<ImportRow>& rows,
+                   ImportReport& report) {
+  for (size_t i = 0; i < rows.size() && i < lines.size(); ++i) {
+    const std::vector<std::string> fields = SplitCommaText(lines[i]);
+    if (fields.empty()) continue;
+    const std::string name = TrimText(fields[0]);
+    if (name.size() > 8) {
+      rows[i].refusal = NameProblem(name);
+      report.refused_lines.push_back(rows[i].line);
+    }
+  }
+}
+
 // SCS2002 names of 9 characters, which its reader takes and the point line
 // would cut, refuse their block; the row is named by its name line.
 void ReviewScs2002Rows(const std::vector<std::string>& lines, std::vector<ImportRow>& rows,
@@ -158,6 +173,8 @@ ImportReading ReadFormat(const std::vector<std::string>& lines, ExchangeFormat f
     ReviewFieldLimitedRows(lines, format, reading.read.rows, reading.read.report);
   } else if (format == ExchangeFormat::kScs2002) {
     ReviewScs2002Rows(lines, reading.read.rows, reading.read.report);
+  } else if (format == ExchangeFormat::kCsv) {
+    ReviewCsvRows(lines, reading.read.rows, reading.read.report);
   }
   if (format != ExchangeFormat::kScs2002) CountLeftOut(lines, reading.read.report);
   return reading;

@@ -95,6 +95,21 @@ TEST_F(DelimitedExchangeTest, BadLinesRefuseTheFileOrAreSkippedWithSkipBad) {
   EXPECT_TRUE(std::filesystem::exists(out));
 }
 
+TEST_F(DelimitedExchangeTest, ExplicitPtsNeverCutsTwoNamesIntoOne) {
+  // PTS takes 8 of a name: both would be stored as ABCDEFGH.
+  const std::string in =
+      WriteInput("long.pts", "ABCDEFGHIJ,2,1,3,\r\nABCDEFGHIK,4,3,3,\r\nP3,6,5,3,\r\n");
+  RafRun run = RunUntouched({"import", "J1", "pts", in});
+  EXPECT_EQ(1, run.code);
+  EXPECT_NE(std::string::npos, run.err.find("line 1: name 'ABCDEFGHIJ' is longer than 8 characters; "
+                                            "line 2: name 'ABCDEFGHIK'"))
+      << run.err;
+  run = Run({"import", "J1", "pts", in, "--skip-bad"});
+  EXPECT_EQ(0, run.code) << run.err;
+  EXPECT_EQ("1\n", run.out);
+  EXPECT_EQ("PT:   P3,5.000,6.000,3.000\n", Run({"records", "J1"}).out);
+}
+
 TEST_F(DelimitedExchangeTest, WhatIsPassedOverAndShortenedIsSaid) {
   // A count line, a key/value line, a Chinese head (点名,X,Y,H,编码), five
   // decimals and a long code.

@@ -160,6 +160,10 @@ TEST(ReadImportText, ExplicitFormatsKeepTheirReadingAndSayWhatTheyCut) {
   ImportReading read = ReadImportText("name,N,E,Z\r\nP1,1,2,3\r\n", csv);
   ASSERT_EQ(read.status, ImportStatus::kRead);
   EXPECT_EQ(Points(read.read.rows), (std::vector<std::string>{"name N E", "P1 1 2"}));
+  // A name of 9, which the CSV reader takes and the point line would cut.
+  read = ReadImportText("ABCDEFGHI,1,2\r\nP2,3,4\r\n", csv);
+  EXPECT_EQ(Points(read.read.rows), std::vector<std::string>{"P2 3 4"});
+  EXPECT_EQ(read.read.report.refused_lines, std::vector<int>{1});
   // With columns, CSV is the comma list in that order.
   csv.columns = ParseColumnList("name,e,n,z").list;
   read = ReadImportText("name,N,E,Z\r\nP1,1,2,3\r\n", csv);
