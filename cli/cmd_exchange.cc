@@ -116,6 +116,7 @@ Outcome CmdImport(Invocation& inv) {
 Outcome CmdConvert(Invocation& inv) {
   if (inv.args.size() != 4) return inv.UsageFailure();
   ReadChoice in_choice;
+  in_choice.nothing = "nothing written";
   WriteChoice choice;
   choice.dxf_header = inv.dxf_header;
   if (Outcome o = ParseReadChoice(inv, inv.args[0], in_choice); o.code != kExitDone) return o;

@@ -105,7 +105,7 @@ Outcome ReadExchangeFile(const std::string& path, const ReadChoice& choice, Read
       const size_t refused = read.read.report.refused_lines.size();
       return Refused(path + ": " + Counted(static_cast<long>(refused), "line") +
                      " cannot be stored as " + (refused == 1 ? "it stands" : "they stand") +
-                     ", nothing stored: " + raf::RefusedRowsText(read.read.rows, 3, ShowBytes) +
+                     ", " + choice.nothing + ": " + raf::RefusedRowsText(read.read.rows, 3, ShowBytes) +
                      "; --skip-bad stores the other lines");
     }
     Clause(said, "skipped " + raf::RefusedRowsText(read.read.rows, 0, ShowBytes));

@@ -32,6 +32,7 @@ struct ReadChoice {
   raf::TextEncoding encoding = raf::TextEncoding::kRecognise;
   std::optional<raf::ColumnList> columns;
   bool skip_bad = false;
+  const char* nothing = "nothing stored";  // what a refusal leaves: convert writes nothing
 };
 // --columns' value into choice.columns (given: the option was there);
 // usage failure (exit 2) for a bad list, or for columns with a format

@@ -114,6 +114,9 @@ struct Problem {
 // the bytes as they are).
 using ShowValue = std::string (*)(std::string_view cp936);
 std::string ProblemText(const Problem& problem, bool zh, ShowValue show = nullptr);
+// Why a name cannot be stored as it stands: empty, longer than 8 bytes, or
+// holding a byte the name rule refuses (small letters pass, as a file
+// holds them; the keyboard makes them capitals).
 Problem NameProblem(std::string_view name);
 
 // A coordinate as it is stored, for axis "N", "E" or "Z": the text with its

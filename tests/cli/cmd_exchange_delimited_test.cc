@@ -89,7 +89,10 @@ TEST_F(DelimitedExchangeTest, BadLinesRefuseTheFileOrAreSkippedWithSkipBad) {
 
   // convert writes nothing from a file with a bad line unless told to skip it.
   const std::string out = dir_.File("out.bdt");
-  EXPECT_EQ(1, Raf({"convert", "auto", in, "bdt", out}).code);
+  const RafRun convert = Raf({"convert", "auto", in, "bdt", out});
+  EXPECT_EQ(1, convert.code);
+  EXPECT_NE(std::string::npos, convert.err.find("2 lines cannot be stored as they stand, nothing written"))
+      << convert.err;
   EXPECT_FALSE(std::filesystem::exists(out));
   EXPECT_EQ(0, Raf({"convert", "auto", in, "bdt", out, "--skip-bad"}).code);
   EXPECT_TRUE(std::filesystem::exists(out));
