@@ -272,8 +272,9 @@ std::vector<std::string> SplitDelimited(std::string_view line, Delimiter delimit
       }
       while (i < line.size() && !parts(line[i])) field += line[i++];  // text after the quote
     } else {
-      while (i < line.size() && !parts(line[i])) field += line[i++];
-      field = std::string(TrimView(field));
+      const size_t start = i;
+      while (i < line.size() && !parts(line[i])) ++i;
+      field = std::string(TrimView(line.substr(start, i - start)));
     }
     fields.push_back(std::move(field));
     if (i >= line.size()) break;
