@@ -190,6 +190,15 @@ std::string CoordinateText(raf::ExchangeFormat format) {
   return raf::WriteCoordinateText(CardPoints(), format);
 }
 
+std::string DelimitedText() {
+  std::string text = std::to_string(CardPoints().size()) + "\r\nPoint\tEasting\tNorthing\tElevation\tCode\r\n";
+  for (const raf::PointLine& line : CardPoints()) {
+    text += raf::PointLineName(line) + "\t" + raf::PointLineE(line) + "\t" + raf::PointLineN(line) +
+            "\t" + raf::PointLineZ(line) + "\t" + raf::PointLineCode(line) + "\r\n";
+  }
+  return text;
+}
+
 CardOnDisk::CardOnDisk(CardKind kind) : path_(folder_.File("CARD.RAF")) {
   const std::vector<uint8_t>& bytes = CardBytes(kind);
   raftest::WriteWholeFile(path_, std::string(bytes.begin(), bytes.end()));

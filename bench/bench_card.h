@@ -50,6 +50,11 @@ const std::vector<raf::PointLine>& CardPoints();
 // the readable formats, also what the import benchmarks read back.
 std::string CoordinateText(raf::ExchangeFormat format);
 
+// The same points as a tab-separated list below a count line and a head
+// line naming the columns E first ("Point\tEasting\tNorthing\tElevation\tCode"),
+// as survey software exports them: what `auto` reads as a delimited list.
+std::string DelimitedText();
+
 // Syncs the file and drops its pages from the system's cache (POSIX; a
 // no-op elsewhere), so that it is read in as a card file opened afresh is.
 void ForgetCachedPages(const std::string& path);

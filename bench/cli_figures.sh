@@ -25,6 +25,8 @@
 #                                          write the changed bytes, one sync),
 #                                          both after a fresh copy of the
 #                                          card, target 1.5 x
+#   raf import auto, a 3072-line tab list  the same floor reading that list,
+#   with a count and a head line           target 1.5 x
 #
 # BUILD_DIR (default build-bench beside this folder) must hold bin/raf and
 # bin/raf_bench_card. The cards and files live in a temporary folder under
@@ -116,6 +118,11 @@ mkdir -p "$XDG_STATE_HOME/floor"
 floor="$build/bin/raf_journal_floor store WORK.RAF POINTS.csv DIFF $XDG_STATE_HOME/floor/entry"
 figure "raf import csv, 3072 points, against a journaled store" 1.5 "$import_runs" \
   "bash -c '$fresh'" "$raf import WORK.RAF EMPTY csv POINTS.csv"
+# The same for a 3072-line tab list with a count and a head line, read by
+# auto: its floor reads that file.
+floor="$build/bin/raf_journal_floor store WORK.RAF POINTS.tsv DIFF $XDG_STATE_HOME/floor/entry"
+figure "raf import auto, 3072-line tab list with a head line, against a journaled store" 1.5 \
+  "$import_runs" "bash -c '$fresh'" "$raf import WORK.RAF EMPTY auto POINTS.tsv"
 
 echo "| figure | floor ms | raf ms | ratio | target | |"
 echo "|---|---:|---:|---:|---:|---|"

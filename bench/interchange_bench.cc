@@ -30,6 +30,8 @@
 #include "bench/bench_card.h"
 #include "interchange/coordinate_file.h"
 #include "interchange/exchange_text_writer.h"
+#include "interchange/format_recognition.h"
+#include "interchange/import_file.h"
 #include "interchange/plot_layout.h"
 #include "platform/atomic_file.h"
 #include "platform/device_area_file.h"
@@ -227,6 +229,54 @@ void BM_FitAllWithLabels(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FitAllWithLabels)->Unit(benchmark::kMicrosecond);
+
+// Reading a file's text with its format recognised (`auto`), beside reading
+// it in the format given: what recognition costs beyond the reading. Range 1..6
+// the readable formats as export writes them, 7 the delimited list with a
+// head line (rafbench::DelimitedText), which has no format to give.
+std::string AutoText(int which) {
+  return which <= raf::kReadableFormatCount
+             ? CoordinateText(static_cast<raf::ExchangeFormat>(which))
+             : DelimitedText();
+}
+
+void BM_ReadAuto(benchmark::State& state) {
+  const std::string text = AutoText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const raf::ImportReading read = raf::ReadImportText(text, {});
+    // An exported PTS file, whose codes are empty, is also an unquoted CSV:
+    // a tie, each candidate read.
+    const size_t rows = read.status == raf::ImportStatus::kTie ? read.candidates[0].rows.size()
+                                                               : read.read.rows.size();
+    if (rows != kFullFile) state.SkipWithError("auto read of 3072 points");
+    benchmark::DoNotOptimize(read);
+  }
+  state.SetLabel(state.range(0) <= raf::kReadableFormatCount
+                     ? raf::FormatName(static_cast<raf::ExchangeFormat>(state.range(0)))
+                     : "tab list with a head line");
+}
+BENCHMARK(BM_ReadAuto)->DenseRange(1, raf::kReadableFormatCount + 1)->Unit(benchmark::kMillisecond);
+
+// The six formats' recognition alone (interchange/format_recognition.h).
+void BM_RecogniseFormat(benchmark::State& state) {
+  const std::string text = AutoText(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(raf::RecogniseFormat(text));
+}
+BENCHMARK(BM_RecogniseFormat)->DenseRange(1, raf::kReadableFormatCount + 1)->Unit(benchmark::kMillisecond);
+
+void BM_ReadGiven(benchmark::State& state) {
+  const raf::ExchangeFormat format = FormatOf(state);
+  const std::string text = CoordinateText(format);
+  raf::ImportRequest request;
+  request.format = format;
+  for (auto _ : state) {
+    const raf::ImportReading read = raf::ReadImportText(text, request);
+    if (read.status != raf::ImportStatus::kRead) state.SkipWithError("read of 3072 points");
+    benchmark::DoNotOptimize(read);
+  }
+  state.SetLabel(raf::FormatName(format));
+}
+BENCHMARK(BM_ReadGiven)->DenseRange(1, raf::kReadableFormatCount)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rafbench

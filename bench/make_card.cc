@@ -4,6 +4,7 @@
 //   FULL.RAF            every slot used (jobs POINTS and SURVEY of 3072)
 //   ROOMY.RAF           as FULL, with job EMPTY and 3072 free slots
 //   POINTS.<format>     the 3072 points of POINTS in each of the seven formats
+//   POINTS.tsv          the same points as a tab-separated list with a head line
 //
 // Existing files of these names are replaced. Exit 0, or 1 with a line on
 // standard error naming the file that could not be written.
@@ -42,5 +43,6 @@ int main(int argc, char** argv) {
     const auto format = static_cast<raf::ExchangeFormat>(f);
     ok = WriteFile(folder + "POINTS." + raf::FormatName(format), rafbench::CoordinateText(format)) && ok;
   }
+  ok = WriteFile(folder + "POINTS.tsv", rafbench::DelimitedText()) && ok;
   return ok ? 0 : 1;
 }

@@ -58,7 +58,7 @@ constexpr const char* kNoJournalCommands =
 // Options followed by a value, and the values offered (none: any text).
 const std::map<std::string, std::string>& ValueOptions() {
   static const std::map<std::string, std::string> values = {
-      {"--encoding", "cp936 utf-8"}, {"--size", ""}};
+      {"--encoding", "cp936 utf-8"}, {"--size", ""}, {"--columns", ""}};
   return values;
 }
 

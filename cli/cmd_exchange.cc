@@ -24,6 +24,18 @@ Outcome WriteEncoding(const Invocation& inv, raf::TextEncoding& encoding) {
   return Done();
 }
 
+// The choice of how to read a file: its format, --encoding, --columns and
+// --skip-bad.
+Outcome ParseReadChoice(const Invocation& inv, const std::string& format_text, ReadChoice& choice) {
+  if (Outcome o = ParseReadFormat(format_text, choice.format); o.code != kExitDone) return o;
+  if (Outcome o = ParseEncoding(inv.encoding, choice.encoding); o.code != kExitDone) return o;
+  if (Outcome o = ParseColumns(inv.columns, inv.columns_given, choice); o.code != kExitDone) {
+    return o;
+  }
+  choice.skip_bad = inv.skip_bad;
+  return Done();
+}
+
 // The outcome with what was recognised said first.
 Outcome Saying(const std::string& said, Outcome o) {
   if (said.empty()) return o;
@@ -65,10 +77,8 @@ Outcome CmdImport(Invocation& inv) {
   if (inv.args.size() != (inv.known ? 3u : 4u)) return inv.UsageFailure();
   const std::string& format_text = inv.args[inv.args.size() - 2];
   const std::string& in_path = inv.args.back();
-  ReadFormat format;
-  raf::TextEncoding encoding;
-  if (Outcome o = ParseReadFormat(format_text, format); o.code != kExitDone) return o;
-  if (Outcome o = ParseEncoding(inv.encoding, encoding); o.code != kExitDone) return o;
+  ReadChoice choice;
+  if (Outcome o = ParseReadChoice(inv, format_text, choice); o.code != kExitDone) return o;
   if (Outcome o = inv.image.Open(inv.args[0], Access::kChange); o.code != kExitDone) return o;
   raf::RecordArea& area = inv.image.area();
   JobTarget target = KnownTarget();
@@ -77,11 +87,15 @@ Outcome CmdImport(Invocation& inv) {
   }
   if (Outcome o = RefuseFullTarget(area, target); o.code != kExitDone) return o;
 
-  std::vector<raf::PointRow> rows;
-  std::string said;
-  if (Outcome o = ReadExchangeFile(in_path, format, encoding, rows, said); o.code != kExitDone) {
-    return o;
+  ReadRows read;
+  if (Outcome o = ReadExchangeFile(in_path, choice, read); o.code != kExitDone) return o;
+  std::string said = read.said;
+  if (read.codes) {
+    // Said once: a point record has no field for it.
+    said += (said.empty() ? in_path + ": " : "; ") +
+            std::string("the file's feature codes are not stored (a point record has none)");
   }
+  const std::vector<raf::PointRow>& rows = read.rows;
   if (raf::RangeCheck check = raf::CheckRowRanges(rows); check.row >= 0) {
     check.value = raf::ShowCp936(check.value);
     return Saying(said, Refused(in_path + ": " + raf::RangeCheckMessage(check)));
@@ -102,22 +116,17 @@ Outcome CmdImport(Invocation& inv) {
 // read is recognised and the file written is code page 936.
 Outcome CmdConvert(Invocation& inv) {
   if (inv.args.size() != 4) return inv.UsageFailure();
-  ReadFormat in_format;
+  ReadChoice in_choice;
+  in_choice.nothing = "nothing written";
   WriteChoice choice;
   choice.dxf_header = inv.dxf_header;
-  raf::TextEncoding in_encoding;
-  if (Outcome o = ParseReadFormat(inv.args[0], in_format); o.code != kExitDone) return o;
+  if (Outcome o = ParseReadChoice(inv, inv.args[0], in_choice); o.code != kExitDone) return o;
   if (Outcome o = ParseWriteFormat(inv.args[2], choice.format); o.code != kExitDone) return o;
-  if (Outcome o = ParseEncoding(inv.encoding, in_encoding); o.code != kExitDone) return o;
   if (Outcome o = WriteEncoding(inv, choice.encoding); o.code != kExitDone) return o;
   if (Outcome o = CheckWriteChoice(choice); o.code != kExitDone) return o;
-  std::vector<raf::PointRow> rows;
-  std::string said;
-  if (Outcome o = ReadExchangeFile(inv.args[1], in_format, in_encoding, rows, said);
-      o.code != kExitDone) {
-    return o;
-  }
-  return Saying(said, WriteExchangeFile(rows, choice, inv.args[3], inv.out));
+  ReadRows read;
+  if (Outcome o = ReadExchangeFile(inv.args[1], in_choice, read); o.code != kExitDone) return o;
+  return Saying(read.said, WriteExchangeFile(read.rows, choice, inv.args[3], inv.out));
 }
 
 }  // namespace rafcli

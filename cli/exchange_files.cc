@@ -1,7 +1,8 @@
 #include "cli/exchange_files.h"
 
-#include "interchange/format_recognition.h"
+#include "interchange/import_file.h"
 #include "platform/atomic_file.h"
+#include "platform/cp936.h"
 #include "platform/exchange_output.h"
 #include "platform/session_ports.h"
 
@@ -9,18 +10,32 @@ namespace rafcli {
 namespace {
 
 constexpr const char* kFormatList = "bdt, pts, scs2002, sv300, cass, csv, dxf or 1 to 7";
+constexpr const char* kReadableList = "bdt, pts, scs2002, sv300, cass, csv or 1 to 6";
 
 bool IsAuto(const std::string& text) {
   return text.size() == 4 && (text[0] | 0x20) == 'a' && (text[1] | 0x20) == 'u' &&
          (text[2] | 0x20) == 't' && (text[3] | 0x20) == 'o';
 }
 
-Outcome ReadFailure(const std::string& path, const raf::ReadResult& read) {
-  if (read.status == raf::ReadStatus::kLayoutMismatch) {
-    return Refused(path + ": " + raf::kLayoutMismatchMessage);
+Outcome ReadFailure(const std::string& path, const raf::ImportReading& read) {
+  switch (read.status) {
+    case raf::ImportStatus::kLayoutMismatch:
+      return Refused(path + ": " + raf::kLayoutMismatchMessage);
+    case raf::ImportStatus::kImportError: {
+      if (!read.detail_zh.empty()) return Refused(path + ": " + read.detail);  // a DXF
+      const std::string message = path + ": " + raf::kImportErrorMessage + " " + read.detail;
+      return read.io_failure ? IoFailure(message) : Refused(message);
+    }
+    default:  // kText, kNoFormat, kTie: the detail says it all
+      return Refused(path + ": " + read.detail);
   }
-  const std::string message = path + ": " + raf::kImportErrorMessage + " " + read.detail;
-  return read.io_failure ? IoFailure(message) : Refused(message);
+}
+
+std::string ShowBytes(std::string_view cp936) { return raf::ShowCp936(cp936); }
+
+void Clause(std::string& text, const std::string& clause) {
+  if (clause.empty()) return;
+  text += text.empty() ? clause : "; " + clause;
 }
 
 }  // namespace
@@ -32,7 +47,7 @@ Outcome ParseReadFormat(const std::string& text, ReadFormat& format) {
   }
   format.format = raf::ParseFormatName(text);
   if (!format.format) {
-    return Usage("unknown format " + text + "; formats: auto, " + kFormatList);
+    return Usage("unknown format " + text + "; formats: auto, " + kReadableList);
   }
   if (!raf::IsReadable(*format.format)) {
     return Usage("format " + text + ": dxf files can be written but not read");
@@ -58,37 +73,48 @@ Outcome ParseEncoding(const std::string& text, raf::TextEncoding& encoding) {
   return Done();
 }
 
-Outcome ReadExchangeFile(const std::string& path, const ReadFormat& format,
-                         raf::TextEncoding encoding, std::vector<raf::PointRow>& rows,
-                         std::string& said) {
-  said.clear();
-  std::string bytes;
-  if (raf::ReadResult read = raf::ReadFileBytes(path, bytes);
-      read.status != raf::ReadStatus::kRead) {
-    return ReadFailure(path, read);
+Outcome ParseColumns(const std::string& text, bool given, ReadChoice& choice) {
+  choice.columns.reset();
+  if (!given) return Done();
+  if (choice.format.format && *choice.format.format != raf::ExchangeFormat::kCsv) {
+    return Usage("--columns goes with the formats auto and csv only");
   }
-  const raf::ExchangeText text = raf::ExchangeTextToCp936(bytes, encoding);
-  if (!text.ok()) {
-    // Nothing is read, so nothing is stored.
-    return Refused(path + ": " + raf::ExchangeTextFailureMessage(text));
+  raf::ColumnListParse parse = raf::ParseColumnList(text);
+  if (!parse.list) return Usage("--columns " + text + ": " + parse.error);
+  choice.columns = std::move(parse.list);
+  return Done();
+}
+
+Outcome ReadExchangeFile(const std::string& path, const ReadChoice& choice, ReadRows& out) {
+  out = ReadRows();
+  raf::ImportRequest request;
+  request.format = choice.format.format;
+  request.columns = choice.columns;
+  request.decode = raf::ExchangeTextDecoder(choice.encoding);
+  const raf::ImportReading read = raf::ReadImportFile(path, request);
+  if (read.status != raf::ImportStatus::kRead) return ReadFailure(path, read);
+
+  std::string said;
+  if (read.recognised || choice.columns) {
+    said = "read as " + read.read.name + (read.utf8 ? ", UTF-8" : "") +
+           (read.read.reason.empty() ? "" : " (" + read.read.reason + ")");
+  } else if (read.utf8 && choice.encoding == raf::TextEncoding::kRecognise) {
+    said = "read as UTF-8";
   }
-  const bool utf8 = text.found == raf::TextEncoding::kUtf8;
-  if (format.format) {
-    if (utf8 && encoding == raf::TextEncoding::kRecognise) said = path + ": read as UTF-8";
-    const raf::ReadResult read = raf::ReadCoordinateText(text.cp936, *format.format);
-    if (read.status != raf::ReadStatus::kRead) return ReadFailure(path, read);
-    rows = raf::RowsFromLines(read.lines);
-    return Done();
+  Clause(said, raf::ReportText(read.read.report));
+  if (!read.read.report.refused_lines.empty()) {
+    if (!choice.skip_bad) {
+      const size_t refused = read.read.report.refused_lines.size();
+      return Refused(path + ": " + Counted(static_cast<long>(refused), "line") +
+                     " cannot be stored as " + (refused == 1 ? "it stands" : "they stand") +
+                     ", " + choice.nothing + ": " + raf::RefusedRowsText(read.read.rows, 3, ShowBytes) +
+                     "; --skip-bad stores the other lines");
+    }
+    Clause(said, "skipped " + raf::RefusedRowsText(read.read.rows, 0, ShowBytes));
   }
-  const raf::Recognition recognition = raf::RecogniseFormat(text.cp936);
-  if (!recognition.chosen) {
-    return Refused(path + ": cannot tell its format: " + raf::CandidatesText(recognition) +
-                   "; give the format (" + kFormatList + ")");
-  }
-  const raf::FormatCandidate& taken = recognition.candidates.front();
-  said = path + ": read as " + raf::FormatName(taken.format) + (utf8 ? ", UTF-8" : "") + " (" +
-         taken.reason + ")";
-  rows = raf::RowsFromLines(taken.lines);
+  if (!said.empty()) out.said = path + ": " + said;
+  out.rows = raf::AcceptedRows(read.read.rows);
+  out.codes = raf::AnyCode(read.read.rows);
   return Done();
 }
 

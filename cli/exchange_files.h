@@ -11,6 +11,7 @@
 
 #include "cli/outcome.h"
 #include "interchange/coordinate_file.h"
+#include "interchange/delimited_points.h"
 #include "interchange/exchange_format.h"
 #include "platform/exchange_text.h"
 
@@ -25,12 +26,33 @@ Outcome ParseWriteFormat(const std::string& text, raf::ExchangeFormat& format);
 // --encoding's value; an empty text is no --encoding (kRecognise).
 Outcome ParseEncoding(const std::string& text, raf::TextEncoding& encoding);
 
-// Reads the file as the coordinate import does, in the format given or the
-// one recognised. `said` is set to what was recognised, for the user
-// ("in.csv: read as csv, UTF-8"); empty when nothing was.
-Outcome ReadExchangeFile(const std::string& path, const ReadFormat& format,
-                         raf::TextEncoding encoding, std::vector<raf::PointRow>& rows,
-                         std::string& said);
+// How a file is to be read: the format (or auto), the encoding, the
+// columns (--columns, with auto or csv) and whether rows that cannot be
+// stored as they stand are left out (--skip-bad) or refuse the file.
+struct ReadChoice {
+  ReadFormat format;
+  raf::TextEncoding encoding = raf::TextEncoding::kRecognise;
+  std::optional<raf::ColumnList> columns;
+  bool skip_bad = false;
+  const char* nothing = "nothing stored";  // what a refusal leaves: convert writes nothing
+};
+// --columns' value into choice.columns (given: the option was there);
+// usage failure (exit 2) for a bad list, or for columns with a format
+// other than auto or csv.
+Outcome ParseColumns(const std::string& text, bool given, ReadChoice& choice);
+
+struct ReadRows {
+  std::vector<raf::PointRow> rows;  // the rows to store or write
+  // For the user, one line: what was recognised, what was passed over,
+  // shortened or skipped ("in.csv: read as csv, UTF-8 (...); passed over
+  // line 1"); empty when there is nothing to say.
+  std::string said;
+  bool codes = false;  // some row has a feature code
+};
+// Reads the file by the shared import flow (interchange/import_file.h). A
+// file whose rows cannot all be stored as they stand is refused, naming
+// the first lines and why, unless skip_bad is set.
+Outcome ReadExchangeFile(const std::string& path, const ReadChoice& choice, ReadRows& read);
 
 struct WriteChoice {
   raf::ExchangeFormat format = raf::ExchangeFormat::kBdt;

@@ -23,6 +23,9 @@ struct Invocation {
   bool demo = false;              // --demo
   std::string encoding;           // --encoding's value; empty when not given
   bool dxf_header = false;        // --dxf-header
+  std::string columns;            // --columns LIST: the value
+  bool columns_given = false;     // --columns was given
+  bool skip_bad = false;          // --skip-bad: store the rows that can be, list the others
   bool labels = false;            // --labels: `plot` writes the point names
   std::string size;               // --size WxH: the value, empty when not given
   bool no_journal = false;        // --no-journal: a change without a journal

@@ -40,8 +40,9 @@ const CommandSpec kCommands[] = {
     {"export", CmdExport, "--encoding --dxf-header",
      "raf export IMAGE JOB FORMAT OUTFILE [--encoding cp936|utf-8] [--dxf-header]",
      "writes the points of a job to a coordinate file"},
-    {"import", CmdImport, "--known --encoding",
-     "raf import IMAGE JOB|--known FORMAT|auto INFILE [--encoding cp936|utf-8]",
+    {"import", CmdImport, "--known --encoding --columns --skip-bad",
+     "raf import IMAGE JOB|--known FORMAT|auto INFILE [--encoding cp936|utf-8] "
+     "[--columns LIST] [--skip-bad]",
      "stores the points of a coordinate file; prints how many"},
     {"plot", CmdPlot, "--known --labels --size",
      "raf plot IMAGE JOB|--known OUT.svg [--labels] [--size WxH]",
@@ -52,8 +53,9 @@ const CommandSpec kCommands[] = {
      "redoes the action the last undo took back, while the card is as the undo left it"},
     {"undo", CmdUndo, "", "raf undo IMAGE",
      "undoes the newest action, or rolls back an interrupted one"},
-    {"convert", CmdConvert, "--encoding --dxf-header",
-     "raf convert FORMAT|auto INFILE FORMAT OUTFILE [--encoding cp936|utf-8] [--dxf-header]",
+    {"convert", CmdConvert, "--encoding --dxf-header --columns --skip-bad",
+     "raf convert FORMAT|auto INFILE FORMAT OUTFILE [--encoding cp936|utf-8] [--dxf-header] "
+     "[--columns LIST] [--skip-bad]",
      "rewrites a coordinate file in another format"},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -83,7 +85,11 @@ namespace {
 constexpr const char* kNotes =
     "JOB is a job's name (letters in any case) or #N, the N-th line of the job list.\n"
     "FORMAT is bdt, pts, scs2002, sv300, cass, csv or dxf (any case), or 1 to 7; dxf\n"
-    "cannot be read; auto reads a file in the one format its content fits. Exchange\n"
+    "cannot be read; auto reads a file in the one format its content fits, or as a\n"
+    "list parted by commas, tabs, semicolons or blanks below head or count lines.\n"
+    "--columns LIST (with auto or csv) names each column in file order from name, n,\n"
+    "e, z, code and skip (--columns name,e,n,z); --skip-bad stores the lines that can\n"
+    "be stored and lists the others, which otherwise refuse the file. Exchange\n"
     "files are code page 936; import also recognises UTF-8; --encoding cp936|utf-8\n"
     "sets it (UTF-8 CSV gets a byte-order mark); --dxf-header writes a DXF whose\n"
     "header names code page 936. Names and codes: digits, letters (made capitals)\n"
@@ -129,6 +135,20 @@ bool* OptionFlag(Invocation& inv, std::string_view option) {
   if (option == "--demo") return &inv.demo;
   if (option == "--dxf-header") return &inv.dxf_header;
   if (option == "--labels") return &inv.labels;
+  if (option == "--skip-bad") return &inv.skip_bad;
+  return nullptr;
+}
+
+// The option taking a value that arg is (--encoding, --encoding=NAME,
+// --columns, --columns=LIST) when the command takes it; nullptr otherwise.
+const char* ValueOption(const CommandSpec& spec, std::string_view arg) {
+  for (const char* name : {"--encoding", "--columns"}) {
+    const std::string_view n = name;
+    if (arg.substr(0, n.size()) == n && (arg.size() == n.size() || arg[n.size()] == '=') &&
+        TakesOption(spec, n)) {
+      return name;
+    }
+  }
   return nullptr;
 }
 
@@ -148,18 +168,24 @@ Outcome Run(const CommandSpec& spec, const std::vector<std::string>& args, Invoc
       return Done();
     } else if (arg == "--no-journal") {
       inv.no_journal = true;  // any command: only changes make a journal
-    } else if (arg.rfind("--encoding", 0) == 0 && TakesOption(spec, "--encoding") &&
-               (arg.size() == 10 || arg[10] == '=')) {
-      // --encoding NAME or --encoding=NAME.
-      if (arg.size() > 10) {
-        inv.encoding = arg.substr(11);
+    } else if (const char* name = ValueOption(spec, arg); name != nullptr) {
+      // --encoding NAME or --encoding=NAME; --columns LIST alike.
+      const size_t length = std::string_view(name).size();
+      std::string value;
+      if (arg.size() > length) {
+        value = arg.substr(length + 1);
       } else if (i + 1 < args.size()) {
-        inv.encoding = args[++i];
-      } else {
-        inv.encoding.clear();
+        value = args[++i];
       }
-      if (inv.encoding.empty()) {
-        return Usage("raf " + std::string(spec.name) + ": --encoding needs cp936 or utf-8");
+      if (value.empty()) {
+        return Usage("raf " + std::string(spec.name) + ": " + name + " needs " +
+                     (length == 10 ? "cp936 or utf-8" : "a LIST such as name,n,e,z"));
+      }
+      if (length == 10) {
+        inv.encoding = value;
+      } else {
+        inv.columns = value;
+        inv.columns_given = true;
       }
     } else if (arg == "--size" && TakesOption(spec, arg)) {
       // --size WxH: the argument after it.

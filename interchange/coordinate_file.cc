@@ -1,5 +1,6 @@
 #include "interchange/coordinate_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,7 @@ ReadResult ImportError(std::string detail, bool io_failure = false) {
 
 std::string LineNumber(size_t index) { return "line " + std::to_string(index + 1); }
 
-ReadResult ReadScs2002Text(std::vector<std::string> lines) {
+ReadResult ReadScs2002Text(const std::vector<std::string>& lines) {
   Scs2002Read read = ReadScs2002File(lines);
   if (read.status == Scs2002Read::kLayoutMismatch) {
     ReadResult result;
@@ -105,15 +106,19 @@ TrimmedRow Trimmed(const PointRow& row) {
 
 ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format) {
   if (!IsReadable(format)) return ImportError("DXF files cannot be read");
-  std::vector<std::string> lines = SplitFileLines(bytes);
-  if (format == ExchangeFormat::kScs2002) return ReadScs2002Text(std::move(lines));
+  return ReadCoordinateLines(SplitFileLines(bytes), format);
+}
+
+ReadResult ReadCoordinateLines(const std::vector<std::string>& lines, ExchangeFormat format) {
+  if (!IsReadable(format)) return ImportError("DXF files cannot be read");
+  if (format == ExchangeFormat::kScs2002) return ReadScs2002Text(lines);
 
   // Lines past the last row are dropped before any is converted, so they
   // cannot fail the read.
-  if (lines.size() > static_cast<size_t>(kMaxRows)) lines.resize(kMaxRows);
+  const size_t rows = std::min(lines.size(), static_cast<size_t>(kMaxRows));
   ReadResult result;
-  result.lines.reserve(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) {
+  result.lines.reserve(rows);
+  for (size_t i = 0; i < rows; ++i) {
     std::optional<PointLine> line = ReadLine(lines[i], format);
     if (!line) return ImportError(LineNumber(i) + ": " + LineFailure(format));
     result.lines.push_back(std::move(*line));
@@ -126,8 +131,20 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
     const std::u8string u8(path.begin(), path.end());
     const std::filesystem::path file(u8);
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::is_directory(status)) {
       return ImportError("cannot read " + path + ": it is a folder", true);
+    }
+    // A device or a FIFO is never opened: it may not end, or opening it may wait.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      return ImportError("cannot read " + path + ": it is no regular file (a device or a FIFO)");
+    }
+    const std::string too_large = path + " is larger than " +
+                                  std::to_string(kMaxImportFileBytes >> 20) +
+                                  " MiB, more than the points of a job can take";
+    if (std::filesystem::exists(status)) {
+      const std::uintmax_t size = std::filesystem::file_size(file, ec);
+      if (!ec && size > kMaxImportFileBytes) return ImportError(too_large);
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) return ImportError("cannot open " + path, true);
@@ -135,6 +152,11 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
       bytes.append(buffer, static_cast<size_t>(in.gcount()));
+      // A file that grows while it is read is still read no further.
+      if (bytes.size() > kMaxImportFileBytes) {
+        bytes.clear();
+        return ImportError(too_large);
+      }
     }
     if (in.bad()) return ImportError("cannot read " + path, true);
     return ReadResult();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,12 +51,18 @@ inline constexpr const char* kImportErrorMessage = "导入错误！";
 // DXF, which is written only, is a kImportError. The details are English
 // texts naming the line (from 1) or SCS2002 point that failed.
 ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format);
+// The same from the bytes already cut by SplitFileLines.
+ReadResult ReadCoordinateLines(const std::vector<std::string>& lines, ExchangeFormat format);
 // path is UTF-8. The file is read whole with the standard library; a file
 // that cannot be opened or read (a folder, say) is kImportError with
 // io_failure set and a detail naming the path.
 ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format);
 // The file's bytes into `bytes`, with the failures of ReadCoordinateFile:
-// kRead when the whole file was read.
+// kRead when the whole file was read. A file larger than
+// kMaxImportFileBytes, a device or a FIFO is a kImportError (not io_failure)
+// and is never read to its end: 3072 points of any layout, with the lines
+// passed over around them, are far less.
+inline constexpr size_t kMaxImportFileBytes = size_t{16} << 20;
 ReadResult ReadFileBytes(const std::string& path, std::string& bytes);
 // Name, N, E, Z and code read back from each line (the coordinate edit window
 // shows all but the code).

@@ -1,5 +1,6 @@
 #include "interchange/format_recognition.h"
 
+#include <algorithm>
 #include <array>
 
 #include "interchange/comma_text.h"
@@ -124,14 +125,14 @@ bool Scs2002Shape(const std::vector<std::string>& lines) {
 // shape; nullopt when one does not. head_line is set to the index of CSV's
 // head line, when it has one.
 std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<std::string>& lines,
-                                      std::optional<size_t>& head_line) {
+                                      size_t limit, std::optional<size_t>& head_line) {
   if (format == ExchangeFormat::kScs2002) {
     if (!Scs2002Shape(lines)) return std::nullopt;
     return std::string("the SCS2002 layout holds");
   }
   bool head = false;
   bool any = false;
-  for (size_t i = 0; i < lines.size(); ++i) {
+  for (size_t i = 0; i < std::min(lines.size(), limit); ++i) {
     const std::string& line = lines[i];
     if (IsBlankLine(line)) continue;
     bool fits = false;
@@ -209,24 +210,118 @@ bool SamePoints(const std::vector<PointLine>& a, const std::vector<PointLine>& b
   return true;
 }
 
+// Why a line does not have the format's shape; empty when it has.
+std::string LineMiss(ExchangeFormat format, const std::string& line) {
+  if (format == ExchangeFormat::kBdt) {
+    if (line.find(',') != std::string::npos) return "a comma, which a BDT line has none of";
+    if (BdtShape(line)) return "";
+    if (PointLineName(line).empty()) return "no name in columns 1 to 8";
+    if (!IsNumber(PointLineN(line))) return "no number at N (columns 19 to 29)";
+    if (!IsNumber(PointLineE(line))) return "no number at E (columns 31 to 41)";
+    return "not the fixed columns of a point line";
+  }
+  const std::vector<std::string> split = SplitCommaText(line);
+  const auto f = CommaFields(line);
+  auto fields_text = [](size_t n) { return std::to_string(n) + (n == 1 ? " field" : " fields"); };
+  auto first_non_number = [](const auto& fields, std::initializer_list<size_t> at,
+                             std::initializer_list<const char*> names) -> std::string {
+    auto name = names.begin();
+    for (size_t i : at) {
+      if (i >= fields.size() || !IsNumber(fields[i])) return std::string(*name) + " is not a number";
+      ++name;
+    }
+    return "";
+  };
+  switch (format) {
+    case ExchangeFormat::kPts:
+      if (f.size() != 4 && f.size() != 5) {
+        return fields_text(f.size()) + ", a PTS line has 4 or 5 (name,E,N,Z[,code])";
+      }
+      if (TrimText(f[0]).empty()) return "no name";
+      if (std::string m = first_non_number(f, {1, 2, 3}, {"E", "N", "Z"}); !m.empty()) return m;
+      if (!WithinWidths(f, kPtsLayout)) return "a field wider than PTS takes (8, 11, 11, 11, 8)";
+      return "";
+    case ExchangeFormat::kSv300:
+      if (f.size() != 6) {
+        return fields_text(f.size()) + ", an SV300 line has 6 (seq,name,code,N,E,Z)";
+      }
+      if (!IsWholeNumber(f[0])) return "the first field is no sequence number";
+      if (TrimText(f[1]).empty()) return "no name";
+      if (std::string m = first_non_number(f, {3, 4, 5}, {"N", "E", "Z"}); !m.empty()) return m;
+      if (!WithinWidths(f, kSv300Layout)) return "a field wider than SV300 takes (8, 8, 11, 11, 11)";
+      return "";
+    case ExchangeFormat::kCass:
+      if (f.size() != 5) return fields_text(f.size()) + ", a CASS line has 5 with the code second";
+      if (TrimText(f[0]).empty()) return "no name";
+      if (std::string m = first_non_number(f, {2, 3, 4}, {"E", "N", "Z"}); !m.empty()) return m;
+      if (!WithinWidths(f, kCassLayout)) return "a field wider than CASS takes (8, 8, 11, 11, 11)";
+      return "";
+    default:  // CSV
+      if (line.find(',') == std::string::npos) return "no comma";
+      if (split.size() < 3 || split.size() > 5) {
+        return fields_text(split.size()) + ", a CSV line has 3 to 5 (name,N,E[,Z[,code]])";
+      }
+      if (TrimText(split[0]).empty()) return "no name";
+      if (std::string m = first_non_number(split, {1, 2}, {"N", "E"}); !m.empty()) return m;
+      if (split.size() >= 4 && !TrimText(split[3]).empty() && !IsNumber(split[3])) {
+        return "Z is not a number";
+      }
+      return "";
+  }
+}
+
+FormatMiss MissOf(ExchangeFormat format, const std::vector<std::string>& lines) {
+  FormatMiss miss{format, 0, "", 0};
+  if (format == ExchangeFormat::kScs2002) {
+    const ReadResult read = ReadCoordinateLines(lines, format);
+    if (read.status != ReadStatus::kRead || !Scs2002Shape(lines)) {
+      miss.line = 1;
+      miss.why = "not the SCS2002 layout (a count line, five lines a point, a closing E)";
+    }
+    return miss;
+  }
+  const size_t limit = std::min(lines.size(), static_cast<size_t>(kMaxRows));
+  bool head = false;
+  for (size_t i = 0; i < limit; ++i) {
+    if (IsBlankLine(lines[i])) continue;
+    std::string why = LineMiss(format, lines[i]);
+    if (!why.empty() && format == ExchangeFormat::kCsv && miss.fitting == 0 && !head &&
+        CsvHeadLine(SplitCommaText(lines[i]))) {
+      head = true;
+      continue;
+    }
+    if (why.empty()) {
+      ++miss.fitting;
+    } else if (miss.line == 0) {
+      miss.line = static_cast<int>(i) + 1;
+      miss.why = std::move(why);
+    }
+  }
+  if (miss.line == 0 && miss.fitting == 0) {
+    miss.line = 1;
+    miss.why = "no line holds a point";
+  }
+  return miss;
+}
+
 }  // namespace
 
 Recognition RecogniseFormat(std::string_view bytes) {
+  return RecogniseFormatLines(SplitFileLines(bytes));
+}
+
+Recognition RecogniseFormatLines(const std::vector<std::string>& lines) {
   constexpr std::array<ExchangeFormat, kReadableFormatCount> kBestFirst = {
       ExchangeFormat::kScs2002, ExchangeFormat::kSv300, ExchangeFormat::kBdt,
       ExchangeFormat::kCass,    ExchangeFormat::kPts,   ExchangeFormat::kCsv};
-  std::vector<std::string> lines = SplitFileLines(bytes);
-  std::vector<std::string> first_rows = lines;
-  if (first_rows.size() > static_cast<size_t>(kMaxRows)) first_rows.resize(kMaxRows);
-
   Recognition recognition;
   for (ExchangeFormat format : kBestFirst) {
     const bool whole_file = format == ExchangeFormat::kScs2002;
     std::optional<size_t> head_line;
-    std::optional<std::string> reason =
-        ShapeHolds(format, whole_file ? lines : first_rows, head_line);
+    std::optional<std::string> reason = ShapeHolds(
+        format, lines, whole_file ? lines.size() : static_cast<size_t>(kMaxRows), head_line);
     if (!reason) continue;
-    ReadResult read = ReadCoordinateText(bytes, format);
+    ReadResult read = ReadCoordinateLines(lines, format);
     if (read.status != ReadStatus::kRead) continue;
     // One point line per file line, in order, so the head line is at its index.
     if (head_line && *head_line < read.lines.size()) {
@@ -241,6 +336,39 @@ Recognition RecogniseFormat(std::string_view bytes) {
   }
   recognition.chosen = best.format;
   return recognition;
+}
+
+std::vector<FormatMiss> NearestMisses(std::string_view bytes, size_t count) {
+  constexpr std::array<ExchangeFormat, kReadableFormatCount> kPlainFirst = {
+      ExchangeFormat::kCsv,   ExchangeFormat::kCass, ExchangeFormat::kPts,
+      ExchangeFormat::kSv300, ExchangeFormat::kBdt,  ExchangeFormat::kScs2002};
+  const std::vector<std::string> lines = SplitFileLines(bytes);
+  std::vector<FormatMiss> misses;
+  for (ExchangeFormat format : kPlainFirst) {
+    FormatMiss miss = MissOf(format, lines);
+    if (miss.line > 0) misses.push_back(std::move(miss));
+  }
+  std::stable_sort(misses.begin(), misses.end(),
+                   [](const FormatMiss& a, const FormatMiss& b) { return a.fitting > b.fitting; });
+  if (misses.size() > count) misses.resize(count);
+  return misses;
+}
+
+std::string MissesText(const std::vector<FormatMiss>& misses) {
+  std::string text;
+  for (const FormatMiss& miss : misses) {
+    if (!text.empty()) text += "; ";
+    text += std::string(FormatName(miss.format)) + ": line " + std::to_string(miss.line) + ": " +
+            miss.why;
+  }
+  return text;
+}
+
+bool LooksLikeDxf(std::string_view bytes) {
+  const std::vector<std::string> lines = SplitFileLines(bytes.substr(0, 256));
+  size_t i = 0;
+  while (i < lines.size() && IsBlankLine(lines[i])) ++i;
+  return i + 1 < lines.size() && TrimText(lines[i]) == "0" && TrimText(lines[i + 1]) == "SECTION";
 }
 
 std::string CandidatesText(const Recognition& recognition) {

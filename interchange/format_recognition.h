@@ -60,6 +60,27 @@ struct Recognition {
 };
 
 Recognition RecogniseFormat(std::string_view bytes);
+// The same from the bytes already cut by SplitFileLines.
+Recognition RecogniseFormatLines(const std::vector<std::string>& lines);
+
+// Why a format does not read a file: its first line (from 1) that does not
+// fit and the cause ("5 fields, a CASS line has 5 with the code second",
+// "N is not a number"), and how many lines do fit, which tells how near
+// the format comes.
+struct FormatMiss {
+  ExchangeFormat format;
+  int line = 0;
+  std::string why;
+  int fitting = 0;
+};
+// The nearest `count` formats, nearest first: the most fitting lines, and
+// among equals the plainer formats (CSV, CASS5.X, PTS) first.
+std::vector<FormatMiss> NearestMisses(std::string_view bytes, size_t count = 3);
+// "csv: line 7: N is not a number; cass: line 1: ..."
+std::string MissesText(const std::vector<FormatMiss>& misses);
+
+// A DXF file's start: the lines 0 and SECTION (blanks around them pass).
+bool LooksLikeDxf(std::string_view bytes);
 
 // One line naming the candidates for a refusal: "no readable format fits"
 // or "it reads as pts (why) and as csv (why)".

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "interchange/import_file.h"
+
 namespace raf {
 
 enum class TextEncoding { kRecognise, kCp936, kUtf8 };
@@ -47,5 +49,9 @@ std::string ExchangeTextFromCp936(std::string_view cp936, TextEncoding encoding,
 
 // The message for a failed conversion, UTF-8.
 std::string ExchangeTextFailureMessage(const ExchangeText& text);
+
+// ExchangeTextToCp936 in the given encoding, as the import flow
+// (interchange/import_file.h) takes a decoder.
+TextDecoder ExchangeTextDecoder(TextEncoding encoding);
 
 }  // namespace raf

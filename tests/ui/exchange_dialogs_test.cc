@@ -57,6 +57,8 @@ class ExchangeDialogsTest : public QObject {
 
   void SpreadsheetUtf8CsvRecognised();
   void TieIsTheUsersPick();
+  void DelimitedListPassedOverAndRefusedLines();
+  void NFirstOrEFirstIsTheUsersPick();
   void RefusedBeforeAnyWindow_data();
   void RefusedBeforeAnyWindow();
   void SaveInUtf8AndDxfWithHeader_data();
@@ -157,6 +159,43 @@ void ExchangeDialogsTest::TieIsTheUsersPick() {
            (QStringList{"PT:   P1,1.000,2.000,3.000", "PT:   P2,4.000,5.000,6.000"}));
 }
 
+void ExchangeDialogsTest::DelimitedListPassedOverAndRefusedLines() {
+  // A count line, a head (E first), a name of 9 on line 4 and a bad N on line 5.
+  const QString path = Write("list.txt",
+                             "3\r\nPoint\tEasting\tNorthing\tElevation\r\nP1\t2\t1\t3\r\n"
+                             "ABCDEFGHI\t2\t1\t3\r\nP3\t2\tabc\t3\r\n");
+  prompts_->files = {{path, raf::kRecogniseFormatIndex}};
+  int format = 1;
+  QString title;
+  QStringList rows;
+  QCOMPARE(Import(format, &title, &rows), 1);
+  // The lines passed over are in the title, the refused ones named before the window.
+  QVERIFY2(title.contains(QString::fromUtf8("跳过第1行")), qPrintable(title));
+  QVERIFY2(title.contains(QString::fromUtf8("制表符分隔 name,e,n,z")), qPrintable(title));
+  const QStringList messages = prompts_->Texts("message");
+  QCOMPARE(messages.size(), qsizetype{1});
+  QVERIFY2(messages[0].contains(QString::fromUtf8("第4行: 点名 'ABCDEFGHI' 超过8个字符")),
+           qPrintable(messages[0]));
+  QVERIFY2(messages[0].contains(QString::fromUtf8("第5行: N 'abc' 不是数字")), qPrintable(messages[0]));
+  QCOMPARE(rows.at(0), QStringLiteral("P1|1|2|3"));  // the refused lines are not in the grid
+  QCOMPARE(rows.at(1), QStringLiteral("|||"));
+  QCOMPARE(StoredLines(card_->area, job_), (QStringList{"PT:   P1,1.000,2.000,3.000"}));
+}
+
+void ExchangeDialogsTest::NFirstOrEFirstIsTheUsersPick() {
+  const QString path = Write("tab.txt", "P1\t1\t2\t3\r\n");
+  prompts_->files = {{path, raf::kRecogniseFormatIndex}};
+  prompts_->format_choices = {1};
+  int format = 1;
+  QCOMPARE(Import(format), 1);
+  const QList<FormatChoice>& offered = prompts_->format_lists.at(0);
+  QCOMPARE(offered.size(), qsizetype{2});
+  QCOMPARE(offered[0].preview.at(0), (QStringList{"P1", "1", "2", "3"}));
+  QCOMPARE(offered[1].name, QString::fromUtf8("制表符分隔 name,e,n,z"));
+  QCOMPARE(offered[1].preview.at(0), (QStringList{"P1", "2", "1", "3"}));
+  QCOMPARE(StoredLines(card_->area, job_), (QStringList{"PT:   P1,2.000,1.000,3.000"}));
+}
+
 void ExchangeDialogsTest::RefusedBeforeAnyWindow_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<int>("format");
@@ -188,7 +227,12 @@ void ExchangeDialogsTest::RefusedBeforeAnyWindow() {
   });
   QCOMPARE(ImportCoordinates(nullptr, card_->area, *prompts_, job_, index), 0);
   QCoreApplication::processEvents();
-  QCOMPARE(prompts_->Texts("message"), QStringList{message});
+  const QStringList texts = prompts_->Texts("message");
+  QVERIFY(!texts.isEmpty());
+  QCOMPARE(texts.front(), message);
+  // Where no format fits, a second message names the nearest and their lines.
+  if (texts.size() > 1) QVERIFY2(texts[1].contains(QStringLiteral("line 1")), qPrintable(texts[1]));
+  QCOMPARE(texts.size(), message.startsWith(QString::fromUtf8("无法识别")) ? 2 : 1);
   QCOMPARE(card_->area.RecordCount(job_), 0);
 }
 

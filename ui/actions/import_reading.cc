@@ -3,8 +3,9 @@
 #include <QGuiApplication>
 #include <QStringList>
 
-#include "interchange/format_recognition.h"
+#include "interchange/import_file.h"
 #include "platform/cp936.h"
+#include "platform/exchange_text.h"
 #include "ui/dialogs/prompts.h"
 
 namespace rafui {
@@ -12,31 +13,47 @@ namespace {
 
 QString Warning() { return QString::fromUtf8("警告"); }
 
+std::string ShowBytes(std::string_view cp936) { return raf::ShowCp936(cp936); }
+
 QString Shown(const std::string& cp936) { return QString::fromStdString(raf::ShowCp936(cp936)); }
 
-void ShowReadFailure(QWidget* owner, Prompts& prompts, const raf::ReadResult& read) {
-  if (read.status == raf::ReadStatus::kLayoutMismatch) {
-    prompts.Message(owner, Warning(), QString::fromUtf8(raf::kLayoutMismatchMessage),
-                    PromptIcon::kWarning);
-    return;
+// Every failure of the shared reading, in the window's words.
+void ShowReadFailure(QWidget* owner, Prompts& prompts, const raf::ImportReading& read) {
+  auto warn = [&](const QString& text) { prompts.Message(owner, Warning(), text, PromptIcon::kWarning); };
+  switch (read.status) {
+    case raf::ImportStatus::kLayoutMismatch:
+      warn(QString::fromUtf8(raf::kLayoutMismatchMessage));
+      return;
+    case raf::ImportStatus::kText:
+      warn(QString::fromStdString(read.detail_zh));
+      return;
+    case raf::ImportStatus::kNoFormat:
+      warn(QString::fromUtf8("无法识别文件的格式，请在文件类型中选择格式后再导入！"));
+      break;
+    default:
+      if (!read.detail_zh.empty()) {  // a DXF: its own words say it all
+        warn(QString::fromStdString(read.detail_zh));
+        return;
+      }
+      warn(QString::fromUtf8(raf::kImportErrorMessage));
+      break;
   }
-  prompts.Message(owner, Warning(), QString::fromUtf8(raf::kImportErrorMessage),
-                  PromptIcon::kWarning);
   // Then the failure in its own words, as the application reports errors.
   prompts.Message(owner, QGuiApplication::applicationDisplayName(),
                   QString::fromStdString(read.detail), PromptIcon::kWarning);
 }
 
-QList<FormatChoice> Choices(const raf::Recognition& recognition) {
+QList<FormatChoice> Choices(const std::vector<raf::ImportCandidate>& candidates) {
   QList<FormatChoice> choices;
-  for (const raf::FormatCandidate& c : recognition.candidates) {
+  for (const raf::ImportCandidate& c : candidates) {
     FormatChoice choice;
-    choice.name = QString::fromUtf8(raf::FormatTitle(c.format));
+    choice.name = QString::fromUtf8(c.title);
     choice.reason = QString::fromStdString(c.reason);
-    for (const raf::PointRow& row : raf::RowsFromLines(c.lines)) {
+    for (const raf::ImportRow& row : c.rows) {
       if (choice.preview.size() >= kPreviewRows) break;
-      if (raf::TrimText(row.name).empty()) continue;
-      choice.preview.append({Shown(row.name), Shown(row.n), Shown(row.e), Shown(row.z)});
+      if (raf::TrimText(row.point.name).empty()) continue;
+      choice.preview.append(
+          {Shown(row.point.name), Shown(row.point.n), Shown(row.point.e), Shown(row.point.z)});
     }
     choices.append(choice);
   }
@@ -64,52 +81,41 @@ raf::TextEncoding OpenEncoding(int index) {
 ImportRead ReadForImport(QWidget* owner, Prompts& prompts, const QString& path,
                          std::optional<raf::ExchangeFormat> format, raf::TextEncoding encoding) {
   ImportRead result;
-  std::string bytes;
-  if (raf::ReadResult read = raf::ReadFileBytes(path.toStdString(), bytes);
-      read.status != raf::ReadStatus::kRead) {
+  raf::ImportRequest request;
+  request.format = format;
+  request.decode = raf::ExchangeTextDecoder(encoding);
+  const raf::ImportReading read = raf::ReadImportFile(path.toStdString(), request);
+  const raf::ImportCandidate* taken = &read.read;
+  if (read.status == raf::ImportStatus::kTie) {
+    const int chosen = prompts.ChooseFormat(
+        owner,
+        QString::fromUtf8("文件可按以下几种格式读取，读出的坐标各不相同。请选择文件的格式："),
+        Choices(read.candidates));
+    if (chosen < 0 || chosen >= static_cast<int>(read.candidates.size())) return result;
+    taken = &read.candidates[static_cast<size_t>(chosen)];
+  } else if (read.status != raf::ImportStatus::kRead) {
     ShowReadFailure(owner, prompts, read);
     return result;
   }
-  const raf::ExchangeText text = raf::ExchangeTextToCp936(bytes, encoding);
-  if (!text.ok()) {
-    // Nothing is read, so nothing can be stored.
-    prompts.Message(owner, Warning(), QString::fromStdString(raf::ExchangeTextFailureMessage(text)),
-                    PromptIcon::kWarning);
-    return result;
-  }
-  const QString utf8 = text.found == raf::TextEncoding::kUtf8 ? QStringLiteral("UTF-8") : QString();
-  if (format) {
-    const raf::ReadResult read = raf::ReadCoordinateText(text.cp936, *format);
-    if (read.status != raf::ReadStatus::kRead) {
-      ShowReadFailure(owner, prompts, read);
-      return result;
-    }
-    result.ok = true;
-    result.rows = raf::RowsFromLines(read.lines);
-    result.how = encoding == raf::TextEncoding::kRecognise ? utf8 : QString();
-    return result;
-  }
-
-  const raf::Recognition recognition = raf::RecogniseFormat(text.cp936);
-  int taken = 0;
-  if (recognition.candidates.empty()) {
+  // Rows that cannot be stored as they stand are named, never cut into
+  // other points; the grid gets the others.
+  if (!taken->report.refused_lines.empty()) {
     prompts.Message(owner, Warning(),
-                    QString::fromUtf8("无法识别文件的格式，请在文件类型中选择格式后再导入！"),
+                    QString::fromUtf8("以下行无法按原样存储，未读入表格：\r\n") +
+                        QString::fromStdString(raf::RefusedRowsTextZh(taken->rows, 10, ShowBytes)),
                     PromptIcon::kWarning);
-    return result;
   }
-  if (!recognition.chosen) {
-    taken = prompts.ChooseFormat(
-        owner,
-        QString::fromUtf8("文件可按以下几种格式读取，读出的坐标各不相同。请选择文件的格式："),
-        Choices(recognition));
-    if (taken < 0 || taken >= static_cast<int>(recognition.candidates.size())) return result;
-  }
-  const raf::FormatCandidate& candidate = recognition.candidates[static_cast<size_t>(taken)];
   result.ok = true;
-  result.rows = raf::RowsFromLines(candidate.lines);
-  result.how = QString::fromUtf8(raf::FormatTitle(candidate.format));
-  if (!utf8.isEmpty()) result.how += QStringLiteral(", ") + utf8;
+  result.rows = raf::AcceptedRows(taken->rows);
+  QStringList how;
+  if (read.recognised) how << QString::fromUtf8(taken->title);
+  if (read.utf8 && (read.recognised || encoding == raf::TextEncoding::kRecognise)) {
+    how << QStringLiteral("UTF-8");
+  }
+  if (const std::string report = raf::ReportTextZh(taken->report); !report.empty()) {
+    how << QString::fromUtf8(report);
+  }
+  result.how = how.join(QStringLiteral(", "));
   return result;
 }
 

@@ -1,0 +1,487 @@
+#include "interchange/import_file.h"
+
+#include <algorithm>
+#include <new>
+
+#include "interchange/comma_text.h"
+#include "interchange/decimal_prefix.h"
+#include "interchange/format_recognition.h"
+#include "interchange/formats/field_limited.h"
+#include "interchange/split_file_lines.h"
+
+namespace raf {
+namespace {
+
+constexpr const char* kReadableList = "bdt, pts, scs2002, sv300, cass, csv or 1 to 6";
+
+ImportReading Failure(ImportStatus status, std::string detail, std::string detail_zh = "") {
+  ImportReading reading;
+  reading.status = status;
+  reading.detail = std::move(detail);
+  reading.detail_zh = std::move(detail_zh);
+  return reading;
+}
+
+// The line (from 1) on which a NUL byte ends the text, 0 when none does.
+int NulLine(std::string_view text) {
+  const size_t nul = text.find('\0');
+  if (nul == std::string_view::npos) return 0;
+  const std::vector<std::string> before = SplitFileLines(text.substr(0, nul));
+  const bool line_ended = nul > 0 && (text[nul - 1] == '\n' || text[nul - 1] == '\r');
+  return static_cast<int>(before.size()) + (line_ended || before.empty() ? 1 : 0);
+}
+
+// Rows of a format's reader, one a file line (SCS2002: one a block).
+std::vector<ImportRow> RowsOf(const std::vector<PointLine>& lines, bool numbered) {
+  std::vector<ImportRow> rows;
+  rows.reserve(lines.size());
+  int line = 0;
+  for (PointRow& row : RowsFromLines(lines)) {
+    rows.push_back({std::move(row), numbered ? ++line : 0, {}});
+  }
+  return rows;
+}
+
+// What a field-limited reader would cut or replace, found from the file's
+// own fields: a name wider than 8 refuses its row (two names cut to the
+// same 8 characters would be two points of one name); a coordinate whose
+// value does not fit the card refuses its row, one with more than three
+// decimals is stored to the millimetre (where the reader would have cut it
+// at 11 characters, or left it unfilled as 0); a code is kept as far as
+// its 8 bytes hold, never half a double-byte character. Fields that are no numbers keep the reader's reading
+// (a head line's words read as 0, as that format has it).
+void ReviewFieldLimitedRows(const std::vector<std::string>& lines, ExchangeFormat format,
+                            std::vector<ImportRow>& rows, ImportReport& report) {
+  const FieldLayout& layout = format == ExchangeFormat::kPts     ? kPtsLayout
+                              : format == ExchangeFormat::kSv300 ? kSv300Layout
+                                                                 : kCassLayout;
+  for (size_t i = 0; i < rows.size() && i < lines.size(); ++i) {
+    ImportRow& row = rows[i];
+    std::string_view rest = lines[i];
+    if (layout.skip_first) {
+      const size_t comma = rest.find(',');
+      if (comma == std::string_view::npos) continue;
+      rest.remove_prefix(comma + 1);
+    }
+    int shortened = 0;
+    for (size_t k = 0; k < 5 && row.refusal.ok(); ++k) {
+      const size_t comma = rest.find(',');
+      const std::string_view field = rest.substr(0, comma);
+      std::string text;  // as the reader takes it: blanks dropped, or the last field trimmed
+      if (comma == std::string_view::npos) {
+        text = TrimText(field);
+      } else {
+        for (char c : field) {
+          if (c != ' ') text += c;
+        }
+        text = TrimText(text);
+      }
+      switch (layout.fields[k]) {
+        case PointField::kName:
+          if (text.size() > layout.widths[k]) row.refusal = NameProblem(text);
+          break;
+        case PointField::kCode:
+          if (text.size() > layout.widths[k]) {
+            row.point.code = CodeWithin8(text);
+            ++report.shortened_codes;
+          }
+          break;
+        default: {
+          if (!IsNumberText(text)) break;
+          const PointField meaning = layout.fields[k];
+          const char* axis = meaning == PointField::kNorth  ? "N"
+                             : meaning == PointField::kEast ? "E"
+                                                            : "Z";
+          CoordinateValue value = StoredCoordinate(text, axis);
+          if (!value.problem.ok()) {
+            row.refusal = value.problem;
+            break;
+          }
+          shortened += value.shortened ? 1 : 0;
+          std::string& stored = meaning == PointField::kNorth  ? row.point.n
+                                : meaning == PointField::kEast ? row.point.e
+                                                               : row.point.z;
+          stored = std::move(value.text);
+        }
+      }
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+    if (row.refused()) {
+      report.refused_lines.push_back(row.line);
+    } else {
+      report.shortened_values += shortened;
+    }
+  }
+}
+
+// CSV names of 9 characters, which its reader takes and the point line
+// would cut, refuse their row (longer ones fail the reader itself).
+void ReviewCsvRows(const std::vector<std::string>& lines, std::vector<ImportRow>& rows,
+                   ImportReport& report) {
+  for (size_t i = 0; i < rows.size() && i < lines.size(); ++i) {
+    const std::vector<std::string> fields = SplitCommaText(lines[i]);
+    if (fields.empty()) continue;
+    const std::string name = TrimText(fields[0]);
+    if (name.size() > 8) {
+      rows[i].refusal = NameProblem(name);
+      report.refused_lines.push_back(rows[i].line);
+    }
+  }
+}
+
+// SCS2002 names of 9 characters, which its reader takes and the point line
+// would cut, refuse their block; the row is named by its name line.
+void ReviewScs2002Rows(const std::vector<std::string>& lines, std::vector<ImportRow>& rows,
+                       ImportReport& report) {
+  for (size_t b = 0; b < rows.size(); ++b) {
+    const size_t name_line = 1 + 5 * b;
+    if (name_line >= lines.size()) break;
+    rows[b].line = static_cast<int>(name_line) + 1;
+    const std::string name = TrimText(lines[name_line]);
+    if (name.size() > 8) {
+      rows[b].refusal = NameProblem(name);
+      report.refused_lines.push_back(rows[b].line);
+    }
+  }
+}
+
+void CountLeftOut(const std::vector<std::string>& lines, ImportReport& report) {
+  for (size_t i = kMaxRows; i < lines.size(); ++i) {
+    if (TrimText(lines[i]).empty()) continue;
+    if (report.left_out++ == 0) report.first_left_out = static_cast<int>(i) + 1;
+  }
+}
+
+// An explicit format, as its reader reads it.
+ImportReading ReadFormat(const std::vector<std::string>& lines, ExchangeFormat format) {
+  const ReadResult read = ReadCoordinateLines(lines, format);
+  if (read.status == ReadStatus::kLayoutMismatch) {
+    return Failure(ImportStatus::kLayoutMismatch, kLayoutMismatchMessage, kLayoutMismatchMessage);
+  }
+  if (read.status != ReadStatus::kRead) {
+    ImportReading failure = Failure(ImportStatus::kImportError, read.detail);
+    failure.io_failure = read.io_failure;
+    return failure;
+  }
+  ImportReading reading;
+  reading.read.name = FormatName(format);
+  reading.read.title = FormatTitle(format);
+  reading.read.rows = RowsOf(read.lines, format != ExchangeFormat::kScs2002);
+  if (format == ExchangeFormat::kPts || format == ExchangeFormat::kSv300 ||
+      format == ExchangeFormat::kCass) {
+    ReviewFieldLimitedRows(lines, format, reading.read.rows, reading.read.report);
+  } else if (format == ExchangeFormat::kScs2002) {
+    ReviewScs2002Rows(lines, reading.read.rows, reading.read.report);
+  } else if (format == ExchangeFormat::kCsv) {
+    ReviewCsvRows(lines, reading.read.rows, reading.read.report);
+  }
+  if (format != ExchangeFormat::kScs2002) CountLeftOut(lines, reading.read.report);
+  return reading;
+}
+
+std::string LayoutName(const DelimitedLayout& layout) {
+  return std::string(DelimiterName(layout.delimiter)) + " list " + layout.columns.Text();
+}
+
+ImportCandidate DelimitedCandidate(const std::vector<std::string>& lines,
+                                   const DelimitedLayout& layout, int head_line,
+                                   std::string reason) {
+  DelimitedRead read = ReadDelimited(lines, layout, head_line);
+  ImportCandidate candidate;
+  candidate.name = LayoutName(layout);
+  candidate.title = std::string(DelimiterNameZh(layout.delimiter)) + "分隔 " + layout.columns.Text();
+  candidate.reason = std::move(reason);
+  candidate.rows = std::move(read.rows);
+  candidate.report = std::move(read.report);
+  return candidate;
+}
+
+ImportReading Read(ImportCandidate candidate) {
+  ImportReading reading;
+  reading.read = std::move(candidate);
+  return reading;
+}
+
+// CSV's own order; a head that names it leaves the file CSV.
+bool CsvOrder(const ColumnList& columns) {
+  const ColumnList csv{{Column::kName, Column::kNorth, Column::kEast, Column::kHeight,
+                        Column::kCode}};
+  return columns.columns.size() <= csv.columns.size() &&
+         std::equal(columns.columns.begin(), columns.columns.end(), csv.columns.begin());
+}
+
+bool SamePoints(const std::vector<ImportRow>& a, const std::vector<ImportRow>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].refused() != b[i].refused() || a[i].point.name != b[i].point.name ||
+        DecimalPrefix(a[i].point.n) != DecimalPrefix(b[i].point.n) ||
+        DecimalPrefix(a[i].point.e) != DecimalPrefix(b[i].point.e)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string NoFormatText(std::string_view text, std::string first) {
+  const std::vector<FormatMiss> misses = NearestMisses(text);
+  std::string detail = std::move(first) + "; give the format (" + kReadableList +
+                       ") or the columns (--columns, say name,n,e,z)";
+  if (!misses.empty()) detail += "; nearest: " + MissesText(misses);
+  return detail;
+}
+
+ImportReading Recognise(std::string_view text, const std::vector<std::string>& lines,
+                        const std::optional<ColumnList>& columns) {
+  if (LooksLikeDxf(text)) {
+    return Failure(ImportStatus::kImportError, "DXF files can be written but not read",
+                   "DXF文件只能导出，不能导入！");
+  }
+  const DelimitedShape shape = FindDelimitedShape(lines);
+  if (columns) {
+    if (!shape.delimiter) {
+      return Failure(ImportStatus::kNoFormat, "no line holds a point (three fields or more, "
+                                              "two of them numbers)",
+                     "文件中没有坐标点行");
+    }
+    return Read(DelimitedCandidate(lines, {*shape.delimiter, *columns}, 0,
+                                   "the columns given, fields parted by " +
+                                       std::string(DelimiterName(*shape.delimiter))));
+  }
+  const Recognition recognition = RecogniseFormatLines(lines);
+  const bool csv_chosen = recognition.chosen == ExchangeFormat::kCsv;
+  if (shape.head_columns && !(csv_chosen && CsvOrder(*shape.head_columns))) {
+    const DelimitedLayout layout{*shape.delimiter, *shape.head_columns};
+    return Read(DelimitedCandidate(lines, layout, shape.head + 1,
+                                   "head line " + std::to_string(shape.head + 1) +
+                                       " names the columns"));
+  }
+  if (csv_chosen) {
+    ImportCandidate csv = DelimitedCandidate(
+        lines,
+        {Delimiter::kComma,
+         {{Column::kName, Column::kNorth, Column::kEast, Column::kHeight, Column::kCode}}},
+        shape.head_columns ? shape.head + 1 : 0, recognition.candidates.front().reason);
+    csv.name = "csv";
+    csv.title = "CSV";
+    return Read(std::move(csv));
+  }
+  if (recognition.chosen) {
+    // Its reader has read it already, within the widths it takes.
+    const FormatCandidate& taken = recognition.candidates.front();
+    ImportCandidate read{FormatName(taken.format), FormatTitle(taken.format), taken.reason,
+                         RowsOf(taken.lines, taken.format != ExchangeFormat::kScs2002), {}};
+    if (taken.format != ExchangeFormat::kScs2002) CountLeftOut(lines, read.report);
+    return Read(std::move(read));
+  }
+  if (recognition.Tie()) {
+    ImportReading tie = Failure(ImportStatus::kTie, "cannot tell its format: " +
+                                                        CandidatesText(recognition) +
+                                                        "; give the format (" + kReadableList +
+                                                        ") or the columns (--columns)");
+    for (const FormatCandidate& c : recognition.candidates) {
+      tie.candidates.push_back(
+          {FormatName(c.format), FormatTitle(c.format), c.reason, RowsOf(c.lines, false), {}});
+    }
+    return tie;
+  }
+  if (!shape.delimiter || shape.first_point < 0) {
+    return Failure(ImportStatus::kNoFormat,
+                   NoFormatText(text, "cannot tell its format: no readable format fits it"));
+  }
+  const std::string& first = lines[static_cast<size_t>(shape.first_point)];
+  const std::vector<ColumnList> layouts =
+      HeadlessLayouts(SplitDelimited(first, *shape.delimiter));
+  if (layouts.empty()) {
+    return Failure(ImportStatus::kNoFormat,
+                   NoFormatText(text, "cannot tell its format: line " +
+                                          std::to_string(shape.first_point + 1) +
+                                          " fits no order of name, N and E"));
+  }
+  std::vector<ImportCandidate> candidates;
+  for (const ColumnList& layout : layouts) {
+    const bool n_first = layout.Index(Column::kNorth) < layout.Index(Column::kEast);
+    candidates.push_back(DelimitedCandidate(
+        lines, {*shape.delimiter, layout}, 0,
+        n_first ? "N first, as x,y files and PNEZD exports write it"
+                : "E first, as PENZD exports write it"));
+  }
+  bool all_same = true;
+  for (const ImportCandidate& c : candidates) all_same &= SamePoints(c.rows, candidates[0].rows);
+  if (all_same) return Read(std::move(candidates.front()));
+  std::string names;
+  for (const ImportCandidate& c : candidates) names += (names.empty() ? "" : " or ") + c.name;
+  ImportReading tie = Failure(
+      ImportStatus::kTie, "cannot tell N from E: it reads as " + names +
+                              "; give the columns in file order (--columns " +
+                              candidates.front().name.substr(candidates.front().name.rfind(' ') + 1) +
+                              " or the like)");
+  tie.candidates = std::move(candidates);
+  return tie;
+}
+
+}  // namespace
+
+ImportReading ReadImportText(std::string_view bytes, const ImportRequest& request) {
+  try {
+    DecodedText decoded;
+    if (request.decode) {
+      decoded = request.decode(bytes);
+      if (!decoded.ok) return Failure(ImportStatus::kText, decoded.failure, decoded.failure);
+    } else {
+      decoded.cp936 = std::string(bytes);
+    }
+    const std::string_view text = decoded.cp936;
+    const std::vector<std::string> lines = SplitFileLines(text);
+    ImportReading reading;
+    if (request.format && *request.format != ExchangeFormat::kCsv && request.columns) {
+      reading = Failure(ImportStatus::kImportError, "columns go with auto or csv only");
+    } else if (!request.format) {
+      reading = Recognise(text, lines, request.columns);
+      reading.recognised = true;
+    } else if (!IsReadable(*request.format)) {
+      reading = Failure(ImportStatus::kImportError, "DXF files can be written but not read",
+                        "DXF文件只能导出，不能导入！");
+    } else if (request.columns) {
+      const DelimitedLayout layout{Delimiter::kComma, *request.columns};
+      reading = Read(DelimitedCandidate(lines, layout, 0, "the columns given"));
+      reading.read.name = "csv";
+      reading.read.title = "CSV";
+    } else {
+      reading = ReadFormat(lines, *request.format);
+    }
+    reading.utf8 = decoded.utf8;
+    const int nul = NulLine(text);
+    reading.read.report.nul_line = nul;
+    for (ImportCandidate& c : reading.candidates) c.report.nul_line = nul;
+    return reading;
+  } catch (const std::bad_alloc&) {
+    return Failure(ImportStatus::kImportError, "not enough memory to read the file");
+  }
+}
+
+ImportReading ReadImportFile(const std::string& path, const ImportRequest& request) {
+  std::string bytes;
+  if (const ReadResult read = ReadFileBytes(path, bytes); read.status != ReadStatus::kRead) {
+    ImportReading failure = Failure(ImportStatus::kImportError, read.detail);
+    failure.io_failure = read.io_failure;
+    return failure;
+  }
+  return ReadImportText(bytes, request);
+}
+
+std::vector<PointRow> AcceptedRows(const std::vector<ImportRow>& rows) {
+  std::vector<PointRow> accepted;
+  accepted.reserve(rows.size());
+  for (const ImportRow& row : rows) {
+    if (!row.refused()) accepted.push_back(row.point);
+  }
+  return accepted;
+}
+
+std::vector<PointRow> AllRows(const std::vector<ImportRow>& rows) {
+  std::vector<PointRow> all;
+  all.reserve(rows.size());
+  for (const ImportRow& row : rows) all.push_back(row.point);
+  return all;
+}
+
+bool AnyCode(const std::vector<ImportRow>& rows) {
+  for (const ImportRow& row : rows) {
+    if (!row.refused() && !TrimText(row.point.code).empty()) return true;
+  }
+  return false;
+}
+
+namespace {
+
+void Clause(std::string& text, const std::string& clause) {
+  if (!text.empty()) text += "; ";
+  text += clause;
+}
+
+// "1 coordinate", "2 coordinates".
+std::string Count(int n, const std::string& noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+std::string Lines(const std::vector<int>& lines) {
+  return (lines.size() == 1 ? "line " : "lines ") + LineRanges(lines);
+}
+
+}  // namespace
+
+std::string ReportText(const ImportReport& r) {
+  std::string text;
+  if (!r.passed_over.empty()) Clause(text, "passed over " + Lines(r.passed_over));
+  if (r.shortened_values > 0) {
+    Clause(text, Count(r.shortened_values, "coordinate") +
+                     " stored to the millimetre (decimals past the third dropped)");
+  }
+  if (r.shortened_codes > 0) {
+    Clause(text, Count(r.shortened_codes, "feature code") + " shortened to 8 characters");
+  }
+  if (r.left_out > 0) {
+    Clause(text, Count(r.left_out, "point line") + " from line " +
+                     std::to_string(r.first_left_out) + " on left out: at most " +
+                     std::to_string(kMaxRows) + " rows are read");
+  }
+  if (r.nul_line > 0) {
+    Clause(text, "a NUL byte on line " + std::to_string(r.nul_line) +
+                     " ends the text: the rest of the file is ignored");
+  }
+  return text;
+}
+
+std::string ReportTextZh(const ImportReport& r) {
+  std::string text;
+  auto lines = [](const std::vector<int>& l) { return "第" + LineRanges(l) + "行"; };
+  if (!r.passed_over.empty()) Clause(text, "跳过" + lines(r.passed_over));
+  if (r.shortened_values > 0) {
+    Clause(text, std::to_string(r.shortened_values) + "个坐标按毫米存储(舍去第三位以后的小数)");
+  }
+  if (r.shortened_codes > 0) {
+    Clause(text, std::to_string(r.shortened_codes) + "个特征码截为8个字符");
+  }
+  if (r.left_out > 0) {
+    Clause(text, "第" + std::to_string(r.first_left_out) + "行起的" + std::to_string(r.left_out) +
+                     "个点未读入(至多" + std::to_string(kMaxRows) + "行)");
+  }
+  if (r.nul_line > 0) {
+    Clause(text, "第" + std::to_string(r.nul_line) + "行含NUL字节，其后内容被忽略");
+  }
+  return text;
+}
+
+namespace {
+
+std::string RefusedText(const std::vector<ImportRow>& rows, size_t most, bool zh, ShowValue show) {
+  std::string text;
+  size_t shown = 0, refused = 0;
+  for (const ImportRow& row : rows) {
+    if (!row.refused()) continue;
+    ++refused;
+    if (most != 0 && shown >= most) continue;
+    ++shown;
+    Clause(text, (zh ? "第" + std::to_string(row.line) + "行: "
+                     : "line " + std::to_string(row.line) + ": ") +
+                     ProblemText(row.refusal, zh, show));
+  }
+  if (refused > shown) {
+    Clause(text, zh ? "另有" + std::to_string(refused - shown) + "行"
+                    : "and " + std::to_string(refused - shown) + " more");
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string RefusedRowsText(const std::vector<ImportRow>& rows, size_t most, ShowValue show) {
+  return RefusedText(rows, most, false, show);
+}
+
+std::string RefusedRowsTextZh(const std::vector<ImportRow>& rows, size_t most, ShowValue show) {
+  return RefusedText(rows, most, true, show);
+}
+
+}  // namespace raf

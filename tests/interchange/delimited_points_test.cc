@@ -1,0 +1,217 @@
+// The pieces of the delimited point-list reader: column lists, head lines,
+// splitting and the delimiter, the rules of one value, and ReadDelimited.
+#include "interchange/delimited_points.h"
+
+#include <gtest/gtest.h>
+
+namespace raf {
+namespace {
+
+using C = Column;
+
+TEST(ParseColumnList, WordsAndErrors) {
+  struct Case {
+    const char* text;
+    std::vector<C> columns;  // empty: an error
+    const char* error;
+  };
+  const Case cases[] = {
+      {"name,e,n,z", {C::kName, C::kEast, C::kNorth, C::kHeight}, ""},
+      {" skip, NAME ,n,e,z,Code", {C::kSkip, C::kName, C::kNorth, C::kEast, C::kHeight, C::kCode}, ""},
+      {"skip,name,skip,n,e", {C::kSkip, C::kName, C::kSkip, C::kNorth, C::kEast}, ""},
+      {"name,x,y", {}, "unknown column word 'x' (the words are name, n, e, z, code and skip)"},
+      {"name,n,n,e", {}, "column 'n' is given twice"},
+      {"name,n,z", {}, "the columns need name, n and e: e is missing"},
+      {"", {}, "no columns given"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ColumnListParse parse = ParseColumnList(c.text);
+    if (c.columns.empty()) {
+      EXPECT_FALSE(parse.list);
+      EXPECT_EQ(parse.error, c.error);
+    } else {
+      ASSERT_TRUE(parse.list) << parse.error;
+      EXPECT_EQ(parse.list->columns, c.columns);
+    }
+  }
+  EXPECT_EQ(ParseColumnList("skip,name,N,e").list->Text(), "skip,name,n,e");
+}
+
+TEST(HeadLineColumns, NamedHeads) {
+  struct Case {
+    std::vector<std::string> fields;
+    std::vector<C> columns;  // empty: no head
+  };
+  const Case cases[] = {
+      {{"name", "x", "y", "h"}, {C::kName, C::kNorth, C::kEast, C::kHeight}},
+      // 点名,X,Y,H in code page 936: in Chinese survey use x is N.
+      {{"\xB5\xE3\xC3\xFB", "X", "Y", "H"}, {C::kName, C::kNorth, C::kEast, C::kHeight}},
+      // 点号, x(m), y（m）, 高程: units and full-width brackets do not count.
+      {{"\xB5\xE3\xBA\xC5", "x(m)", "y\xA3\xA8m\xA3\xA9", "\xB8\xDF\xB3\xCC"},
+       {C::kName, C::kNorth, C::kEast, C::kHeight}},
+      // 东坐标, 北坐标: a trailing 坐标 does not count either.
+      {{"Pt", "\xB6\xAB\xD7\xF8\xB1\xEA", "\xB1\xB1\xD7\xF8\xB1\xEA"}, {C::kName, C::kEast, C::kNorth}},
+      {{"Point", "Northing", "Easting", "Elevation"}, {C::kName, C::kNorth, C::kEast, C::kHeight}},
+      {{"P", "E", "N", "Z"}, {C::kName, C::kEast, C::kNorth, C::kHeight}},
+      {{"No.", "Point ID", "East", "North", "RL", "Desc"},
+       {C::kSkip, C::kName, C::kEast, C::kNorth, C::kHeight, C::kCode}},
+      {{"PNEZD"}, {C::kName, C::kNorth, C::kEast, C::kHeight, C::kCode}},
+      {{"penz"}, {C::kName, C::kEast, C::kNorth, C::kHeight}},
+      // No head: a point, words that name no N, a word twice, prose.
+      {{"P1", "1", "2", "3"}, {}},
+      {{"name", "a", "b"}, {}},
+      {{"name", "n", "n", "e"}, {}},
+      {{"Survey"}, {}},
+      {{"PNNE"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields[0] + (c.fields.size() > 1 ? "," + c.fields[1] : ""));
+    const std::optional<ColumnList> list = HeadLineColumns(c.fields);
+    if (c.columns.empty()) {
+      EXPECT_FALSE(list) << list->Text();
+    } else {
+      ASSERT_TRUE(list);
+      EXPECT_EQ(list->columns, c.columns);
+    }
+  }
+}
+
+TEST(SplitDelimited, EachDelimiter) {
+  struct Case {
+    const char* line;
+    Delimiter delimiter;
+    std::vector<std::string> fields;
+  };
+  const Case cases[] = {
+      {"P1,1,2,3", Delimiter::kComma, {"P1", "1", "2", "3"}},
+      {" P1 , 1 ,2,", Delimiter::kComma, {"P1", "1", "2", ""}},
+      {"\"P,1\",\"a\"\"b\",3", Delimiter::kComma, {"P,1", "a\"b", "3"}},
+      {"P1\t1\t\t3", Delimiter::kTab, {"P1", "1", "", "3"}},
+      {"P1;1,5;2", Delimiter::kSemicolon, {"P1", "1,5", "2"}},
+      {"  P1   1.5\t 2.5  ", Delimiter::kBlanks, {"P1", "1.5", "2.5"}},
+      {"\"A B\" 1 2", Delimiter::kBlanks, {"A B", "1", "2"}},
+      {"   ", Delimiter::kBlanks, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(SplitDelimited(c.line, c.delimiter), c.fields);
+  }
+}
+
+TEST(FindDelimiter, FromTheContent) {
+  EXPECT_EQ(FindDelimiter({"Name\tN\tE", "P1\t1\t2"}), Delimiter::kTab);
+  EXPECT_EQ(FindDelimiter({"P1;1;2;3"}), Delimiter::kSemicolon);
+  EXPECT_EQ(FindDelimiter({"14", "P1,1,2,3"}), Delimiter::kComma);
+  EXPECT_EQ(FindDelimiter({"# made by hand", "P1  1  2  3"}), Delimiter::kBlanks);
+  // Blanks after the commas: the commas part the fields.
+  EXPECT_EQ(FindDelimiter({"P1, 1, 2, 3"}), Delimiter::kComma);
+  EXPECT_FALSE(FindDelimiter({"survey notes", "see the map"}));
+}
+
+TEST(StoredCoordinate, Rules) {
+  struct Case {
+    const char* text;
+    const char* axis;
+    const char* stored;  // nullptr: refused
+    bool shortened;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"3452810.25", "N", "3452810.25", false, ""},
+      {"1455644.37100", "N", "1455644.371", true, ""},
+      {"-0.00049", "E", "-0.000", true, ""},
+      {"+12.5", "E", "12.5", false, ""},
+      {"", "Z", "", false, ""},
+      {"", "N", nullptr, false, "N is missing"},
+      {"abc", "N", nullptr, false, "N %s is not a number"},
+      {"1.2.3", "E", nullptr, false, "E %s is not a number"},
+      {"1e3", "N", nullptr, false, "N %s has an exponent"},
+      {"12345678.9", "N", nullptr, false, "N %s is out of -999999.999..9999999.999"},
+      {"00000012.5", "E", nullptr, false, "E %s has more than 7 characters before its point"},
+      {"-1000000", "N", nullptr, false, "N %s is out of -999999.999..9999999.999"},
+      {"9999999.9999", "N", "9999999.999", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const CoordinateValue v = StoredCoordinate(c.text, c.axis);
+    if (c.stored == nullptr) {
+      EXPECT_EQ(v.problem.en, c.problem);
+    } else {
+      EXPECT_TRUE(v.problem.ok()) << v.problem.en;
+      EXPECT_EQ(v.text, c.stored);
+      EXPECT_EQ(v.shortened, c.shortened);
+    }
+  }
+  EXPECT_EQ(ProblemText(StoredCoordinate("abc", "N").problem, false), "N 'abc' is not a number");
+  EXPECT_EQ(ProblemText(StoredCoordinate("abc", "N").problem, true), "N 'abc' 不是数字");
+}
+
+TEST(NameProblem, TheNameRule) {
+  EXPECT_TRUE(NameProblem("P1").ok());
+  EXPECT_TRUE(NameProblem("ABCDEFGH").ok());
+  EXPECT_TRUE(NameProblem("\xB5\xE3" "1").ok());  // 点1: code page 936 passes
+  EXPECT_TRUE(NameProblem("a.-#$%!&").ok());
+  EXPECT_EQ(ProblemText(NameProblem("ABCDEFGHI"), false),
+            "name 'ABCDEFGHI' is longer than 8 characters");
+  EXPECT_EQ(NameProblem("").en, "no name");
+  EXPECT_EQ(ProblemText(NameProblem("A B"), false),
+            "name 'A B' holds a character a point name cannot hold");
+  EXPECT_FALSE(NameProblem("P,1").ok());
+}
+
+TEST(CodeWithin8, NeverHalfACharacter) {
+  EXPECT_EQ(CodeWithin8("TREE"), "TREE");
+  EXPECT_EQ(CodeWithin8("ABCDEFGHIJ"), "ABCDEFGH");
+  // A, then four characters of two bytes: the fourth would end past byte 8.
+  EXPECT_EQ(CodeWithin8("A\xB5\xE3\xB5\xE3\xB5\xE3\xB5\xE3"), "A\xB5\xE3\xB5\xE3\xB5\xE3");
+}
+
+TEST(LineRanges, RunsAndSingles) {
+  EXPECT_EQ(LineRanges({1, 2, 3, 5, 7, 8, 9}), "1-3, 5, 7-9");
+  EXPECT_EQ(LineRanges({4}), "4");
+  EXPECT_EQ(LineRanges({}), "");
+}
+
+TEST(ReadDelimited, PassedOverLinesAndRefusedRows) {
+  const std::vector<std::string> lines = {
+      "14",              // 1 count
+      "",                // 2 blank
+      "Name,N,E,Z",      // 3 head
+      "P1,1,2,3",        // 4
+      "# a comment",     // 5
+      "",                // 6 blank after the first point: silent
+      "P2,x,2,3",        // 7 refused
+      "ABCDEFGHI,1,2",   // 8 refused
+      "P3,1.23456,2",    // 9 shortened
+  };
+  const DelimitedRead read = ReadDelimited(
+      lines, {Delimiter::kComma, {{C::kName, C::kNorth, C::kEast, C::kHeight}}}, 3);
+  EXPECT_EQ(read.report.passed_over, (std::vector<int>{1, 2, 5}));
+  EXPECT_EQ(read.report.head_line, 3);
+  EXPECT_EQ(read.first_point, 4);
+  EXPECT_EQ(read.report.refused_lines, (std::vector<int>{7, 8}));
+  ASSERT_EQ(read.rows.size(), 4u);
+  EXPECT_EQ(read.rows[1].point.n, "x");  // a refused row keeps the file's texts
+  EXPECT_EQ(read.rows[2].point.name, "ABCDEFGHI");
+  EXPECT_EQ(read.rows[3].point.n, "1.234");
+  EXPECT_EQ(read.report.shortened_values, 1);
+}
+
+TEST(HeadlessLayouts, NFirstAndEFirstAlways) {
+  auto texts = [](const std::vector<ColumnList>& layouts) {
+    std::vector<std::string> t;
+    for (const ColumnList& l : layouts) t.push_back(l.Text());
+    return t;
+  };
+  EXPECT_EQ(texts(HeadlessLayouts({"P1", "1", "2", "3"})),
+            (std::vector<std::string>{"name,n,e,z", "name,e,n,z"}));
+  EXPECT_EQ(texts(HeadlessLayouts({"P1", "WALL", "1", "2", "3"})),
+            (std::vector<std::string>{"name,code,n,e,z", "name,code,e,n,z"}));
+  EXPECT_EQ(texts(HeadlessLayouts({"1", "P1", "C", "1", "2", "3"})),
+            (std::vector<std::string>{"skip,name,code,n,e,z", "skip,name,code,e,n,z"}));
+  EXPECT_TRUE(HeadlessLayouts({"P1", "C", "1"}).empty());
+}
+
+}  // namespace
+}  // namespace raf
