@@ -112,7 +112,6 @@ class FirstPaint : public QObject {
   bool fired_ = false;
 };
 
-
 // --start CARD: rafdesk CARD, ending at the main window's first paint.
 int StartUpChild(int argc, char** argv) {
   QApplication app(argc, argv);

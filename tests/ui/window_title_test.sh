@@ -3,24 +3,29 @@
 # own (Xvfb, Qt's xcb platform), as a desktop shows it: the main window's
 # title is exactly its caption, with no application name appended; it
 # carries the window icon in every size (drawn from the built-in PNGs); its
-# class names the program. Exit 77 (skipped) when Xvfb or xprop is missing.
+# class names the program. Exit 77 (skipped) when Xvfb, xwininfo or xprop
+# is missing.
 set -uo pipefail
 rafdesk=$1 raf=$2 work=$3
-if [ -z "${RAF_TITLE_TEST_DISPLAY:-}" ]; then
-  for tool in xvfb-run Xvfb xwininfo xprop; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
-  done
-  rm -rf "$work"
-  mkdir -p "$work"
-  "$raf" create "$work/T.RAF" --demo || { echo "raf create failed"; exit 1; }
-  # The rest runs again under a display of its own.
-  exec env RAF_TITLE_TEST_DISPLAY=1 \
-    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
+for tool in Xvfb xwininfo xprop; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
+done
+rm -rf "$work"
+mkdir -p "$work"
+"$raf" create "$work/T.RAF" --demo || { echo "raf create failed"; exit 1; }
+
+# A display of its own, numbered by the server itself, so that tests running
+# beside this one never race for a display number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+pid=
+trap 'kill $pid $xvfb 2>/dev/null' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=:$(cat "$work/display")
 
 QT_QPA_PLATFORM=xcb "$rafdesk" "$work/T.RAF" >"$work/rafdesk.log" 2>&1 &
 pid=$!
-trap 'kill $pid 2>/dev/null' EXIT
 line=
 for _ in $(seq 200); do
   kill -0 "$pid" 2>/dev/null || { echo "rafdesk ended: $(cat "$work/rafdesk.log")"; exit 1; }
