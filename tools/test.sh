@@ -16,10 +16,21 @@ jobs=${RAF_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export QT_QPA_PLATFORM=offscreen
 quick=${RAF_QUICK:-0}
 
+# ctest_in DIR [ARGS...]: the tests of the build in DIR.
+ctest_in() {
+  local dir=$1; shift
+  cd "$dir"
+  ctest --output-on-failure -j "$jobs" "$@"
+}
+asan_tests() {
+  export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+  ctest_in build-asan
+}
+
 stage setup tools/setup.sh test
 stage build tools/build.sh build
 if passed build; then
-  stage tests bash -c "cd build && ctest --output-on-failure -j $jobs"
+  stage tests ctest_in build
 else
   skip tests "the build failed"
 fi
@@ -64,7 +75,7 @@ else
   if ! passed windows-build; then
     for s in "${windows[@]:1}"; do skip "$s" "the Windows build failed"; done
   else
-    stage windows-tests bash -c "cd build-windows && ctest --output-on-failure -j $jobs -LE gui"
+    stage windows-tests ctest_in build-windows -LE gui
     if ! tools/windows-qt.sh --cached >/dev/null 2>&1; then
       skip windows-gui "$no_qt"
       skip windows-bundle "$no_qt"
@@ -83,8 +94,7 @@ if [ "$quick" = 1 ]; then
 else
   stage asan-build tools/build.sh build-asan -DRAF_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   if passed asan-build; then
-    stage asan-tests bash -c "cd build-asan && ASAN_OPTIONS=detect_leaks=0 \
-      UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $jobs"
+    stage asan-tests asan_tests
   else
     skip asan-tests "the sanitizer build failed"
   fi
