@@ -33,7 +33,6 @@
 //
 //   raf_gui_figures [--runs N]
 #include <QApplication>
-#include <QIcon>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPushButton>
@@ -61,7 +60,7 @@
 #include "interchange/coordinate_file.h"
 #include "ui/dialogs/qt_prompts.h"
 #include "ui/windows/secondary_windows.h"
-#include "ui/widgets/ui_font.h"
+#include "ui/app/application.h"
 
 extern char** environ;
 
@@ -113,19 +112,10 @@ class FirstPaint : public QObject {
   bool fired_ = false;
 };
 
-// The application as rafdesk_main.cc sets it up.
-void SetUpApplication() {
-  QApplication::setApplicationName(QStringLiteral("rafdesk"));
-  QApplication::setApplicationDisplayName(QStringLiteral("RAF Desk"));
-  QApplication::setDesktopFileName(QStringLiteral("rafdesk"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/rafdesk/rafdesk.svg")));
-  QApplication::setFont(rafui::UiFont());
-}
-
 // --start CARD: rafdesk CARD, ending at the main window's first paint.
 int StartUpChild(int argc, char** argv) {
   QApplication app(argc, argv);
-  SetUpApplication();
+  rafui::SetUpApplication();
   rafui::QtPrompts prompts;
   rafui::TForm1 window(prompts);
   FirstPaint shown("rafui::TForm1", [&](QWidget*) {
@@ -394,7 +384,7 @@ int Figures(int argc, char** argv, int runs) {
   raftest::TempFolder state;
   qputenv("XDG_STATE_HOME", state.path().string().c_str());
   QApplication app(argc, argv);
-  SetUpApplication();
+  rafui::SetUpApplication();
   CardOnDisk full(CardKind::kFull);
   full.area().CloseArea();  // the main window opens the file itself
 

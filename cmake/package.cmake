@@ -3,7 +3,8 @@
 # with the manual pages, the metainfo and the Debian documents added here.
 # Its dependencies are the shared libraries the programs link (found by
 # dpkg-shlibdeps), Qt's platform plugins, Qt's own Chinese texts and the
-# CJK fonts the windows ask for.
+# CJK fonts the windows ask for; the window icon is built in as PNGs, so no
+# image plugin is needed.
 
 set(RAF_PACKAGE_OUT ${PROJECT_BINARY_DIR}/share)
 set(RAF_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/rafdesk)
@@ -52,15 +53,18 @@ if(RAF_GZIP)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${RAF_DOC_DIR})
 if(TARGET rafdesk)
-  install(FILES ${PROJECT_SOURCE_DIR}/ui/app/rafdesk.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
-          RENAME io.github.rafdesk.RafDesk.metainfo.xml)
+  install(FILES ${PROJECT_SOURCE_DIR}/ui/app/org.rafdesk.RafDesk.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME rafdesk)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "RAF Desk developers")
-set(CPACK_PACKAGE_CONTACT "RAF Desk developers <rafdesk@users.noreply.github.com>")
+set(CPACK_PACKAGE_CONTACT "RAF Desk developers <developers@rafdesk.org>")
+# The licence, GPL-3.0-or-later, is in packaging/copyright in Debian's terms
+# (GPL-3+, pointing to /usr/share/common-licenses/GPL-3, so the package
+# carries no second copy of COPYING).
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "record-area manager for a total station's data card")
 # CPack puts the summary first and indents the rest; a blank line becomes " .".
 set(CPACK_PACKAGE_DESCRIPTION
@@ -78,8 +82,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk, fonts-wqy-microhei")
-# The window icon is an SVG drawing.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-svg-plugins")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_IGNORE_FILES "/build.*/;/\\\\.git/")
 include(CPack)

@@ -11,9 +11,18 @@
 # under a lock, so parallel runs never race to create it. The Qt Test
 # programs get a prefix of their own and need an X display (xvfb-run); they
 # carry the ctest label gui.
+#
+# The icon of every platform's build, and the Windows programs' resource
+# files (icon and version information, raf_windows_resources), come from
+# cmake/icons.cmake.
+include(${CMAKE_CURRENT_LIST_DIR}/icons.cmake)
 if(NOT (WIN32 AND CMAKE_CROSSCOMPILING))
   return()
 endif()
+# windres (CMAKE_RC_COMPILER of cmake/mingw-w64.cmake) compiles the .rc
+# files; the language is enabled here, at the top of the project, for every
+# target below.
+enable_language(RC)
 
 set(RAF_WINEPREFIX ${PROJECT_BINARY_DIR}/wine)
 find_program(RAF_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)

@@ -5,7 +5,7 @@
 # (tools/windows-qt.sh). The programs land in DIR/bin; `ctest` in DIR runs
 # the tests under Wine (`ctest -LE gui`; the window tests, label gui, under
 # xvfb-run). RAF_HOST_RAF names the native raf that raf.exe is compared with
-# (default: build/bin/raf when it exists).
+# (default: build/bin/raf when it exists, else one this builds in DIR/host).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
@@ -32,9 +32,26 @@ if qt=$("$root/tools/windows-qt.sh" --cached 2>/dev/null); then
   gui=(-DRAF_BUILD_GUI=ON -DRAF_QT_WINDOWS_PREFIX="$qt" -DQT_HOST_PATH=/usr
        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 fi
-# The native raf, when built, is the one raf.exe is compared with.
-host_raf=${RAF_HOST_RAF:-$root/build/bin/raf}
-[ -x "$host_raf" ] || host_raf=
+# The native raf that raf.exe is compared with: RAF_HOST_RAF, or the one of
+# build/, or else one built here (DIR/host, the command line alone). When
+# none can be had, the comparison is left out, and this says so.
+host_raf=${RAF_HOST_RAF:-}
+if [ -z "$host_raf" ] && [ -x "$root/build/bin/raf" ]; then
+  host_raf=$root/build/bin/raf
+fi
+if [ -z "$host_raf" ]; then
+  echo "build-windows: no native raf in build/; building one in $dir/host for the comparison with raf.exe"
+  if cmake -S "$root" -B "$dir/host" -DRAF_BUILD_GUI=OFF >/dev/null &&
+     cmake --build "$dir/host" -j "$jobs" --target raf >/dev/null; then
+    host_raf=$dir/host/bin/raf
+  else
+    echo "build-windows: the native raf did not build: raf.exe is not compared with it" >&2
+  fi
+elif [ ! -x "$host_raf" ]; then
+  echo "build-windows: RAF_HOST_RAF=$host_raf is no program: raf.exe is not compared with the host's raf" >&2
+  host_raf=
+fi
+[ -n "$host_raf" ] && echo "build-windows: raf.exe is compared with $host_raf (ctest raf_exe_same_card_as_host)"
 cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_PREFIX_PATH="$prefix_path" -DRAF_HOST_RAF="$host_raf" "${gui[@]}" "$@" >/dev/null
 cmake --build "$dir" -j "$jobs"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # tools/deb.sh [DIR]: builds DIR (build/ when not given), makes the Debian
 # package there with `cpack -G DEB` and checks it with the tools this
-# machine has: lintian (no errors), desktop-file-validate and
-# appstreamcli validate on the files the package installs. Prints the
+# machine has: lintian (no errors or warnings), desktop-file-validate and
+# appstreamcli validate on the files the package installs; then the
+# licence, AppStream id and maintainer it states. Prints the
 # package's path last; exits non-zero when a check fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,14 +27,27 @@ check() {
   fi
 }
 # lintian warns that it runs as root; that is no finding about the package.
-check "lintian" lintian --fail-on error "$deb"
-check "desktop-file-validate" desktop-file-validate "$unpacked/usr/share/applications/rafdesk.desktop"
+check "lintian" lintian --fail-on error,warning "$deb"
+check "desktop-file-validate" desktop-file-validate "$unpacked/usr/share/applications/org.rafdesk.RafDesk.desktop"
 check "appstreamcli validate" appstreamcli validate --no-net \
   "$unpacked"/usr/share/metainfo/*.metainfo.xml
 for f in usr/bin/raf usr/bin/rafdesk usr/share/man/man1/raf.1.gz \
-         usr/share/bash-completion/completions/raf usr/share/mime/packages/rafdesk.xml \
-         usr/share/icons/hicolor/scalable/apps/rafdesk.svg; do
+         usr/share/bash-completion/completions/raf usr/share/mime/packages/org.rafdesk.RafDesk.xml \
+         usr/share/icons/hicolor/scalable/apps/org.rafdesk.RafDesk.svg \
+         usr/share/icons/hicolor/48x48/apps/org.rafdesk.RafDesk.png \
+         usr/share/doc/rafdesk/copyright; do
   [ -e "$unpacked/$f" ] || { echo "deb: the package lacks /$f" >&2; failed=1; }
 done
+# The licence, the AppStream id and the maintainer, as the package states them.
+metainfo=$unpacked/usr/share/metainfo/org.rafdesk.RafDesk.metainfo.xml
+states() {
+  local what=$1; shift
+  if grep -q "$@"; then echo "deb: states $what: passed"; else echo "deb: states $what: FAILED" >&2; failed=1; fi
+}
+states "the licence GPL-3+ (copyright)" -x 'License: GPL-3+' "$unpacked/usr/share/doc/rafdesk/copyright"
+states "the licence GPL-3.0-or-later (metainfo)" '<project_license>GPL-3.0-or-later</project_license>' "$metainfo"
+states "the id org.rafdesk.RafDesk (metainfo)" '<id>org.rafdesk.RafDesk</id>' "$metainfo"
+states "the maintainer at rafdesk.org (control)" -x 'RAF Desk developers <[a-z.]*@rafdesk\.org>' \
+  <(dpkg-deb -f "$deb" Maintainer)
 [ "$failed" = 0 ] || exit 1
 echo "$deb"

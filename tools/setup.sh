@@ -1,18 +1,40 @@
 #!/usr/bin/env bash
-# Installs from Debian's packages whatever the build and the tests need and
-# this machine lacks. Runs apt-get as root, or through sudo.
+# tools/setup.sh [run|test]: installs from Debian's packages whatever that
+# set needs and this machine lacks, with apt-get as root or through sudo.
+#   run    building rafdesk and raf (with the test programs the build makes)
+#          and running them: the compiler, CMake, Qt, GoogleTest, xxHash,
+#          the icon's renderer, Qt's Chinese texts and the CJK fonts.
+#   test   (the default) the run set and everything the test command and
+#          the benchmarks use besides: the readers the exported files are
+#          checked with, clang for the sanitizers and fuzzing, the Debian
+#          package's tools and checkers, mingw-w64, Wine and a virtual display
+#          for the Windows build.
 set -euo pipefail
 
-packages=(
+run_packages=(
   g++ cmake make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev hyperfine time
-  qt6-base-dev libgl-dev fonts-wqy-microhei fonts-noto-cjk qt6-translations-l10n
-  python3 python3-ezdxf gdal-bin librsvg2-bin
-  clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n fonts-wqy-microhei fonts-noto-cjk
   libxxhash-dev
-  dpkg-dev help2man lintian desktop-file-utils appstream
-  g++-mingw-w64-x86-64-posix wine64 xvfb xauth x11-utils x11-apps netpbm zip unzip ninja-build
+  librsvg2-bin
 )
+test_packages=(
+  python3 python3-ezdxf gdal-bin
+  libbenchmark-dev hyperfine time
+  clang libclang-rt-14-dev
+  dpkg-dev help2man lintian desktop-file-utils appstream
+  g++-mingw-w64-x86-64-posix icoutils wine64 xvfb xauth x11-utils x11-apps netpbm zip unzip
+  ninja-build
+)
+
+set_name=${1:-test}
+case "$set_name" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  --list-run) printf '%s\n' "${run_packages[@]}"; exit 0 ;;
+  --list-test) printf '%s\n' "${run_packages[@]}" "${test_packages[@]}"; exit 0 ;;
+  *) echo "usage: tools/setup.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,7 +44,7 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "installing: ${missing[*]}"
+echo "setup ($set_name): installing ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   sudo=()
 elif command -v sudo >/dev/null 2>&1; then
@@ -31,6 +53,7 @@ else
   echo "setup: these Debian packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
   exit 1
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# sudo starts from a clean environment: the setting goes through env.
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -q --no-install-recommends "${missing[@]}"

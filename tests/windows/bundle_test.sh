@@ -3,8 +3,10 @@
 # a fresh Wine prefix (no DLL path, nothing else installed) and runs it from
 # there: raf.exe makes the demo card and checks it, then rafdesk.exe opens
 # it on a private virtual display and must show its main window and keep
-# running. With SCREENSHOT, the display is saved there as PNG.
+# running, with the caption exactly as the window sets it (no application
+# name appended by Qt). With SCREENSHOT, the display is saved there as PNG.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 zip=$(realpath "$1") work=$2 shot=${3:+$(realpath -m "$3")}
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
@@ -13,6 +15,8 @@ mkdir -p "$work"
 work=$(cd "$work" && pwd)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 unset WINEPATH
+# Wine converts names between UTF-16 and the Unix locale's character set.
+export LC_ALL=C.UTF-8
 export HOME=$work/home XDG_STATE_HOME=$work/home/state
 mkdir -p "$HOME"
 
@@ -38,7 +42,13 @@ export DISPLAY=:$(cat "$work/display")
 "$wine" wineboot -i >/dev/null 2>&1
 unzip -q "$zip" -d "$WINEPREFIX/drive_c"
 app=$(echo "$WINEPREFIX"/drive_c/rafdesk-*-windows-x64)
-[ -f "$app/raf.exe" ] || fail "no raf.exe in the bundle"
+for f in raf.exe rafdesk.exe README.txt COPYING.txt; do
+  [ -f "$app/$f" ] || fail "no $f in the bundle"
+done
+grep -q 'GPL-3.0-or-later' "$app/README.txt" || fail "the README does not name the licence"
+# The programs, stripped for the bundle, keep their icon and version information.
+"$here/resource_section.sh" x86_64-w64-mingw32-objdump "$app/raf.exe" "$app/rafdesk.exe" ||
+  fail "the bundle's programs lack their resources"
 cd "$app"
 
 "$wine" raf.exe create x.RAF --demo || fail "raf.exe create x.RAF --demo failed"
@@ -55,13 +65,17 @@ shown=0
 for _ in $(seq 240); do
   kill -0 "$rafdesk_pid" 2>/dev/null || fail "rafdesk.exe ended: $(cat "$work/rafdesk.log")"
   # The main window: a named top-level window of rafdesk.exe.
-  window=$(xwininfo -root -tree 2>/dev/null | grep '("rafdesk.exe"' | grep -v '"Default IME"' |
-           sed -n 's/^ *\(0x[0-9a-f]*\) "[^"]*": .*  \([0-9]*\)x\([0-9]*\)+.*/\1 \2 \3/p' |
-           awk '$2 >= 300 && $3 >= 300 {print $1; exit}' || true)
-  if [ -n "$window" ]; then shown=1; break; fi
+  found=$(xwininfo -root -tree 2>/dev/null | grep '("rafdesk.exe"' | grep -v '"Default IME"' |
+           sed -n 's/^ *\(0x[0-9a-f]*\) "\([^"]*\)": .*  \([0-9]*\)x\([0-9]*\)+.*/\1 \3 \4 \2/p' |
+           awk '$2 >= 300 && $3 >= 300 {print; exit}' || true)
+  if [ -n "$found" ]; then shown=1; break; fi
   sleep 0.5
 done
 [ "$shown" = 1 ] || fail "rafdesk.exe showed no window in 120 seconds"
+window=${found%% *}
+title=$(cut -d' ' -f4- <<<"$found")
+[ "$title" = "RAF Desk V1.2" ] || fail "the main window's title is \"$title\", not \"RAF Desk V1.2\""
+echo "rafdesk.exe: window title \"$title\""
 sleep 3  # let it paint
 kill -0 "$rafdesk_pid" 2>/dev/null || fail "rafdesk.exe ended after showing its window"
 echo "rafdesk.exe: main window shown and running"

@@ -4,22 +4,17 @@
 //
 //   rafdesk [IMAGE]   IMAGE is taken as if chosen in the open dialog.
 #include <QApplication>
-#include <QIcon>
 #include <QMessageBox>
 #include <exception>
 
 #include "ui/windows/main_window.h"
 #include "ui/dialogs/qt_prompts.h"
+#include "ui/app/application.h"
 #include "ui/app/qt_translation.h"
-#include "ui/widgets/ui_font.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("rafdesk"));
-  QApplication::setApplicationDisplayName(QStringLiteral("RAF Desk"));
-  QApplication::setDesktopFileName(QStringLiteral("rafdesk"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/rafdesk/rafdesk.svg")));
-  QApplication::setFont(rafui::UiFont());
+  rafui::SetUpApplication();
   if (rafui::InstallQtChinese(app).isEmpty()) {
     // The program still works; only Qt's own buttons and dialogs speak English.
     qWarning("rafdesk: qtbase_zh_CN.qm not found in %s",

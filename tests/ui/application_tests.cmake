@@ -1,0 +1,12 @@
+# The application's set-up (icon, names) in Qt Test, and rafdesk's main
+# window on a real X display (title without an appended application name,
+# icon, class); included by tests/ui/CMakeLists.txt.
+raf_add_qt_test(application_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/application_test.cc)
+if(NOT CMAKE_CROSSCOMPILING AND TARGET rafdesk)
+  add_test(NAME rafdesk_window_title
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_title_test.sh $<TARGET_FILE:rafdesk>
+            $<TARGET_FILE:raf> ${CMAKE_CURRENT_BINARY_DIR}/window_title)
+  # 77: no X server or xprop on this machine, which ctest shows as skipped.
+  set_tests_properties(rafdesk_window_title PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+                       LABELS gui ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
+endif()

@@ -1,0 +1,31 @@
+// What rafdesk sets on its QApplication before the first window: its name,
+// the desktop entry it belongs to, the window icon and the windows' font.
+// The benchmarks of the windows set the application up the same way.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+namespace rafui {
+
+// The application's title, "RAF Desk": the head of the main window's caption
+// and the caption of the toolkit's standard error report. It is the
+// application name, not a display name: Qt's platforms append a display name
+// to every window title ("RAF Desk V1.2 - RAF Desk"), and each window's
+// caption must stand as it is.
+inline const QString kApplicationTitle = QStringLiteral("RAF Desk");
+
+// The AppStream id, which also names the desktop entry and the icon that the
+// Debian package installs.
+inline const QString kAppStreamId = QStringLiteral("org.rafdesk.RafDesk");
+
+// The window icon, as PNGs of every size in the program's resources (drawn
+// from ui/app/rafdesk.svg by the build), so that it needs no image plugin
+// and shows the same on every platform.
+QIcon WindowIcon();
+
+// Sets the application name (kApplicationTitle, no display name), the
+// desktop file name (kAppStreamId), the window icon and the font.
+void SetUpApplication();
+
+}  // namespace rafui
