@@ -117,10 +117,11 @@ Outcome WriteExchangeLines(const std::vector<raf::PointLine>& lines, const Write
                                              : raf::WriteCoordinateText(lines, choice.format);
   // Spreadsheets take a CSV for UTF-8 only when it starts with the mark.
   const bool bom = choice.format == raf::ExchangeFormat::kCsv;
+  // The code page 936 text is written as it is, not copied.
   const raf::ReplaceResult replaced =
-      raf::ReplaceFileAtomically(path, choice.encoding == raf::TextEncoding::kUtf8
-                                           ? raf::ExchangeTextFromCp936(text, choice.encoding, bom)
-                                           : text);
+      choice.encoding == raf::TextEncoding::kUtf8
+          ? raf::ReplaceFileAtomically(path, raf::ExchangeTextFromCp936(text, choice.encoding, bom))
+          : raf::ReplaceFileAtomically(path, text);
   if (!replaced.ok) return IoFailure(replaced.message);
   return Done();
 }

@@ -28,6 +28,9 @@ std::string FixedText(FixedValue value);
 // 11 characters, "%7ld.%03d"; five blanks and "-0.%03d" for a negative
 // value whose whole part is 0. The form of the known-point list.
 std::string FixedTextAligned(FixedValue value);
+// The same texts appended to out, without a string of their own.
+void AppendFixedText(std::string& out, FixedValue value);
+void AppendFixedTextAligned(std::string& out, FixedValue value);
 // Never fails: the empty text gives 0.000. The whole part is read from at most
 // the first seven characters before a point, the thousandths from the three
 // digits that follow (no rounding), negated when the first character is '-'.

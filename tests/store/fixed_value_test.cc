@@ -31,6 +31,10 @@ TEST(FixedValue, Texts) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(c.text, FixedText(c.value));
     EXPECT_EQ(c.aligned, FixedTextAligned(c.value));
+    std::string appended = ",";
+    AppendFixedText(appended, c.value);
+    AppendFixedTextAligned(appended, c.value);
+    EXPECT_EQ(std::string(",") + c.text + c.aligned, appended);
   }
 }
 
