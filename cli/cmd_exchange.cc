@@ -82,11 +82,12 @@ Outcome CmdImport(Invocation& inv) {
   if (Outcome o = ReadExchangeFile(in_path, format, encoding, rows, said); o.code != kExitDone) {
     return o;
   }
-  if (raf::RangeCheck check = raf::CheckRowRanges(rows); check.row >= 0) {
+  // The rows are checked before anything is stored, once, by StoreRows.
+  const raf::StoreRowsResult stored = raf::StoreRows(area, target.file, rows);
+  if (raf::RangeCheck check = stored.range; check.row >= 0) {
     check.value = raf::ShowCp936(check.value);
     return Saying(said, Refused(in_path + ": " + raf::RangeCheckMessage(check)));
   }
-  const raf::StoreRowsResult stored = raf::StoreRows(area, target.file, rows);
   inv.out << stored.stored << '\n';
   inv.image.SetActionWords("import " + Counted(stored.stored, "point") + " into " +
                            (inv.known ? std::string("the known points") : inv.args[1]));

@@ -75,27 +75,28 @@ std::string LineFailure(ExchangeFormat format) {
 // from the value it reads as, where it is a number text as a whole or has
 // more than seven characters before the point. Other texts keep ParseFixed's
 // reading (a head line's "Northing" is 0, 1.2.3 is 1.230).
-bool ParsesFaithfully(const std::string& text, double value) {
+bool ParsesFaithfully(std::string_view text, double value) {
   const FixedValue fixed = ParseFixed(text);
   const double stored = fixed.whole + fixed.thousandths / 1000.0;
   if (std::fabs(stored - value) < 0.0015) return true;
   const size_t point = text.find('.');
-  const bool long_whole = (point == std::string::npos ? text.size() : point) > 7;
+  const bool long_whole = (point == std::string_view::npos ? text.size() : point) > 7;
   return !long_whole && DecimalPrefixLength(text) != text.size();
 }
 
-bool InStorableRange(const std::string& text) {
+bool InStorableRange(std::string_view text) {
   const double v = DecimalPrefix(text);
   return v >= -999999.999 && v <= 9999999.999 && ParsesFaithfully(text, v);
 }
 
+// A row's trimmed texts, as views into the row.
 struct TrimmedRow {
-  std::string name, n, e, z;
+  std::string_view name, n, e, z;
   bool Complete() const { return !name.empty() && !n.empty() && !e.empty(); }
 };
 
 TrimmedRow Trimmed(const PointRow& row) {
-  return {TrimText(row.name), TrimText(row.n), TrimText(row.e), TrimText(row.z)};
+  return {TrimView(row.name), TrimView(row.n), TrimView(row.e), TrimView(row.z)};
 }
 
 }  // namespace
@@ -184,11 +185,11 @@ JobPoints ReadJobPoints(RecordArea& area, FileNo file) {
 
 BuildResult BuildPointList(const std::vector<PointRow>& rows) {
   BuildResult result;
-  auto cut = [](const std::string& text) { return text.substr(0, 11); };
+  auto cut = [](std::string_view text) { return text.substr(0, 11); };
   for (size_t i = 0; i < rows.size(); ++i) {
     const PointRow& row = rows[i];
-    if (TrimText(row.name).empty() || TrimText(row.n).empty() || TrimText(row.e).empty()) continue;
-    const std::string z = row.z.empty() ? std::string("0.000") : row.z;
+    if (TrimView(row.name).empty() || TrimView(row.n).empty() || TrimView(row.e).empty()) continue;
+    const std::string_view z = row.z.empty() ? std::string_view("0.000") : std::string_view(row.z);
     std::optional<PointLine> line = MakePointLine(row.name, row.code, cut(row.n), cut(row.e), cut(z));
     if (!line) {
       result.lines.clear();
@@ -214,9 +215,9 @@ RangeCheck CheckRowRanges(const std::vector<PointRow>& rows) {
   for (size_t i = 0; i < rows.size(); ++i) {
     const TrimmedRow row = Trimmed(rows[i]);
     if (!row.Complete()) continue;
-    for (const std::string* text : {&row.n, &row.e, &row.z}) {
-      if (text->empty() || InStorableRange(*text)) continue;
-      return {static_cast<int>(i), *text};
+    for (const std::string_view text : {row.n, row.e, row.z}) {
+      if (text.empty() || InStorableRange(text)) continue;
+      return {static_cast<int>(i), std::string(text)};
     }
   }
   return {};
@@ -234,9 +235,10 @@ std::string RangeCheckMessage(const RangeCheck& check) {
 
 StoreRowsResult StoreRows(RecordArea& area, FileNo file, const std::vector<PointRow>& rows) {
   StoreRowsResult result;
-  if (const RangeCheck check = CheckRowRanges(rows); check.row >= 0) {
+  if (RangeCheck check = CheckRowRanges(rows); check.row >= 0) {
     result.failed_row = check.row;
     result.failure = kRefused;
+    result.range = std::move(check);
     return result;
   }
   for (size_t i = 0; i < rows.size(); ++i) {

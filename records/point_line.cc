@@ -27,13 +27,15 @@ std::string ReadField(std::string_view line, Field field) {
 
 }  // namespace
 
-std::string TrimText(std::string_view text) {
+std::string_view TrimView(std::string_view text) {
   size_t begin = 0;
   size_t end = text.size();
   while (begin < end && IsTrimmed(static_cast<unsigned char>(text[begin]))) ++begin;
   while (end > begin && IsTrimmed(static_cast<unsigned char>(text[end - 1]))) --end;
-  return std::string(text.substr(begin, end - begin));
+  return text.substr(begin, end - begin);
 }
+
+std::string TrimText(std::string_view text) { return std::string(TrimView(text)); }
 
 std::optional<PointLine> MakePointLine(std::string_view name, std::string_view code,
                                        std::string_view n, std::string_view e,

@@ -37,5 +37,7 @@ std::string PointLineZ(std::string_view line);
 // The text without the bytes 0..32 at its ends; inner bytes and bytes of 128
 // and above stay.
 std::string TrimText(std::string_view text);
+// The same part of the text, as a view into it.
+std::string_view TrimView(std::string_view text);
 
 }  // namespace raf

@@ -92,10 +92,13 @@ TEST(StoreRows, CompleteRowsInRowOrder) {
 TEST(StoreRows, ARowOutOfRangeStoresNothing) {
   testing::MemoryArea memory;
   const StoreRowsResult result = StoreRows(
-      memory.area, kKnownPointFile, {{"P1", "1", "2", "3", ""}, {"P2", "12345678.9", "2", "3", ""}});
+      memory.area, kKnownPointFile, {{"P1", "1", "2", "3", ""}, {"P2", " 12345678.9 ", "2", "3", ""}});
   EXPECT_EQ(result.stored, 0);
   EXPECT_EQ(result.failed_row, 1);
   EXPECT_EQ(result.failure, kRefused);
+  // What the message is made from, trimmed, as CheckRowRanges gives it.
+  EXPECT_EQ(result.range.row, 1);
+  EXPECT_EQ(result.range.value, "12345678.9");
   EXPECT_EQ(memory.area.RecordCount(kKnownPointFile), 0);
 }
 
@@ -110,6 +113,7 @@ TEST(StoreRows, StopsAtTheFirstAppendThatFails) {
   EXPECT_EQ(result.stored, 1);
   EXPECT_EQ(result.failed_row, 2);
   EXPECT_EQ(result.failure, kFileFull);
+  EXPECT_EQ(result.range.row, -1);
   EXPECT_EQ(memory.area.RecordCount(job), 3072);
   EXPECT_EQ(memory.area.RecordName(job, 3071), "P1");
 }
