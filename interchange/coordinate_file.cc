@@ -75,8 +75,7 @@ std::string LineFailure(ExchangeFormat format) {
 // from the value it reads as, where it is a number text as a whole or has
 // more than seven characters before the point. Other texts keep ParseFixed's
 // reading (a head line's "Northing" is 0, 1.2.3 is 1.230).
-bool ParsesFaithfully(std::string_view text, double value) {
-  const FixedValue fixed = ParseFixed(text);
+bool ParsesFaithfully(std::string_view text, double value, FixedValue fixed) {
   const double stored = fixed.whole + fixed.thousandths / 1000.0;
   if (std::fabs(stored - value) < 0.0015) return true;
   const size_t point = text.find('.');
@@ -84,9 +83,14 @@ bool ParsesFaithfully(std::string_view text, double value) {
   return !long_whole && DecimalPrefixLength(text) != text.size();
 }
 
-bool InStorableRange(std::string_view text) {
+// The value a coordinate text is stored as, in fixed; false when the text
+// lies outside the range or would be stored as another number. An empty
+// text is 0 and passes.
+bool StorableValue(std::string_view text, FixedValue& fixed) {
+  fixed = ParseFixed(text);
+  if (text.empty()) return true;
   const double v = DecimalPrefix(text);
-  return v >= -999999.999 && v <= 9999999.999 && ParsesFaithfully(text, v);
+  return v >= -999999.999 && v <= 9999999.999 && ParsesFaithfully(text, v, fixed);
 }
 
 // A row's trimmed texts, as views into the row.
@@ -97,6 +101,19 @@ struct TrimmedRow {
 
 TrimmedRow Trimmed(const PointRow& row) {
   return {TrimView(row.name), TrimView(row.n), TrimView(row.e), TrimView(row.z)};
+}
+
+// N, E and Z of a complete row as they are stored; false with the first
+// text that cannot be stored in refused.
+bool RowValues(const TrimmedRow& row, FixedValue (&values)[3], std::string_view& refused) {
+  const std::string_view texts[3] = {row.n, row.e, row.z};
+  for (int k = 0; k < 3; ++k) {
+    if (!StorableValue(texts[k], values[k])) {
+      refused = texts[k];
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -214,10 +231,10 @@ std::string WriteDxfWithHeader(const std::vector<PointLine>& lines) {
 RangeCheck CheckRowRanges(const std::vector<PointRow>& rows) {
   for (size_t i = 0; i < rows.size(); ++i) {
     const TrimmedRow row = Trimmed(rows[i]);
-    if (!row.Complete()) continue;
-    for (const std::string_view text : {row.n, row.e, row.z}) {
-      if (text.empty() || InStorableRange(text)) continue;
-      return {static_cast<int>(i), std::string(text)};
+    FixedValue values[3];
+    std::string_view refused;
+    if (row.Complete() && !RowValues(row, values, refused)) {
+      return {static_cast<int>(i), std::string(refused)};
     }
   }
   return {};
@@ -235,20 +252,31 @@ std::string RangeCheckMessage(const RangeCheck& check) {
 
 StoreRowsResult StoreRows(RecordArea& area, FileNo file, const std::vector<PointRow>& rows) {
   StoreRowsResult result;
-  if (RangeCheck check = CheckRowRanges(rows); check.row >= 0) {
-    result.failed_row = check.row;
-    result.failure = kRefused;
-    result.range = std::move(check);
-    return result;
-  }
+  // One pass checks every row and makes its record; nothing is stored
+  // unless every row fits.
+  struct Made {
+    size_t row;
+    JobRecord record;
+  };
+  std::vector<Made> made;
+  made.reserve(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     const TrimmedRow row = Trimmed(rows[i]);
     if (!row.Complete()) continue;
-    const JobRecord record =
-        PointRecord(row.name, ParseFixed(row.n), ParseFixed(row.e), ParseFixed(row.z));
-    const StoreResult stored = area.AppendRecord(file, record);
-    if (stored != kDone) {
+    FixedValue values[3];
+    std::string_view refused;
+    if (!RowValues(row, values, refused)) {
       result.failed_row = static_cast<int>(i);
+      result.failure = kRefused;
+      result.range = {static_cast<int>(i), std::string(refused)};
+      return result;
+    }
+    made.push_back({i, PointRecord(row.name, values[0], values[1], values[2])});
+  }
+  for (const Made& m : made) {
+    const StoreResult stored = area.AppendRecord(file, m.record);
+    if (stored != kDone) {
+      result.failed_row = static_cast<int>(m.row);
       result.failure = stored;
       return result;
     }

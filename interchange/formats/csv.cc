@@ -28,13 +28,17 @@ std::string CsvLine(std::string_view line) {
 }
 
 std::optional<PointLine> ReadCsvLine(std::string_view line) {
-  const std::vector<std::string> fields = SplitCommaText(line);
-  auto field = [&](size_t i) { return i < fields.size() ? TrimText(fields[i]) : std::string(); };
+  // Name, N, E, Z and code; fields after the fifth are not looked at.
+  std::string_view fields[5];
+  CommaFields reader(line);
+  for (std::string_view& field : fields) {
+    if (!reader.Next(field)) break;
+    field = TrimView(field);
+  }
   auto coordinate = [&](size_t i) {
-    std::string value = field(i);
-    return value.empty() ? std::string("0.000") : value;
+    return fields[i].empty() ? std::string_view("0.000") : fields[i];
   };
-  return MakePointLine(field(0), field(4), coordinate(1), coordinate(2), coordinate(3));
+  return MakePointLine(fields[0], fields[4], coordinate(1), coordinate(2), coordinate(3));
 }
 
 }  // namespace raf
