@@ -65,7 +65,7 @@ Outcome ReadExchangeFile(const std::string& path, const ReadFormat& format,
       read.status != raf::ReadStatus::kRead) {
     return ReadFailure(path, read);
   }
-  const raf::ExchangeText text = raf::ExchangeTextToCp936(bytes, encoding);
+  const raf::ExchangeText text = raf::ExchangeTextToCp936(std::move(bytes), encoding);
   if (!text.ok()) {
     // Nothing is read, so nothing is stored.
     return Refused(path + ": " + raf::ExchangeTextFailureMessage(text));

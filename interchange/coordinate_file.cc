@@ -48,7 +48,7 @@ ReadResult ReadScs2002Text(std::vector<std::string> lines) {
 
 // Line bytes converted to a PointLine by a line reader; nullopt when the line
 // fails the read.
-std::optional<PointLine> ReadLine(const std::string& line, ExchangeFormat format) {
+std::optional<PointLine> ReadLine(std::string_view line, ExchangeFormat format) {
   switch (format) {
     case ExchangeFormat::kPts:
       return ReadPtsLine(line);
@@ -59,7 +59,7 @@ std::optional<PointLine> ReadLine(const std::string& line, ExchangeFormat format
     case ExchangeFormat::kCsv:
       return ReadCsvLine(line);
     default:
-      return line;  // BDT: the line is the PointLine
+      return PointLine(line);  // BDT: the line is the PointLine
   }
 }
 
@@ -122,8 +122,8 @@ bool RowValues(const TrimmedRow& row, FixedValue (&values)[3], std::string_view&
 
 ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format) {
   if (!IsReadable(format)) return ImportError("DXF files cannot be read");
-  std::vector<std::string> lines = SplitFileLines(bytes);
-  if (format == ExchangeFormat::kScs2002) return ReadScs2002Text(std::move(lines));
+  if (format == ExchangeFormat::kScs2002) return ReadScs2002Text(SplitFileLines(bytes));
+  std::vector<std::string_view> lines = SplitFileLineViews(bytes);
 
   // Lines past the last row are dropped before any is converted, so they
   // cannot fail the read.
