@@ -32,26 +32,26 @@ bool CommaFields::Next(std::string_view& field) {
     size_t copy_start = std::string::npos;  // where in unquoted_, once a "" is seen
     size_t stop = end;
     while (i_ < end) {
-      if (text_[i_] == '"') {
-        if (i_ + 1 < end && text_[i_ + 1] == '"') {
-          if (copy_start == std::string::npos) {
-            if (unquoted_.capacity() < text_.size()) unquoted_.reserve(text_.size());
-            copy_start = unquoted_.size();
-            unquoted_.append(text_.substr(start, i_ - start));
-          }
-          unquoted_ += '"';
-          i_ += 2;
-          continue;
+      const size_t quote = std::min(text_.find('"', i_), end);
+      if (copy_start != std::string::npos) unquoted_.append(text_.substr(i_, quote - i_));
+      i_ = quote;
+      if (quote == end) break;  // no closing quote: the field runs to the end
+      if (quote + 1 < end && text_[quote + 1] == '"') {
+        if (copy_start == std::string::npos) {
+          if (unquoted_.capacity() < text_.size()) unquoted_.reserve(text_.size());
+          copy_start = unquoted_.size();
+          unquoted_.append(text_.substr(start, quote - start));
         }
-        stop = i_++;  // the closing quote
-        break;
+        unquoted_ += '"';
+        i_ = quote + 2;
+        continue;
       }
-      if (copy_start != std::string::npos) unquoted_ += text_[i_];
-      ++i_;
+      stop = quote;  // the closing quote
+      i_ = quote + 1;
+      break;
     }
-    field = copy_start == std::string::npos
-                ? text_.substr(start, std::min(stop, i_) - start)
-                : std::string_view(unquoted_).substr(copy_start);
+    field = copy_start == std::string::npos ? text_.substr(start, stop - start)
+                                            : std::string_view(unquoted_).substr(copy_start);
   } else {
     const size_t start = i_;
     while (i_ < end && !EndsBareField(text_[i_])) ++i_;
