@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev hyperfine time
+  libgtest-dev libgmock-dev libbenchmark-dev hyperfine time valgrind strace
   qt6-base-dev libgl-dev fonts-wqy-microhei fonts-noto-cjk qt6-translations-l10n
   python3 python3-ezdxf gdal-bin librsvg2-bin
   clang libclang-rt-14-dev
