@@ -87,6 +87,12 @@ bool ParsesFaithfully(std::string_view text, double value, FixedValue fixed) {
 // lies outside the range or would be stored as another number. An empty
 // text is 0 and passes.
 bool StorableValue(std::string_view text, FixedValue& fixed) {
+  // A plain decimal always fits: at most seven characters before the point
+  // keep it within -999999.999..9999999.999, and ParseFixed reads all of it.
+  if (const std::optional<FixedValue> plain = ParsePlainFixed(text)) {
+    fixed = *plain;
+    return true;
+  }
   fixed = ParseFixed(text);
   if (text.empty()) return true;
   const double v = DecimalPrefix(text);

@@ -106,4 +106,29 @@ FixedValue ParseFixed(std::string_view text) {
   return {LeadingInteger(whole_text), static_cast<int16_t>(negative ? -thousandths : thousandths)};
 }
 
+std::optional<FixedValue> ParsePlainFixed(std::string_view text) {
+  const size_t n = text.size();
+  size_t i = 0;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int32_t whole = 0;
+  size_t digits = 0;
+  for (; i < n && IsDigit(text[i]); ++i, ++digits) whole = whole * 10 + (text[i] - '0');
+  if (i > 7) return std::nullopt;  // ParseFixed would read only the first seven
+  int thousandths = 0;
+  int places = 0;
+  if (i < n && text[i] == '.') {
+    for (++i; i < n && places < 3 && IsDigit(text[i]); ++i, ++places) {
+      thousandths = thousandths * 10 + (text[i] - '0');
+    }
+  }
+  if (i != n || digits + places == 0) return std::nullopt;
+  for (; places < 3; ++places) thousandths *= 10;
+  if (negative) {
+    whole = -whole;
+    thousandths = -thousandths;
+  }
+  return FixedValue{whole, static_cast<int16_t>(thousandths)};
+}
+
 }  // namespace raf

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,10 @@ void AppendFixedTextAligned(std::string& out, FixedValue value);
 // the first seven characters before a point, the thousandths from the three
 // digits that follow (no rounding), negated when the first character is '-'.
 FixedValue ParseFixed(std::string_view text);
+// The value of a plain decimal that is the whole text: an optional sign,
+// digits, at most seven characters before the point (the sign counted), and
+// at most three digits after it. Where it gives a value, ParseFixed gives
+// the same; nullopt for every other text.
+std::optional<FixedValue> ParsePlainFixed(std::string_view text);
 
 }  // namespace raf

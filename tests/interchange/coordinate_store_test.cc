@@ -38,6 +38,10 @@ TEST(CheckRowRanges, CoordinatesOfCompleteRows) {
       {{"P1", "1.2.3", "1", "", ""}, -1, ""},                  // no number text: ParseFixed's 1.230
       {{"P1", "00000012.5m", "1", "", ""}, 0, "00000012.5m"},  // eight before the point
       {{"P1", "1.2349", "-0.0004", "12.5m", ""}, -1, ""},      // digits past the third dropped
+      // At the edge of the plain decimals, which pass without the full check.
+      {{"P1", "-1234567", "1", "", ""}, 0, "-1234567"},        // 8 characters with the sign
+      {{"P1", "+123456.5", "-.5", "+.001", ""}, -1, ""},
+      {{"P1", "1234567.", "-0", "5.000", ""}, -1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row.n + " " + c.row.e + " " + c.row.z);
