@@ -73,9 +73,8 @@ Outcome ReadExchangeFile(const std::string& path, const ReadFormat& format,
   const bool utf8 = text.found == raf::TextEncoding::kUtf8;
   if (format.format) {
     if (utf8 && encoding == raf::TextEncoding::kRecognise) said = path + ": read as UTF-8";
-    const raf::ReadResult read = raf::ReadCoordinateText(text.cp936, *format.format);
+    const raf::ReadResult read = raf::ReadCoordinateRows(text.cp936, *format.format, rows);
     if (read.status != raf::ReadStatus::kRead) return ReadFailure(path, read);
-    rows = raf::RowsFromLines(read.lines);
     return Done();
   }
   const raf::Recognition recognition = raf::RecogniseFormat(text.cp936);

@@ -177,6 +177,31 @@ ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format) {
   }
 }
 
+ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
+                              std::vector<PointRow>& rows) {
+  rows.clear();
+  if (format != ExchangeFormat::kCsv) {
+    ReadResult read = ReadCoordinateText(bytes, format);
+    if (read.status == ReadStatus::kRead) rows = RowsFromLines(read.lines);
+    read.lines.clear();
+    return read;
+  }
+  std::vector<std::string_view> lines = SplitFileLineViews(bytes);
+  if (lines.size() > static_cast<size_t>(kMaxRows)) lines.resize(kMaxRows);
+  rows.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const CsvValues v(lines[i]);
+    std::optional<std::array<std::string, 5>> read = PointLineValues(v.name, v.code, v.n, v.e, v.z);
+    if (!read) {
+      rows.clear();
+      return ImportError(LineNumber(i) + ": " + LineFailure(format));
+    }
+    auto& [name, code, n, e, z] = *read;
+    rows.push_back({std::move(name), std::move(n), std::move(e), std::move(z), std::move(code)});
+  }
+  return ReadResult();
+}
+
 std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines) {
   std::vector<PointRow> rows;
   rows.reserve(lines.size());

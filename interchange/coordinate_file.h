@@ -56,6 +56,12 @@ ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format);
 // The file's bytes into `bytes`, with the failures of ReadCoordinateFile:
 // kRead when the whole file was read.
 ReadResult ReadFileBytes(const std::string& path, std::string& bytes);
+// The rows RowsFromLines makes of ReadCoordinateText's lines, with its
+// status and details; the result's lines stay empty. A CSV file's rows are
+// made from its fields without the point lines in between; rows is empty
+// unless the file reads.
+ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
+                              std::vector<PointRow>& rows);
 // Name, N, E, Z and code read back from each line (the coordinate edit window
 // shows all but the code).
 std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines);

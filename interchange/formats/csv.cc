@@ -27,18 +27,26 @@ std::string CsvLine(std::string_view line) {
   return text;
 }
 
-std::optional<PointLine> ReadCsvLine(std::string_view line) {
-  // Name, N, E, Z and code; fields after the fifth are not looked at.
+CsvValues::CsvValues(std::string_view line) : reader_(line) {
+  // Fields after the fifth are not looked at.
   std::string_view fields[5];
-  CommaFields reader(line);
   for (std::string_view& field : fields) {
-    if (!reader.Next(field)) break;
+    if (!reader_.Next(field)) break;
     field = TrimView(field);
   }
-  auto coordinate = [&](size_t i) {
-    return fields[i].empty() ? std::string_view("0.000") : fields[i];
+  auto coordinate = [](std::string_view value) {
+    return value.empty() ? std::string_view("0.000") : value;
   };
-  return MakePointLine(fields[0], fields[4], coordinate(1), coordinate(2), coordinate(3));
+  name = fields[0];
+  n = coordinate(fields[1]);
+  e = coordinate(fields[2]);
+  z = coordinate(fields[3]);
+  code = fields[4];
+}
+
+std::optional<PointLine> ReadCsvLine(std::string_view line) {
+  const CsvValues values(line);
+  return MakePointLine(values.name, values.code, values.n, values.e, values.z);
 }
 
 }  // namespace raf

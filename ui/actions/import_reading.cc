@@ -79,13 +79,12 @@ ImportRead ReadForImport(QWidget* owner, Prompts& prompts, const QString& path,
   }
   const QString utf8 = text.found == raf::TextEncoding::kUtf8 ? QStringLiteral("UTF-8") : QString();
   if (format) {
-    const raf::ReadResult read = raf::ReadCoordinateText(text.cp936, *format);
+    const raf::ReadResult read = raf::ReadCoordinateRows(text.cp936, *format, result.rows);
     if (read.status != raf::ReadStatus::kRead) {
       ShowReadFailure(owner, prompts, read);
       return result;
     }
     result.ok = true;
-    result.rows = raf::RowsFromLines(read.lines);
     result.how = encoding == raf::TextEncoding::kRecognise ? utf8 : QString();
     return result;
   }
