@@ -113,8 +113,10 @@ std::optional<FixedValue> ParsePlainFixed(std::string_view text) {
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   int32_t whole = 0;
   size_t digits = 0;
-  for (; i < n && IsDigit(text[i]); ++i, ++digits) whole = whole * 10 + (text[i] - '0');
-  if (i > 7) return std::nullopt;  // ParseFixed would read only the first seven
+  for (; i < n && IsDigit(text[i]); ++i, ++digits) {
+    if (i >= 7) return std::nullopt;  // ParseFixed would read only the first seven
+    whole = whole * 10 + (text[i] - '0');
+  }
   int thousandths = 0;
   int places = 0;
   if (i < n && text[i] == '.') {

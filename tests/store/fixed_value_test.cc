@@ -78,6 +78,9 @@ TEST(FixedValue, ParsePlainFixedIsParseFixedOnPlainDecimals) {
   const std::string signs[] = {"", "+", "-"};
   const std::string tails[] = {"", "x", " ", ".", "e3", std::string(1, '\0')};
   const std::string digit_sets[] = {"9999999999", "0000000000", "1234567890", "5000000001"};
+  // A long run of digits is no plain decimal, and reading it must not overflow.
+  EXPECT_FALSE(ParsePlainFixed("25746138838"));
+  EXPECT_FALSE(ParsePlainFixed("-99999999999999999999.5"));
   for (const std::string& sign : signs) {
     for (size_t whole = 0; whole <= 9; ++whole) {
       for (int point = -1; point <= 5; ++point) {  // -1: no point
