@@ -155,6 +155,10 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return ImportError("cannot open " + path, true);
     bytes.clear();
+    // Room for the whole file at once, so the reading does not regrow it.
+    if (const uintmax_t size = std::filesystem::file_size(file, ec); !ec && size < (1u << 30)) {
+      bytes.reserve(static_cast<size_t>(size));
+    }
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
       bytes.append(buffer, static_cast<size_t>(in.gcount()));
