@@ -10,6 +10,33 @@ if(MSVC)
   add_compile_options(/W4 /utf-8)
 endif()
 
+# The programs that start often (raf, and the floors they are measured
+# against) link the C++ runtime statically: with libstdc++ shared, the
+# dynamic loader's relocation of its symbols is most of a short command's
+# start. The C library stays shared (iconv loads its converters at run
+# time). Not under the sanitizers, whose run-time library wants the shared
+# C++ runtime, and not on Windows, where raf_windows_static_runtime links
+# everything statically. rafdesk keeps the shared runtime: Qt's libraries
+# load it anyway, and two copies of it in one process would not share their
+# state.
+function(raf_static_cxx_runtime target)
+  if(NOT WIN32 AND NOT RAF_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()
+
+# xxHash (platform/CMakeLists.txt finds it through pkg-config) from its
+# static archive where there is one (Debian's libxxhash-dev), so no program
+# loads libxxhash.so. pkg-config's library is looked up through this cache
+# entry, which the archive takes.
+if(NOT WIN32)
+  find_library(RAF_XXHASH_ARCHIVE NAMES libxxhash.a)
+  if(RAF_XXHASH_ARCHIVE)
+    set(pkgcfg_lib_XXHASH_xxhash ${RAF_XXHASH_ARCHIVE} CACHE FILEPATH
+        "xxHash, linked statically (cmake/raf.cmake)" FORCE)
+  endif()
+endif()
+
 # raf_library(NAME SOURCES ... DEPENDS ...): a core library; its headers are
 # included as "dir/file.h" from the project root.
 function(raf_library name)

@@ -39,6 +39,10 @@ TEST(CheckRowRanges, CoordinatesOfCompleteRows) {
       {{"P1", "1.2.3", "1", "", ""}, -1, ""},                  // no number text: ParseFixed's 1.230
       {{"P1", "00000012.5m", "1", "", ""}, 0, "00000012.5m"},  // eight before the point
       {{"P1", "1.2349", "-0.0004", "12.5m", ""}, -1, ""},      // digits past the third dropped
+      // At the edge of the plain decimals, which pass without the full check.
+      {{"P1", "-1234567", "1", "", ""}, 0, "-1234567"},        // 8 characters with the sign
+      {{"P1", "+123456.5", "-.5", "+.001", ""}, -1, ""},
+      {{"P1", "1234567.", "-0", "5.000", ""}, -1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row.n + " " + c.row.e + " " + c.row.z);
@@ -122,10 +126,13 @@ TEST(StoreRows, CompleteRowsInRowOrder) {
 TEST(StoreRows, ARowOutOfRangeStoresNothing) {
   testing::MemoryArea memory;
   const StoreRowsResult result = StoreRows(
-      memory.area, kKnownPointFile, {{"P1", "1", "2", "3", ""}, {"P2", "12345678.9", "2", "3", ""}});
+      memory.area, kKnownPointFile, {{"P1", "1", "2", "3", ""}, {"P2", " 12345678.9 ", "2", "3", ""}});
   EXPECT_EQ(result.stored, 0);
   EXPECT_EQ(result.failed_row, 1);
   EXPECT_EQ(result.failure, kRefused);
+  // What the message is made from, trimmed, as CheckRowRanges gives it.
+  EXPECT_EQ(result.range.row, 1);
+  EXPECT_EQ(result.range.value, "12345678.9");
   EXPECT_EQ(memory.area.RecordCount(kKnownPointFile), 0);
 }
 
@@ -140,6 +147,7 @@ TEST(StoreRows, StopsAtTheFirstAppendThatFails) {
   EXPECT_EQ(result.stored, 1);
   EXPECT_EQ(result.failed_row, 2);
   EXPECT_EQ(result.failure, kFileFull);
+  EXPECT_EQ(result.range.row, -1);
   EXPECT_EQ(memory.area.RecordCount(job), 3072);
   EXPECT_EQ(memory.area.RecordName(job, 3071), "P1");
 }
