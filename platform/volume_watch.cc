@@ -13,6 +13,19 @@ namespace raf {
 
 #ifdef _WIN32
 
+namespace {
+
+// "AR" for the bits of A: and R:.
+std::string LettersOf(DWORD mask) {
+  std::string letters;
+  for (int bit = 0; bit < 26; ++bit) {
+    if (mask & (DWORD{1} << bit)) letters += static_cast<char>('A' + bit);
+  }
+  return letters;
+}
+
+}  // namespace
+
 MountTableWatch::MountTableWatch(const std::string&) {}
 MountTableWatch::~MountTableWatch() = default;
 bool MountTableWatch::TakeChange() { return false; }
@@ -33,12 +46,11 @@ VolumeChange VolumeChangeOf(const void* message) {
       head->dbch_size < sizeof(DEV_BROADCAST_VOLUME)) {
     return {};
   }
-  const DWORD mask = reinterpret_cast<const DEV_BROADCAST_VOLUME*>(head)->dbcv_unitmask;
-  for (int bit = 0; bit < 26; ++bit) {
-    if (mask & (DWORD{1} << bit)) change.drives += static_cast<char>('A' + bit);
-  }
+  change.drives = LettersOf(reinterpret_cast<const DEV_BROADCAST_VOLUME*>(head)->dbcv_unitmask);
   return change;
 }
+
+std::string DriveLetters() { return LettersOf(GetLogicalDrives()); }
 
 #else
 
@@ -59,6 +71,8 @@ bool MountTableWatch::TakeChange() {
 }
 
 VolumeChange VolumeChangeOf(const void*) { return {}; }
+
+std::string DriveLetters() { return {}; }
 
 #endif
 

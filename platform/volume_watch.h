@@ -12,7 +12,9 @@
 // Windows: the system sends WM_DEVICECHANGE to every top-level window when a
 // volume arrives or goes (a card put into a reader that already has its
 // letter, too); VolumeChangeOf reads one message as a native event filter
-// gets it.
+// gets it. Where no such message comes (Wine defines and removes drives
+// without telling the user's windows), a drive letter that comes or goes
+// shows in DriveLetters.
 #pragma once
 
 #include <string>
@@ -48,5 +50,8 @@ struct VolumeChange {
 // native event filter on Windows; everything else, and every message on
 // other systems, is kNone.
 VolumeChange VolumeChangeOf(const void* message);
+
+// The letters of the drives there are now, "CDR"; empty on other systems.
+std::string DriveLetters();
 
 }  // namespace raf

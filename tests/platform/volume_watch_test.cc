@@ -1,6 +1,7 @@
 // The notices of volumes coming and going: the mount table's change
 // condition on Linux, seen in a mount namespace of the test's own (where the
-// system lets it make one), and the WM_DEVICECHANGE messages on Windows.
+// system lets it make one); on Windows the WM_DEVICECHANGE messages and the
+// drive letters, with a drive that Wine plugs in and pulls out.
 #include "platform/volume_watch.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,13 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <dbt.h>
+#include <winioctl.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/removable_media.h"
 #else
 #include <poll.h>
 #include <sched.h>
@@ -92,6 +100,7 @@ TEST(MountTableWatch, MountAndUnmountAreNoticed) {
 }
 
 TEST(VolumeChangeOf, NoMessagesHere) {
+  EXPECT_EQ("", raf::DriveLetters());
   int anything = 0;
   EXPECT_EQ(raf::VolumeEvent::kNone, raf::VolumeChangeOf(&anything).event);
   EXPECT_EQ(raf::VolumeEvent::kNone, raf::VolumeChangeOf(nullptr).event);
@@ -142,7 +151,94 @@ TEST(VolumeChangeOf, DeviceChangeMessages) {
   EXPECT_EQ(raf::VolumeEvent::kNone, raf::VolumeChangeOf(nullptr).event);
 }
 
+// Wine's mount manager defines a drive by letter for a Unix folder, as its
+// drive settings do; the request is Wine's own, in no Windows header. (It
+// tells no window of the user's: Wine 8 broadcasts WM_DEVICECHANGE from the
+// services' desktop only.)
+struct WineUnixDrive {
+  ULONG size;
+  ULONG type;
+  ULONG fs_type;
+  DWORD serial;
+  ULONGLONG unix_dev;
+  WCHAR letter;
+  USHORT mount_point_offset;
+  USHORT device_offset;
+  USHORT label_offset;
+};
+constexpr DWORD kDefineUnixDrive =
+    CTL_CODE(0x6d, 32, METHOD_BUFFERED, FILE_READ_ACCESS | FILE_WRITE_ACCESS);
+
+// Defines letter: as a removable drive on unix_folder, or removes it when
+// unix_folder is empty.
+bool DefineWineDrive(wchar_t letter, const std::string& unix_folder) {
+  const HANDLE manager = CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                     nullptr);
+  if (manager == INVALID_HANDLE_VALUE) return false;
+  std::vector<char> request(sizeof(WineUnixDrive) + unix_folder.size() + 1, 0);
+  auto* drive = reinterpret_cast<WineUnixDrive*>(request.data());
+  drive->size = static_cast<ULONG>(request.size());
+  drive->type = unix_folder.empty() ? DRIVE_NO_ROOT_DIR : DRIVE_REMOVABLE;
+  drive->letter = letter;
+  if (!unix_folder.empty()) {
+    drive->mount_point_offset = sizeof(WineUnixDrive);
+    std::memcpy(request.data() + sizeof(WineUnixDrive), unix_folder.c_str(), unix_folder.size());
+  }
+  DWORD returned = 0;
+  const BOOL done = DeviceIoControl(manager, kDefineUnixDrive, request.data(),
+                                    static_cast<DWORD>(request.size()), nullptr, 0, &returned,
+                                    nullptr);
+  CloseHandle(manager);
+  return done != FALSE;
+}
+
+// The Unix path of a Windows one, when running under Wine; empty elsewhere.
+std::string UnixPathOf(const std::filesystem::path& path) {
+  using Converter = char*(CDECL*)(LPCWSTR);
+  const FARPROC found = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+  Converter convert = nullptr;
+  std::memcpy(&convert, &found, sizeof convert);
+  if (convert == nullptr) return {};
+  char* unix_path = convert(path.wstring().c_str());
+  if (unix_path == nullptr) return {};
+  std::string text(unix_path);
+  HeapFree(GetProcessHeap(), 0, unix_path);
+  return text;
+}
+
+// A card plugged into a drive T: of Wine's and pulled again: T: comes as
+// a removable drive among the letters, with a new card directory that holds
+// the card's path, and goes again.
+TEST(DriveLetters, WineDriveComesAndGoes) {
+  raftest::TempFolder card;
+  std::filesystem::create_directory(card.path() / "RAF");
+  const std::string unix_folder = UnixPathOf(card.path());
+  if (unix_folder.empty()) GTEST_SKIP() << "not under Wine";
+  if (GetDriveTypeW(L"T:\\") != DRIVE_NO_ROOT_DIR) GTEST_SKIP() << "T: is taken";
+
+  const std::vector<std::string> before = raf::RemovableMountPoints();
+  const std::string letters_before = raf::DriveLetters();
+  EXPECT_EQ(std::string::npos, letters_before.find('T'));
+  ASSERT_TRUE(DefineWineDrive(L'T', unix_folder)) << GetLastError();
+  const std::vector<std::string> now = raf::RemovableMountPoints();
+  const std::string letters_now = raf::DriveLetters();
+  const std::string new_card = raf::NewCardDirectory(before, now);
+  const bool removed = DefineWineDrive(L'T', "");
+  const std::vector<std::string> after = raf::RemovableMountPoints();
+  const std::string letters_after = raf::DriveLetters();
+
+  EXPECT_NE(std::string::npos, letters_now.find('T'));
+  EXPECT_EQ("T:\\RAF", new_card);
+  EXPECT_EQ("T:\\", raf::MountPointHolding("T:\\RAF\\P1.RAF", now));
+  ASSERT_TRUE(removed);
+  EXPECT_EQ(before, after);
+  EXPECT_EQ(letters_before, letters_after);
+  EXPECT_EQ("", raf::MountPointHolding("T:\\RAF\\P1.RAF", after));
+}
+
 TEST(MountTableWatch, NoneOnWindows) {
+  EXPECT_FALSE(raf::DriveLetters().empty());
   raf::MountTableWatch watch;
   EXPECT_EQ(-1, watch.Descriptor());
   EXPECT_FALSE(watch.TakeChange());

@@ -17,7 +17,19 @@ constexpr int kFallbackLookMs = 2000;
 
 class DeviceChangeWatcher : public VolumeWatcher, public QAbstractNativeEventFilter {
  public:
-  DeviceChangeWatcher() { QCoreApplication::instance()->installNativeEventFilter(this); }
+  DeviceChangeWatcher() : letters_(raf::DriveLetters()) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    // A drive letter that comes or goes without a message (Wine's drives).
+    auto* timer = new QTimer(this);
+    timer->setInterval(kFallbackLookMs);
+    connect(timer, &QTimer::timeout, this, [this] {
+      const std::string now = raf::DriveLetters();
+      if (now == letters_) return;
+      letters_ = now;
+      emit Changed();
+    });
+    timer->start();
+  }
   ~DeviceChangeWatcher() override {
     if (QCoreApplication::instance() != nullptr) {
       QCoreApplication::instance()->removeNativeEventFilter(this);
@@ -31,6 +43,9 @@ class DeviceChangeWatcher : public VolumeWatcher, public QAbstractNativeEventFil
     }
     return false;  // the message goes on to Qt as before
   }
+
+ private:
+  std::string letters_;
 };
 
 #else

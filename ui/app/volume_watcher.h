@@ -6,9 +6,10 @@
 // SystemVolumeWatcher is the system's: on Linux the change notices of the
 // mount table (platform/volume_watch.h) through a socket notifier, or, where
 // the table gives none, a look every two seconds; on Windows WM_DEVICECHANGE
-// for volumes, through a native event filter on the application. Tests make
-// a plain VolumeWatcher and emit Changed themselves after changing their
-// fake mount table.
+// for volumes, through a native event filter on the application, and a look
+// at the drive letters every two seconds for drives that come without one
+// (as under Wine). Tests make a plain VolumeWatcher and emit Changed
+// themselves after changing their fake mount table.
 #pragma once
 
 #include <QObject>
