@@ -48,12 +48,13 @@ function(raf_library name)
   endif()
 endfunction()
 
-# raf_add_test(NAME SOURCES ... DEPENDS ... [TIMEOUT SECONDS]): a GoogleTest
-# program whose cases CTest runs one by one, each within TIMEOUT seconds when
-# given (600 under an emulator). Tests find their data under RAF_TEST_DATA
+# raf_add_test(NAME SOURCES ... DEPENDS ... [TIMEOUT SECONDS] [RESOURCE_LOCK NAME]):
+# a GoogleTest program whose cases CTest runs one by one, each within TIMEOUT
+# seconds when given (600 under an emulator), and never beside another case
+# holding the same RESOURCE_LOCK. Tests find their data under RAF_TEST_DATA
 # and the built programs under RAF_BIN_DIR.
 function(raf_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;RESOURCE_LOCK" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -63,17 +64,21 @@ function(raf_add_test name)
   if(COMMAND raf_windows_static_runtime)
     raf_windows_static_runtime(${name})
   endif()
+  set(lock "")
+  if(ARG_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   # Under an emulator the first run may wait for Wine to make its prefix.
   if(CMAKE_CROSSCOMPILING)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 600
-                         PROPERTIES TIMEOUT 600 ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
+                         PROPERTIES TIMEOUT 600 ${lock} ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
   else()
     set(timeout "")
     if(ARG_TIMEOUT)
       set(timeout TIMEOUT ${ARG_TIMEOUT})
     endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ${timeout} ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
+                         PROPERTIES ${timeout} ${lock} ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
   endif()
 endfunction()
 
