@@ -440,7 +440,7 @@ void ActionJournal::Drop(const JournalEntry& entry) {
   fs::remove(PathOf(entry.file), ec);
 }
 
-JournalListing ActionJournal::List(const std::string& image_path, bool newest_only) const {
+JournalListing ActionJournal::List(const std::string& image_path, ListDepth depth) const {
   JournalListing listing;
   if (folder_.empty()) return listing;
   const std::string card = raf::CardPath(image_path);
@@ -455,12 +455,14 @@ JournalListing ActionJournal::List(const std::string& image_path, bool newest_on
     if (sequence == 0) continue;
     listing.last_sequence = std::max(listing.last_sequence, sequence);
     ++listing.names;
-    std::error_code size_error;
-    const uintmax_t size = it->is_regular_file(size_error) ? it->file_size(size_error) : 0;
-    if (!size_error) listing.bytes += size;
+    if (depth == ListDepth::kNewestWithSizes) {
+      std::error_code size_error;
+      const uintmax_t size = it->is_regular_file(size_error) ? it->file_size(size_error) : 0;
+      if (!size_error) listing.bytes += size;
+    }
     named.emplace_back(sequence, it->path());
   }
-  if (newest_only && !named.empty()) {
+  if (depth != ListDepth::kAll && !named.empty()) {
     named = {*std::max_element(named.begin(), named.end())};
   }
   for (const auto& [sequence, path] : named) {
@@ -477,6 +479,7 @@ JournalListing ActionJournal::List(const std::string& image_path, bool newest_on
     }
     if (entry.image_path != card) continue;  // another card with the same key
     entry.file = Utf8Of(path);
+    if (depth == ListDepth::kAll) listing.bytes += entry.stored_size;
     listing.entries.push_back(std::move(entry));
   }
   std::sort(listing.entries.begin(), listing.entries.end(),

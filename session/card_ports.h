@@ -61,6 +61,12 @@ struct CardOpening {
   bool missing = false;            // then: no such file
 };
 
+// How much of a card's journal a listing reads: every entry; or the newest
+// alone (with the highest sequence of all names), for a change about to
+// begin, with the size of all the card's files (bytes) for its pruning; or
+// without them, for a reader that only warns of an interrupted action.
+enum class ListDepth { kNewest, kNewestWithSizes, kAll };
+
 // The journal folder of one user. Every call that changes it is made only
 // by the holder of the card's exclusive lock; a reader only lists and reads.
 class JournalFolder {
@@ -82,9 +88,8 @@ class JournalFolder {
   // in damaged; names of entries that are no journal file (not a regular
   // file, larger than any entry can be) in skipped; neither is ever opened
   // in a way that can block, nor applied.
-  // newest_only: the newest entry alone (and the highest sequence of all
-  // names), for a reader that only warns of an interrupted action.
-  virtual JournalListing List(const std::string& image_path, bool newest_only = false) const = 0;
+  virtual JournalListing List(const std::string& image_path,
+                              ListDepth depth = ListDepth::kAll) const = 0;
   // Reads the whole entry (its runs) and tests its checksum; false when it
   // is damaged or gone.
   virtual bool Load(JournalEntry& entry) const = 0;

@@ -77,7 +77,7 @@ SessionStatus CardSession::LoadImage(bool read_again) {
 }
 
 void CardSession::ReadJournal(const ImageHash& hash, bool tidy, bool full) {
-  listing_ = journal_->List(path_, !full);
+  listing_ = journal_->List(path_, full ? ListDepth::kAll : ListDepth::kNewestWithSizes);
   listing_full_ = full;
   state_ = ReplayJournal(listing_.entries, hash);
   if (!tidy) return;
@@ -121,7 +121,7 @@ SessionStatus CardSession::Open(const std::string& path, CardUse use, CardNeeds 
     // A reader looks at the journal only to warn: the whole image is read
     // for its hash only when the newest entry is pending.
     CardFile& raw = *opening.file;
-    listing_ = journal_->List(path_, true);
+    listing_ = journal_->List(path_, ListDepth::kNewest);
     if (!listing_.entries.empty() && listing_.entries.back().pending()) {
       std::vector<uint8_t> bytes(raw.Size());
       if (raw.ReadAt(0, bytes.data(), bytes.size())) {

@@ -130,7 +130,9 @@ class MemoryJournal final : public JournalFolder {
   void Drop(const JournalEntry& entry) override {
     store_->cards[entry.image_path].erase(entry.sequence);
   }
-  JournalListing List(const std::string& image_path, bool newest_only = false) const override {
+  JournalListing List(const std::string& image_path,
+                      ListDepth depth = ListDepth::kAll) const override {
+    const bool newest_only = depth != ListDepth::kAll;
     JournalListing listing;
     for (const auto& [sequence, entry] : store_->cards[image_path]) {
       ++listing.names;
