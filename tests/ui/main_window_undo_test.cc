@@ -132,6 +132,35 @@ class MainWindowUndoTest : public QObject {
     QVERIFY(t.window->UndoButton->isEnabled());
   }
 
+  // A record deleted in the job viewer is undoable at once: the links
+  // follow every action of any window, not only the main window's.
+  void AViewersDeleteEnablesUndoAtOnce() {
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    QVERIFY(!t.window->UndoButton->isEnabled());
+    SelectFirst(t.window->JOBListBox);  // ROAD01, two points
+    rafui::testing::DialogScript script;
+    bool enabled_while_open = false;
+    QString tip;
+    script.Then([&](QWidget* d) {
+      auto* list = d->findChild<QListView*>(QStringLiteral("ListBox1"));
+      QVERIFY(list != nullptr);
+      SelectFirst(list);
+      t.prompts.answers = {true};
+      d->findChild<QPushButton*>(QStringLiteral("ImButton1"))->click();
+      enabled_while_open = t.window->UndoButton->isEnabled();
+      tip = t.window->UndoButton->toolTip();
+      d->close();
+    });
+    t.window->ViewJOBButtonClick();
+    QCOMPARE(script.pending(), size_t{0});
+    QVERIFY(enabled_while_open);
+    QVERIFY2(tip.contains(QString::fromUtf8("撤销：删除ROAD01的第 1 条记录（P1）")), qPrintable(tip));
+    t.prompts.answers = {true};
+    t.window->UndoButton->click();
+    QCOMPARE(t.Reopened()->RecordCount(t.Reopened()->FindJob("ROAD01")), 2);
+  }
+
   // A burst cut short on the card: asked once on selection; yes restores
   // the image before the action.
   void AnInterruptedActionIsOfferedOnSelection() {
