@@ -12,6 +12,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include "ui/dialogs/qt_prompts.h"
@@ -24,7 +27,32 @@ class FormatChoiceDialogsTest : public QObject {
  private slots:
   void FormatListAnswersThePick();
   void FileDialogHandsBackTheEncoding();
+  void AQuestionIsWideEnoughForItsLines();
 };
+
+// A question's lines each fit on one line of the box: the text is as wide
+// as its longest line, so no short tail wraps alone.
+void FormatChoiceDialogsTest::AQuestionIsWideEnoughForItsLines() {
+  const QString text = QString::fromUtf8(
+      "格式化将删除全站记录区内全部数据。\r\n\r\n你确定要执行此操作吗？"
+      "\r\n\r\n格式化只改写记录区的表格，格式化后仍可用“撤销”找回全部数据。");
+  QtPrompts prompts;
+  int label_width = 0, widest = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    label_width = label->width();
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+      widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+    }
+    box->button(QMessageBox::No)->click();
+  });
+  QVERIFY(!prompts.Ask(nullptr, QString::fromUtf8("警告"), text, PromptIcon::kWarning));
+  QVERIFY(widest > 0);
+  QVERIFY2(label_width >= widest, qPrintable(QStringLiteral("%1 < %2").arg(label_width).arg(widest)));
+}
 
 void FormatChoiceDialogsTest::FormatListAnswersThePick() {
   const QList<FormatChoice> choices = {

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <algorithm>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +28,21 @@ QMessageBox::Icon BoxIcon(PromptIcon icon) {
   return QMessageBox::Information;
 }
 
+// Chinese text breaks between any two characters, so a box sized by Qt's
+// guess leaves the last word or two of a sentence on a line of their own.
+// The text is given the width of its longest line, up to a bound, so that
+// a line that fits the bound is never broken.
+constexpr int kWidestText = 640;
+void FitText(QMessageBox& box, const QString& text) {
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (label == nullptr) return;
+  int widest = 0;
+  for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+    widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+  }
+  label->setMinimumWidth(std::min(widest + 4, kWidestText));
+}
+
 // A path the file dialog refuses is explained in a warning over it.
 FileDialog::Warn Refused(Prompts& prompts) {
   return [&prompts](QWidget* dialog, const QString& text) {
@@ -39,12 +56,14 @@ bool QtPrompts::Ask(QWidget* parent, const QString& caption, const QString& text
                     PromptIcon icon) {
   QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No, parent);
   box.setDefaultButton(QMessageBox::No);
+  FitText(box, text);
   return box.exec() == QMessageBox::Yes;
 }
 
 void QtPrompts::Message(QWidget* parent, const QString& caption, const QString& text,
                         PromptIcon icon) {
   QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::Ok, parent);
+  FitText(box, text);
   box.exec();
 }
 
