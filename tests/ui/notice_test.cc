@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QTest>
 
 #include "tests/ui/main_window_fixture.h"
@@ -183,6 +185,12 @@ class NoticeTest : public QObject {
                     rafui::PromptIcon::kWarning);
     QCOMPARE(seen, (QStringList{QString::fromUtf8("是(&Y)"), QString::fromUtf8("否(&N)"),
                                 QString::fromUtf8("确定")}));
+    // The chooser's types and dates follow the default locale, Chinese
+    // whatever the system's.
+    QCOMPARE(QLocale().language(), QLocale::Chinese);
+    const QString folder_type = QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")).comment();
+    // (Where the system has no MIME database the dialog shows no type at all.)
+    if (!folder_type.isEmpty()) QCOMPARE(folder_type, QString::fromUtf8("文件夹"));
 
     QTemporaryDir folder;
     const QString start = QFileInfo(folder.path()).canonicalFilePath();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace rafui {
@@ -13,6 +14,9 @@ QStringList QtTranslationFolders() {
 }
 
 QString InstallQtChinese(QCoreApplication& app) {
+  // Whatever the system's locale: the file dialog's types (the MIME
+  // database's descriptions) and dates follow the default locale.
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   for (const QString& folder : QtTranslationFolders()) {
     // Owned by app, so that it lives as long as the texts it gives.
     auto* translator = new QTranslator(&app);

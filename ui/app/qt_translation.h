@@ -18,8 +18,9 @@ namespace rafui {
 // where a Windows bundle carries the file.
 QStringList QtTranslationFolders();
 
-// Loads qtbase_zh_CN.qm from the first folder that has it and installs it
-// into app for the rest of its life. The folder it came from; empty when
+// Makes Simplified Chinese (China) the default locale, then loads
+// qtbase_zh_CN.qm from the first folder that has it and installs it into
+// app for the rest of its life. The folder it came from; empty when
 // no folder has it (Qt's texts then stay English, nothing else changes).
 QString InstallQtChinese(QCoreApplication& app);
 
