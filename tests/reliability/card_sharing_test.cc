@@ -348,7 +348,11 @@ TEST(CardSharing, ProcessesHammeringOneCardLoseNothing) {
     ++files;
   }
   EXPECT_EQ(changes_done, newest);
-  EXPECT_LE(files, 100u) << "more entries kept than 50 to undo and 50 to redo";
+  // Pruning keeps every entry from the oldest one either stack needs (50 to
+  // undo, 50 to redo): the undos and redos between them stay too, since the
+  // history is a chain of images. Each kept action has at most its undo and
+  // a redo beside it.
+  EXPECT_LE(files, 150u) << "more entries kept than the stacks and their chain need";
 
   // History lists what undo takes, in order; redo brings all of it back.
   Command history;
