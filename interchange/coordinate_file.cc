@@ -6,9 +6,11 @@
 #include <fstream>
 #include <new>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "interchange/decimal_prefix.h"
+#include "interchange/delimited_points.h"
 #include "interchange/exchange_text_writer.h"
 #include "interchange/formats/csv.h"
 #include "interchange/formats/dxf.h"
@@ -236,16 +238,28 @@ std::string WriteDxfWithHeader(const std::vector<PointLine>& lines) {
 std::optional<RowRefused> RowRefusal(const PointRow& row) {
   const TrimmedRow trimmed = Trimmed(row);
   if (!trimmed.Complete()) return std::nullopt;
-  const std::pair<const char*, const std::string*> coordinates[] = {
-      {"N", &trimmed.n}, {"E", &trimmed.e}, {"Z", &trimmed.z}};
-  for (const auto& [axis, text] : coordinates) {
+  // The reasons leave the text out: it is the card's or the file's bytes,
+  // and the grid shows it beside the reason. The name goes by the rule the
+  // readers refuse a file's names by, so that a row the reader refused
+  // stays refused in the grid until its name is corrected.
+  if (!NameProblem(trimmed.name).ok()) {
+    return RowRefused{trimmed.name,
+                      trimmed.name.size() > 8
+                          ? "点名超过8个字符(一个汉字占2个)，无法导入"
+                          : "点名含有不能用的字符(只能用数字、字母、汉字和.-#$%!&@+*/)，无法导入",
+                      RowField::kName};
+  }
+  const std::tuple<const char*, const std::string*, RowField> coordinates[] = {
+      {"N", &trimmed.n, RowField::kN}, {"E", &trimmed.e, RowField::kE},
+      {"Z", &trimmed.z, RowField::kZ}};
+  for (const auto& [axis, text, field] : coordinates) {
     if (text->empty() || InStorableRange(*text)) continue;
-    // The reason leaves the text out: it is the card's or the file's bytes,
-    // and the grid shows it beside the reason.
     const bool in_range = CoordinateInRange(DecimalPrefix(*text));
-    return RowRefused{*text, std::string(axis) +
-                                 (in_range ? "坐标无法按原值存储(整数部分至多7位, 不带指数)，无法导入"
-                                           : "坐标超出最大范围(-999999.999m~9999999.999m)，无法导入")};
+    return RowRefused{*text,
+                      std::string(axis) +
+                          (in_range ? "坐标无法按原值存储(整数部分至多7位, 不带指数)，无法导入"
+                                    : "坐标超出最大范围(-999999.999m~9999999.999m)，无法导入"),
+                      field};
   }
   return std::nullopt;
 }
@@ -253,14 +267,20 @@ std::optional<RowRefused> RowRefusal(const PointRow& row) {
 RangeCheck CheckRowRanges(const std::vector<PointRow>& rows) {
   for (size_t i = 0; i < rows.size(); ++i) {
     if (std::optional<RowRefused> refused = RowRefusal(rows[i])) {
-      return {static_cast<int>(i), std::move(refused->value)};
+      return {static_cast<int>(i), std::move(refused->value), refused->field};
     }
   }
   return {};
 }
 
 std::string RangeCheckMessage(const RangeCheck& check) {
-  const std::string head = "第" + std::to_string(check.row + 1) + "行的坐标 " + check.value;
+  const std::string row = "第" + std::to_string(check.row + 1) + "行的";
+  if (check.field == RowField::kName) {
+    return row + "点名 " + check.value +
+           (check.value.size() > 8 ? " 超过8个字符:\r\n(一个汉字占2个)\r\n无法导入!"
+                                   : " 含有不能用的字符:\r\n(只能用数字、字母、汉字和.-#$%!&@+*/)\r\n无法导入!");
+  }
+  const std::string head = row + "坐标 " + check.value;
   if (CoordinateInRange(DecimalPrefix(check.value))) {
     // In range, but a text that would be stored as another number.
     return head + " 无法按原值存储:\r\n(整数部分至多7位, 不带指数)\r\n无法导入!";

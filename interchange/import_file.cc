@@ -78,7 +78,10 @@ void ReviewFieldLimitedRows(const std::vector<std::string>& lines, ExchangeForma
       }
       switch (layout.fields[k]) {
         case PointField::kName:
-          if (text.size() > layout.widths[k]) row.refusal = NameProblem(text);
+          if (text.size() > layout.widths[k]) {
+            row.refusal = NameProblem(text);
+            row.point.name = text;  // as the file holds it, not as the reader cut it
+          }
           break;
         case PointField::kCode:
           if (text.size() > layout.widths[k]) {
@@ -125,6 +128,7 @@ void ReviewCsvRows(const std::vector<std::string>& lines, std::vector<ImportRow>
     const std::string name = TrimText(fields[0]);
     if (name.size() > 8) {
       rows[i].refusal = NameProblem(name);
+      rows[i].point.name = name;  // uncut, as the file holds it
       report.refused_lines.push_back(rows[i].line);
     }
   }
@@ -141,6 +145,7 @@ void ReviewScs2002Rows(const std::vector<std::string>& lines, std::vector<Import
     const std::string name = TrimText(lines[name_line]);
     if (name.size() > 8) {
       rows[b].refusal = NameProblem(name);
+      rows[b].point.name = name;  // uncut, as the file holds it
       report.refused_lines.push_back(rows[b].line);
     }
   }

@@ -164,6 +164,7 @@ TEST(ReadImportText, ExplicitFormatsKeepTheirReadingAndSayWhatTheyCut) {
   read = ReadImportText("ABCDEFGHI,1,2\r\nP2,3,4\r\n", csv);
   EXPECT_EQ(Points(read.read.rows), std::vector<std::string>{"P2 3 4"});
   EXPECT_EQ(read.read.report.refused_lines, std::vector<int>{1});
+  EXPECT_EQ(read.read.rows[0].point.name, "ABCDEFGHI");  // refused, kept uncut to be corrected
   // With columns, CSV is the comma list in that order.
   csv.columns = ParseColumnList("name,e,n,z").list;
   read = ReadImportText("name,N,E,Z\r\nP1,1,2,3\r\n", csv);
@@ -176,6 +177,8 @@ TEST(ReadImportText, ExplicitFormatsKeepTheirReadingAndSayWhatTheyCut) {
   ASSERT_EQ(read.status, ImportStatus::kRead);
   EXPECT_EQ(Points(read.read.rows), std::vector<std::string>{"P2 2 1"});
   EXPECT_EQ(read.read.report.refused_lines, (std::vector<int>{1, 2}));
+  EXPECT_EQ(read.read.rows[0].point.name, "ABCDEFGHIJ");
+  EXPECT_EQ(read.read.rows[1].point.name, "ABCDEFGHIK");
   EXPECT_EQ(read.read.rows[2].point.code, "LONGCODE");
   EXPECT_EQ(read.read.report.shortened_codes, 1);
   pts.columns = ParseColumnList("name,n,e").list;
@@ -205,6 +208,7 @@ TEST(ReadImportText, ExplicitFormatsKeepTheirReadingAndSayWhatTheyCut) {
   ASSERT_EQ(read.status, ImportStatus::kRead);
   EXPECT_EQ(Points(read.read.rows), std::vector<std::string>{"P1 1.000 2.000"});
   EXPECT_EQ(read.read.report.refused_lines, std::vector<int>{7});
+  EXPECT_EQ(read.read.rows[1].point.name, "ABCDEFGHI");
 }
 
 TEST(ReadImportText, NulByteAndRowLimitAreReported) {
