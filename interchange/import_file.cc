@@ -228,12 +228,18 @@ bool SamePoints(const std::vector<ImportRow>& a, const std::vector<ImportRow>& b
   return true;
 }
 
-std::string NoFormatText(std::string_view text, std::string first) {
+// No format fits: the refusal, in English and for a window, with the
+// nearest formats and the first line each does not fit.
+ImportReading NoFormat(std::string_view text, std::string first, std::string first_zh) {
   const std::vector<FormatMiss> misses = NearestMisses(text);
   std::string detail = std::move(first) + "; give the format (" + kReadableList +
                        ") or the columns (--columns, say name,n,e,z)";
-  if (!misses.empty()) detail += "; nearest: " + MissesText(misses);
-  return detail;
+  std::string zh = std::move(first_zh);
+  if (!misses.empty()) {
+    detail += "; nearest: " + MissesText(misses);
+    zh += "\r\n最接近的格式：\r\n" + MissesTextZh(misses);
+  }
+  return Failure(ImportStatus::kNoFormat, std::move(detail), std::move(zh));
 }
 
 ImportReading Recognise(std::string_view text, const std::vector<std::string>& lines,
@@ -291,17 +297,16 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string>& l
     return tie;
   }
   if (!shape.delimiter || shape.first_point < 0) {
-    return Failure(ImportStatus::kNoFormat,
-                   NoFormatText(text, "cannot tell its format: no readable format fits it"));
+    return NoFormat(text, "cannot tell its format: no readable format fits it",
+                    "没有一种可读入的格式与之相符");
   }
   const std::string& first = lines[static_cast<size_t>(shape.first_point)];
   const std::vector<ColumnList> layouts =
       HeadlessLayouts(SplitDelimited(first, *shape.delimiter));
   if (layouts.empty()) {
-    return Failure(ImportStatus::kNoFormat,
-                   NoFormatText(text, "cannot tell its format: line " +
-                                          std::to_string(shape.first_point + 1) +
-                                          " fits no order of name, N and E"));
+    const std::string line = std::to_string(shape.first_point + 1);
+    return NoFormat(text, "cannot tell its format: line " + line + " fits no order of name, N and E",
+                    "第" + line + "行不合点名、N、E的任何排列");
   }
   std::vector<ImportCandidate> candidates;
   for (const ColumnList& layout : layouts) {

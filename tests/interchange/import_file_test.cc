@@ -151,6 +151,12 @@ TEST(NearestMisses, TheLineThatFailsEachFormat) {
   EXPECT_EQ(misses[0].format, ExchangeFormat::kCass);
   EXPECT_EQ(MissesText({misses[0]}), "cass: line 16: 4 fields, a CASS line has 5 with the code second");
   EXPECT_EQ(MissesText(NearestMisses("P1,1,abc\r\n", 1)), "csv: line 1: E is not a number");
+  // The same for a window.
+  EXPECT_EQ(MissesTextZh({misses[0]}), "CASS5.X: 第16行有4个字段，CASS行有5个，编码在第2个");
+  EXPECT_EQ(MissesTextZh(NearestMisses("P1,1,abc\r\n", 1)), "CSV: 第1行E不是数字");
+  EXPECT_EQ(MissesTextZh(NearestMisses("A,B\r\n", 2)),
+            "CSV: 第1行有2个字段，CSV行有3至5个(点名,N,E[,Z[,编码]])\r\n"
+            "CASS5.X: 第1行有2个字段，CASS行有5个，编码在第2个");
 }
 
 TEST(ReadImportText, ExplicitFormatsKeepTheirReadingAndSayWhatTheyCut) {

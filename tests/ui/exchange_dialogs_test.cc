@@ -62,6 +62,7 @@ class ExchangeDialogsTest : public QObject {
   void NFirstOrEFirstIsTheUsersPick();
   void RefusedBeforeAnyWindow_data();
   void RefusedBeforeAnyWindow();
+  void NoFormatNamesTheNearestAndTheirLines();
   void SaveInUtf8AndDxfWithHeader_data();
   void SaveInUtf8AndDxfWithHeader();
 
@@ -269,11 +270,27 @@ void ExchangeDialogsTest::RefusedBeforeAnyWindow() {
   QCOMPARE(ImportCoordinates(nullptr, card_->area, *prompts_, job_, index), 0);
   QCoreApplication::processEvents();
   const QStringList texts = prompts_->Texts("message");
-  QVERIFY(!texts.isEmpty());
-  QCOMPARE(texts.front(), message);
-  // Where no format fits, a second message names the nearest and their lines.
-  if (texts.size() > 1) QVERIFY2(texts[1].contains(QStringLiteral("line 1")), qPrintable(texts[1]));
-  QCOMPARE(texts.size(), message.startsWith(QString::fromUtf8("无法识别")) ? 2 : 1);
+  QCOMPARE(texts.size(), qsizetype{1});
+  QVERIFY2(texts.front().startsWith(message), qPrintable(texts.front()));
+  QCOMPARE(texts.front().size() > message.size(), message.startsWith(QString::fromUtf8("无法识别")));
+  QCOMPARE(card_->area.RecordCount(job_), 0);
+}
+
+void ExchangeDialogsTest::NoFormatNamesTheNearestAndTheirLines() {
+  // A note and a CASS line whose coordinates are no numbers: no format, no point.
+  const QString path = Write("near.txt", "P1 TREE\r\nP2,C,x,y,z\r\n");
+  prompts_->files = {{path, raf::kRecogniseFormatIndex}};
+  int format = 1;
+  QCOMPARE(Import(format), 0);
+  const QStringList texts = prompts_->Texts("message");
+  QCOMPARE(texts.size(), qsizetype{1});
+  QCOMPARE(texts[0].split(QStringLiteral("\r\n")),
+           (QStringList{QString::fromUtf8("无法识别文件的格式，请在文件类型中选择格式后再导入！"),
+                        QString::fromUtf8("没有一种可读入的格式与之相符"),
+                        QString::fromUtf8("最接近的格式："),
+                        QString::fromUtf8("CSV: 第1行没有逗号"),
+                        QString::fromUtf8("CASS5.X: 第1行有1个字段，CASS行有5个，编码在第2个"),
+                        QString::fromUtf8("PTS: 第1行有1个字段，PTS行有4或5个(点名,E,N,Z[,编码])")}));
   QCOMPARE(card_->area.RecordCount(job_), 0);
 }
 

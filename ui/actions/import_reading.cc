@@ -28,8 +28,10 @@ void ShowReadFailure(QWidget* owner, Prompts& prompts, const raf::ImportReading&
       warn(QString::fromStdString(read.detail_zh));
       return;
     case raf::ImportStatus::kNoFormat:
-      warn(QString::fromUtf8("无法识别文件的格式，请在文件类型中选择格式后再导入！"));
-      break;
+      // The nearest formats, each with the first line that does not fit.
+      warn(QString::fromUtf8("无法识别文件的格式，请在文件类型中选择格式后再导入！\r\n") +
+           QString::fromStdString(read.detail_zh));
+      return;
     default:
       if (!read.detail_zh.empty()) {  // a DXF: its own words say it all
         warn(QString::fromStdString(read.detail_zh));
