@@ -8,6 +8,9 @@
 #   raf_store_bench          listings, append, format, mount
 #   raf_interchange_bench    export and import of 3072 points, each format
 #   bench/cli_figures.sh     raf against the floor of reading the image
+#   bench/paired_figures.sh  every raf command against its floor, by turns
+#   bench/count_figures.sh   the same pairs' instructions, syscalls, faults
+#                            (when valgrind and strace are installed)
 #   raf_gui_figures          the windows of rafdesk on a full card
 #
 # Google Benchmark figures are medians of RAF_BENCH_REPETITIONS (default 5)
@@ -22,7 +25,8 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 "$root/tools/setup.sh" >&2
 cmake -S "$root" -B "$build" -DRAF_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
-targets=(raf raf_store_bench raf_interchange_bench raf_bench_card raf_save_floor bench_card_test)
+targets=(raf raf_store_bench raf_interchange_bench raf_bench_card raf_save_floor bench_card_test
+         raf_journal_floor raf_hello_floor raf_paired)
 # The window figures exist when the GUI is part of the build.
 if cmake --build "$build" --target help | grep -E '^(\.\.\. )?raf_gui_figures(:|$)' >/dev/null; then
   targets+=(rafdesk raf_gui_figures)
@@ -75,6 +79,16 @@ echo
 echo "## raf, whole process (bench/cli_figures.sh)"
 echo
 "$root/bench/cli_figures.sh" "$build"
+echo
+echo "## raf against its floors, by turns (bench/paired_figures.sh)"
+echo
+"$root/bench/paired_figures.sh" "$build"
+if command -v valgrind >/dev/null && command -v strace >/dev/null; then
+  echo
+  echo "## raf against its floors, counts (bench/count_figures.sh)"
+  echo
+  "$root/bench/count_figures.sh" "$build"
+fi
 if [ -x "$build/bin/raf_gui_figures" ]; then
   echo
   echo "## rafdesk windows (raf_gui_figures, QT_QPA_PLATFORM=$QT_QPA_PLATFORM)"

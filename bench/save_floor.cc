@@ -1,7 +1,9 @@
 // raf_save_floor IMAGE SIZE OUT: the floor of an export, as a process of its
 // own: reads the image whole, writes SIZE bytes to a temporary file beside
 // OUT, syncs it, renames it to OUT and syncs the folder, as the atomic
-// replace of an export does. Exit 1 on any failure.
+// replace of an export does. With OUT "-", the floor of a command that
+// reads the card and prints: the SIZE bytes go to standard output in one
+// go, nothing synced. Exit 1 on any failure.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
   if (got != bytes.size() || size > bytes.size()) return 1;
 
   const std::string out = argv[3];
+  if (out == "-") return WriteAll(1, bytes.data(), size) ? 0 : 1;
   const std::string temporary = out + ".tmp";
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0 || !WriteAll(fd, bytes.data(), size) || fsync(fd) != 0 || close(fd) != 0) return 1;

@@ -96,11 +96,12 @@ Outcome CmdImport(Invocation& inv) {
             std::string("the file's feature codes are not stored (a point record has none)");
   }
   const std::vector<raf::PointRow>& rows = read.rows;
-  if (raf::RangeCheck check = raf::CheckRowRanges(rows); check.row >= 0) {
+  // The rows are checked before anything is stored, once, by StoreRows.
+  const raf::StoreRowsResult stored = raf::StoreRows(area, target.file, rows);
+  if (raf::RangeCheck check = stored.range; check.row >= 0) {
     check.value = raf::ShowCp936(check.value);
     return Saying(said, Refused(in_path + ": " + raf::RangeCheckMessage(check)));
   }
-  const raf::StoreRowsResult stored = raf::StoreRows(area, target.file, rows);
   inv.out << stored.stored << '\n';
   inv.image.SetAction({raf::action_kind::kImport,
                       {inv.known ? std::string(raf::kKnownTarget) : inv.args[1],

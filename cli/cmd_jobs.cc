@@ -12,7 +12,12 @@ Outcome CmdJobs(Invocation& inv) {
   if (inv.args.size() != 1) return inv.UsageFailure();
   if (Outcome o = inv.image.Open(inv.args[0], Access::kRead); o.code != kExitDone) return o;
   raf::RecordArea& area = inv.image.area();
-  for (int p = 0; p < area.JobCount(); ++p) inv.PrintImageLine(area.JobListLine(p));
+  std::string line;  // one string for every line
+  for (int p = 0; p < area.JobCount(); ++p) {
+    line.clear();
+    area.AppendJobListLine(line, p);
+    inv.PrintImageLine(line);
+  }
   return Done();
 }
 

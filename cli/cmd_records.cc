@@ -35,9 +35,12 @@ Outcome CmdRecords(Invocation& inv) {
   if (Outcome o = Target(inv, 1, target); o.code != kExitDone) return o;
   const std::vector<std::optional<raf::JobRecord>> records =
       inv.image.area().ListRecords(target.file);
+  std::string line;  // one string for every line
   for (size_t n = 0; n < records.size(); ++n) {
     if (records[n]) {
-      inv.PrintImageLine(raf::RecordLine(*records[n]));
+      line.clear();
+      raf::AppendRecordLine(line, *records[n]);
+      inv.PrintImageLine(line);
     } else {
       // Counted but not in the slots: say so rather than show stale bytes,
       // and keep the numbering of the lines that follow.
@@ -69,7 +72,13 @@ Outcome CmdRecDel(Invocation& inv) {
 Outcome CmdKnown(Invocation& inv) {
   if (inv.args.size() != 1) return inv.UsageFailure();
   if (Outcome o = inv.image.Open(inv.args[0], Access::kRead); o.code != kExitDone) return o;
-  for (const std::string& line : inv.image.area().KnownPointLines()) inv.PrintImageLine(line);
+  std::string line;  // one string for every line
+  for (const std::optional<raf::JobRecord>& record :
+       inv.image.area().ListRecords(raf::kKnownPointFile)) {
+    line.clear();
+    if (record) raf::RecordArea::AppendKnownPointLine(line, *record);
+    inv.PrintImageLine(line);
+  }
   return Done();
 }
 

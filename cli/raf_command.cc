@@ -68,11 +68,13 @@ const CommandSpec* FindCommand(std::string_view name) {
 }
 
 void Invocation::PrintImageLine(std::string_view cp936_line) {
-  if (raw) {
-    out << cp936_line << '\n';
+  // ASCII is the same in code page 936 and UTF-8: most lines pass as they are.
+  if (raw || raf::IsAsciiText(cp936_line)) {
+    out.write(cp936_line.data(), static_cast<std::streamsize>(cp936_line.size()));
   } else {
-    out << raf::ShowCp936(cp936_line) << '\n';
+    out << raf::ShowCp936(cp936_line);
   }
+  out.put('\n');
 }
 
 Outcome Invocation::UsageFailure() const {
@@ -245,7 +247,7 @@ int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream
     PrintCommandHelp(*spec, out);
     return kExitDone;
   }
-  if (outcome.code != kExitIo || inv.keep_output_on_io_failure) out << collected.str();
+  if (outcome.code != kExitIo || inv.keep_output_on_io_failure) out << collected.view();
   out.flush();
   // Output that did not reach standard output (a full disk, a closed pipe
   // behind it) is a failed write, never a listing or a file reported done.

@@ -10,6 +10,33 @@ if(MSVC)
   add_compile_options(/W4 /utf-8)
 endif()
 
+# The programs that start often (raf, and the floors they are measured
+# against) link the C++ runtime statically: with libstdc++ shared, the
+# dynamic loader's relocation of its symbols is most of a short command's
+# start. The C library stays shared (iconv loads its converters at run
+# time). Not under the sanitizers, whose run-time library wants the shared
+# C++ runtime, and not on Windows, where raf_windows_static_runtime links
+# everything statically. rafdesk keeps the shared runtime: Qt's libraries
+# load it anyway, and two copies of it in one process would not share their
+# state.
+function(raf_static_cxx_runtime target)
+  if(NOT WIN32 AND NOT RAF_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()
+
+# xxHash (platform/CMakeLists.txt finds it through pkg-config) from its
+# static archive where there is one (Debian's libxxhash-dev), so no program
+# loads libxxhash.so. pkg-config's library is looked up through this cache
+# entry, which the archive takes.
+if(NOT WIN32)
+  find_library(RAF_XXHASH_ARCHIVE NAMES libxxhash.a)
+  if(RAF_XXHASH_ARCHIVE)
+    set(pkgcfg_lib_XXHASH_xxhash ${RAF_XXHASH_ARCHIVE} CACHE FILEPATH
+        "xxHash, linked statically (cmake/raf.cmake)" FORCE)
+  endif()
+endif()
+
 # raf_library(NAME SOURCES ... DEPENDS ...): a core library; its headers are
 # included as "dir/file.h" from the project root.
 function(raf_library name)
@@ -21,12 +48,13 @@ function(raf_library name)
   endif()
 endfunction()
 
-# raf_add_test(NAME SOURCES ... DEPENDS ... [TIMEOUT SECONDS]): a GoogleTest
-# program whose cases CTest runs one by one, each within TIMEOUT seconds when
-# given (600 under an emulator). Tests find their data under RAF_TEST_DATA
+# raf_add_test(NAME SOURCES ... DEPENDS ... [TIMEOUT SECONDS] [RESOURCE_LOCK NAME]):
+# a GoogleTest program whose cases CTest runs one by one, each within TIMEOUT
+# seconds when given (600 under an emulator), and never beside another case
+# holding the same RESOURCE_LOCK. Tests find their data under RAF_TEST_DATA
 # and the built programs under RAF_BIN_DIR.
 function(raf_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;RESOURCE_LOCK" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -36,17 +64,21 @@ function(raf_add_test name)
   if(COMMAND raf_windows_static_runtime)
     raf_windows_static_runtime(${name})
   endif()
+  set(lock "")
+  if(ARG_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   # Under an emulator the first run may wait for Wine to make its prefix.
   if(CMAKE_CROSSCOMPILING)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 600
-                         PROPERTIES TIMEOUT 600 ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
+                         PROPERTIES TIMEOUT 600 ${lock} ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
   else()
     set(timeout "")
     if(ARG_TIMEOUT)
       set(timeout TIMEOUT ${ARG_TIMEOUT})
     endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ${timeout} ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
+                         PROPERTIES ${timeout} ${lock} ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
   endif()
 endfunction()
 

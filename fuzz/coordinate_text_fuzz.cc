@@ -2,6 +2,7 @@
 // first byte picks the format (BDT most often, since its reader takes the
 // lines as they are); the rest is the file. At most 3072 points come back,
 // and a file that reads can be written in the same format and read again.
+// ReadCoordinateRows gives the rows of the lines, and fails where they fail.
 #include "fuzz/fuzz_check.h"
 #include "interchange/coordinate_file.h"
 
@@ -15,9 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ReadResult read = ReadCoordinateText(fuzz::Text(data + 1, size - 1), format);
   fuzz::Require(read.lines.size() <= static_cast<size_t>(kMaxRows), "at most 3072 points");
   fuzz::Require(read.status == ReadStatus::kRead || read.lines.empty(), "no points with a failure");
+  std::vector<PointRow> direct;
+  const ReadResult direct_read = ReadCoordinateRows(fuzz::Text(data + 1, size - 1), format, direct);
+  fuzz::Require(direct_read.status == read.status && direct_read.detail == read.detail,
+                "the rows' read fails as the lines' read does");
   if (read.status != ReadStatus::kRead) return 0;
   const std::vector<PointRow> rows = RowsFromLines(read.lines);
   fuzz::Require(rows.size() == read.lines.size(), "a row for every point");
+  fuzz::Require(direct == rows, "the rows read directly");
   const BuildResult built = BuildPointList(rows);
   if (built.failed_row >= 0) return 0;
   const std::string written = WriteCoordinateText(built.lines, format);

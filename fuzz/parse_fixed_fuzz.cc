@@ -1,7 +1,8 @@
 // ParseFixed on any text: the thousandths lie in -999..999 and the whole
 // part in what seven characters can hold; a value whose parts agree in sign
 // comes back unchanged through FixedText, and FixedTextAligned is 11
-// characters for it.
+// characters for it. ParsePlainFixed, where it gives a value, gives
+// ParseFixed's.
 #include "fuzz/fuzz_check.h"
 #include "store/fixed_value.h"
 
@@ -9,6 +10,9 @@ using namespace raf;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FixedValue v = ParseFixed(fuzz::Text(data, size));
+  if (const std::optional<FixedValue> plain = ParsePlainFixed(fuzz::Text(data, size))) {
+    fuzz::Require(*plain == v, "a plain decimal reads as ParseFixed reads it");
+  }
   fuzz::Require(v.thousandths >= -999 && v.thousandths <= 999, "thousandths in -999..999");
   fuzz::Require(v.whole >= -999999 && v.whole <= 9999999, "a whole part of at most seven characters");
   const bool agree = (v.whole >= 0 && v.thousandths >= 0) || (v.whole <= 0 && v.thousandths <= 0);

@@ -1,5 +1,7 @@
 #include "interchange/comma_text.h"
 
+#include <algorithm>
+
 namespace raf {
 namespace {
 
@@ -12,46 +14,61 @@ bool EndsBareField(char c) { return c == ',' || static_cast<unsigned char>(c) <=
 
 }  // namespace
 
-std::vector<std::string> SplitCommaText(std::string_view text) {
-  const size_t nul = text.find('\0');
-  if (nul != std::string_view::npos) text = text.substr(0, nul);
+CommaFields::CommaFields(std::string_view text) : text_(text) {
+  const size_t nul = text_.find('\0');
+  if (nul != std::string_view::npos) text_ = text_.substr(0, nul);
+  Skip();
+}
 
-  std::vector<std::string> fields;
-  size_t i = 0;
-  const size_t end = text.size();
-  auto skip = [&] {
-    while (i < end && IsSkipped(text[i])) ++i;
-  };
+void CommaFields::Skip() {
+  while (i_ < text_.size() && IsSkipped(text_[i_])) ++i_;
+}
 
-  skip();
-  while (i < end) {
-    std::string field;
-    if (text[i] == '"') {
-      ++i;
-      while (i < end) {
-        if (text[i] == '"') {
-          if (i + 1 < end && text[i + 1] == '"') {
-            field += '"';
-            i += 2;
-            continue;
-          }
-          ++i;  // the closing quote
-          break;
+bool CommaFields::Next(std::string_view& field) {
+  const size_t end = text_.size();
+  if (i_ >= end) return false;
+  if (text_[i_] == '"') {
+    const size_t start = ++i_;
+    size_t copy_start = std::string::npos;  // where in unquoted_, once a "" is seen
+    size_t stop = end;
+    while (i_ < end) {
+      const size_t quote = std::min(text_.find('"', i_), end);
+      if (copy_start != std::string::npos) unquoted_.append(text_.substr(i_, quote - i_));
+      i_ = quote;
+      if (quote == end) break;  // no closing quote: the field runs to the end
+      if (quote + 1 < end && text_[quote + 1] == '"') {
+        if (copy_start == std::string::npos) {
+          if (unquoted_.capacity() < text_.size()) unquoted_.reserve(text_.size());
+          copy_start = unquoted_.size();
+          unquoted_.append(text_.substr(start, quote - start));
         }
-        field += text[i++];
+        unquoted_ += '"';
+        i_ = quote + 2;
+        continue;
       }
-    } else {
-      const size_t start = i;
-      while (i < end && !EndsBareField(text[i])) ++i;
-      field.assign(text.substr(start, i - start));
+      stop = quote;  // the closing quote
+      i_ = quote + 1;
+      break;
     }
-    fields.push_back(std::move(field));
-    skip();
-    if (i < end && text[i] == ',') {
-      ++i;
-      skip();
-    }
+    field = copy_start == std::string::npos ? text_.substr(start, stop - start)
+                                            : std::string_view(unquoted_).substr(copy_start);
+  } else {
+    const size_t start = i_;
+    while (i_ < end && !EndsBareField(text_[i_])) ++i_;
+    field = text_.substr(start, i_ - start);
   }
+  Skip();
+  if (i_ < end && text_[i_] == ',') {
+    ++i_;
+    Skip();
+  }
+  return true;
+}
+
+std::vector<std::string> SplitCommaText(std::string_view text) {
+  std::vector<std::string> fields;
+  CommaFields reader(text);
+  for (std::string_view field; reader.Next(field);) fields.emplace_back(field);
   return fields;
 }
 

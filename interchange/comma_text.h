@@ -21,4 +21,22 @@ namespace raf {
 
 std::vector<std::string> SplitCommaText(std::string_view text);
 
+// The same fields one at a time, as views: into the text, or, for a quoted
+// field that holds "", into the reader's own copy (reserved once to the
+// text's size, so it never moves). Every view stays valid while the reader
+// and the text live.
+class CommaFields {
+ public:
+  explicit CommaFields(std::string_view text);
+  // The next field; false after the last.
+  bool Next(std::string_view& field);
+
+ private:
+  void Skip();  // past bytes 1..32
+
+  std::string_view text_;
+  size_t i_ = 0;
+  std::string unquoted_;
+};
+
 }  // namespace raf

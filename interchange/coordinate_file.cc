@@ -6,7 +6,6 @@
 #include <fstream>
 #include <new>
 #include <optional>
-#include <tuple>
 #include <utility>
 
 #include "interchange/decimal_prefix.h"
@@ -52,7 +51,7 @@ ReadResult ReadScs2002Text(const std::vector<std::string>& lines) {
 
 // Line bytes converted to a PointLine by a line reader; nullopt when the line
 // fails the read.
-std::optional<PointLine> ReadLine(const std::string& line, ExchangeFormat format) {
+std::optional<PointLine> ReadLine(std::string_view line, ExchangeFormat format) {
   switch (format) {
     case ExchangeFormat::kPts:
       return ReadPtsLine(line);
@@ -63,7 +62,7 @@ std::optional<PointLine> ReadLine(const std::string& line, ExchangeFormat format
     case ExchangeFormat::kCsv:
       return ReadCsvLine(line);
     default:
-      return line;  // BDT: the line is the PointLine
+      return PointLine(line);  // BDT: the line is the PointLine
   }
 }
 
@@ -79,42 +78,74 @@ std::string LineFailure(ExchangeFormat format) {
 // from the value it reads as, where it is a number text as a whole or has
 // more than seven characters before the point. Other texts keep ParseFixed's
 // reading (a head line's "Northing" is 0, 1.2.3 is 1.230).
-bool ParsesFaithfully(const std::string& text, double value) {
-  const FixedValue fixed = ParseFixed(text);
+bool ParsesFaithfully(std::string_view text, double value, FixedValue fixed) {
   const double stored = fixed.whole + fixed.thousandths / 1000.0;
   if (std::fabs(stored - value) < 0.0015) return true;
   const size_t point = text.find('.');
-  const bool long_whole = (point == std::string::npos ? text.size() : point) > 7;
+  const bool long_whole = (point == std::string_view::npos ? text.size() : point) > 7;
   return !long_whole && DecimalPrefixLength(text) != text.size();
 }
 
-bool InStorableRange(const std::string& text) {
+// The value a coordinate text is stored as, in fixed; false when the text
+// lies outside the range or would be stored as another number. An empty
+// text is 0 and passes.
+bool StorableValue(std::string_view text, FixedValue& fixed) {
+  // A plain decimal always fits: at most seven characters before the point
+  // keep it within -999999.999..9999999.999, and ParseFixed reads all of it.
+  if (const std::optional<FixedValue> plain = ParsePlainFixed(text)) {
+    fixed = *plain;
+    return true;
+  }
+  fixed = ParseFixed(text);
+  if (text.empty()) return true;
   const double v = DecimalPrefix(text);
-  return CoordinateInRange(v) && ParsesFaithfully(text, v);
+  return CoordinateInRange(v) && ParsesFaithfully(text, v, fixed);
 }
 
+// A row's trimmed texts, as views into the row.
 struct TrimmedRow {
-  std::string name, n, e, z;
+  std::string_view name, n, e, z;
   bool Complete() const { return !name.empty() && !n.empty() && !e.empty(); }
 };
 
 TrimmedRow Trimmed(const PointRow& row) {
-  return {TrimText(row.name), TrimText(row.n), TrimText(row.e), TrimText(row.z)};
+  return {TrimView(row.name), TrimView(row.n), TrimView(row.e), TrimView(row.z)};
+}
+
+// N, E and Z of a complete row as they are stored; false with the first
+// text that cannot be stored and its field in refused.
+bool RowValues(const TrimmedRow& row, FixedValue (&values)[3], RangeCheck& refused) {
+  const std::string_view texts[3] = {row.n, row.e, row.z};
+  constexpr RowField kFields[3] = {RowField::kN, RowField::kE, RowField::kZ};
+  for (int k = 0; k < 3; ++k) {
+    if (!StorableValue(texts[k], values[k])) {
+      refused.value = std::string(texts[k]);
+      refused.field = kFields[k];
+      return false;
+    }
+  }
+  return true;
+}
+
+// Why a complete row's trimmed name cannot be stored as it stands, in the
+// grid's words (without the name, which the grid shows beside it); nullopt
+// when it can. The rule is the one the readers refuse a file's names by,
+// so that a row the reader refused stays refused until its name is
+// corrected.
+std::optional<std::string> NameRefusal(std::string_view name) {
+  if (NameProblem(name).ok()) return std::nullopt;
+  return name.size() > 8 ? "点名超过8个字符(一个汉字占2个)，无法导入"
+                         : "点名含有不能用的字符(只能用数字、字母、汉字和.-#$%!&@+*/)，无法导入";
 }
 
 }  // namespace
 
 // --- Reading ------------------------------------------------------------------
 
-ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format) {
-  if (!IsReadable(format)) return ImportError("DXF files cannot be read");
-  return ReadCoordinateLines(SplitFileLines(bytes), format);
-}
+namespace {
 
-ReadResult ReadCoordinateLines(const std::vector<std::string>& lines, ExchangeFormat format) {
-  if (!IsReadable(format)) return ImportError("DXF files cannot be read");
-  if (format == ExchangeFormat::kScs2002) return ReadScs2002Text(lines);
-
+// The point lines of a format's lines (not SCS2002's, read as a whole).
+ReadResult ReadLinesOf(const std::vector<std::string_view>& lines, ExchangeFormat format) {
   // Lines past the last row are dropped before any is converted, so they
   // cannot fail the read.
   const size_t rows = std::min(lines.size(), static_cast<size_t>(kMaxRows));
@@ -126,6 +157,20 @@ ReadResult ReadCoordinateLines(const std::vector<std::string>& lines, ExchangeFo
     result.lines.push_back(std::move(*line));
   }
   return result;
+}
+
+}  // namespace
+
+ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format) {
+  if (!IsReadable(format)) return ImportError("DXF files cannot be read");
+  if (format == ExchangeFormat::kScs2002) return ReadScs2002Text(SplitFileLines(bytes));
+  return ReadLinesOf(SplitFileLineViews(bytes), format);
+}
+
+ReadResult ReadCoordinateLines(const std::vector<std::string>& lines, ExchangeFormat format) {
+  if (!IsReadable(format)) return ImportError("DXF files cannot be read");
+  if (format == ExchangeFormat::kScs2002) return ReadScs2002Text(lines);
+  return ReadLinesOf(std::vector<std::string_view>(lines.begin(), lines.end()), format);
 }
 
 ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
@@ -151,6 +196,10 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return ImportError("cannot open " + path, true);
     bytes.clear();
+    // Room for the whole file at once, so the reading does not regrow it.
+    if (const uintmax_t size = std::filesystem::file_size(file, ec); !ec && size < (1u << 30)) {
+      bytes.reserve(static_cast<size_t>(size));
+    }
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
       bytes.append(buffer, static_cast<size_t>(in.gcount()));
@@ -176,6 +225,31 @@ ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format) {
   } catch (const std::bad_alloc&) {
     return ImportError("not enough memory to read " + path);
   }
+}
+
+ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
+                              std::vector<PointRow>& rows) {
+  rows.clear();
+  if (format != ExchangeFormat::kCsv) {
+    ReadResult read = ReadCoordinateText(bytes, format);
+    if (read.status == ReadStatus::kRead) rows = RowsFromLines(read.lines);
+    read.lines.clear();
+    return read;
+  }
+  std::vector<std::string_view> lines = SplitFileLineViews(bytes);
+  if (lines.size() > static_cast<size_t>(kMaxRows)) lines.resize(kMaxRows);
+  rows.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const CsvValues v(lines[i]);
+    std::optional<std::array<std::string, 5>> read = PointLineValues(v.name, v.code, v.n, v.e, v.z);
+    if (!read) {
+      rows.clear();
+      return ImportError(LineNumber(i) + ": " + LineFailure(format));
+    }
+    auto& [name, code, n, e, z] = *read;
+    rows.push_back({std::move(name), std::move(n), std::move(e), std::move(z), std::move(code)});
+  }
+  return ReadResult();
 }
 
 std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines) {
@@ -209,11 +283,11 @@ JobPoints ReadJobPoints(RecordArea& area, FileNo file) {
 
 BuildResult BuildPointList(const std::vector<PointRow>& rows) {
   BuildResult result;
-  auto cut = [](const std::string& text) { return text.substr(0, 11); };
+  auto cut = [](std::string_view text) { return text.substr(0, 11); };
   for (size_t i = 0; i < rows.size(); ++i) {
     const PointRow& row = rows[i];
-    if (TrimText(row.name).empty() || TrimText(row.n).empty() || TrimText(row.e).empty()) continue;
-    const std::string z = row.z.empty() ? std::string("0.000") : row.z;
+    if (TrimView(row.name).empty() || TrimView(row.n).empty() || TrimView(row.e).empty()) continue;
+    const std::string_view z = row.z.empty() ? std::string_view("0.000") : std::string_view(row.z);
     std::optional<PointLine> line = MakePointLine(row.name, row.code, cut(row.n), cut(row.e), cut(z));
     if (!line) {
       result.lines.clear();
@@ -239,29 +313,20 @@ std::optional<RowRefused> RowRefusal(const PointRow& row) {
   const TrimmedRow trimmed = Trimmed(row);
   if (!trimmed.Complete()) return std::nullopt;
   // The reasons leave the text out: it is the card's or the file's bytes,
-  // and the grid shows it beside the reason. The name goes by the rule the
-  // readers refuse a file's names by, so that a row the reader refused
-  // stays refused in the grid until its name is corrected.
-  if (!NameProblem(trimmed.name).ok()) {
-    return RowRefused{trimmed.name,
-                      trimmed.name.size() > 8
-                          ? "点名超过8个字符(一个汉字占2个)，无法导入"
-                          : "点名含有不能用的字符(只能用数字、字母、汉字和.-#$%!&@+*/)，无法导入",
-                      RowField::kName};
+  // and the grid shows it beside the reason.
+  if (std::optional<std::string> reason = NameRefusal(trimmed.name)) {
+    return RowRefused{std::string(trimmed.name), std::move(*reason), RowField::kName};
   }
-  const std::tuple<const char*, const std::string*, RowField> coordinates[] = {
-      {"N", &trimmed.n, RowField::kN}, {"E", &trimmed.e, RowField::kE},
-      {"Z", &trimmed.z, RowField::kZ}};
-  for (const auto& [axis, text, field] : coordinates) {
-    if (text->empty() || InStorableRange(*text)) continue;
-    const bool in_range = CoordinateInRange(DecimalPrefix(*text));
-    return RowRefused{*text,
-                      std::string(axis) +
-                          (in_range ? "坐标无法按原值存储(整数部分至多7位, 不带指数)，无法导入"
-                                    : "坐标超出最大范围(-999999.999m~9999999.999m)，无法导入"),
-                      field};
-  }
-  return std::nullopt;
+  FixedValue values[3];
+  RangeCheck refused;
+  if (RowValues(trimmed, values, refused)) return std::nullopt;
+  const char* axis = refused.field == RowField::kN ? "N" : refused.field == RowField::kE ? "E" : "Z";
+  const bool in_range = CoordinateInRange(DecimalPrefix(refused.value));
+  return RowRefused{refused.value,
+                    std::string(axis) +
+                        (in_range ? "坐标无法按原值存储(整数部分至多7位, 不带指数)，无法导入"
+                                  : "坐标超出最大范围(-999999.999m~9999999.999m)，无法导入"),
+                    refused.field};
 }
 
 RangeCheck CheckRowRanges(const std::vector<PointRow>& rows) {
@@ -290,19 +355,31 @@ std::string RangeCheckMessage(const RangeCheck& check) {
 
 StoreRowsResult StoreRows(RecordArea& area, FileNo file, const std::vector<PointRow>& rows) {
   StoreRowsResult result;
-  if (const RangeCheck check = CheckRowRanges(rows); check.row >= 0) {
-    result.failed_row = check.row;
-    result.failure = kRefused;
-    return result;
-  }
+  // One pass checks every row and makes its record; nothing is stored
+  // unless every row fits.
+  struct Made {
+    size_t row;
+    JobRecord record;
+  };
+  std::vector<Made> made;
+  made.reserve(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     const TrimmedRow row = Trimmed(rows[i]);
     if (!row.Complete()) continue;
-    const JobRecord record =
-        PointRecord(row.name, ParseFixed(row.n), ParseFixed(row.e), ParseFixed(row.z));
-    const StoreResult stored = area.AppendRecord(file, record);
-    if (stored != kDone) {
+    FixedValue values[3];
+    RangeCheck refused{static_cast<int>(i), std::string(row.name), RowField::kName};
+    if (NameRefusal(row.name) || !RowValues(row, values, refused)) {
       result.failed_row = static_cast<int>(i);
+      result.failure = kRefused;
+      result.range = std::move(refused);
+      return result;
+    }
+    made.push_back({i, PointRecord(row.name, values[0], values[1], values[2])});
+  }
+  for (const Made& m : made) {
+    const StoreResult stored = area.AppendRecord(file, m.record);
+    if (stored != kDone) {
+      result.failed_row = static_cast<int>(m.row);
       result.failure = stored;
       return result;
     }

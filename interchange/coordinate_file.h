@@ -64,6 +64,12 @@ ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format);
 // passed over around them, are far less.
 inline constexpr size_t kMaxImportFileBytes = size_t{16} << 20;
 ReadResult ReadFileBytes(const std::string& path, std::string& bytes);
+// The rows RowsFromLines makes of ReadCoordinateText's lines, with its
+// status and details; the result's lines stay empty. A CSV file's rows are
+// made from its fields without the point lines in between; rows is empty
+// unless the file reads.
+ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
+                              std::vector<PointRow>& rows);
 // Name, N, E, Z and code read back from each line (the coordinate edit window
 // shows all but the code).
 std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines);
@@ -140,11 +146,13 @@ struct StoreRowsResult {
   int stored = 0;                 // records appended
   int failed_row = -1;            // row whose append failed, -1 when none did
   StoreResult failure = kDone;    // AppendRecord's result for that row
+  RangeCheck range;               // the check's refusal (row -1 when all fit)
 };
-// Appends the PT record of each complete row, in row order, and stops at the
-// first append that fails; the records before it stay. Call CheckRowRanges
-// first to show its message; StoreRows checks again and, for a row that
-// fails the check, stores nothing and gives that row with kRefused.
+// Checks the rows (CheckRowRanges) and, when all fit, appends the PT record
+// of each complete row, in row order, stopping at the first append that
+// fails; the records before it stay. For a row that fails the check nothing
+// is stored: failed_row is that row, failure kRefused, and range holds what
+// RangeCheckMessage needs, so a caller need not check the rows first.
 StoreRowsResult StoreRows(RecordArea& area, FileNo file, const std::vector<PointRow>& rows);
 
 }  // namespace raf

@@ -1,6 +1,7 @@
 #include "interchange/decimal_prefix.h"
 
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -96,9 +97,10 @@ size_t DecimalPrefixLength(std::string_view text) {
   return p.digits == 0 ? 0 : p.end;
 }
 
-double DecimalPrefix(std::string_view text) {
-  const Prefix p = Scan(text);
-  if (p.digits == 0) return 0.0;
+namespace {
+
+// The full parse of the prefix Scan found (digits > 0).
+double FullParse(std::string_view text, const Prefix& p) {
   const bool negative = p.negative;
   const size_t mantissa_start = p.mantissa_start;
   const size_t mantissa_end = p.mantissa_end;
@@ -118,6 +120,46 @@ double DecimalPrefix(std::string_view text) {
     value = 0.0;  // cannot happen for the shape checked above
   }
   return negative ? -value : value;
+}
+
+// A plain decimal (no exponent, at most seven digits before the point and
+// three after it) read as an integer of at most ten digits over a power of
+// ten. Both are exact in a double and the division is correctly rounded, so
+// the result is the double nearest the decimal: what from_chars gives.
+// false when the prefix has another shape.
+bool PlainDecimal(std::string_view text, const Prefix& p, double& value) {
+  if (p.end != p.mantissa_end) return false;  // an exponent
+  uint64_t digits = 0;
+  int whole = 0, decimals = 0;
+  bool point = false;
+  for (size_t i = p.mantissa_start; i < p.mantissa_end; ++i) {
+    const char c = text[i];
+    if (c == '.') {
+      point = true;
+      continue;
+    }
+    if (point ? ++decimals > 3 : ++whole > 7) return false;
+    digits = digits * 10 + static_cast<uint64_t>(c - '0');
+  }
+  static constexpr double kPowers[] = {1.0, 10.0, 100.0, 1000.0};
+  value = static_cast<double>(digits) / kPowers[decimals];
+  if (p.negative) value = -value;
+  return true;
+}
+
+}  // namespace
+
+double DecimalPrefix(std::string_view text) {
+  const Prefix p = Scan(text);
+  if (p.digits == 0) return 0.0;
+  double value;
+  if (PlainDecimal(text, p, value)) return value;
+  return FullParse(text, p);
+}
+
+double DecimalPrefixFullParse(std::string_view text) {
+  const Prefix p = Scan(text);
+  return p.digits == 0 ? 0.0 : FullParse(text, p);
 }
 
 }  // namespace raf

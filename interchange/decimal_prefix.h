@@ -16,6 +16,11 @@
 namespace raf {
 
 double DecimalPrefix(std::string_view text);
+// The same value by the general parse alone. DecimalPrefix reads a plain
+// decimal (an optional sign, at most seven digits before the point and three
+// after it, no exponent) by a shorter way whose result is the same double,
+// bit for bit; this is what it is held against.
+double DecimalPrefixFullParse(std::string_view text);
 // Length of that prefix, leading white space included; 0 when the text does
 // not start with a number.
 size_t DecimalPrefixLength(std::string_view text);

@@ -1,5 +1,7 @@
 #include "interchange/delimited_points.h"
 
+#include "records/point_line.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -20,12 +22,6 @@ std::string LowerAscii(std::string_view text) {
 }
 
 bool IsBlankByte(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimView(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
-  return text;
-}
 
 bool IsCommentLine(std::string_view line) {
   const std::string_view t = TrimView(line);

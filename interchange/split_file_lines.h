@@ -11,5 +11,7 @@
 namespace raf {
 
 std::vector<std::string> SplitFileLines(std::string_view bytes);
+// The same lines as views into bytes, without a string each.
+std::vector<std::string_view> SplitFileLineViews(std::string_view bytes);
 
 }  // namespace raf

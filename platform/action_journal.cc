@@ -239,28 +239,41 @@ int LayoutOf(const std::string& bytes) {
 // The fields before the runs, and the mark: what a listing needs. false
 // when the file is too short or of another kind.
 bool ReadHeader(EntryFile& file, JournalEntry& e) {
+  // One read takes the fixed fields, the path and the name of most entries,
+  // and the whole of a small one (its mark too): a listing reads each of a
+  // card's entries, on every action.
+  constexpr uint64_t kFirstRead = 1024;
+  const uint64_t size = file.size();
   std::string head;
-  if (!file.Read(0, kFixedSize1, head)) return false;
+  if (size < kFixedSize1 + 9 || !file.Read(0, std::min(size, kFirstRead), head)) return false;
   const int layout = LayoutOf(head);
   if (layout == 0) return false;
   const size_t fixed = layout == 2 ? kFixedSize2 : kFixedSize1;
-  if (layout == 2 && !file.Read(0, fixed, head)) return false;
+  if (head.size() < fixed) return false;
   Reader r(head);
   r.U(8);
   ReadFixedFields(r, e, layout == 2);
   r.U(4);
   const uint64_t path_size = r.U(4), words_size = r.U(4);
   if (path_size > kLongestText || words_size > kLongestText) return false;
-  std::string text, mark;
-  if (!file.Read(fixed, path_size + words_size, text)) return false;
-  if (file.size() < fixed + path_size + words_size + 9 || !file.Read(file.size() - 1, 1, mark) ||
-      !IsMark(mark[0])) {
-    return false;
+  const uint64_t text_end = fixed + path_size + words_size;
+  if (size < text_end + 9) return false;
+  if (head.size() < text_end) {
+    std::string rest;
+    if (!file.Read(head.size(), text_end - head.size(), rest)) return false;
+    head += rest;
   }
-  e.image_path = text.substr(0, path_size);
-  e.words = text.substr(path_size);
-  e.mark = static_cast<EntryMark>(mark[0]);
-  e.stored_size = file.size();
+  char mark = head.size() == size ? head.back() : '\0';
+  if (head.size() != size) {
+    std::string last;
+    if (!file.Read(size - 1, 1, last)) return false;
+    mark = last[0];
+  }
+  if (!IsMark(mark)) return false;
+  e.image_path = head.substr(fixed, path_size);
+  e.words = head.substr(fixed + path_size, words_size);
+  e.mark = static_cast<EntryMark>(mark);
+  e.stored_size = size;
   return true;
 }
 
@@ -427,32 +440,46 @@ void ActionJournal::Drop(const JournalEntry& entry) {
   fs::remove(PathOf(entry.file), ec);
 }
 
-JournalListing ActionJournal::List(const std::string& image_path) const {
+JournalListing ActionJournal::List(const std::string& image_path, ListDepth depth) const {
   JournalListing listing;
   if (folder_.empty()) return listing;
   const std::string card = raf::CardPath(image_path);
   const std::string key = CardKey(card);
+  // The names first: every one counts for the next number, whatever the
+  // file is; only then are the files opened (all, or the newest alone).
+  std::vector<std::pair<uint64_t, fs::path>> named;
   std::error_code ec;
   fs::directory_iterator it(PathOf(folder_), ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = Utf8Of(it->path().filename());
-    const uint64_t sequence = SequenceOf(name, key);
+    const uint64_t sequence = SequenceOf(Utf8Of(it->path().filename()), key);
     if (sequence == 0) continue;
-    // Every name counts for the next number, whatever the file is.
     listing.last_sequence = std::max(listing.last_sequence, sequence);
-    EntryFile file(it->path(), false);
+    ++listing.names;
+    if (depth == ListDepth::kNewestWithSizes) {
+      std::error_code size_error;
+      const uintmax_t size = it->is_regular_file(size_error) ? it->file_size(size_error) : 0;
+      if (!size_error) listing.bytes += size;
+    }
+    named.emplace_back(sequence, it->path());
+  }
+  if (depth != ListDepth::kAll && !named.empty()) {
+    named = {*std::max_element(named.begin(), named.end())};
+  }
+  for (const auto& [sequence, path] : named) {
+    EntryFile file(path, false);
     if (file.kind() == EntryFile::kGone) continue;  // dropped meanwhile
     if (file.kind() == EntryFile::kNoEntry) {
-      listing.skipped.push_back(Utf8Of(it->path()));
+      listing.skipped.push_back(Utf8Of(path));
       continue;
     }
     JournalEntry entry;
     if (!ReadHeader(file, entry) || entry.sequence != sequence) {
-      listing.damaged.push_back(Utf8Of(it->path()));
+      listing.damaged.push_back(Utf8Of(path));
       continue;
     }
     if (entry.image_path != card) continue;  // another card with the same key
-    entry.file = Utf8Of(it->path());
+    entry.file = Utf8Of(path);
+    if (depth == ListDepth::kAll) listing.bytes += entry.stored_size;
     listing.entries.push_back(std::move(entry));
   }
   std::sort(listing.entries.begin(), listing.entries.end(),

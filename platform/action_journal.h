@@ -62,7 +62,8 @@ class ActionJournal final : public JournalFolder {
   bool Write(JournalEntry& entry, std::string* why) override;
   bool Mark(JournalEntry& entry, EntryMark mark) override;
   void Drop(const JournalEntry& entry) override;
-  JournalListing List(const std::string& image_path) const override;
+  JournalListing List(const std::string& image_path,
+                      ListDepth depth = ListDepth::kAll) const override;
   bool Load(JournalEntry& entry) const override;
   void SweepTemporaries() override;
 

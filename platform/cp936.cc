@@ -223,6 +223,8 @@ bool AllAscii(std::string_view text) {
 
 }  // namespace
 
+bool IsAsciiText(std::string_view text) { return AllAscii(text); }
+
 TextConversion Cp936ToUtf8(std::string_view cp936_bytes) {
   if (AllAscii(cp936_bytes)) return {std::string(cp936_bytes), true};
   return Decode(cp936_bytes);

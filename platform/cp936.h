@@ -25,6 +25,9 @@ TextConversion Cp936ToUtf8(std::string_view cp936_bytes);
 // Invalid UTF-8 in the input counts as a character code page 936 cannot hold.
 TextConversion Utf8ToCp936(std::string_view utf8_text);
 
+// Bytes below 0x80 only: the same text in both, nothing to convert.
+bool IsAsciiText(std::string_view text);
+
 // The UTF-8 text alone, for display.
 inline std::string ShowCp936(std::string_view cp936_bytes) {
   return Cp936ToUtf8(cp936_bytes).text;

@@ -94,8 +94,10 @@ std::pair<uint64_t, int64_t> StampOf(Handle h) {
   LARGE_INTEGER size;
   FILETIME written;
   if (!GetFileSizeEx(h, &size) || !GetFileTime(h, nullptr, nullptr, &written)) return {0, 0};
-  return {static_cast<uint64_t>(size.QuadPart),
-          static_cast<int64_t>((uint64_t{written.dwHighDateTime} << 32) | written.dwLowDateTime)};
+  // 100 ns steps since 1601, as nanoseconds since 1970.
+  const int64_t ticks =
+      static_cast<int64_t>((uint64_t{written.dwHighDateTime} << 32) | written.dwLowDateTime);
+  return {static_cast<uint64_t>(size.QuadPart), (ticks - 116444736000000000LL) * 100};
 }
 #else
 int TryLock(Handle fd, LockMode mode) {

@@ -1,5 +1,8 @@
 #include "platform/exchange_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/cp936.h"
 
 namespace raf {
@@ -47,6 +50,15 @@ size_t Utf8Length(std::string_view bytes, size_t i) {
 bool IsUtf8(std::string_view bytes, bool& multi_byte) {
   multi_byte = false;
   for (size_t i = 0; i < bytes.size();) {
+    // Eight ASCII bytes at a time: most of a file is ASCII.
+    uint64_t eight;
+    if (i + sizeof eight <= bytes.size()) {
+      std::memcpy(&eight, bytes.data() + i, sizeof eight);
+      if ((eight & 0x8080808080808080u) == 0) {
+        i += sizeof eight;
+        continue;
+      }
+    }
     const size_t len = Utf8Length(bytes, i);
     if (len == 0) return false;
     multi_byte = multi_byte || len > 1;
@@ -83,17 +95,20 @@ bool IsMultiByteUtf8(std::string_view bytes) {
   return IsUtf8(bytes, multi_byte) && multi_byte;
 }
 
-ExchangeText ExchangeTextToCp936(std::string_view file_bytes, TextEncoding encoding) {
-  ExchangeText result;
+namespace {
+
+// The encoding the bytes are read in: the one given, or the recognised one.
+TextEncoding ReadEncoding(std::string_view file_bytes, TextEncoding encoding) {
+  if (encoding != TextEncoding::kRecognise) return encoding;
   const bool bom = file_bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom;
-  if (encoding == TextEncoding::kRecognise) {
-    encoding = bom || IsMultiByteUtf8(file_bytes) ? TextEncoding::kUtf8 : TextEncoding::kCp936;
-  }
-  result.found = encoding;
-  if (encoding == TextEncoding::kCp936) {
-    result.cp936 = std::string(file_bytes);
-    return result;
-  }
+  return bom || IsMultiByteUtf8(file_bytes) ? TextEncoding::kUtf8 : TextEncoding::kCp936;
+}
+
+// UTF-8 bytes, a byte-order mark first or not, as code page 936.
+ExchangeText FromUtf8(std::string_view file_bytes) {
+  ExchangeText result;
+  result.found = TextEncoding::kUtf8;
+  const bool bom = file_bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom;
   if (bom) file_bytes.remove_prefix(kUtf8Bom.size());
   TextConversion converted = Utf8ToCp936(file_bytes);
   if (!converted.lossless) {
@@ -101,6 +116,22 @@ ExchangeText ExchangeTextToCp936(std::string_view file_bytes, TextEncoding encod
     return result;
   }
   result.cp936 = std::move(converted.text);
+  return result;
+}
+
+}  // namespace
+
+ExchangeText ExchangeTextToCp936(std::string_view file_bytes, TextEncoding encoding) {
+  if (ReadEncoding(file_bytes, encoding) == TextEncoding::kUtf8) return FromUtf8(file_bytes);
+  ExchangeText result;
+  result.cp936 = std::string(file_bytes);
+  return result;
+}
+
+ExchangeText ExchangeTextToCp936(std::string&& file_bytes, TextEncoding encoding) {
+  if (ReadEncoding(file_bytes, encoding) == TextEncoding::kUtf8) return FromUtf8(file_bytes);
+  ExchangeText result;
+  result.cp936 = std::move(file_bytes);
   return result;
 }
 

@@ -42,6 +42,9 @@ struct ExchangeText {
 // The file's bytes as code page 936, in the given encoding or the
 // recognised one. A UTF-8 byte-order mark is dropped.
 ExchangeText ExchangeTextToCp936(std::string_view file_bytes, TextEncoding encoding);
+// The same, taking the bytes over: a file read as code page 936 keeps its
+// buffer rather than being copied.
+ExchangeText ExchangeTextToCp936(std::string&& file_bytes, TextEncoding encoding);
 
 // The written text (code page 936 bytes) in the encoding asked for; UTF-8
 // gets a byte-order mark when bom is set. kRecognise writes code page 936.

@@ -1,6 +1,7 @@
 #include "platform/removable_media.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -81,6 +82,23 @@ bool OnUsb(const fs::path& sys, const fs::path& disk_folder) {
   return false;
 }
 
+// One folder of a path against one of a mount point: Windows's names and
+// drive letters know no letter case (its FAT card as well); elsewhere the
+// bytes decide.
+bool SamePart(const fs::path& a, const fs::path& b) {
+#ifdef _WIN32
+  const std::wstring x = a.wstring(), y = b.wstring();
+  if (x.size() != y.size()) return false;
+  for (size_t i = 0; i < x.size(); ++i) {
+    const bool separators = (x[i] == L'\\' || x[i] == L'/') && (y[i] == L'\\' || y[i] == L'/');
+    if (!separators && towupper(x[i]) != towupper(y[i])) return false;
+  }
+  return true;
+#else
+  return a == b;
+#endif
+}
+
 #ifndef _WIN32
 // "sdb1" from "/dev/sdb1"; a link such as /dev/disk/by-uuid/... is resolved
 // first. Empty for what is no device file (proc, tmpfs, a network share).
@@ -152,12 +170,44 @@ std::vector<std::string> RemovableMountPoints(const MediaRoots& roots) {
 }
 
 std::string FindCardDirectory(const MediaRoots& roots) {
-  for (const std::string& point : RemovableMountPoints(roots)) {
+  return NewCardDirectory({}, RemovableMountPoints(roots));
+}
+
+std::string NewCardDirectory(const std::vector<std::string>& before,
+                             const std::vector<std::string>& now) {
+  for (const std::string& point : now) {
+    if (std::find(before.begin(), before.end(), point) != before.end()) continue;
     const fs::path card = PathOf(point) / "RAF";
     std::error_code ec;
     if (fs::is_directory(card, ec)) return Utf8Of(card);
   }
   return {};
+}
+
+std::string MountPointHolding(const std::string& path, const std::vector<std::string>& points) {
+  const fs::path whole = PathOf(path).lexically_normal();
+  std::string best;
+  size_t best_depth = 0;
+  for (const std::string& point : points) {
+    const fs::path root = PathOf(point).lexically_normal();
+    auto inside = whole.begin();
+    size_t depth = 0;
+    bool holds = true;
+    for (const fs::path& part : root) {
+      if (part.empty()) continue;  // the empty last part of "R:\" or "/media/"
+      if (inside == whole.end() || !SamePart(*inside, part)) {
+        holds = false;
+        break;
+      }
+      ++inside;
+      ++depth;
+    }
+    if (holds && depth > 0 && (best.empty() || depth > best_depth)) {
+      best = point;
+      best_depth = depth;
+    }
+  }
+  return best;
 }
 
 }  // namespace raf

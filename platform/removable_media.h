@@ -51,4 +51,16 @@ std::vector<std::string> RemovableMountPoints(const MediaRoots& roots = {});
 // the order above, that has one; empty when none has.
 std::string FindCardDirectory(const MediaRoots& roots = {});
 
+// The card directory of a medium that came between two looks at the mount
+// points (each as RemovableMountPoints gives them): the "RAF" directory of
+// the first point of `now`, in its order, that is not among `before` and has
+// one; empty when none has.
+std::string NewCardDirectory(const std::vector<std::string>& before,
+                             const std::vector<std::string>& now);
+
+// The mount point among `points` under which `path` lies (the longest one
+// that is a leading part of it, compared folder by folder; on Windows
+// without regard to letter case and separator); empty when none.
+std::string MountPointHolding(const std::string& path, const std::vector<std::string>& points);
+
 }  // namespace raf

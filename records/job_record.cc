@@ -31,17 +31,6 @@ std::string FixedAt(const JobRecord& r, size_t at) { return FixedText(ReadFixed(
 
 // The pieces of a viewer line, each after a ",".
 void AddText(std::string& line, const JobRecord& r, size_t at) { (line += ',') += TextAt(r, at); }
-void AddReal(std::string& line, const JobRecord& r, size_t at) {
-  (line += ',') += RealText(FromImageFloat(r.data() + at));
-}
-void AddAngle(std::string& line, const JobRecord& r, size_t at) {
-  (line += ',') += AngleText(static_cast<uint32_t>(FromImage32(r.data() + at)));
-}
-// N, E and Z starting at at.
-void AddCoordinates(std::string& line, const JobRecord& r, size_t at) {
-  for (size_t k = 0; k < 3; ++k) (line += ',') += FixedAt(r, at + 6 * k);
-}
-
 // Two digits, with a leading 0.
 char* TwoDigits(char* p, unsigned value) {
   *p++ = static_cast<char>('0' + value / 10);
@@ -49,17 +38,38 @@ char* TwoDigits(char* p, unsigned value) {
   return p;
 }
 
-}  // namespace
-
-std::string AngleText(uint32_t seconds) {
+// "%u.%02u%02u" into text[0..16): at most 65535.5959. The end is returned.
+char* AngleTo(char* text, uint32_t seconds) {
   const unsigned s = seconds % 60;
   const unsigned m = (seconds / 60) % 60;
   const unsigned d = static_cast<uint16_t>(seconds / 3600);
-  char text[16];  // "%u.%02u%02u": at most 65535.5959
-  char* p = std::to_chars(text, text + sizeof text, d).ptr;
+  char* p = std::to_chars(text, text + 16, d).ptr;
   *p++ = '.';
-  p = TwoDigits(TwoDigits(p, m), s);
-  return std::string(text, p);
+  return TwoDigits(TwoDigits(p, m), s);
+}
+
+void AddReal(std::string& line, const JobRecord& r, size_t at) {
+  line += ',';
+  AppendThreeDecimals(line, static_cast<double>(FromImageFloat(r.data() + at)));
+}
+void AddAngle(std::string& line, const JobRecord& r, size_t at) {
+  char text[16];
+  line += ',';
+  line.append(text, AngleTo(text, static_cast<uint32_t>(FromImage32(r.data() + at))));
+}
+// N, E and Z starting at at.
+void AddCoordinates(std::string& line, const JobRecord& r, size_t at) {
+  for (size_t k = 0; k < 3; ++k) {
+    line += ',';
+    AppendFixedText(line, ReadFixed(r.data() + at + 6 * k));
+  }
+}
+
+}  // namespace
+
+std::string AngleText(uint32_t seconds) {
+  char text[16];
+  return std::string(text, AngleTo(text, seconds));
 }
 
 std::string RealText(float value) { return ThreeDecimals(static_cast<double>(value)); }
@@ -67,6 +77,11 @@ std::string RealText(float value) { return ThreeDecimals(static_cast<double>(val
 std::string RecordLine(const JobRecord& r) {
   std::string line;
   line.reserve(80);
+  AppendRecordLine(line, r);
+  return line;
+}
+
+void AppendRecordLine(std::string& line, const JobRecord& r) {
   // The kind and the name.
   const auto head = [&](const char* kind) { (line += kind) += TextAt(r, kNameAt); };
   switch (r[0]) {
@@ -99,12 +114,12 @@ std::string RecordLine(const JobRecord& r) {
       // A PT line never shows a code: PT records carry none.
       head("PT:   ");
       AddCoordinates(line, r, kPtNorthAt);
-      return line;
+      return;
     default:
-      return "Unknown Record";
+      line += "Unknown Record";
+      return;
   }
   if (r[kCodeAt] != 0) AddText(line, r, kCodeAt);
-  return line;
 }
 
 std::optional<PointLine> RecordPointLine(const JobRecord& r) {

@@ -26,6 +26,9 @@ namespace raf {
 enum class RecordKind : uint8_t { kCrd = 0, kDist = 1, kAng = 2, kStn = 3, kPt = 4, kBkb = 5 };
 
 std::string RecordLine(const JobRecord& record);
+// The same line appended to out, its numbers made in place: a listing
+// reuses one string for all its lines.
+void AppendRecordLine(std::string& out, const JobRecord& record);
 // The point of a CRD, STN or PT record; nullopt for the other kinds, and for
 // a record whose values do not fit a PointLine.
 std::optional<PointLine> RecordPointLine(const JobRecord& record);

@@ -27,13 +27,15 @@ std::string ReadField(std::string_view line, Field field) {
 
 }  // namespace
 
-std::string TrimText(std::string_view text) {
+std::string_view TrimView(std::string_view text) {
   size_t begin = 0;
   size_t end = text.size();
   while (begin < end && IsTrimmed(static_cast<unsigned char>(text[begin]))) ++begin;
   while (end > begin && IsTrimmed(static_cast<unsigned char>(text[end - 1]))) --end;
-  return std::string(text.substr(begin, end - begin));
+  return text.substr(begin, end - begin);
 }
+
+std::string TrimText(std::string_view text) { return std::string(TrimView(text)); }
 
 std::optional<PointLine> MakePointLine(std::string_view name, std::string_view code,
                                        std::string_view n, std::string_view e,
@@ -48,6 +50,22 @@ std::optional<PointLine> MakePointLine(std::string_view name, std::string_view c
     line.append(fields[i].width - values[i].size(), ' ');
   }
   return line;
+}
+
+std::optional<std::array<std::string, 5>> PointLineValues(std::string_view name,
+                                                          std::string_view code,
+                                                          std::string_view n,
+                                                          std::string_view e,
+                                                          std::string_view z) {
+  const std::array<std::string_view, 5> values{name, code, n, e, z};
+  const std::array<Field, 5> fields{kName, kCode, kNorth, kEast, kHeight};
+  std::array<std::string, 5> read;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (values[i].size() > fields[i].width) return std::nullopt;
+    // The blanks MakePointLine adds are trimmed away again.
+    read[i] = TrimText(values[i].substr(0, fields[i].width - 1));
+  }
+  return read;
 }
 
 std::string PointLineName(std::string_view line) { return ReadField(line, kName); }

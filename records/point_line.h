@@ -9,6 +9,7 @@
 // Bytes of code page 936 pass through as they are; widths count bytes.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,15 @@ std::optional<PointLine> MakePointLine(std::string_view name, std::string_view c
                                        std::string_view n, std::string_view e,
                                        std::string_view z);
 
+// What MakePointLine and then the readers below give, without the line:
+// name, code, N, E, Z as their fields read them back (each value cut to the
+// columns its field reads, then trimmed); nullopt where MakePointLine is.
+std::optional<std::array<std::string, 5>> PointLineValues(std::string_view name,
+                                                          std::string_view code,
+                                                          std::string_view n,
+                                                          std::string_view e,
+                                                          std::string_view z);
+
 // The field read back from its columns (name 1..8, code 10..17, N 19..29,
 // E 31..41, Z 43..53), trimmed. Any text is accepted; missing columns read
 // as empty.
@@ -37,5 +47,7 @@ std::string PointLineZ(std::string_view line);
 // The text without the bytes 0..32 at its ends; inner bytes and bytes of 128
 // and above stay.
 std::string TrimText(std::string_view text);
+// The same part of the text, as a view into it.
+std::string_view TrimView(std::string_view text);
 
 }  // namespace raf

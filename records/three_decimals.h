@@ -11,5 +11,7 @@
 namespace raf {
 
 std::string ThreeDecimals(double value);
+// The same text appended to out.
+void AppendThreeDecimals(std::string& out, double value);
 
 }  // namespace raf

@@ -36,8 +36,9 @@ class CardFile : public AreaFile {
   // changed to this one.
   virtual LockResult Lock(LockMode mode, int wait_ms) = 0;
   virtual void Unlock() = 0;
-  // The file's size and last write time now, for telling cheaply that the
-  // card changed while idle (0, 0 when they cannot be read).
+  // The file's size and last write time (nanoseconds since 1970-01-01 UTC)
+  // now, for telling cheaply that the card changed (0, 0 when they cannot
+  // be read; a write time of 0 when the file has none).
   virtual std::pair<uint64_t, int64_t> Stamp() = 0;
 };
 
@@ -47,6 +48,8 @@ struct JournalListing {
   std::vector<std::string> damaged;   // journal files that cannot be read; never applied
   std::vector<std::string> skipped;   // names of entries that are no journal file
   uint64_t last_sequence = 0;         // the highest sequence of the card's names, any state
+  size_t names = 0;                   // how many of the card's names there are
+  uint64_t bytes = 0;                 // the size of all their files together
 };
 
 // open(path, writable): writable asks for reading and writing; a file the
@@ -57,6 +60,12 @@ struct CardOpening {
   std::string why;                 // then: one line with the path and the reason
   bool missing = false;            // then: no such file
 };
+
+// How much of a card's journal a listing reads: every entry; or the newest
+// alone (with the highest sequence of all names), for a change about to
+// begin, with the size of all the card's files (bytes) for its pruning; or
+// without them, for a reader that only warns of an interrupted action.
+enum class ListDepth { kNewest, kNewestWithSizes, kAll };
 
 // The journal folder of one user. Every call that changes it is made only
 // by the holder of the card's exclusive lock; a reader only lists and reads.
@@ -79,7 +88,8 @@ class JournalFolder {
   // in damaged; names of entries that are no journal file (not a regular
   // file, larger than any entry can be) in skipped; neither is ever opened
   // in a way that can block, nor applied.
-  virtual JournalListing List(const std::string& image_path) const = 0;
+  virtual JournalListing List(const std::string& image_path,
+                              ListDepth depth = ListDepth::kAll) const = 0;
   // Reads the whole entry (its runs) and tests its checksum; false when it
   // is damaged or gone.
   virtual bool Load(JournalEntry& entry) const = 0;

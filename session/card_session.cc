@@ -76,8 +76,9 @@ SessionStatus CardSession::LoadImage(bool read_again) {
   return {};
 }
 
-void CardSession::ReadJournal(const ImageHash& hash, bool tidy) {
-  listing_ = journal_->List(path_);
+void CardSession::ReadJournal(const ImageHash& hash, bool tidy, bool full) {
+  listing_ = journal_->List(path_, full ? ListDepth::kAll : ListDepth::kNewestWithSizes);
+  listing_full_ = full;
   state_ = ReplayJournal(listing_.entries, hash);
   if (!tidy) return;
   // Only the holder of the exclusive lock comes here: no action of another
@@ -120,7 +121,7 @@ SessionStatus CardSession::Open(const std::string& path, CardUse use, CardNeeds 
     // A reader looks at the journal only to warn: the whole image is read
     // for its hash only when the newest entry is pending.
     CardFile& raw = *opening.file;
-    listing_ = journal_->List(path_);
+    listing_ = journal_->List(path_, ListDepth::kNewest);
     if (!listing_.entries.empty() && listing_.entries.back().pending()) {
       std::vector<uint8_t> bytes(raw.Size());
       if (raw.ReadAt(0, bytes.data(), bytes.size())) {
@@ -165,7 +166,7 @@ SessionStatus CardSession::Open(const std::string& path, CardUse use, CardNeeds 
   // kept card that is not formatted is shown so, and formatting it is no
   // change made by another program.
   shown_ = loaded_;
-  shown_stamp_ = file_->Stamp();
+  TakeStamp();
   const SessionStatus needed = CheckNeeds(needs);
   if (use == CardUse::kKeep) ReleaseLock();
   return needed;
@@ -205,6 +206,24 @@ void CardSession::Close() {
   read_only_ = false;
   state_ = JournalState();
   listing_ = JournalListing();
+  listing_full_ = false;
+}
+
+void CardSession::TakeStamp() {
+  shown_stamp_ = file_->Stamp();
+  stamped_at_ = ports_.now();
+}
+
+// A write time moves in steps as coarse as two seconds (a FAT card), so an
+// unchanged stamp says nothing about a write made within a step of the time
+// it was taken. Once the write time lay that far behind when the stamp was
+// taken, any later write gives another time: the image is as shown, and the
+// whole read (a few hundred microseconds for a card) is saved.
+bool CardSession::StampSettled() {
+  constexpr int64_t kCoarsestStepNs = 3'000'000'000;
+  const std::pair<uint64_t, int64_t> stamp = file_->Stamp();
+  return stamp == shown_stamp_ && stamp.second != 0 && stamped_at_ != 0 &&
+         stamped_at_ * 1'000'000'000 - stamp.second >= kCoarsestStepNs;
 }
 
 SessionStatus CardSession::Begin(bool for_roll_back) {
@@ -216,14 +235,16 @@ SessionStatus CardSession::Begin(bool for_roll_back) {
   }
   if (use_ == CardUse::kKeep) {
     if (SessionStatus s = TakeLock(LockMode::kExclusive); !s.ok()) return s;
-    if (SessionStatus s = LoadImage(); !s.ok()) {
+    if (StampSettled()) {
+      loaded_ = shown_;  // the layer holds the image as shown
+    } else if (SessionStatus s = LoadImage(); !s.ok()) {
       ReleaseLock();
       return s;
     }
     ReadJournal(loaded_, true);
     if (loaded_ != shown_) {
       shown_ = loaded_;
-      shown_stamp_ = file_->Stamp();
+      TakeStamp();
       ReleaseLock();
       return Fail(CardProblem::kChanged,
                   path_ + ": the card was changed by another program; it has been read again");
@@ -279,7 +300,7 @@ ActionResult CardSession::EndAction(const ActionName& name, uint64_t undoes, uin
     // rolled back.
     LoadImage();
     shown_ = loaded_;
-    shown_stamp_ = file_->Stamp();
+    TakeStamp();
     if (journal_choice_.enabled) {
       entry.runs.clear();
       listing_.entries.push_back(entry);
@@ -294,7 +315,19 @@ ActionResult CardSession::EndAction(const ActionName& name, uint64_t undoes, uin
     entry.runs.clear();
     listing_.entries.push_back(entry);
     listing_.last_sequence = entry.sequence;
-    Prune(entry);
+    ++listing_.names;
+    listing_.bytes += entry.stored_size;
+    // Pruning reads every entry: only once the card's entries may have
+    // passed a limit (neither stack can hold more entries than there are).
+    if (listing_.names > kKeepPerCard || listing_.bytes > kKeepBytes) {
+      if (!listing_full_) {
+        listing_ = journal_->List(path_);
+        listing_full_ = true;
+      }
+      Prune(entry);
+    } else {
+      journal_->SweepTemporaries();
+    }
   } else if (state_.interrupted) {
     // The interrupted action's old bytes no longer restore anything once
     // the card was changed past it.
@@ -312,10 +345,11 @@ ActionResult CardSession::EndAction(const ActionName& name, uint64_t undoes, uin
     }
     interrupted_warning_ = std::string::npos;
     listing_ = journal_->List(path_);
+    listing_full_ = true;
   }
   loaded_ = after;
   shown_ = after;
-  shown_stamp_ = file_->Stamp();
+  TakeStamp();
   state_ = ReplayJournal(listing_.entries, after);
   if (use_ == CardUse::kKeep) ReleaseLock();
   result.end = ActionEnd::kDone;
@@ -378,6 +412,7 @@ JournalState CardSession::Journal() {
     std::vector<uint8_t> bytes(reader_->Size());
     if (!reader_->ReadAt(0, bytes.data(), bytes.size())) return state_;
     listing_ = journal_->List(path_);
+    listing_full_ = true;
     state_ = ReplayJournal(listing_.entries, ports_.hash(bytes.data(), bytes.size()));
     return state_;
   }
@@ -386,6 +421,7 @@ JournalState CardSession::Journal() {
     const bool own_lock = !locked_;
     if (own_lock && !TakeLock(LockMode::kShared).ok()) return state_;
     listing_ = journal_->List(path_);
+    listing_full_ = true;
     state_ = ReplayJournal(listing_.entries, shown_);
     if (own_lock) ReleaseLock();
   }
@@ -435,6 +471,7 @@ SessionStatus CardSession::RunStep(bool redo, ActionName* done) {
   if (!journal_choice_.enabled) {
     return refuse(CardProblem::kRefused, "undo and redo need the journal");
   }
+  if (!listing_full_) ReadJournal(loaded_, true, true);  // the whole history
   const JournalState& state = state_;
   const JournalEntry* step = nullptr;
   ActionName name;

@@ -170,7 +170,9 @@ class CardSession {
   // layer, counts as the first try), with its tries.
   SessionStatus LoadImage(bool read_again = true);
   // Replays the card's journal against hash; tidy: the holder's clean-up.
-  void ReadJournal(const ImageHash& hash, bool tidy);
+  // full: every entry, as undo, redo and pruning need; else the newest
+  // alone, which is all a change needs to begin.
+  void ReadJournal(const ImageHash& hash, bool tidy, bool full = false);
   SessionStatus CheckNeeds(CardNeeds needs);
   SessionStatus Begin(bool for_roll_back);
   SessionStatus ApplyStep(const JournalEntry& entry, const ImageHash& expected,
@@ -196,7 +198,12 @@ class CardSession {
   ImageHash loaded_;  // the image as read last (before the action)
   ImageHash shown_;   // kKeep: the image the caller shows
   std::pair<uint64_t, int64_t> shown_stamp_{0, 0};
+  int64_t stamped_at_ = 0;  // when shown_stamp_ was taken, seconds since 1970
+  void TakeStamp();
+  // Whether the card is, by its size and write time, still the image shown.
+  bool StampSettled();
   JournalListing listing_;  // the card's entries as read under the lock
+  bool listing_full_ = false;  // listing_ holds every entry, not the newest alone
   JournalState state_;
   std::vector<std::string> warnings_;
   // Which of warnings_ offers the roll back of the interrupted action.

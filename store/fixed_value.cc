@@ -27,11 +27,13 @@ namespace {
 // as 32768 rather than overflowing.
 int Magnitude(int16_t thousandths) { return std::abs(static_cast<int>(thousandths)); }
 
+constexpr size_t kFormatSize = 32;
+
 // "%ld.%03d", or "%7ld.%03d" when aligned; a negative value whose whole part
 // is 0 shows its sign before the 0 (in the aligned form after five blanks,
 // so that it too has seven characters before the point).
-std::string Format(FixedValue value, bool aligned) {
-  char text[32];
+// The text is written to text[0..32) and its end returned.
+char* FormatTo(char* const text, FixedValue value, bool aligned) {
   char* p = text;
   if (value.whole == 0 && value.thousandths < 0) {
     if (aligned) p = std::fill_n(p, 5, ' ');
@@ -48,8 +50,17 @@ std::string Format(FixedValue value, bool aligned) {
   const int thousandths = Magnitude(value.thousandths);
   if (thousandths < 100) *p++ = '0';
   if (thousandths < 10) *p++ = '0';
-  p = std::to_chars(p, text + sizeof text, thousandths).ptr;
-  return std::string(text, p);
+  return std::to_chars(p, text + kFormatSize, thousandths).ptr;
+}
+
+std::string Format(FixedValue value, bool aligned) {
+  char text[kFormatSize];
+  return std::string(text, FormatTo(text, value, aligned));
+}
+
+void AppendFormat(std::string& out, FixedValue value, bool aligned) {
+  char text[kFormatSize];
+  out.append(text, FormatTo(text, value, aligned));
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -72,6 +83,10 @@ std::string FixedText(FixedValue value) { return Format(value, false); }
 
 std::string FixedTextAligned(FixedValue value) { return Format(value, true); }
 
+void AppendFixedText(std::string& out, FixedValue value) { AppendFormat(out, value, false); }
+
+void AppendFixedTextAligned(std::string& out, FixedValue value) { AppendFormat(out, value, true); }
+
 FixedValue ParseFixed(std::string_view text) {
   // A zero byte ends the text, as it would a C string.
   if (const size_t zero = text.find('\0'); zero != std::string_view::npos) text = text.substr(0, zero);
@@ -89,6 +104,33 @@ FixedValue ParseFixed(std::string_view text) {
   }
   for (; places < 3; ++places) thousandths *= 10;
   return {LeadingInteger(whole_text), static_cast<int16_t>(negative ? -thousandths : thousandths)};
+}
+
+std::optional<FixedValue> ParsePlainFixed(std::string_view text) {
+  const size_t n = text.size();
+  size_t i = 0;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int32_t whole = 0;
+  size_t digits = 0;
+  for (; i < n && IsDigit(text[i]); ++i, ++digits) {
+    if (i >= 7) return std::nullopt;  // ParseFixed would read only the first seven
+    whole = whole * 10 + (text[i] - '0');
+  }
+  int thousandths = 0;
+  int places = 0;
+  if (i < n && text[i] == '.') {
+    for (++i; i < n && places < 3 && IsDigit(text[i]); ++i, ++places) {
+      thousandths = thousandths * 10 + (text[i] - '0');
+    }
+  }
+  if (i != n || digits + places == 0) return std::nullopt;
+  for (; places < 3; ++places) thousandths *= 10;
+  if (negative) {
+    whole = -whole;
+    thousandths = -thousandths;
+  }
+  return FixedValue{whole, static_cast<int16_t>(thousandths)};
 }
 
 }  // namespace raf

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,10 +29,18 @@ std::string FixedText(FixedValue value);
 // 11 characters, "%7ld.%03d"; five blanks and "-0.%03d" for a negative
 // value whose whole part is 0. The form of the known-point list.
 std::string FixedTextAligned(FixedValue value);
+// The same texts appended to out, without a string of their own.
+void AppendFixedText(std::string& out, FixedValue value);
+void AppendFixedTextAligned(std::string& out, FixedValue value);
 // Never fails: the empty text gives 0.000. The whole part is read from at most
 // the first seven characters before a point, the thousandths from the three
 // digits that follow (no rounding), negated when the first character is '-'.
 FixedValue ParseFixed(std::string_view text);
+// The value of a plain decimal that is the whole text: an optional sign,
+// digits, at most seven characters before the point (the sign counted), and
+// at most three digits after it. Where it gives a value, ParseFixed gives
+// the same; nullopt for every other text.
+std::optional<FixedValue> ParsePlainFixed(std::string_view text);
 
 // Whether a coordinate lies in -999999.999..9999999.999, the values the
 // text forms hold; every front end and reader refuses what lies outside.

@@ -33,6 +33,7 @@ void RecordArea::ClearTables() {
   job_order_.fill(kEndOfList);
   code_order_.fill(kEndOfList);
   blocks_.fill(BlockEntry{});
+  slot_hint_ = {};
   current_job_ = kEndOfList;
   free_slot_count_ = kTotalSlots;
 }

@@ -21,9 +21,9 @@ uint8_t AsciiUpper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_
 
 // The stored name: the bytes up to the terminating zero. A damaged entry
 // without a zero in its 9-byte field gives all nine bytes.
-std::string StoredName(const uint8_t (&field)[kJobNameField]) {
+std::string_view StoredName(const uint8_t (&field)[kJobNameField]) {
   const uint8_t* end = std::find(field, field + kJobNameField, 0);
-  return std::string(field, end);
+  return std::string_view(reinterpret_cast<const char*>(field), static_cast<size_t>(end - field));
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ uint8_t RecordArea::FindJob(std::string_view text) {
   for (int position = 0; position < count; ++position) {
     uint8_t field[kJobNameField];
     Read(EntryPosition(job_order_[position]), field, sizeof field);
-    const std::string name = StoredName(field);
+    const std::string_view name = StoredName(field);
     if (name.size() != text.size()) continue;
     bool same = true;
     for (size_t i = 0; same && i < name.size(); ++i) {
@@ -63,6 +63,7 @@ uint8_t RecordArea::CreateJob(std::string_view text) {
 
 StoreResult RecordArea::DeleteJob(uint8_t position) {
   if (position > kKnownPointFile) return kRefused;
+  slot_hint_ = {};  // the job's blocks are freed below
   FileNo file = kKnownPointFile;
   bool ok = true;
   if (position != kKnownPointFile) {
@@ -114,26 +115,30 @@ std::string RecordArea::JobName(uint8_t job) {
 }
 
 std::string RecordArea::JobListLine(int position) {
+  std::string line;
+  AppendJobListLine(line, position);
+  return line;
+}
+
+void RecordArea::AppendJobListLine(std::string& line, int position) {
   const uint8_t job = JobAtPosition(position);
-  if (job == kEndOfList) return {};
+  if (job == kEndOfList) return;
   uint8_t entry[kJobNameField + 2];
   Read(EntryPosition(job), entry, sizeof entry);
   uint8_t field[kJobNameField];
   std::memcpy(field, entry, sizeof field);
   // " %-8s         %5i" of the name and the count; '*' first for the
   // current job.
-  const std::string name = StoredName(field);
+  const std::string_view name = StoredName(field);
   char count[8];
   const char* const count_end =
       std::to_chars(count, count + sizeof count, FromImage16(entry + kJobNameField)).ptr;
   const size_t count_length = static_cast<size_t>(count_end - count);
-  std::string line(job == current_job_ ? "*" : " ");
-  line.reserve(1 + std::max<size_t>(name.size(), 8) + 9 + 5);
+  line += job == current_job_ ? '*' : ' ';
   line += name;
   if (name.size() < 8) line.append(8 - name.size(), ' ');
   line.append(9 + (count_length < 5 ? 5 - count_length : 0), ' ');
   line.append(count, count_length);
-  return line;
 }
 
 }  // namespace raf

@@ -133,6 +133,8 @@ class RecordArea {
   std::string JobName(uint8_t job);
   // " %-8s         %5i", '*' first for the current job; empty past the list.
   std::string JobListLine(int position);
+  // The same line appended to out (nothing past the list).
+  void AppendJobListLine(std::string& out, int position);
 
   // --- Record storage ----------------------------------------------------
   // A FileNo above 128 names no file: refused (255) with nothing read or
@@ -158,6 +160,8 @@ class RecordArea {
   std::vector<std::optional<JobRecord>> ListRecords(FileNo file);
   // KnownPointLine of every known point, from one ListRecords pass.
   std::vector<std::string> KnownPointLines();
+  // KnownPointLine of a known point's record, appended to out.
+  static void AppendKnownPointLine(std::string& out, const JobRecord& record);
 
   // --- Feature codes -------------------------------------------------------
 
@@ -201,6 +205,24 @@ class RecordArea {
 
   std::unique_ptr<AreaFile> file_;
   bool transfer_failed_ = false;
+
+  // Where AllocateSlot's two scans of the block table may start, so that a
+  // run of appends does not pass the same full blocks again each time: no
+  // block before owned_from is owned by `file` and has a free slot, and no
+  // block before free_from is free. Appends keep that true (they only fill
+  // slots and claim the first free block); everything else that changes
+  // the table (ClearTables, so Mount and Format; DeleteJob; DeleteRecord)
+  // resets the hint, which then holds for block 0.
+  struct SlotHint {
+    FileNo file = kEndOfList;
+    int owned_from = 0;
+    int free_from = 0;
+  };
+  SlotHint slot_hint_;
+  // false: every scan starts at block 0 (set by tests through SlotHintSeam,
+  // which hold the two against each other).
+  bool slot_hint_enabled_ = true;
+  friend class SlotHintSeam;
 
   std::array<uint8_t, kMaxJobs> job_order_;
   std::array<uint8_t, kMaxCodes> code_order_;

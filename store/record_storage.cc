@@ -49,13 +49,21 @@ StoreResult RecordArea::TakeFreeSlot(SlotPosition& position) {
   return kRefused;
 }
 
+// The first block the file owns with a free slot, else the first free
+// block: the plain scan from block 0, started where the hint says the
+// blocks before cannot qualify (see SlotHint in record_area.h).
 StoreResult RecordArea::AllocateSlot(FileNo file, SlotPosition& position) {
   if (file > kKnownPointFile) return kRefused;
+  const bool hinted = slot_hint_enabled_ && slot_hint_.file == file;
   int chosen = -1;
-  for (int b = 0; b < kBlocks && chosen < 0; ++b) {
-    if (blocks_[b].owner == OwnerOf(file) && blocks_[b].used < kSlotsPerBlock) chosen = b;
+  bool owned = false;
+  for (int b = hinted ? slot_hint_.owned_from : 0; b < kBlocks && chosen < 0; ++b) {
+    if (blocks_[b].owner == OwnerOf(file) && blocks_[b].used < kSlotsPerBlock) {
+      chosen = b;
+      owned = true;
+    }
   }
-  for (int b = 0; b < kBlocks && chosen < 0; ++b) {
+  for (int b = slot_hint_enabled_ ? slot_hint_.free_from : 0; b < kBlocks && chosen < 0; ++b) {
     if (blocks_[b].owner == kEndOfList) chosen = b;
   }
   if (chosen < 0) return kAreaFull;
@@ -63,6 +71,10 @@ StoreResult RecordArea::AllocateSlot(FileNo file, SlotPosition& position) {
   if (const StoreResult r = TakeFreeSlot(taken); r != kDone) return r;
   blocks_[chosen].owner = OwnerOf(file);
   ++blocks_[chosen].used;
+  // No block before chosen qualified for this file, and chosen is its now;
+  // a free block taken was the first free one.
+  const int free_from = owned ? slot_hint_.free_from : chosen + 1;
+  slot_hint_ = {file, chosen, free_from};
   if (!StoreBlockPair(chosen)) return kTransferFailed;
   position = taken;
   return kDone;
@@ -151,6 +163,7 @@ StoreResult RecordArea::DeleteRecord(FileNo file, uint16_t n) {
   if (n >= count) return kNotFound;
   bitmap[position.sector] = static_cast<uint8_t>(bitmap[position.sector] | (1 << position.slot));
   bool ok = WriteBitmap(position.block, bitmap);
+  slot_hint_ = {};  // the block gets a free slot back, or is free
   BlockEntry& entry = blocks_[position.block];
   if (ok) {
     if (--entry.used == 0) entry.owner = kEndOfList;
@@ -177,23 +190,31 @@ std::string RecordArea::RecordName(FileNo file, uint16_t n) {
 }
 
 std::string KnownLineOf(const JobRecord& record) {
+  std::string line;
+  RecordArea::AppendKnownPointLine(line, record);
+  return line;
+}
+
+void RecordArea::AppendKnownPointLine(std::string& line, const JobRecord& record) {
   const uint8_t* name_end = std::find(record.data() + 1, record.data() + 1 + kMaxNameLength, 0);
   // "%-8s  %-12s  %-12s  %-12s" of the name and N, E and Z aligned.
-  std::string line(record.data() + 1, name_end);
-  line.reserve(8 + 3 * (2 + 12));
-  if (line.size() < 8) line.append(8 - line.size(), ' ');
+  const size_t start = line.size();
+  line.append(record.data() + 1, name_end);
+  if (line.size() - start < 8) line.append(8 - (line.size() - start), ' ');
   for (const size_t at : {19, 25, 31}) {
-    const std::string value = FixedTextAligned(ReadFixed(record.data() + at));
-    line.append(2, ' ') += value;
-    if (value.size() < 12) line.append(12 - value.size(), ' ');
+    line.append(2, ' ');
+    const size_t value_start = line.size();
+    AppendFixedTextAligned(line, ReadFixed(record.data() + at));
+    if (line.size() - value_start < 12) line.append(12 - (line.size() - value_start), ' ');
   }
-  return line;
 }
 
 std::string RecordArea::KnownPointLine(uint16_t n) {
   JobRecord record;
   if (ReadRecord(kKnownPointFile, n, record) != kDone) return {};
-  return KnownLineOf(record);
+  std::string line;
+  AppendKnownPointLine(line, record);
+  return line;
 }
 
 std::vector<std::optional<JobRecord>> RecordArea::ListRecords(FileNo file) {
@@ -241,7 +262,8 @@ std::vector<std::optional<JobRecord>> RecordArea::ListRecords(FileNo file) {
 std::vector<std::string> RecordArea::KnownPointLines() {
   std::vector<std::string> lines;
   for (const std::optional<JobRecord>& record : ListRecords(kKnownPointFile)) {
-    lines.push_back(record ? KnownLineOf(*record) : std::string());
+    lines.emplace_back();
+    if (record) AppendKnownPointLine(lines.back(), *record);
   }
   return lines;
 }

@@ -27,14 +27,26 @@ std::string CsvLine(std::string_view line) {
   return text;
 }
 
-std::optional<PointLine> ReadCsvLine(std::string_view line) {
-  const std::vector<std::string> fields = SplitCommaText(line);
-  auto field = [&](size_t i) { return i < fields.size() ? TrimText(fields[i]) : std::string(); };
-  auto coordinate = [&](size_t i) {
-    std::string value = field(i);
-    return value.empty() ? std::string("0.000") : value;
+CsvValues::CsvValues(std::string_view line) : reader_(line) {
+  // Fields after the fifth are not looked at.
+  std::string_view fields[5];
+  for (std::string_view& field : fields) {
+    if (!reader_.Next(field)) break;
+    field = TrimView(field);
+  }
+  auto coordinate = [](std::string_view value) {
+    return value.empty() ? std::string_view("0.000") : value;
   };
-  return MakePointLine(field(0), field(4), coordinate(1), coordinate(2), coordinate(3));
+  name = fields[0];
+  n = coordinate(fields[1]);
+  e = coordinate(fields[2]);
+  z = coordinate(fields[3]);
+  code = fields[4];
+}
+
+std::optional<PointLine> ReadCsvLine(std::string_view line) {
+  const CsvValues values(line);
+  return MakePointLine(values.name, values.code, values.n, values.e, values.z);
 }
 
 }  // namespace raf

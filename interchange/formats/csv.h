@@ -15,11 +15,25 @@
 #include <string>
 #include <string_view>
 
+#include "interchange/comma_text.h"
 #include "records/point_line.h"
 
 namespace raf {
 
 std::string CsvLine(std::string_view line);                   // no line end
 std::optional<PointLine> ReadCsvLine(std::string_view line);  // nullopt: a value too long
+
+// The five values ReadCsvLine places, as views: name, code, N, E, Z, each
+// trimmed, an empty or missing coordinate 0.000. A view may point into the
+// reader's copy of a quoted field, so the values stay where they are made.
+struct CsvValues {
+  explicit CsvValues(std::string_view line);
+  CsvValues(const CsvValues&) = delete;
+  CsvValues& operator=(const CsvValues&) = delete;
+  std::string_view name, code, n, e, z;
+
+ private:
+  CommaFields reader_;
+};
 
 }  // namespace raf

@@ -41,5 +41,21 @@ TEST(SplitCommaText, Fields) {
   }
 }
 
+// The views of CommaFields stay valid until the reader goes: fields with
+// doubled quotes share the reader's copy, which must not move.
+TEST(CommaFields, EveryViewHoldsItsFieldToTheEnd) {
+  std::string text;
+  std::vector<std::string> expected;
+  for (int k = 0; k < 40; ++k) {
+    text += "\"q" + std::to_string(k) + "\"\"x\",plain" + std::to_string(k) + ",";
+    expected.push_back("q" + std::to_string(k) + "\"x");
+    expected.push_back("plain" + std::to_string(k));
+  }
+  CommaFields reader(text);
+  std::vector<std::string_view> views;
+  for (std::string_view field; reader.Next(field);) views.push_back(field);
+  EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), expected);
+}
+
 }  // namespace
 }  // namespace raf

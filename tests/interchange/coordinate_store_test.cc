@@ -39,6 +39,10 @@ TEST(CheckRowRanges, CoordinatesOfCompleteRows) {
       {{"P1", "1.2.3", "1", "", ""}, -1, ""},                  // no number text: ParseFixed's 1.230
       {{"P1", "00000012.5m", "1", "", ""}, 0, "00000012.5m"},  // eight before the point
       {{"P1", "1.2349", "-0.0004", "12.5m", ""}, -1, ""},      // digits past the third dropped
+      // At the edge of the plain decimals, which pass without the full check.
+      {{"P1", "-1234567", "1", "", ""}, 0, "-1234567"},        // 8 characters with the sign
+      {{"P1", "+123456.5", "-.5", "+.001", ""}, -1, ""},
+      {{"P1", "1234567.", "-0", "5.000", ""}, -1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row.n + " " + c.row.e + " " + c.row.z);
@@ -166,15 +170,29 @@ TEST(StoreRows, CompleteRowsInRowOrder) {
 }
 
 TEST(StoreRows, ARefusedRowStoresNothing) {
-  const PointRow refused[] = {{"P2", "12345678.9", "2", "3", ""}, {"ABCDEFGHI", "1", "2", "3", ""}};
-  for (const PointRow& row : refused) {
-    SCOPED_TRACE(row.name + " " + row.n);
+  struct Case {
+    PointRow row;
+    RangeCheck range;  // what the message is made from, trimmed, as CheckRowRanges gives it
+  };
+  const Case cases[] = {
+      {{"P2", " 12345678.9 ", "2", "3", ""}, {1, "12345678.9", RowField::kN}},
+      {{"P2", "1", "2", "1e3", ""}, {1, "1e3", RowField::kZ}},
+      {{" ABCDEFGHI ", "1", "2", "3", ""}, {1, "ABCDEFGHI", RowField::kName}},
+      {{"P 2", "1", "99999999", "3", ""}, {1, "P 2", RowField::kName}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row.name + " " + c.row.n);
     testing::MemoryArea memory;
     const StoreRowsResult result =
-        StoreRows(memory.area, kKnownPointFile, {{"P1", "1", "2", "3", ""}, row});
+        StoreRows(memory.area, kKnownPointFile, {{"P1", "1", "2", "3", ""}, c.row});
     EXPECT_EQ(result.stored, 0);
     EXPECT_EQ(result.failed_row, 1);
     EXPECT_EQ(result.failure, kRefused);
+    EXPECT_EQ(result.range.row, c.range.row);
+    EXPECT_EQ(result.range.value, c.range.value);
+    EXPECT_EQ(result.range.field, c.range.field);
+    const RangeCheck check = CheckRowRanges({{"P1", "1", "2", "3", ""}, c.row});
+    EXPECT_EQ(RangeCheckMessage(check), RangeCheckMessage(result.range));
     EXPECT_EQ(memory.area.RecordCount(kKnownPointFile), 0);
   }
 }
@@ -190,6 +208,7 @@ TEST(StoreRows, StopsAtTheFirstAppendThatFails) {
   EXPECT_EQ(result.stored, 1);
   EXPECT_EQ(result.failed_row, 2);
   EXPECT_EQ(result.failure, kFileFull);
+  EXPECT_EQ(result.range.row, -1);
   EXPECT_EQ(memory.area.RecordCount(job), 3072);
   EXPECT_EQ(memory.area.RecordName(job, 3071), "P1");
 }

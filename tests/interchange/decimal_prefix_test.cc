@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace raf {
@@ -79,6 +81,79 @@ TEST(DecimalPrefixLength, EndsWhereTheNumberEnds) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(DecimalPrefixLength(c.text), c.length);
+  }
+}
+
+}  // namespace
+}  // namespace raf
+
+namespace raf {
+namespace {
+
+// The same double, bit for bit: -0.0 and 0.0 differ here.
+bool SameDouble(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Every shape a number text can take around the plain decimals that have a
+// shorter reading: white space or not; no sign, + or -; 0 to 9 digits before
+// the point; no point, or one with 0 to 5 digits after it; then nothing, an
+// exponent, a second point or other text. Each with digits chosen to reach
+// the edges (all nines, all zeros, a 5 last, mixed digits).
+TEST(DecimalPrefix, ThePlainDecimalReadingIsTheFullParse) {
+  const std::string leads[] = {"", " ", "\t "};
+  const std::string signs[] = {"", "+", "-"};
+  const std::string tails[] = {"", "x", "e", "e2", "E-3", ".", ".7", " 1", ","};
+  const std::string digit_sets[] = {"9999999999", "0000000000", "1234567890", "0000000005",
+                                    "5000000001", "3333333333"};
+  for (const std::string& lead : leads) {
+    for (const std::string& sign : signs) {
+      for (size_t whole = 0; whole <= 9; ++whole) {
+        for (int point = -1; point <= 5; ++point) {  // -1: no point
+          for (const std::string& digits : digit_sets) {
+            for (const std::string& tail : tails) {
+              std::string text = lead + sign + digits.substr(0, whole);
+              if (point >= 0) text += "." + digits.substr(whole % 3, static_cast<size_t>(point));
+              text += tail;
+              SCOPED_TRACE(text);
+              EXPECT_TRUE(SameDouble(DecimalPrefix(text), DecimalPrefixFullParse(text)));
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// Random plain decimals of every width (the fast reading's whole domain),
+// and their neighbours one digit too long on either side of the point.
+TEST(DecimalPrefix, RandomPlainDecimalsReadAsTheFullParse) {
+  std::mt19937_64 random(18);
+  for (int i = 0; i < 200000; ++i) {
+    const int whole = static_cast<int>(random() % 9);     // 0..8 digits
+    const int decimals = static_cast<int>(random() % 5);  // 0..4 digits
+    std::string text = random() % 2 ? "-" : "";
+    for (int k = 0; k < whole; ++k) text += static_cast<char>('0' + random() % 10);
+    if (decimals > 0 || random() % 2) text += '.';
+    for (int k = 0; k < decimals; ++k) text += static_cast<char>('0' + random() % 10);
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(SameDouble(DecimalPrefix(text), DecimalPrefixFullParse(text)));
+  }
+}
+
+TEST(DecimalPrefix, PlainDecimalsKeepTheirSignAndRounding) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case kCases[] = {
+      {"-0", -0.0},          {"-0.000", -0.0},        {"0.1", 0.1},
+      {"9999999.999", 9999999.999}, {"-999999.999", -999999.999}, {"0.001", 0.001},
+      {"1234567.891", 1234567.891}, {"+.5", 0.5},         {"7.", 7.0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_TRUE(SameDouble(DecimalPrefix(c.text), c.value));
   }
 }
 

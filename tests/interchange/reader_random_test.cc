@@ -57,6 +57,28 @@ TEST(RandomInput, ReadersNeverCrashAndKeepTheirShape) {
   }
 }
 
+// ReadCoordinateRows makes a CSV file's rows without the point lines; for
+// every format it must give what RowsFromLines gives of the lines, and fail
+// where and as they fail. The random texts reach long fields (a read that
+// fails), 9- and 12-byte values (cut on reading back) and quoted fields.
+TEST(RandomInput, RowsReadDirectlyAreTheRowsOfTheLines) {
+  std::mt19937 rng(18);
+  for (int round = 0; round < 4000; ++round) {
+    const std::string bytes = RandomBytes(rng, 300);
+    for (ExchangeFormat format : kReadable) {
+      SCOPED_TRACE(FormatName(format));
+      const ReadResult lines = ReadCoordinateText(bytes, format);
+      std::vector<PointRow> rows;
+      const ReadResult direct = ReadCoordinateRows(bytes, format, rows);
+      ASSERT_EQ(direct.status, lines.status);
+      ASSERT_EQ(direct.detail, lines.detail);
+      ASSERT_TRUE(direct.lines.empty());
+      ASSERT_EQ(rows, lines.status == ReadStatus::kRead ? RowsFromLines(lines.lines)
+                                                        : std::vector<PointRow>());
+    }
+  }
+}
+
 TEST(RandomInput, Scs2002BlocksOfRandomLines) {
   // Files that pass the layout checks, so the block reading itself is reached.
   std::mt19937 rng(7);

@@ -151,6 +151,61 @@ TEST_F(FakeSystem, MountPointWithBlanks) {
             FindCardDirectory(Roots("/dev/sdb1 " + escaped + " vfat rw 0 0\n")));
 }
 
+// Between two looks: only a medium that was not there before is a new
+// card, the first of them in order that holds RAF; one that stayed is not
+// offered again.
+TEST_F(FakeSystem, NewCardIsOnAMediumThatCameSinceTheLastLook) {
+  const std::string stick = Mount("a-stick", false);
+  const std::string card = Mount("b-card", true);
+  const std::string other = Mount("c-card", true);
+  struct Case {
+    const char* what;
+    std::vector<std::string> before, now;
+    std::string card;  // empty: none
+  };
+  const std::string on_card = (fs::path(card) / "RAF").string();
+  const std::string on_other = (fs::path(other) / "RAF").string();
+  const Case kCases[] = {
+      {"nothing came", {stick, card}, {stick, card}, ""},
+      {"a card came", {stick}, {stick, card}, on_card},
+      {"two came: the first in order", {}, {stick, card, other}, on_card},
+      {"the card stayed, another came", {card}, {card, other}, on_other},
+      {"a stick without RAF came", {card}, {stick, card}, ""},
+      {"the card went", {stick, card}, {stick}, ""},
+      {"a medium with RAF that is gone again", {}, {(dir_.path() / "gone").string()}, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.card, raf::NewCardDirectory(c.before, c.now));
+  }
+  // The start-up search is the same search with nothing before.
+  EXPECT_EQ(on_card, FindCardDirectory(Roots("/dev/sdb1 " + stick + " vfat rw 0 0\n/dev/sdc1 " +
+                                             card + " vfat rw 0 0\n")));
+}
+
+TEST(MountPoints, WhichOneHoldsAPath) {
+  const std::vector<std::string> points = {"/media/u/CARD", "/media/u/CARD/inner", "/mnt/x/",
+                                           "/media/u/CAR"};
+  struct Case {
+    const char* path;
+    const char* point;
+  };
+  const Case kCases[] = {
+      {"/media/u/CARD/RAF/P1.RAF", "/media/u/CARD"},
+      {"/media/u/CARD/inner/RAF/P1.RAF", "/media/u/CARD/inner"},  // the deepest
+      {"/media/u/CARDS/RAF/P1.RAF", ""},  // a longer name is another folder
+      {"/media/u/CAR/RAF/P1.RAF", "/media/u/CAR"},
+      {"/mnt/x/RAF/A.RAF", "/mnt/x/"},
+      {"/media/u/CARD/../OTHER/RAF/P1.RAF", ""},
+      {"/home/u/P1.RAF", ""},
+      {"", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(c.point, raf::MountPointHolding(c.path, points));
+  }
+}
+
 #endif  // _WIN32
 
 }  // namespace
@@ -176,6 +231,21 @@ TEST(DriveLetters, RemovableDrivesFromDToZAndTheCardOnTheFirstWithRaf) {
   // D: holds a RAF folder but is a fixed disk: passed by.
   ASSERT_TRUE(fs::is_directory("D:\\RAF"));
   EXPECT_EQ("R:\\RAF", FindCardDirectory());
+  // A card plugged in: R: new since a look that saw only S:; R: staying
+  // while S: comes is no new card.
+  EXPECT_EQ("R:\\RAF", raf::NewCardDirectory({"S:\\"}, points));
+  EXPECT_EQ("", raf::NewCardDirectory({"R:\\"}, points));
+}
+
+// Drive letters and folder names of Windows know no letter case, and either
+// separator leads into a folder.
+TEST(DriveLetters, WhichDriveHoldsAPath) {
+  const std::vector<std::string> points = {"R:\\", "S:\\"};
+  EXPECT_EQ("R:\\", raf::MountPointHolding("R:\\RAF\\P1.RAF", points));
+  EXPECT_EQ("R:\\", raf::MountPointHolding("r:/RAF/P1.RAF", points));
+  EXPECT_EQ("S:\\", raf::MountPointHolding("s:\\raf\\p1.raf", points));
+  EXPECT_EQ("", raf::MountPointHolding("D:\\RAF\\P1.RAF", points));
+  EXPECT_EQ("", raf::MountPointHolding("RAF\\P1.RAF", points));
 }
 
 #endif  // _WIN32

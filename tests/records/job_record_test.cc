@@ -120,6 +120,10 @@ TEST(JobRecord, RecordLineOfEveryKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(RecordLine(c.record), c.line);
+    // Appended after what a listing already holds, the same line.
+    std::string listing = "CRD:  before\n";
+    AppendRecordLine(listing, c.record);
+    EXPECT_EQ(listing, std::string("CRD:  before\n") + c.line);
   }
 }
 

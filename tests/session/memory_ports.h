@@ -130,9 +130,14 @@ class MemoryJournal final : public JournalFolder {
   void Drop(const JournalEntry& entry) override {
     store_->cards[entry.image_path].erase(entry.sequence);
   }
-  JournalListing List(const std::string& image_path) const override {
+  JournalListing List(const std::string& image_path,
+                      ListDepth depth = ListDepth::kAll) const override {
+    const bool newest_only = depth != ListDepth::kAll;
     JournalListing listing;
     for (const auto& [sequence, entry] : store_->cards[image_path]) {
+      ++listing.names;
+      listing.bytes += entry.stored_size;
+      if (newest_only && sequence != store_->cards[image_path].rbegin()->first) continue;
       JournalEntry header = entry;
       header.runs.clear();
       listing.entries.push_back(header);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -31,6 +32,10 @@ TEST(FixedValue, Texts) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(c.text, FixedText(c.value));
     EXPECT_EQ(c.aligned, FixedTextAligned(c.value));
+    std::string appended = ",";
+    AppendFixedText(appended, c.value);
+    AppendFixedTextAligned(appended, c.value);
+    EXPECT_EQ(std::string(",") + c.text + c.aligned, appended);
   }
 }
 
@@ -62,6 +67,42 @@ TEST(FixedValue, ParseFixed) {
     const FixedValue v = ParseFixed(c.text);
     EXPECT_EQ(c.whole, v.whole);
     EXPECT_EQ(c.thousandths, v.thousandths);
+  }
+}
+
+// ParsePlainFixed takes plain decimals only, and on those gives what
+// ParseFixed gives: every shape around them (sign, 0 to 9 characters before
+// the point, no point or one with 0 to 5 digits after, then nothing or other
+// text), each with digits that reach the edges.
+TEST(FixedValue, ParsePlainFixedIsParseFixedOnPlainDecimals) {
+  const std::string signs[] = {"", "+", "-"};
+  const std::string tails[] = {"", "x", " ", ".", "e3", std::string(1, '\0')};
+  const std::string digit_sets[] = {"9999999999", "0000000000", "1234567890", "5000000001"};
+  // A long run of digits is no plain decimal, and reading it must not overflow.
+  EXPECT_FALSE(ParsePlainFixed("25746138838"));
+  EXPECT_FALSE(ParsePlainFixed("-99999999999999999999.5"));
+  for (const std::string& sign : signs) {
+    for (size_t whole = 0; whole <= 9; ++whole) {
+      for (int point = -1; point <= 5; ++point) {  // -1: no point
+        for (const std::string& digits : digit_sets) {
+          for (const std::string& tail : tails) {
+            std::string text = sign + digits.substr(0, whole);
+            if (point >= 0) text += "." + digits.substr(whole % 4, static_cast<size_t>(point));
+            text += tail;
+            SCOPED_TRACE(text);
+            // A tail "." after no point is the point itself.
+            const bool plain_tail = tail.empty() || (tail == "." && point < 0);
+            const bool shape = plain_tail && sign.size() + whole <= 7 && point <= 3 &&
+                               whole + static_cast<size_t>(std::max(point, 0)) > 0;
+            const std::optional<FixedValue> fast = ParsePlainFixed(text);
+            ASSERT_EQ(shape, fast.has_value());
+            if (fast) {
+              EXPECT_EQ(ParseFixed(text), *fast);
+            }
+          }
+        }
+      }
+    }
   }
 }
 

@@ -150,6 +150,10 @@ TEST(JobDirectory, JobListLine) {
   EXPECT_EQ(" JOB1                12", m.area.JobListLine(0));
   EXPECT_EQ(23u, m.area.JobListLine(0).size());
   EXPECT_EQ(" \xB2\xE2\xC1\xBF             65535", m.area.JobListLine(1));
+  std::string listing = "x";
+  m.area.AppendJobListLine(listing, 0);
+  m.area.AppendJobListLine(listing, 2);  // past the list: nothing
+  EXPECT_EQ("x JOB1                12", listing);
   EXPECT_EQ("", m.area.JobName(5));  // JobName keeps printable ASCII only
   m.state->bytes[256] = 0;  // JOB1 current
   m.area.Mount();

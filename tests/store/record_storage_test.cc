@@ -235,6 +235,10 @@ TEST(RecordStorage, KnownPointLine) {
   const std::string line = m.area.KnownPointLine(0);
   EXPECT_EQ("P1      " "  " "   1234.500 " "  " "    -12.345 " "  " "      0.000 ", line);
   EXPECT_EQ(50u, line.size());
+  // Appended after other text, padded as if alone.
+  std::string listing = "earlier line\n";
+  RecordArea::AppendKnownPointLine(listing, KnownPoint("P1", {1234, 500}, {-12, -345}, {0, 0}));
+  EXPECT_EQ("earlier line\n" + line, listing);
 }
 
 TEST(RecordStorage, KnownPointLineTakesNameBytesAsTheyAre) {

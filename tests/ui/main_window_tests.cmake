@@ -2,7 +2,8 @@
 # scan and the key rules; included by tests/ui/CMakeLists.txt.
 foreach(test key_rules_test dialogs_test notice_test scan_for_card_test
              main_window_start_test main_window_test main_window_undo_test
-             dialog_folders_test)
+             dialog_folders_test main_window_media_test
+             volume_watcher_test)
   raf_add_qt_test(${test} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${test}.cc
                   DEPENDS raf_test_support_lib raf_platform)
 endforeach()

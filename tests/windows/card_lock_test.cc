@@ -64,13 +64,14 @@ TEST_F(CardLockTest, AnExclusiveLockElsewhereMakesEveryCommandBusy) {
   ExpectBusy(Raf({"job-new", card_, "ROAD01"}));
   ExpectBusy(Raf({"info", card_}));
   EXPECT_TRUE(before == ReadWholeFile(card_));
-  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "state" / "rafdesk" / "journal"))
-      << "a busy command wrote a journal entry";
+  const std::filesystem::path journal = dir_.path() / "state" / "rafdesk" / "journal";
+  EXPECT_FALSE(std::filesystem::exists(journal)) << "a busy command wrote a journal entry";
 
   holder.file->Unlock();
   const RafRun made = Raf({"job-new", card_, "ROAD01"});
   EXPECT_EQ(0, made.code) << made.err;
   EXPECT_EQ("0\n", made.out);
+  EXPECT_FALSE(std::filesystem::is_empty(journal)) << "raf.exe journals elsewhere";
 }
 
 TEST_F(CardLockTest, ASharedLockElsewhereLetsReadersThroughAndKeepsChangesOut) {

@@ -25,10 +25,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/removable_media.h"
 #include "session/card_session.h"
 #include "store/record_area.h"
+#include "ui/app/volume_watcher.h"
 
 class QAction;
 class QFileSystemWatcher;
@@ -38,6 +40,7 @@ class QListView;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 
 namespace rafui {
 
@@ -58,8 +61,20 @@ class TForm1 : public QWidget {
 
   // The start-up: ScanForCard, the window to the front, then the selection
   // action. With a path, that file is taken as if it had been chosen in the
-  // open dialog.
+  // open dialog. From then on the removable media of the search are
+  // watched (main_window_media.cc).
   void FormCreate(const CardSearch& search, const QString& chosen_path = {});
+
+  // --- Cards plugged in and pulled out (main_window_media.cc) -------------
+  // The watcher of volumes coming and going over a search's media; tests
+  // hand in one whose notices they give themselves.
+  std::function<std::unique_ptr<VolumeWatcher>(const raf::MediaRoots&)> MakeVolumeWatcher =
+      SystemVolumeWatcher;
+  // Reads the removable media again and compares them with the last look:
+  // with no card open, a newly mounted medium holding a card directory is
+  // offered; the open card's medium gone closes the card and says so. While
+  // another window or a question is open the look waits for it to close.
+  void LookAtVolumes();
 
   raf::RecordArea& Area() { return area_; }
   raf::CardSession& Session() { return session_; }
@@ -201,6 +216,11 @@ class TForm1 : public QWidget {
   // of points stored. noticed tells whether a transfer notice was shown.
   int InputPoints(raf::FileNo file, const char* caption, bool& noticed);
 
+  // main_window_media.cc: the watch begun, a card offered, a card pulled.
+  void WatchVolumes(const CardSearch& search);
+  void OfferCard(const std::string& card_directory);
+  void CardPulled();
+
   Prompts& prompts_;
   raf::CardSession session_;
   raf::RecordArea& area_;
@@ -211,6 +231,12 @@ class TForm1 : public QWidget {
   LineListModel* known_points_;
   LineListModel* codes_;
   raf::ActionName action_name_;
+  // The media watch: the search it reads, the mount points of the last look,
+  // the watcher, and the timer that lets a burst of notices settle.
+  CardSearch media_search_;
+  std::vector<std::string> volumes_;
+  VolumeWatcher* volume_watcher_ = nullptr;
+  QTimer* volume_look_ = nullptr;
 };
 
 }  // namespace rafui

@@ -29,6 +29,7 @@ QString FileNameOf(const QString& path) {
 }  // namespace
 
 void TForm1::FormCreate(const CardSearch& search, const QString& chosen_path) {
+  WatchVolumes(search);
   ScanForCard(search);
   raise();
   activateWindow();

@@ -1,0 +1,67 @@
+# Sourced by bench/paired_figures.sh and bench/count_figures.sh: every `raf`
+# command they measure, each beside its floor.
+#
+#   command_pairs FN
+#
+# calls, for every pair, with the current folder holding the cards of
+# raf_bench_card and $raf and $floors set:
+#
+#   FN LABEL TARGET PREPARE COMMAND [ARG...] -- FLOOR [ARG...]
+#
+# PREPARE is a shell command to run, untimed, before every run of either
+# program ("" for none): the imports start from a fresh copy of their card.
+#
+#   raf --help                      raf_hello_floor (a C++ hello linked as
+#                                   raf is)                         1.5 x
+#   raf info / records SURVEY /     raf_save_floor IMAGE BYTES -: read the
+#   jobs / known, FULL.RAF          image, print as many bytes as the
+#                                   command does                    1.25 x
+#   raf export FULL.RAF POINTS F    raf_save_floor IMAGE BYTES OUT: read the
+#                                   image, save a file of the export's size
+#                                   durably (write, fsync, rename, fsync the
+#                                   folder), each of the seven formats 1.25 x
+#   raf import CARD EMPTY csv       raf_journal_floor store: read the input
+#                                   and the image, save the old bytes of
+#                                   what changes to a journal file (synced,
+#                                   folder synced), write the new bytes, one
+#                                   sync; into an empty card and into a card
+#                                   with 40000 used slots           1.25 x
+# card_folder NAME: a temporary folder under $TMPDIR (removed when the
+# script ends) with the cards of raf_bench_card and the state folder of the
+# journals, made the current folder.
+card_folder() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$1-XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  cd "$work"
+  "$floors/bin/raf_bench_card" "$work"
+  export XDG_STATE_HOME=$work/state
+  mkdir -p "$XDG_STATE_HOME/floor"
+}
+
+command_pairs() {
+  local fn=$1 listing size f card fresh
+  "$fn" "raf --help" 1.5 "" "$raf" --help -- "$floors/bin/raf_hello_floor"
+  for listing in "info FULL.RAF" "records FULL.RAF SURVEY" "jobs FULL.RAF" "known FULL.RAF"; do
+    # shellcheck disable=SC2086
+    size=$("$raf" $listing | wc -c)
+    # shellcheck disable=SC2086
+    "$fn" "raf $listing ($size bytes)" 1.25 "" "$raf" $listing -- \
+      "$floors/bin/raf_save_floor" FULL.RAF "$size" -
+  done
+  for f in bdt pts scs2002 sv300 cass csv dxf; do
+    "$raf" export FULL.RAF POINTS "$f" "OUT.$f" >/dev/null
+    size=$(stat -c %s "OUT.$f")
+    "$fn" "raf export $f" 1.25 "" "$raf" export FULL.RAF POINTS "$f" "OUT.$f" -- \
+      "$floors/bin/raf_save_floor" FULL.RAF "$size" "FLOOR.$f"
+  done
+  for card in EMPTY USED40K; do
+    fresh="cp $card.RAF WORK.RAF && sync WORK.RAF"
+    sh -c "$fresh"
+    "$raf" import WORK.RAF EMPTY csv POINTS.csv >/dev/null
+    "$floors/bin/raf_journal_floor" diff "$card.RAF" WORK.RAF "DIFF.$card"
+    "$fn" "raf import csv, 3072 points, $card.RAF" 1.25 "$fresh" \
+      "$raf" import WORK.RAF EMPTY csv POINTS.csv -- \
+      "$floors/bin/raf_journal_floor" store WORK.RAF POINTS.csv "DIFF.$card" \
+      "$XDG_STATE_HOME/floor/entry"
+  done
+}

@@ -1,0 +1,124 @@
+// The main window and the removable media while it runs: a card plugged in
+// while no card is open is offered (the card search of the start-up, its
+// KOLVAN.CFG too, over the media that were not there at the last look), and
+// the open card's medium gone is reported at once and the card closed, so
+// that nothing is written to a card that is no longer there and the window
+// shows no card it cannot reach.
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+
+#include "ui/app/scan_for_card.h"
+#include "ui/dialogs/prompts.h"
+#include "ui/windows/main_window.h"
+
+namespace rafui {
+namespace {
+
+// A mount comes with a few notices in a row (the mount, its options, a
+// second partition); one look once they have settled.
+constexpr int kSettleMs = 300;
+// A look put off while a window or a question is open is tried again after
+// this long.
+constexpr int kWaitForModalMs = 1000;
+
+constexpr const char* kCardPulledNotice = "存储卡已被拔出，记录区已关闭。";
+
+QString Native(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  QString shown = QDir::toNativeSeparators(
+      QString::fromUtf8(reinterpret_cast<const char*>(text.data()), qsizetype(text.size())));
+  // "R:\" is shown as "R:", "/media/u/CARD/" as "/media/u/CARD".
+  while (shown.size() > 1 && (shown.endsWith(QLatin1Char('/')) || shown.endsWith(QLatin1Char('\\')))) {
+    shown.chop(1);
+  }
+  return shown;
+}
+
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace
+
+void TForm1::WatchVolumes(const CardSearch& search) {
+  media_search_ = search;
+  volumes_ = raf::RemovableMountPoints(search.roots);
+  if (volume_look_ == nullptr) {
+    volume_look_ = new QTimer(this);
+    volume_look_->setSingleShot(true);
+    connect(volume_look_, &QTimer::timeout, this, &TForm1::LookAtVolumes);
+  }
+  delete volume_watcher_;
+  volume_watcher_ = nullptr;
+  if (!MakeVolumeWatcher) return;
+  std::unique_ptr<VolumeWatcher> watcher = MakeVolumeWatcher(search.roots);
+  if (watcher == nullptr) return;
+  volume_watcher_ = watcher.release();
+  volume_watcher_->setParent(this);
+  connect(volume_watcher_, &VolumeWatcher::Changed, this, [this] {
+    if (!volume_look_->isActive()) volume_look_->start(kSettleMs);
+  });
+}
+
+void TForm1::LookAtVolumes() {
+  // A window over the card or a question is open: closing the card under
+  // it, or asking across it, waits until it has closed.
+  if (QApplication::activeModalWidget() != nullptr) {
+    volume_look_->start(kWaitForModalMs);
+    return;
+  }
+  const std::vector<std::string> before = volumes_;
+  volumes_ = raf::RemovableMountPoints(media_search_.roots);
+  if (session_.IsOpen()) {
+    const std::string volume = raf::MountPointHolding(session_.path(), before);
+    if (volume.empty() || std::find(volumes_.begin(), volumes_.end(), volume) != volumes_.end()) {
+      return;  // still there, or not on removable media at all
+    }
+    CardPulled();
+  }
+  const std::string card = raf::NewCardDirectory(before, volumes_);
+  if (!card.empty()) OfferCard(card);
+}
+
+void TForm1::CardPulled() {
+  CloseCard();
+  mounted_ = false;
+  ShowListsPanel(false);
+  ClearLists();
+  Label5->setText(QString::fromUtf8("未选取记录区"));
+  Label6->setText(QStringLiteral("0"));
+  Label7->setText(QStringLiteral("0"));
+  CGauge1->setValue(0);
+  Notice(kCardPulledNotice);
+}
+
+void TForm1::OfferCard(const std::string& card_directory) {
+  const OpenPreset preset = PresetForCard(card_directory, media_search_.working_folder);
+  // The open dialog starts on the new card from now on, as it would have
+  // had the card been there at start.
+  OpenDialogDirectory = QString::fromStdString(preset.directory);
+  OpenDialogFileName = QString::fromStdString(preset.file_name);
+  const QString volume = Native(PathOf(card_directory).parent_path());
+  if (preset.file_name.empty()) {
+    // No configuration names the record area: the open dialog on the card.
+    if (!Ask("选取记录区",
+             QString::fromUtf8("发现存储卡 %1。\r\n\r\n现在选取其中的记录区吗？").arg(volume))) {
+      return;
+    }
+    SelRAFButtonClick();
+    return;
+  }
+  const QString file = Native(PathOf(preset.file_name).filename());
+  if (!Ask("选取记录区",
+           QString::fromUtf8("发现存储卡 %1 上的记录区 %2。\r\n\r\n现在打开吗？").arg(volume, file))) {
+    return;
+  }
+  SelectArea(OpenDialogFileName);
+}
+
+}  // namespace rafui
