@@ -151,6 +151,28 @@ void ReviewScs2002Rows(const std::vector<std::string>& lines, std::vector<Import
   }
 }
 
+// A row the store would refuse for its name (raf::RowRefusal: a complete
+// row whose name breaks the name rule, as a format's reader may take a
+// blank or a sign inside a name) is refused by the reading as well, so that
+// --skip-bad skips it and the refusal names its line. Rows without a line
+// number (a tie's readings, a recognised SCS2002 file) are left to the
+// store's own check, which refuses them all the same.
+void RefuseUnstorableNames(ImportCandidate& candidate) {
+  bool any = false;
+  for (ImportRow& row : candidate.rows) {
+    if (row.refused() || row.line == 0) continue;
+    const std::optional<RowRefused> refused = RowRefusal(row.point);
+    if (!refused || refused->field != RowField::kName) continue;
+    row.refusal = NameProblem(refused->value);
+    any = true;
+  }
+  if (!any) return;
+  candidate.report.refused_lines.clear();
+  for (const ImportRow& row : candidate.rows) {
+    if (row.refused()) candidate.report.refused_lines.push_back(row.line);
+  }
+}
+
 void CountLeftOut(const std::vector<std::string>& lines, ImportReport& report) {
   for (size_t i = kMaxRows; i < lines.size(); ++i) {
     if (TrimText(lines[i]).empty()) continue;
@@ -363,7 +385,11 @@ ImportReading ReadImportText(std::string_view bytes, const ImportRequest& reques
     reading.utf8 = decoded.utf8;
     const int nul = NulLine(text);
     reading.read.report.nul_line = nul;
-    for (ImportCandidate& c : reading.candidates) c.report.nul_line = nul;
+    RefuseUnstorableNames(reading.read);
+    for (ImportCandidate& c : reading.candidates) {
+      c.report.nul_line = nul;
+      RefuseUnstorableNames(c);
+    }
     return reading;
   } catch (const std::bad_alloc&) {
     return Failure(ImportStatus::kImportError, "not enough memory to read the file");

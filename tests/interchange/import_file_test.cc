@@ -159,6 +159,38 @@ TEST(NearestMisses, TheLineThatFailsEachFormat) {
             "CASS5.X: 第1行有2个字段，CASS行有5个，编码在第2个");
 }
 
+TEST(ReadImportText, ANameTheStoreWouldRefuseIsRefusedByTheReading) {
+  struct Case {
+    const char* text;
+    std::optional<ExchangeFormat> format;
+    std::vector<int> refused;
+  };
+  const Case cases[] = {
+      // A BDT name with a blank inside, and one with a sign the name rule refuses.
+      {"P 1               1.000       2.000\r\nP2                3.000       4.000\r\n"
+       "P_3               5.000       6.000\r\n",
+       ExchangeFormat::kBdt, {1, 3}},
+      {"\"P 1\",1,2\r\nP2,3,4\r\n", ExchangeFormat::kCsv, {1}},
+      {"P2,3,4\r\n\"P 1\",1,2\r\nP3,5,6\r\n", std::nullopt, {2}},
+      // A row that is never stored (no N) is not refused for its name.
+      {"P 1,,2\r\nP2,3,4\r\n", ExchangeFormat::kCsv, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ImportRequest request;
+    request.format = c.format;
+    const ImportReading read = ReadImportText(c.text, request);
+    ASSERT_EQ(read.status, ImportStatus::kRead);
+    EXPECT_EQ(read.read.report.refused_lines, c.refused);
+    if (!c.refused.empty()) {
+      const std::string first = RefusedRowsText(read.read.rows, 1);
+      EXPECT_EQ(first.substr(0, first.find(';')),
+                "line " + std::to_string(c.refused[0]) +
+                    ": name 'P 1' holds a character a point name cannot hold");
+    }
+  }
+}
+
 TEST(ReadImportText, ExplicitFormatsKeepTheirReadingAndSayWhatTheyCut) {
   ImportRequest csv;
   csv.format = ExchangeFormat::kCsv;
