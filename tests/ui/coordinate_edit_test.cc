@@ -379,12 +379,14 @@ void CoordinateEditTest::RefusedRowsAreRedInTheGridWithTheReason() {
 void CoordinateEditTest::RefusedNamesAreRedUntilCorrected() {
   // A name of 9, one of 9 bytes of code page 936 (点点点点1) and one with a
   // character the name rule refuses: read into the grid uncut, red.
-  const QString path = WriteFile("names.csv", "P1,1,2,3\r\nABCDEFGHI,4,5,6\r\n"
+  const QString path = WriteFile("names.csv", "P1,1,2,3\r\nABCDEFGHI,4,5,6,C\r\n"
                                               "\xB5\xE3\xB5\xE3\xB5\xE3\xB5\xE3" "1,7,8,9\r\n"
                                               "P_4,10,11,12\r\n");
   auto window = Window(path, 6, card_->area, job_);
   QVERIFY(QTest::qWaitForWindowExposed(window.get()));
   QVERIFY2(prompts_->shown.empty(), qPrintable(prompts_->Texts("message").join("/")));  // nothing left out
+  // The red row's code counts: the row is stored once corrected, its code not.
+  QVERIFY(window->windowTitle().endsWith(QString::fromUtf8(kCodesNotStored)));
   PointGrid& grid = window->Grid();
   PointGridModel& model = grid.Model();
   const QString nine = QString::fromUtf8("点点点点1");

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QStringList>
+#include <algorithm>
 
 #include "interchange/import_file.h"
 #include "platform/cp936.h"
@@ -137,8 +138,12 @@ ImportRead ReadForImport(QWidget* owner, Prompts& prompts, const QString& path,
   if (const std::string report = raf::ReportTextZh(taken->report); !report.empty()) {
     how << QString::fromUtf8(report);
   }
-  // Said once: a point record has no field for the code.
-  if (raf::AnyCode(taken->rows)) how << QString::fromUtf8(kCodesNotStored);
+  // Said once: a point record has no field for the code. The rows counted
+  // are the grid's, the red ones too: they are stored once corrected.
+  const bool codes = std::any_of(result.rows.begin(), result.rows.end(), [](const raf::PointRow& r) {
+    return !raf::TrimText(r.code).empty();
+  });
+  if (codes) how << QString::fromUtf8(kCodesNotStored);
   result.how = how.join(QStringLiteral(", "));
   return result;
 }
