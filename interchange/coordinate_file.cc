@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "interchange/decimal_prefix.h"
+#include "interchange/delimited_points.h"
 #include "interchange/exchange_text_writer.h"
 #include "interchange/formats/csv.h"
 #include "interchange/formats/dxf.h"
@@ -112,16 +113,29 @@ TrimmedRow Trimmed(const PointRow& row) {
 }
 
 // N, E and Z of a complete row as they are stored; false with the first
-// text that cannot be stored in refused.
-bool RowValues(const TrimmedRow& row, FixedValue (&values)[3], std::string_view& refused) {
+// text that cannot be stored and its field in refused.
+bool RowValues(const TrimmedRow& row, FixedValue (&values)[3], RangeCheck& refused) {
   const std::string_view texts[3] = {row.n, row.e, row.z};
+  constexpr RowField kFields[3] = {RowField::kN, RowField::kE, RowField::kZ};
   for (int k = 0; k < 3; ++k) {
     if (!StorableValue(texts[k], values[k])) {
-      refused = texts[k];
+      refused.value = std::string(texts[k]);
+      refused.field = kFields[k];
       return false;
     }
   }
   return true;
+}
+
+// Why a complete row's trimmed name cannot be stored as it stands, in the
+// grid's words (without the name, which the grid shows beside it); nullopt
+// when it can. The rule is the one the readers refuse a file's names by,
+// so that a row the reader refused stays refused until its name is
+// corrected.
+std::optional<std::string> NameRefusal(std::string_view name) {
+  if (NameProblem(name).ok()) return std::nullopt;
+  return name.size() > 8 ? "点名超过8个字符(一个汉字占2个)，无法导入"
+                         : "点名含有不能用的字符(只能用数字、字母、汉字和.-#$%!&@+*/)，无法导入";
 }
 
 }  // namespace
@@ -298,33 +312,40 @@ std::string WriteDxfWithHeader(const std::vector<PointLine>& lines) {
 std::optional<RowRefused> RowRefusal(const PointRow& row) {
   const TrimmedRow trimmed = Trimmed(row);
   if (!trimmed.Complete()) return std::nullopt;
-  const std::pair<const char*, std::string_view> coordinates[] = {
-      {"N", trimmed.n}, {"E", trimmed.e}, {"Z", trimmed.z}};
-  for (const auto& [axis, text] : coordinates) {
-    FixedValue fixed;
-    if (StorableValue(text, fixed)) continue;
-    // The reason leaves the text out: it is the card's or the file's bytes,
-    // and the grid shows it beside the reason.
-    const bool in_range = CoordinateInRange(DecimalPrefix(text));
-    return RowRefused{std::string(text),
-                      std::string(axis) +
-                          (in_range ? "坐标无法按原值存储(整数部分至多7位, 不带指数)，无法导入"
-                                    : "坐标超出最大范围(-999999.999m~9999999.999m)，无法导入")};
+  // The reasons leave the text out: it is the card's or the file's bytes,
+  // and the grid shows it beside the reason.
+  if (std::optional<std::string> reason = NameRefusal(trimmed.name)) {
+    return RowRefused{std::string(trimmed.name), std::move(*reason), RowField::kName};
   }
-  return std::nullopt;
+  FixedValue values[3];
+  RangeCheck refused;
+  if (RowValues(trimmed, values, refused)) return std::nullopt;
+  const char* axis = refused.field == RowField::kN ? "N" : refused.field == RowField::kE ? "E" : "Z";
+  const bool in_range = CoordinateInRange(DecimalPrefix(refused.value));
+  return RowRefused{refused.value,
+                    std::string(axis) +
+                        (in_range ? "坐标无法按原值存储(整数部分至多7位, 不带指数)，无法导入"
+                                  : "坐标超出最大范围(-999999.999m~9999999.999m)，无法导入"),
+                    refused.field};
 }
 
 RangeCheck CheckRowRanges(const std::vector<PointRow>& rows) {
   for (size_t i = 0; i < rows.size(); ++i) {
     if (std::optional<RowRefused> refused = RowRefusal(rows[i])) {
-      return {static_cast<int>(i), std::move(refused->value)};
+      return {static_cast<int>(i), std::move(refused->value), refused->field};
     }
   }
   return {};
 }
 
 std::string RangeCheckMessage(const RangeCheck& check) {
-  const std::string head = "第" + std::to_string(check.row + 1) + "行的坐标 " + check.value;
+  const std::string row = "第" + std::to_string(check.row + 1) + "行的";
+  if (check.field == RowField::kName) {
+    return row + "点名 " + check.value +
+           (check.value.size() > 8 ? " 超过8个字符:\r\n(一个汉字占2个)\r\n无法导入!"
+                                   : " 含有不能用的字符:\r\n(只能用数字、字母、汉字和.-#$%!&@+*/)\r\n无法导入!");
+  }
+  const std::string head = row + "坐标 " + check.value;
   if (CoordinateInRange(DecimalPrefix(check.value))) {
     // In range, but a text that would be stored as another number.
     return head + " 无法按原值存储:\r\n(整数部分至多7位, 不带指数)\r\n无法导入!";
@@ -346,11 +367,11 @@ StoreRowsResult StoreRows(RecordArea& area, FileNo file, const std::vector<Point
     const TrimmedRow row = Trimmed(rows[i]);
     if (!row.Complete()) continue;
     FixedValue values[3];
-    std::string_view refused;
-    if (!RowValues(row, values, refused)) {
+    RangeCheck refused{static_cast<int>(i), std::string(row.name), RowField::kName};
+    if (NameRefusal(row.name) || !RowValues(row, values, refused)) {
       result.failed_row = static_cast<int>(i);
       result.failure = kRefused;
-      result.range = {static_cast<int>(i), std::string(refused)};
+      result.range = std::move(refused);
       return result;
     }
     made.push_back({i, PointRecord(row.name, values[0], values[1], values[2])});

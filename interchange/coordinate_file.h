@@ -109,29 +109,37 @@ std::string WriteDxfWithHeader(const std::vector<PointLine>& lines);
 // --- Storing complete rows ----------------------------------------------------
 
 // A row is complete when its trimmed name, N and E are not empty.
-// Coordinates of complete rows must lie in -999999.999..9999999.999
-// (DecimalPrefix of the trimmed text) and have at most seven characters
-// before their point, the most ParseFixed reads as the whole part (a longer
-// whole part, such as +1234567.5 or 00000012.5, would be stored as a
-// different number); the first row outside is refused before anything is
-// stored. An empty Z is 0 and passes.
+// The name of a complete row must be stored as it stands: at most 8 bytes
+// of code page 936 and only characters the name rule lets through (bytes
+// of 128 and above are code page 936 characters and pass; NameProblem in
+// delimited_points.h), since a record would cut it and two names could
+// become one. Coordinates of complete rows must lie in
+// -999999.999..9999999.999 (DecimalPrefix of the trimmed text) and have at
+// most seven characters before their point, the most ParseFixed reads as
+// the whole part (a longer whole part, such as +1234567.5 or 00000012.5,
+// would be stored as a different number). The first row refused is
+// refused before anything is stored. An empty Z is 0 and passes.
+enum class RowField { kName, kN, kE, kZ };  // the grid's column order
 struct RangeCheck {
   int row = -1;        // index of the first offending row, -1 when all fit
   std::string value;   // the offending text, trimmed
+  RowField field = RowField::kN;  // where value stands: the name or a coordinate
 };
 RangeCheck CheckRowRanges(const std::vector<PointRow>& rows);
 // Why the check refuses one row, nullopt when it passes: the rule itself,
 // which CheckRowRanges applies row by row, so a grid that shows this beside
-// each row shows exactly the rows the import refuses. value is the first
-// refused coordinate's text, trimmed; reason a short text in Chinese
-// (UTF-8) naming that coordinate, N, E or Z, and why.
+// each row shows exactly the rows the import refuses. value is the refused
+// text, trimmed: the name, else the first refused coordinate; reason a
+// short text in Chinese (UTF-8) naming the name or the coordinate, N, E or
+// Z, and why, without the value.
 struct RowRefused {
   std::string value;
   std::string reason;
+  RowField field = RowField::kN;
 };
 std::optional<RowRefused> RowRefusal(const PointRow& row);
 // The message for a refused row, UTF-8, naming the row (counted from 1, as
-// the grid shows it) and the value.
+// the grid shows it), the name or coordinate and the value.
 std::string RangeCheckMessage(const RangeCheck& check);
 
 struct StoreRowsResult {

@@ -210,73 +210,107 @@ bool SamePoints(const std::vector<PointLine>& a, const std::vector<PointLine>& b
   return true;
 }
 
-// Why a line does not have the format's shape; empty when it has.
-std::string LineMiss(ExchangeFormat format, const std::string& line) {
+// Why a line does not have the format's shape, in English and Chinese;
+// empty when it has.
+struct LineWhy {
+  std::string en, zh;
+};
+
+LineWhy LineMiss(ExchangeFormat format, const std::string& line) {
   if (format == ExchangeFormat::kBdt) {
-    if (line.find(',') != std::string::npos) return "a comma, which a BDT line has none of";
-    if (BdtShape(line)) return "";
-    if (PointLineName(line).empty()) return "no name in columns 1 to 8";
-    if (!IsNumber(PointLineN(line))) return "no number at N (columns 19 to 29)";
-    if (!IsNumber(PointLineE(line))) return "no number at E (columns 31 to 41)";
-    return "not the fixed columns of a point line";
+    if (line.find(',') != std::string::npos) {
+      return {"a comma, which a BDT line has none of", "含有逗号，BDT行不含逗号"};
+    }
+    if (BdtShape(line)) return {};
+    if (PointLineName(line).empty()) return {"no name in columns 1 to 8", "第1至8列没有点名"};
+    if (!IsNumber(PointLineN(line))) {
+      return {"no number at N (columns 19 to 29)", "N处(第19至29列)不是数字"};
+    }
+    if (!IsNumber(PointLineE(line))) {
+      return {"no number at E (columns 31 to 41)", "E处(第31至41列)不是数字"};
+    }
+    return {"not the fixed columns of a point line", "不是点行的固定列"};
   }
   const std::vector<std::string> split = SplitCommaText(line);
   const auto f = CommaFields(line);
-  auto fields_text = [](size_t n) { return std::to_string(n) + (n == 1 ? " field" : " fields"); };
+  // "5 fields, a CASS line has 5 with the code second" / "有5个字段，CASS行..."
+  auto count = [](size_t n, const char* en, const char* zh) {
+    return LineWhy{std::to_string(n) + (n == 1 ? " field, " : " fields, ") + en,
+                   "有" + std::to_string(n) + "个字段，" + zh};
+  };
   auto first_non_number = [](const auto& fields, std::initializer_list<size_t> at,
-                             std::initializer_list<const char*> names) -> std::string {
+                             std::initializer_list<const char*> names) -> LineWhy {
     auto name = names.begin();
     for (size_t i : at) {
-      if (i >= fields.size() || !IsNumber(fields[i])) return std::string(*name) + " is not a number";
+      if (i >= fields.size() || !IsNumber(fields[i])) {
+        return {std::string(*name) + " is not a number", std::string(*name) + "不是数字"};
+      }
       ++name;
     }
-    return "";
+    return {};
   };
+  const LineWhy no_name{"no name", "没有点名"};
   switch (format) {
     case ExchangeFormat::kPts:
       if (f.size() != 4 && f.size() != 5) {
-        return fields_text(f.size()) + ", a PTS line has 4 or 5 (name,E,N,Z[,code])";
+        return count(f.size(), "a PTS line has 4 or 5 (name,E,N,Z[,code])",
+                     "PTS行有4或5个(点名,E,N,Z[,编码])");
       }
-      if (TrimText(f[0]).empty()) return "no name";
-      if (std::string m = first_non_number(f, {1, 2, 3}, {"E", "N", "Z"}); !m.empty()) return m;
-      if (!WithinWidths(f, kPtsLayout)) return "a field wider than PTS takes (8, 11, 11, 11, 8)";
-      return "";
+      if (TrimText(f[0]).empty()) return no_name;
+      if (LineWhy m = first_non_number(f, {1, 2, 3}, {"E", "N", "Z"}); !m.en.empty()) return m;
+      if (!WithinWidths(f, kPtsLayout)) {
+        return {"a field wider than PTS takes (8, 11, 11, 11, 8)",
+                "字段超过PTS的宽度(8, 11, 11, 11, 8)"};
+      }
+      return {};
     case ExchangeFormat::kSv300:
       if (f.size() != 6) {
-        return fields_text(f.size()) + ", an SV300 line has 6 (seq,name,code,N,E,Z)";
+        return count(f.size(), "an SV300 line has 6 (seq,name,code,N,E,Z)",
+                     "SV300行有6个(序号,点名,编码,N,E,Z)");
       }
-      if (!IsWholeNumber(f[0])) return "the first field is no sequence number";
-      if (TrimText(f[1]).empty()) return "no name";
-      if (std::string m = first_non_number(f, {3, 4, 5}, {"N", "E", "Z"}); !m.empty()) return m;
-      if (!WithinWidths(f, kSv300Layout)) return "a field wider than SV300 takes (8, 8, 11, 11, 11)";
-      return "";
+      if (!IsWholeNumber(f[0])) return {"the first field is no sequence number", "第1个字段不是序号"};
+      if (TrimText(f[1]).empty()) return no_name;
+      if (LineWhy m = first_non_number(f, {3, 4, 5}, {"N", "E", "Z"}); !m.en.empty()) return m;
+      if (!WithinWidths(f, kSv300Layout)) {
+        return {"a field wider than SV300 takes (8, 8, 11, 11, 11)",
+                "字段超过SV300的宽度(8, 8, 11, 11, 11)"};
+      }
+      return {};
     case ExchangeFormat::kCass:
-      if (f.size() != 5) return fields_text(f.size()) + ", a CASS line has 5 with the code second";
-      if (TrimText(f[0]).empty()) return "no name";
-      if (std::string m = first_non_number(f, {2, 3, 4}, {"E", "N", "Z"}); !m.empty()) return m;
-      if (!WithinWidths(f, kCassLayout)) return "a field wider than CASS takes (8, 8, 11, 11, 11)";
-      return "";
+      if (f.size() != 5) {
+        return count(f.size(), "a CASS line has 5 with the code second",
+                     "CASS行有5个，编码在第2个");
+      }
+      if (TrimText(f[0]).empty()) return no_name;
+      if (LineWhy m = first_non_number(f, {2, 3, 4}, {"E", "N", "Z"}); !m.en.empty()) return m;
+      if (!WithinWidths(f, kCassLayout)) {
+        return {"a field wider than CASS takes (8, 8, 11, 11, 11)",
+                "字段超过CASS的宽度(8, 8, 11, 11, 11)"};
+      }
+      return {};
     default:  // CSV
-      if (line.find(',') == std::string::npos) return "no comma";
+      if (line.find(',') == std::string::npos) return {"no comma", "没有逗号"};
       if (split.size() < 3 || split.size() > 5) {
-        return fields_text(split.size()) + ", a CSV line has 3 to 5 (name,N,E[,Z[,code]])";
+        return count(split.size(), "a CSV line has 3 to 5 (name,N,E[,Z[,code]])",
+                     "CSV行有3至5个(点名,N,E[,Z[,编码]])");
       }
-      if (TrimText(split[0]).empty()) return "no name";
-      if (std::string m = first_non_number(split, {1, 2}, {"N", "E"}); !m.empty()) return m;
+      if (TrimText(split[0]).empty()) return no_name;
+      if (LineWhy m = first_non_number(split, {1, 2}, {"N", "E"}); !m.en.empty()) return m;
       if (split.size() >= 4 && !TrimText(split[3]).empty() && !IsNumber(split[3])) {
-        return "Z is not a number";
+        return {"Z is not a number", "Z不是数字"};
       }
-      return "";
+      return {};
   }
 }
 
 FormatMiss MissOf(ExchangeFormat format, const std::vector<std::string>& lines) {
-  FormatMiss miss{format, 0, "", 0};
+  FormatMiss miss{format, 0, "", "", 0};
   if (format == ExchangeFormat::kScs2002) {
     const ReadResult read = ReadCoordinateLines(lines, format);
     if (read.status != ReadStatus::kRead || !Scs2002Shape(lines)) {
       miss.line = 1;
       miss.why = "not the SCS2002 layout (a count line, five lines a point, a closing E)";
+      miss.why_zh = "不是SCS2002的格式(点数行、每点5行、结尾的E)";
     }
     return miss;
   }
@@ -284,22 +318,24 @@ FormatMiss MissOf(ExchangeFormat format, const std::vector<std::string>& lines) 
   bool head = false;
   for (size_t i = 0; i < limit; ++i) {
     if (IsBlankLine(lines[i])) continue;
-    std::string why = LineMiss(format, lines[i]);
-    if (!why.empty() && format == ExchangeFormat::kCsv && miss.fitting == 0 && !head &&
+    LineWhy why = LineMiss(format, lines[i]);
+    if (!why.en.empty() && format == ExchangeFormat::kCsv && miss.fitting == 0 && !head &&
         CsvHeadLine(SplitCommaText(lines[i]))) {
       head = true;
       continue;
     }
-    if (why.empty()) {
+    if (why.en.empty()) {
       ++miss.fitting;
     } else if (miss.line == 0) {
       miss.line = static_cast<int>(i) + 1;
-      miss.why = std::move(why);
+      miss.why = std::move(why.en);
+      miss.why_zh = std::move(why.zh);
     }
   }
   if (miss.line == 0 && miss.fitting == 0) {
     miss.line = 1;
     miss.why = "no line holds a point";
+    miss.why_zh = "没有一行是坐标点";
   }
   return miss;
 }
@@ -360,6 +396,16 @@ std::string MissesText(const std::vector<FormatMiss>& misses) {
     if (!text.empty()) text += "; ";
     text += std::string(FormatName(miss.format)) + ": line " + std::to_string(miss.line) + ": " +
             miss.why;
+  }
+  return text;
+}
+
+std::string MissesTextZh(const std::vector<FormatMiss>& misses) {
+  std::string text;
+  for (const FormatMiss& miss : misses) {
+    if (!text.empty()) text += "\r\n";
+    text += std::string(FormatTitle(miss.format)) + ": 第" + std::to_string(miss.line) + "行" +
+            miss.why_zh;
   }
   return text;
 }

@@ -71,6 +71,7 @@ struct FormatMiss {
   ExchangeFormat format;
   int line = 0;
   std::string why;
+  std::string why_zh;  // the same for a window (UTF-8): "有4个字段，CASS行有5个，编码在第2个"
   int fitting = 0;
 };
 // The nearest `count` formats, nearest first: the most fitting lines, and
@@ -78,6 +79,9 @@ struct FormatMiss {
 std::vector<FormatMiss> NearestMisses(std::string_view bytes, size_t count = 3);
 // "csv: line 7: N is not a number; cass: line 1: ..."
 std::string MissesText(const std::vector<FormatMiss>& misses);
+// The same for a window, one format a line (CR LF between):
+// "CSV: 第7行N不是数字".
+std::string MissesTextZh(const std::vector<FormatMiss>& misses);
 
 // A DXF file's start: the lines 0 and SECTION (blanks around them pass).
 bool LooksLikeDxf(std::string_view bytes);

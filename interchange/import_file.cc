@@ -78,7 +78,10 @@ void ReviewFieldLimitedRows(const std::vector<std::string>& lines, ExchangeForma
       }
       switch (layout.fields[k]) {
         case PointField::kName:
-          if (text.size() > layout.widths[k]) row.refusal = NameProblem(text);
+          if (text.size() > layout.widths[k]) {
+            row.refusal = NameProblem(text);
+            row.point.name = text;  // as the file holds it, not as the reader cut it
+          }
           break;
         case PointField::kCode:
           if (text.size() > layout.widths[k]) {
@@ -125,6 +128,7 @@ void ReviewCsvRows(const std::vector<std::string>& lines, std::vector<ImportRow>
     const std::string name = TrimText(fields[0]);
     if (name.size() > 8) {
       rows[i].refusal = NameProblem(name);
+      rows[i].point.name = name;  // uncut, as the file holds it
       report.refused_lines.push_back(rows[i].line);
     }
   }
@@ -141,8 +145,31 @@ void ReviewScs2002Rows(const std::vector<std::string>& lines, std::vector<Import
     const std::string name = TrimText(lines[name_line]);
     if (name.size() > 8) {
       rows[b].refusal = NameProblem(name);
+      rows[b].point.name = name;  // uncut, as the file holds it
       report.refused_lines.push_back(rows[b].line);
     }
+  }
+}
+
+// A row the store would refuse for its name (raf::RowRefusal: a complete
+// row whose name breaks the name rule, as a format's reader may take a
+// blank or a sign inside a name) is refused by the reading as well, so that
+// --skip-bad skips it and the refusal names its line. Rows without a line
+// number (a tie's readings, a recognised SCS2002 file) are left to the
+// store's own check, which refuses them all the same.
+void RefuseUnstorableNames(ImportCandidate& candidate) {
+  bool any = false;
+  for (ImportRow& row : candidate.rows) {
+    if (row.refused() || row.line == 0) continue;
+    const std::optional<RowRefused> refused = RowRefusal(row.point);
+    if (!refused || refused->field != RowField::kName) continue;
+    row.refusal = NameProblem(refused->value);
+    any = true;
+  }
+  if (!any) return;
+  candidate.report.refused_lines.clear();
+  for (const ImportRow& row : candidate.rows) {
+    if (row.refused()) candidate.report.refused_lines.push_back(row.line);
   }
 }
 
@@ -223,12 +250,18 @@ bool SamePoints(const std::vector<ImportRow>& a, const std::vector<ImportRow>& b
   return true;
 }
 
-std::string NoFormatText(std::string_view text, std::string first) {
+// No format fits: the refusal, in English and for a window, with the
+// nearest formats and the first line each does not fit.
+ImportReading NoFormat(std::string_view text, std::string first, std::string first_zh) {
   const std::vector<FormatMiss> misses = NearestMisses(text);
   std::string detail = std::move(first) + "; give the format (" + kReadableList +
                        ") or the columns (--columns, say name,n,e,z)";
-  if (!misses.empty()) detail += "; nearest: " + MissesText(misses);
-  return detail;
+  std::string zh = std::move(first_zh);
+  if (!misses.empty()) {
+    detail += "; nearest: " + MissesText(misses);
+    zh += "\r\n最接近的格式：\r\n" + MissesTextZh(misses);
+  }
+  return Failure(ImportStatus::kNoFormat, std::move(detail), std::move(zh));
 }
 
 ImportReading Recognise(std::string_view text, const std::vector<std::string>& lines,
@@ -286,17 +319,16 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string>& l
     return tie;
   }
   if (!shape.delimiter || shape.first_point < 0) {
-    return Failure(ImportStatus::kNoFormat,
-                   NoFormatText(text, "cannot tell its format: no readable format fits it"));
+    return NoFormat(text, "cannot tell its format: no readable format fits it",
+                    "没有一种可读入的格式与之相符");
   }
   const std::string& first = lines[static_cast<size_t>(shape.first_point)];
   const std::vector<ColumnList> layouts =
       HeadlessLayouts(SplitDelimited(first, *shape.delimiter));
   if (layouts.empty()) {
-    return Failure(ImportStatus::kNoFormat,
-                   NoFormatText(text, "cannot tell its format: line " +
-                                          std::to_string(shape.first_point + 1) +
-                                          " fits no order of name, N and E"));
+    const std::string line = std::to_string(shape.first_point + 1);
+    return NoFormat(text, "cannot tell its format: line " + line + " fits no order of name, N and E",
+                    "第" + line + "行不合点名、N、E的任何排列");
   }
   std::vector<ImportCandidate> candidates;
   for (const ColumnList& layout : layouts) {
@@ -353,7 +385,11 @@ ImportReading ReadImportText(std::string_view bytes, const ImportRequest& reques
     reading.utf8 = decoded.utf8;
     const int nul = NulLine(text);
     reading.read.report.nul_line = nul;
-    for (ImportCandidate& c : reading.candidates) c.report.nul_line = nul;
+    RefuseUnstorableNames(reading.read);
+    for (ImportCandidate& c : reading.candidates) {
+      c.report.nul_line = nul;
+      RefuseUnstorableNames(c);
+    }
     return reading;
   } catch (const std::bad_alloc&) {
     return Failure(ImportStatus::kImportError, "not enough memory to read the file");

@@ -51,7 +51,7 @@ struct ImportRequest {
 enum class ImportStatus {
   kRead,            // rows and report hold the file (rows may be refused)
   kTie,             // candidates hold the readings to choose from
-  kNoFormat,        // no format fits; detail names the nearest and their lines
+  kNoFormat,        // no format fits; detail (and detail_zh) names the nearest and their lines
   kLayoutMismatch,  // SCS2002 given, and the layout does not hold
   kImportError,     // the file or a line cannot be read; detail says why
   kText,            // the text is not in the encoding given (decoder's failure in detail)

@@ -73,6 +73,17 @@ TEST(RowRefusal, NamesTheCoordinateAndWhy) {
       {{"P1", "1e3", "99999999", "3", ""},
        "N坐标无法按原值存储(整数部分至多7位, 不带指数)，无法导入"},
       {{"", "99999999", "2", "3", ""}, std::nullopt},  // never stored: nothing to refuse
+      // The name, as a record would have to cut or the name rule refuses it.
+      {{"ABCDEFGHI", "1", "2", "3", ""}, "点名超过8个字符(一个汉字占2个)，无法导入"},
+      {{"\xB5\xE3\xB5\xE3\xB5\xE3\xB5\xE3" "1", "1", "2", "3", ""},  // 点点点点1: 9 bytes
+       "点名超过8个字符(一个汉字占2个)，无法导入"},
+      {{"P 1", "1", "2", "3", ""},
+       "点名含有不能用的字符(只能用数字、字母、汉字和.-#$%!&@+*/)，无法导入"},
+      {{"P,1", "1", "2", "3", ""},
+       "点名含有不能用的字符(只能用数字、字母、汉字和.-#$%!&@+*/)，无法导入"},
+      // A bad name comes before a bad coordinate: the name is column 0.
+      {{"P_1", "99999999", "2", "3", ""},
+       "点名含有不能用的字符(只能用数字、字母、汉字和.-#$%!&@+*/)，无法导入"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row.n + " " + c.row.e + " " + c.row.z);
@@ -90,6 +101,41 @@ TEST(CheckRowRanges, NamesTheFirstBadRow) {
   EXPECT_EQ(check.value, "-2000000");
   EXPECT_EQ(RangeCheckMessage(check),
             "第3行的坐标 -2000000 超出最大范围:\r\n(-999999.999m~9999999.999m)\r\n无法导入!");
+}
+
+TEST(CheckRowRanges, NamesOfCompleteRows) {
+  struct Case {
+    std::string name;
+    int bad_row;  // -1: accepted
+  };
+  const Case cases[] = {
+      {"ABCDEFGH", -1},
+      {" ABCDEFGH ", -1},                       // trimmed first
+      {"ABCDEFGHI", 0},                         // never cut to 8: refused
+      {"\xB5\xE3\xB5\xE3\xB5\xE3\xB5\xE3", -1},  // 点点点点: 8 bytes of code page 936
+      {"\xB5\xE3\xB5\xE3\xB5\xE3\xB5\xE3" "A", 0},
+      {"name", -1},                             // small letters pass, as a file holds them
+      {"a.-#$%!&", -1},
+      {"@+*/", -1},
+      {"P 1", 0},
+      {"P_1", 0},
+      {"P\"1", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RangeCheck check = CheckRowRanges({{"P0", "1", "2", "3", ""}, {c.name, "1", "2", "3", ""}});
+    EXPECT_EQ(check.row, c.bad_row < 0 ? -1 : 1);
+    if (check.row >= 0) {
+      EXPECT_EQ(check.field, RowField::kName);
+    }
+    EXPECT_EQ(RowRefusal({c.name, "1", "2", "3", ""}).has_value(), c.bad_row >= 0);
+  }
+  // An incomplete row is never stored, whatever its name.
+  EXPECT_EQ(CheckRowRanges({{"ABCDEFGHI", "", "2", "3", ""}}).row, -1);
+  EXPECT_EQ(RangeCheckMessage({3, "ABCDEFGHI", RowField::kName}),
+            "第4行的点名 ABCDEFGHI 超过8个字符:\r\n(一个汉字占2个)\r\n无法导入!");
+  EXPECT_EQ(RangeCheckMessage({0, "P 1", RowField::kName}),
+            "第1行的点名 P 1 含有不能用的字符:\r\n(只能用数字、字母、汉字和.-#$%!&@+*/)\r\n无法导入!");
 }
 
 TEST(CheckRowRanges, AMisreadTextIsNotCalledOutOfRange) {
@@ -110,7 +156,7 @@ TEST(StoreRows, CompleteRowsInRowOrder) {
   const std::vector<PointRow> rows = {
       {" P1 ", " 12.5 ", "-0.5", "", "CODE"},  // trimmed; the code is never stored
       {"P2", "1", "", "3", ""},                 // no E
-      {"ABCDEFGHIJ", "9999999.999", "-999999.999", "1.23456", ""},
+      {"ABCDEFGH", "9999999.999", "-999999.999", "1.23456", ""},
       {"P4", "1.2.3", "7", "-", ""},
   };
   const StoreRowsResult result = StoreRows(memory.area, kKnownPointFile, rows);
@@ -123,17 +169,32 @@ TEST(StoreRows, CompleteRowsInRowOrder) {
                                       "PT:   P4,1.230,7.000,0.000"}));
 }
 
-TEST(StoreRows, ARowOutOfRangeStoresNothing) {
-  testing::MemoryArea memory;
-  const StoreRowsResult result = StoreRows(
-      memory.area, kKnownPointFile, {{"P1", "1", "2", "3", ""}, {"P2", " 12345678.9 ", "2", "3", ""}});
-  EXPECT_EQ(result.stored, 0);
-  EXPECT_EQ(result.failed_row, 1);
-  EXPECT_EQ(result.failure, kRefused);
-  // What the message is made from, trimmed, as CheckRowRanges gives it.
-  EXPECT_EQ(result.range.row, 1);
-  EXPECT_EQ(result.range.value, "12345678.9");
-  EXPECT_EQ(memory.area.RecordCount(kKnownPointFile), 0);
+TEST(StoreRows, ARefusedRowStoresNothing) {
+  struct Case {
+    PointRow row;
+    RangeCheck range;  // what the message is made from, trimmed, as CheckRowRanges gives it
+  };
+  const Case cases[] = {
+      {{"P2", " 12345678.9 ", "2", "3", ""}, {1, "12345678.9", RowField::kN}},
+      {{"P2", "1", "2", "1e3", ""}, {1, "1e3", RowField::kZ}},
+      {{" ABCDEFGHI ", "1", "2", "3", ""}, {1, "ABCDEFGHI", RowField::kName}},
+      {{"P 2", "1", "99999999", "3", ""}, {1, "P 2", RowField::kName}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row.name + " " + c.row.n);
+    testing::MemoryArea memory;
+    const StoreRowsResult result =
+        StoreRows(memory.area, kKnownPointFile, {{"P1", "1", "2", "3", ""}, c.row});
+    EXPECT_EQ(result.stored, 0);
+    EXPECT_EQ(result.failed_row, 1);
+    EXPECT_EQ(result.failure, kRefused);
+    EXPECT_EQ(result.range.row, c.range.row);
+    EXPECT_EQ(result.range.value, c.range.value);
+    EXPECT_EQ(result.range.field, c.range.field);
+    const RangeCheck check = CheckRowRanges({{"P1", "1", "2", "3", ""}, c.row});
+    EXPECT_EQ(RangeCheckMessage(check), RangeCheckMessage(result.range));
+    EXPECT_EQ(memory.area.RecordCount(kKnownPointFile), 0);
+  }
 }
 
 TEST(StoreRows, StopsAtTheFirstAppendThatFails) {

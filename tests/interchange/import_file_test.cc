@@ -151,6 +151,44 @@ TEST(NearestMisses, TheLineThatFailsEachFormat) {
   EXPECT_EQ(misses[0].format, ExchangeFormat::kCass);
   EXPECT_EQ(MissesText({misses[0]}), "cass: line 16: 4 fields, a CASS line has 5 with the code second");
   EXPECT_EQ(MissesText(NearestMisses("P1,1,abc\r\n", 1)), "csv: line 1: E is not a number");
+  // The same for a window.
+  EXPECT_EQ(MissesTextZh({misses[0]}), "CASS5.X: 第16行有4个字段，CASS行有5个，编码在第2个");
+  EXPECT_EQ(MissesTextZh(NearestMisses("P1,1,abc\r\n", 1)), "CSV: 第1行E不是数字");
+  EXPECT_EQ(MissesTextZh(NearestMisses("A,B\r\n", 2)),
+            "CSV: 第1行有2个字段，CSV行有3至5个(点名,N,E[,Z[,编码]])\r\n"
+            "CASS5.X: 第1行有2个字段，CASS行有5个，编码在第2个");
+}
+
+TEST(ReadImportText, ANameTheStoreWouldRefuseIsRefusedByTheReading) {
+  struct Case {
+    const char* text;
+    std::optional<ExchangeFormat> format;
+    std::vector<int> refused;
+  };
+  const Case cases[] = {
+      // A BDT name with a blank inside, and one with a sign the name rule refuses.
+      {"P 1               1.000       2.000\r\nP2                3.000       4.000\r\n"
+       "P_3               5.000       6.000\r\n",
+       ExchangeFormat::kBdt, {1, 3}},
+      {"\"P 1\",1,2\r\nP2,3,4\r\n", ExchangeFormat::kCsv, {1}},
+      {"P2,3,4\r\n\"P 1\",1,2\r\nP3,5,6\r\n", std::nullopt, {2}},
+      // A row that is never stored (no N) is not refused for its name.
+      {"P 1,,2\r\nP2,3,4\r\n", ExchangeFormat::kCsv, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ImportRequest request;
+    request.format = c.format;
+    const ImportReading read = ReadImportText(c.text, request);
+    ASSERT_EQ(read.status, ImportStatus::kRead);
+    EXPECT_EQ(read.read.report.refused_lines, c.refused);
+    if (!c.refused.empty()) {
+      const std::string first = RefusedRowsText(read.read.rows, 1);
+      EXPECT_EQ(first.substr(0, first.find(';')),
+                "line " + std::to_string(c.refused[0]) +
+                    ": name 'P 1' holds a character a point name cannot hold");
+    }
+  }
 }
 
 TEST(ReadImportText, ExplicitFormatsKeepTheirReadingAndSayWhatTheyCut) {
@@ -164,6 +202,7 @@ TEST(ReadImportText, ExplicitFormatsKeepTheirReadingAndSayWhatTheyCut) {
   read = ReadImportText("ABCDEFGHI,1,2\r\nP2,3,4\r\n", csv);
   EXPECT_EQ(Points(read.read.rows), std::vector<std::string>{"P2 3 4"});
   EXPECT_EQ(read.read.report.refused_lines, std::vector<int>{1});
+  EXPECT_EQ(read.read.rows[0].point.name, "ABCDEFGHI");  // refused, kept uncut to be corrected
   // With columns, CSV is the comma list in that order.
   csv.columns = ParseColumnList("name,e,n,z").list;
   read = ReadImportText("name,N,E,Z\r\nP1,1,2,3\r\n", csv);
@@ -176,6 +215,8 @@ TEST(ReadImportText, ExplicitFormatsKeepTheirReadingAndSayWhatTheyCut) {
   ASSERT_EQ(read.status, ImportStatus::kRead);
   EXPECT_EQ(Points(read.read.rows), std::vector<std::string>{"P2 2 1"});
   EXPECT_EQ(read.read.report.refused_lines, (std::vector<int>{1, 2}));
+  EXPECT_EQ(read.read.rows[0].point.name, "ABCDEFGHIJ");
+  EXPECT_EQ(read.read.rows[1].point.name, "ABCDEFGHIK");
   EXPECT_EQ(read.read.rows[2].point.code, "LONGCODE");
   EXPECT_EQ(read.read.report.shortened_codes, 1);
   pts.columns = ParseColumnList("name,n,e").list;
@@ -205,6 +246,7 @@ TEST(ReadImportText, ExplicitFormatsKeepTheirReadingAndSayWhatTheyCut) {
   ASSERT_EQ(read.status, ImportStatus::kRead);
   EXPECT_EQ(Points(read.read.rows), std::vector<std::string>{"P1 1.000 2.000"});
   EXPECT_EQ(read.read.report.refused_lines, std::vector<int>{7});
+  EXPECT_EQ(read.read.rows[1].point.name, "ABCDEFGHI");
 }
 
 TEST(ReadImportText, NulByteAndRowLimitAreReported) {

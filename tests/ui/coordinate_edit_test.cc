@@ -70,6 +70,19 @@ int CliImport(const std::string& image, const char* job, int format, const QStri
 
 const QString kChinese = QString::fromUtf8("测站");
 
+// The ground of a row as painted, at the right of its Z cell.
+QColor Ground(PointGrid& grid, int row) {
+  const QRect cell = grid.visualRect(grid.Model().index(row, kZColumn));
+  return grid.viewport()->grab().toImage().pixelColor(cell.right() - 4, cell.center().y());
+}
+
+// Hovers the cell as the mouse would: its tooltip comes up.
+void Hover(PointGrid& grid, int row, int column) {
+  const QPoint over = grid.visualRect(grid.Model().index(row, column)).center();
+  QHelpEvent help(QEvent::ToolTip, over, grid.viewport()->mapToGlobal(over));
+  QApplication::sendEvent(grid.viewport(), &help);
+}
+
 }  // namespace
 
 class CoordinateEditTest : public QObject {
@@ -90,6 +103,8 @@ class CoordinateEditTest : public QObject {
   void FileOfMoreThan3072Lines();
   void OutOfRangeRefusedAtOk();
   void RefusedRowsAreRedInTheGridWithTheReason();
+  void RefusedNamesAreRedUntilCorrected();
+  void NESwapTwiceGivesTheGridBack();
   void TypedRowsStored();
   void OkOnEmptyGridStoresNothing();
   void TargetWith3071Records();
@@ -101,6 +116,12 @@ class CoordinateEditTest : public QObject {
   std::unique_ptr<TForm4> Window(const QString& path, int format, raf::RecordArea& area,
                                  raf::FileNo target);
   void ClickOk(TForm4& window) { window.findChild<QPushButton*>("ImButton1")->click(); }
+  QString WriteFile(const char* name, const QByteArray& bytes) {
+    const QString path = dir_->filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+    return path;
+  }
 
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<CardFixture> card_;
@@ -174,7 +195,8 @@ void CoordinateEditTest::EachReadableFormat() {
   QVERIFY(QFile::copy(QString::fromStdString(card_->image.path()), copy));
 
   auto window = Window(file, format, card_->area, job_);
-  QCOMPARE(window->windowTitle(), QString::fromUtf8("坐标编辑"));
+  // Each file carries a feature code, which the card's point records cannot hold.
+  QCOMPARE(window->windowTitle(), QString::fromUtf8("坐标编辑 - ") + QString::fromUtf8(kCodesNotStored));
   QCOMPARE(window->Grid().Model().columnCount(), 4);
   QCOMPARE(ShownRows(window->Grid()), grid);
   QVERIFY(prompts_->shown.empty());
@@ -332,19 +354,14 @@ void CoordinateEditTest::RefusedRowsAreRedInTheGridWithTheReason() {
     }
   }
   // The grid as painted: a refused row's cells on the red ground, the others not.
-  const auto ground = [&](int row) {
-    const QRect cell = grid.visualRect(model.index(row, kZColumn));
-    return grid.viewport()->grab().toImage().pixelColor(cell.right() - 4, cell.center().y());
-  };
+  const auto ground = [&](int row) { return Ground(grid, row); };
   const QColor red = model.data(model.index(1, 0), Qt::BackgroundRole).value<QColor>();
   QTRY_COMPARE(ground(1), red);
   QCOMPARE(ground(2), red);
   QVERIFY(ground(3) != red);
   QVERIFY(ground(5) != red);
   // Hovering a refused row shows its reason.
-  const QPoint over = grid.visualRect(model.index(2, kNameColumn)).center();
-  QHelpEvent help(QEvent::ToolTip, over, grid.viewport()->mapToGlobal(over));
-  QApplication::sendEvent(grid.viewport(), &help);
+  Hover(grid, 2, kNameColumn);
   QTRY_COMPARE(QToolTip::text(), misread);
   QToolTip::hideText();
   // Corrected in the grid, the row is plain again; OK then refuses what is still red.
@@ -357,6 +374,118 @@ void CoordinateEditTest::RefusedRowsAreRedInTheGridWithTheReason() {
            QStringList{QString::fromStdString(raf::RangeCheckMessage({2, "+1234567.5"}))});
   QCOMPARE(Cursor(grid), QPoint(kEColumn, 2));
   QCOMPARE(card_->area.RecordCount(job_), 0);
+}
+
+void CoordinateEditTest::RefusedNamesAreRedUntilCorrected() {
+  // A name of 9, one of 9 bytes of code page 936 (点点点点1) and one with a
+  // character the name rule refuses: read into the grid uncut, red.
+  const QString path = WriteFile("names.csv", "P1,1,2,3\r\nABCDEFGHI,4,5,6,C\r\n"
+                                              "\xB5\xE3\xB5\xE3\xB5\xE3\xB5\xE3" "1,7,8,9\r\n"
+                                              "P_4,10,11,12\r\n");
+  auto window = Window(path, 6, card_->area, job_);
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  QVERIFY2(prompts_->shown.empty(), qPrintable(prompts_->Texts("message").join("/")));  // nothing left out
+  // The red row's code counts: the row is stored once corrected, its code not.
+  QVERIFY(window->windowTitle().endsWith(QString::fromUtf8(kCodesNotStored)));
+  PointGrid& grid = window->Grid();
+  PointGridModel& model = grid.Model();
+  const QString nine = QString::fromUtf8("点点点点1");
+  QCOMPARE(ShownRows(grid), (QStringList{"P1|1|2|3", "ABCDEFGHI|4|5|6", nine + "|7|8|9",
+                                         "P_4|10|11|12"}));
+  const QString too_long = QString::fromUtf8("点名超过8个字符(一个汉字占2个)，无法导入");
+  const QString character =
+      QString::fromUtf8("点名含有不能用的字符(只能用数字、字母、汉字和.-#$%!&@+*/)，无法导入");
+  const QStringList reasons = {QString(), too_long, too_long, character, QString()};
+  for (int r = 0; r < reasons.size(); ++r) {
+    QCOMPARE(model.data(model.index(r, kZColumn), Qt::ToolTipRole).toString(), reasons[r]);
+  }
+  const auto ground = [&](int row) { return Ground(grid, row); };
+  const QColor red = model.data(model.index(1, 0), Qt::BackgroundRole).value<QColor>();
+  QTRY_COMPARE(ground(1), red);
+  QCOMPARE(ground(2), red);
+  QCOMPARE(ground(3), red);
+  QVERIFY(ground(0) != red);
+  // Hovering the name shows why.
+  Hover(grid, 3, kNameColumn);
+  QTRY_COMPARE(QToolTip::text(), character);
+  QToolTip::hideText();
+
+  // OK refuses while a red row remains, naming the first one, and stores nothing.
+  ClickOk(*window);
+  QCOMPARE(prompts_->Texts("message"),
+           QStringList{QString::fromStdString(
+               raf::RangeCheckMessage({1, "ABCDEFGHI", raf::RowField::kName}))});
+  QVERIFY(prompts_->Texts("message")[0].startsWith(QString::fromUtf8("第2行的点名 ABCDEFGHI 超过8个字符")));
+  QCOMPARE(Cursor(grid), QPoint(kNameColumn, 1));
+  QCOMPARE(card_->area.RecordCount(job_), 0);
+  QVERIFY(window->isVisible());
+
+  // The name typed anew in the grid: the red goes.
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  grid.setFocus();
+  TypeText(grid, "p2");
+  PressKey(grid, Qt::Key_Tab);
+  QCOMPARE(model.Cell(1, kNameColumn), QStringLiteral("P2"));
+  QVERIFY(!model.RowRefusal(1));
+  QTRY_VERIFY(ground(1) != red);
+  QCOMPARE(ground(3), red);
+  // The other two corrected; OK now stores every row.
+  model.setData(model.index(2, kNameColumn), QString::fromUtf8("点点点点"), Qt::EditRole);
+  model.setData(model.index(3, kNameColumn), QStringLiteral("P-4"), Qt::EditRole);
+  QTRY_VERIFY(ground(3) != red);
+  ClickOk(*window);
+  QCOMPARE(StoredLines(card_->area, job_),
+           (QStringList{"PT:   P1,1.000,2.000,3.000", "PT:   P2,4.000,5.000,6.000",
+                        QString::fromUtf8("PT:   点点点点,7.000,8.000,9.000"),
+                        "PT:   P-4,10.000,11.000,12.000"}));
+  QCOMPARE(window->EditResult(), 1);
+}
+
+void CoordinateEditTest::NESwapTwiceGivesTheGridBack() {
+  const QString path = WriteFile("swap.csv", "P1,1,2,3\r\n\xB5\xE3" "2,4.5,-6,7\r\n"
+                                             "FAR,10,12345678.9,0\r\n");
+  auto window = Window(path, 6, card_->area, job_);
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  QCOMPARE(window->windowTitle(), QString::fromUtf8("坐标编辑"));  // no codes, nothing to say
+  auto* swap = window->findChild<QPushButton*>("ImButton3");
+  QVERIFY(swap);
+  QCOMPARE(swap->text(), QString::fromUtf8("N/E 互换"));
+  // Beside OK and cancel, which keep their places, under the grid.
+  QCOMPARE(window->findChild<QPushButton*>("ImButton1")->geometry(), QRect(136, 592, 80, 26));
+  QCOMPARE(window->findChild<QPushButton*>("ImButton2")->geometry(), QRect(288, 592, 80, 26));
+  QVERIFY(!swap->geometry().intersects(window->findChild<QPushButton*>("ImButton2")->geometry()));
+  QVERIFY(swap->geometry().right() < 497);
+  PointGrid& grid = window->Grid();
+  PointGridModel& model = grid.Model();
+  const QStringList read = ShownRows(grid);
+  const QString dian = QString::fromUtf8("点");
+  QCOMPARE(read, (QStringList{"P1|1|2|3", dian + "2|4.5|-6|7", "FAR|10|12345678.9|0"}));
+  const auto tip = [&](int row) { return model.data(model.index(row, 0), Qt::ToolTipRole).toString(); };
+  QVERIFY(tip(2).startsWith(QLatin1Char('E')));
+
+  swap->click();
+  QCOMPARE(ShownRows(grid), (QStringList{"P1|2|1|3", dian + "2|-6|4.5|7", "FAR|12345678.9|10|0"}));
+  QVERIFY(tip(2).startsWith(QLatin1Char('N')));  // the red row's reason follows its value
+  swap->click();
+  QCOMPARE(ShownRows(grid), read);
+  QVERIFY(tip(2).startsWith(QLatin1Char('E')));
+
+  // A cell still being edited is swapped as the user sees it; OK stores the swap.
+  model.SetCell(2, kNameColumn, QString());
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  grid.setFocus();
+  grid.MoveCursorTo(0, kNColumn);
+  TypeText(grid, "9");
+  QTRY_VERIFY(grid.IsEditing());
+  swap->click();
+  QVERIFY(!grid.IsEditing());
+  QCOMPARE(ShownRows(grid).mid(0, 2), (QStringList{"P1|2|9|3", dian + "2|-6|4.5|7"}));
+  ClickOk(*window);
+  QCOMPARE(StoredLines(card_->area, job_),
+           (QStringList{"PT:   P1,2.000,9.000,3.000",
+                        QString::fromUtf8("PT:   点2,-6.000,4.500,7.000")}));
 }
 
 void CoordinateEditTest::TypedRowsStored() {

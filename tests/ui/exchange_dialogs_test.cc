@@ -58,9 +58,11 @@ class ExchangeDialogsTest : public QObject {
   void SpreadsheetUtf8CsvRecognised();
   void TieIsTheUsersPick();
   void DelimitedListPassedOverAndRefusedLines();
+  void TitleSaysWhatTheReadingDid();
   void NFirstOrEFirstIsTheUsersPick();
   void RefusedBeforeAnyWindow_data();
   void RefusedBeforeAnyWindow();
+  void NoFormatNamesTheNearestAndTheirLines();
   void SaveInUtf8AndDxfWithHeader_data();
   void SaveInUtf8AndDxfWithHeader();
 
@@ -154,7 +156,8 @@ void ExchangeDialogsTest::TieIsTheUsersPick() {
   prompts_->format_choices = {1};
   QString title;
   QCOMPARE(Import(format, &title), 1);
-  QCOMPARE(title, QString::fromUtf8("坐标编辑 - CSV"));
+  // Its codes C and D are said not to be stored.
+  QCOMPARE(title, QString::fromUtf8("坐标编辑 - CSV, ") + QString::fromUtf8(kCodesNotStored));
   QCOMPARE(StoredLines(card_->area, job_),
            (QStringList{"PT:   P1,1.000,2.000,3.000", "PT:   P2,4.000,5.000,6.000"}));
 }
@@ -167,19 +170,55 @@ void ExchangeDialogsTest::DelimitedListPassedOverAndRefusedLines() {
   prompts_->files = {{path, raf::kRecogniseFormatIndex}};
   int format = 1;
   QString title;
-  QStringList rows;
-  QCOMPARE(Import(format, &title, &rows), 1);
-  // The lines passed over are in the title, the refused ones named before the window.
+  QStringList rows, refusals;
+  bool red = false;
+  QTimer::singleShot(0, [&] {
+    auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget());
+    if (window == nullptr) return;
+    title = window->windowTitle();
+    rows = FirstRows(window->Grid(), 3);
+    PointGridModel& model = window->Grid().Model();
+    red = model.data(model.index(1, 0), Qt::BackgroundRole).isValid();
+    // OK refuses while the name is red; corrected, it stores both rows.
+    window->findChild<QPushButton*>("ImButton1")->click();
+    refusals = prompts_->Texts("message");
+    model.setData(model.index(1, kNameColumn), QStringLiteral("P2"), Qt::EditRole);
+    window->findChild<QPushButton*>("ImButton1")->click();
+  });
+  QCOMPARE(ImportCoordinates(nullptr, card_->area, *prompts_, job_, format), 1);
+  // The lines passed over are in the title.
   QVERIFY2(title.contains(QString::fromUtf8("跳过第1行")), qPrintable(title));
   QVERIFY2(title.contains(QString::fromUtf8("制表符分隔 name,e,n,z")), qPrintable(title));
-  const QStringList messages = prompts_->Texts("message");
-  QCOMPARE(messages.size(), qsizetype{1});
-  QVERIFY2(messages[0].contains(QString::fromUtf8("第4行: 点名 'ABCDEFGHI' 超过8个字符")),
-           qPrintable(messages[0]));
-  QVERIFY2(messages[0].contains(QString::fromUtf8("第5行: N 'abc' 不是数字")), qPrintable(messages[0]));
-  QCOMPARE(rows.at(0), QStringLiteral("P1|1|2|3"));  // the refused lines are not in the grid
-  QCOMPARE(rows.at(1), QStringLiteral("|||"));
-  QCOMPARE(StoredLines(card_->area, job_), (QStringList{"PT:   P1,1.000,2.000,3.000"}));
+  // The name of 9 is in the grid, red, for the user to correct; the N that
+  // is no number (which the store would take as 0) is named before the
+  // window and left out.
+  QCOMPARE(rows, (QStringList{"P1|1|2|3", "ABCDEFGHI|1|2|3", "|||"}));
+  QVERIFY(red);
+  QCOMPARE(refusals.size(), qsizetype{2});
+  QVERIFY2(refusals[0].contains(QString::fromUtf8("第5行: N 'abc' 不是数字")), qPrintable(refusals[0]));
+  QVERIFY2(!refusals[0].contains(QString::fromUtf8("第4行")), qPrintable(refusals[0]));
+  QVERIFY2(refusals[1].startsWith(QString::fromUtf8("第2行的点名 ABCDEFGHI 超过8个字符")),
+           qPrintable(refusals[1]));
+  QCOMPARE(StoredLines(card_->area, job_),
+           (QStringList{"PT:   P1,1.000,2.000,3.000", "PT:   P2,1.000,2.000,3.000"}));
+}
+
+void ExchangeDialogsTest::TitleSaysWhatTheReadingDid() {
+  // A comment, a head naming the columns, five decimals, a code of 12 and
+  // a NUL byte on line 5 that ends the text.
+  const QByteArray bytes("# survey\r\nname,n,e,z,code\r\nP1,1.23456,2,3,CODE12345678\r\n"
+                         "P2,4,5,6\r\n\0P3,7,8,9\r\n", 77);
+  prompts_->files = {{Write("notes.txt", bytes), raf::kRecogniseFormatIndex}};
+  int format = 1;
+  QString title;
+  QStringList rows;
+  QCOMPARE(Import(format, &title, &rows), 1);
+  for (const char* said : {"跳过第1行", "1个坐标按毫米存储", "1个特征码截为8个字符",
+                           "第5行含NUL字节，其后内容被忽略", kCodesNotStored}) {
+    QVERIFY2(title.contains(QString::fromUtf8(said)), qPrintable(title + " / " + said));
+  }
+  QCOMPARE(rows, (QStringList{"P1|1.234|2|3", "P2|4|5|6"}));
+  QCOMPARE(card_->area.RecordCount(job_), 2);
 }
 
 void ExchangeDialogsTest::NFirstOrEFirstIsTheUsersPick() {
@@ -204,6 +243,9 @@ void ExchangeDialogsTest::RefusedBeforeAnyWindow_data() {
   QTest::newRow("no format fits") << QByteArray("survey notes\r\n") << 7 << 0
                                   << QString::fromUtf8(
                                          "无法识别文件的格式，请在文件类型中选择格式后再导入！");
+  QTest::newRow("a DXF, recognised")
+      << QByteArray("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n") << 7 << 0
+      << QString::fromUtf8("DXF文件只能导出，不能导入！");
   QTest::newRow("a name code page 936 cannot hold")
       << QByteArray("\"P1\",1,2,3\r\n\"P\xF0\x9F\x98\x80\",1,2,3\r\n") << 7 << 0
       << QString::fromUtf8("第2行含有代码页936无法表示的字符，无法导入！");
@@ -228,11 +270,27 @@ void ExchangeDialogsTest::RefusedBeforeAnyWindow() {
   QCOMPARE(ImportCoordinates(nullptr, card_->area, *prompts_, job_, index), 0);
   QCoreApplication::processEvents();
   const QStringList texts = prompts_->Texts("message");
-  QVERIFY(!texts.isEmpty());
-  QCOMPARE(texts.front(), message);
-  // Where no format fits, a second message names the nearest and their lines.
-  if (texts.size() > 1) QVERIFY2(texts[1].contains(QStringLiteral("line 1")), qPrintable(texts[1]));
-  QCOMPARE(texts.size(), message.startsWith(QString::fromUtf8("无法识别")) ? 2 : 1);
+  QCOMPARE(texts.size(), qsizetype{1});
+  QVERIFY2(texts.front().startsWith(message), qPrintable(texts.front()));
+  QCOMPARE(texts.front().size() > message.size(), message.startsWith(QString::fromUtf8("无法识别")));
+  QCOMPARE(card_->area.RecordCount(job_), 0);
+}
+
+void ExchangeDialogsTest::NoFormatNamesTheNearestAndTheirLines() {
+  // A note and a CASS line whose coordinates are no numbers: no format, no point.
+  const QString path = Write("near.txt", "P1 TREE\r\nP2,C,x,y,z\r\n");
+  prompts_->files = {{path, raf::kRecogniseFormatIndex}};
+  int format = 1;
+  QCOMPARE(Import(format), 0);
+  const QStringList texts = prompts_->Texts("message");
+  QCOMPARE(texts.size(), qsizetype{1});
+  QCOMPARE(texts[0].split(QStringLiteral("\r\n")),
+           (QStringList{QString::fromUtf8("无法识别文件的格式，请在文件类型中选择格式后再导入！"),
+                        QString::fromUtf8("没有一种可读入的格式与之相符"),
+                        QString::fromUtf8("最接近的格式："),
+                        QString::fromUtf8("CSV: 第1行没有逗号"),
+                        QString::fromUtf8("CASS5.X: 第1行有1个字段，CASS行有5个，编码在第2个"),
+                        QString::fromUtf8("PTS: 第1行有1个字段，PTS行有4或5个(点名,E,N,Z[,编码])")}));
   QCOMPARE(card_->area.RecordCount(job_), 0);
 }
 

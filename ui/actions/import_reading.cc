@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QStringList>
+#include <algorithm>
 
 #include "interchange/import_file.h"
 #include "platform/cp936.h"
@@ -28,8 +29,10 @@ void ShowReadFailure(QWidget* owner, Prompts& prompts, const raf::ImportReading&
       warn(QString::fromStdString(read.detail_zh));
       return;
     case raf::ImportStatus::kNoFormat:
-      warn(QString::fromUtf8("无法识别文件的格式，请在文件类型中选择格式后再导入！"));
-      break;
+      // The nearest formats, each with the first line that does not fit.
+      warn(QString::fromUtf8("无法识别文件的格式，请在文件类型中选择格式后再导入！\r\n") +
+           QString::fromStdString(read.detail_zh));
+      return;
     default:
       if (!read.detail_zh.empty()) {  // a DXF: its own words say it all
         warn(QString::fromStdString(read.detail_zh));
@@ -58,6 +61,18 @@ QList<FormatChoice> Choices(const std::vector<raf::ImportCandidate>& candidates)
     choices.append(choice);
   }
   return choices;
+}
+
+// A refused row that raf::RowRefusal refuses as well, with every
+// coordinate a number: shown red in the grid, it can be corrected there and
+// is then stored as it reads. A row whose coordinate is no number (which
+// the store would take as 0) or missing, or whose name is missing, stays
+// out of the grid.
+bool ShownRefused(const raf::ImportRow& row) {
+  const raf::PointRow& p = row.point;
+  const bool numbers = raf::IsNumberText(p.n) && raf::IsNumberText(p.e) &&
+                       (raf::TrimText(p.z).empty() || raf::IsNumberText(p.z));
+  return numbers && raf::RowRefusal(p).has_value();
 }
 
 }  // namespace
@@ -97,16 +112,24 @@ ImportRead ReadForImport(QWidget* owner, Prompts& prompts, const QString& path,
     ShowReadFailure(owner, prompts, read);
     return result;
   }
-  // Rows that cannot be stored as they stand are named, never cut into
-  // other points; the grid gets the others.
-  if (!taken->report.refused_lines.empty()) {
+  // A refused row that the grid refuses by the same rule goes into the
+  // grid, red with its reason, for the user to correct; the rest are named,
+  // never cut into other points.
+  std::vector<raf::ImportRow> left_out;
+  for (const raf::ImportRow& row : taken->rows) {
+    if (!row.refused() || ShownRefused(row)) {
+      result.rows.push_back(row.point);
+    } else {
+      left_out.push_back(row);
+    }
+  }
+  if (!left_out.empty()) {
     prompts.Message(owner, Warning(),
                     QString::fromUtf8("以下行无法按原样存储，未读入表格：\r\n") +
-                        QString::fromStdString(raf::RefusedRowsTextZh(taken->rows, 10, ShowBytes)),
+                        QString::fromStdString(raf::RefusedRowsTextZh(left_out, 10, ShowBytes)),
                     PromptIcon::kWarning);
   }
   result.ok = true;
-  result.rows = raf::AcceptedRows(taken->rows);
   QStringList how;
   if (read.recognised) how << QString::fromUtf8(taken->title);
   if (read.utf8 && (read.recognised || encoding == raf::TextEncoding::kRecognise)) {
@@ -115,6 +138,12 @@ ImportRead ReadForImport(QWidget* owner, Prompts& prompts, const QString& path,
   if (const std::string report = raf::ReportTextZh(taken->report); !report.empty()) {
     how << QString::fromUtf8(report);
   }
+  // Said once: a point record has no field for the code. The rows counted
+  // are the grid's, the red ones too: they are stored once corrected.
+  const bool codes = std::any_of(result.rows.begin(), result.rows.end(), [](const raf::PointRow& r) {
+    return !raf::TrimText(r.code).empty();
+  });
+  if (codes) how << QString::fromUtf8(kCodesNotStored);
   result.how = how.join(QStringLiteral(", "));
   return result;
 }

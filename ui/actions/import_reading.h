@@ -20,11 +20,21 @@ namespace rafui {
 
 class Prompts;
 
+// The rows read go into the grid, with the rows the reader refused that
+// the grid shows red (raf::RowRefusal refuses them too: a name too long or
+// with a character the name rule refuses, a coordinate that does not fit),
+// so that the user corrects them there; other refused rows are named in a
+// message and left out.
 struct ImportRead {
   bool ok = false;  // rows hold the file's points
   std::vector<raf::PointRow> rows;
-  QString how;  // for the title: "CSV, UTF-8"; empty for a format given in cp936
+  // For the title: "CSV, UTF-8, 跳过第1行, ..., 文件中的特征码不存入记录区";
+  // empty for a format given in cp936 that read without a word to say.
+  QString how;
 };
+
+// Said in the title when the file's rows carry feature codes.
+inline constexpr const char* kCodesNotStored = "文件中的特征码不存入记录区(点记录没有特征码)";
 
 // The open dialog's encodings (index 0 the default: code page 936, UTF-8
 // recognised) and the encoding of each.

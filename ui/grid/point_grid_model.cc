@@ -157,6 +157,27 @@ void PointGridModel::SetRows(const std::vector<raf::PointRow>& rows) {
   endResetModel();
 }
 
+void PointGridModel::SwapColumns(int a, int b) {
+  if (a == b || a < 0 || b < 0 || a >= columnCount() || b >= columnCount()) return;
+  for (int r = 0; r < rowCount(); ++r) {
+    std::swap(cells_[At(r, a)], cells_[At(r, b)]);
+    auto kept_a = kept_bytes_.extract(At(r, a));
+    auto kept_b = kept_bytes_.extract(At(r, b));
+    if (kept_a) {
+      kept_a.key() = At(r, b);
+      kept_bytes_.insert(std::move(kept_a));
+    }
+    if (kept_b) {
+      kept_b.key() = At(r, a);
+      kept_bytes_.insert(std::move(kept_b));
+    }
+  }
+  // A row's verdict may change with its N and E (the range differs).
+  emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                   {Qt::DisplayRole, Qt::EditRole, Qt::BackgroundRole, Qt::ForegroundRole,
+                    Qt::ToolTipRole});
+}
+
 GridRows PointGridModel::Rows() const {
   GridRows out;
   out.rows.reserve(rowCount());

@@ -64,6 +64,9 @@ class PointGridModel : public QAbstractTableModel {
   // rows past the grid's 3072 are dropped. A grid without a code column
   // ignores the codes.
   void SetRows(const std::vector<raf::PointRow>& rows);
+  // Swaps the texts of two columns in every row (the bytes a cell keeps go
+  // with it), so that swapping again gives the grid back as it was.
+  void SwapColumns(int a, int b);
   // All 3072 rows, top to bottom.
   GridRows Rows() const;
   // One row as Rows() gives it; ok is cleared when a text holds a

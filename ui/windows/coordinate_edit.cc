@@ -27,12 +27,18 @@ namespace {
 
 constexpr int kPlotWidth = 400;  // the plot right of the grid
 
-// The column of the first coordinate of `row` that CheckRowRanges refused.
-int RefusedColumn(const raf::PointRow& row, const std::string& value) {
-  if (raf::TrimText(row.n) == value) return kNColumn;
-  if (raf::TrimText(row.e) == value) return kEColumn;
-  if (raf::TrimText(row.z) == value) return kZColumn;
-  return kNColumn;
+// The grid column of what CheckRowRanges refused.
+int RefusedColumn(raf::RowField field) {
+  switch (field) {
+    case raf::RowField::kName:
+      return kNameColumn;
+    case raf::RowField::kE:
+      return kEColumn;
+    case raf::RowField::kZ:
+      return kZColumn;
+    default:
+      return kNColumn;
+  }
 }
 
 }  // namespace
@@ -72,6 +78,10 @@ void TForm4::Build(QWidget* parent) {
   ImButton2 = MakePushButton("ImButton2", "取  消", {288, 592, 80, 26}, this);
   connect(ImButton1, &QPushButton::clicked, this, &TForm4::ImButton1Click);
   connect(ImButton2, &QPushButton::clicked, this, &TForm4::ImButton2Click);
+  // Right of cancel, under the grid; the two buttons keep their places.
+  ImButton3 = MakePushButton("ImButton3", "N/E 互换", {400, 592, 80, 26}, this);
+  ImButton3->setToolTip(QString::fromUtf8("交换每一行的N和E坐标，再按一次换回"));
+  connect(ImButton3, &QPushButton::clicked, this, &TForm4::ImButton3Click);
   GridPlotOptions plot;
   plot.flag_refused_rows = true;
   PointPlot1 = AttachGridPlot(StringGrid1, this, {505, 0, kPlotWidth, 577},
@@ -95,7 +105,7 @@ void TForm4::ImButton1Click() {
     return;
   }
   if (raf::RangeCheck check = raf::CheckRowRanges(grid.rows); check.row >= 0) {
-    const int column = RefusedColumn(grid.rows[check.row], check.value);
+    const int column = RefusedColumn(check.field);
     check.value = raf::ShowCp936(check.value);  // the message is UTF-8
     StringGrid1->RefuseRow(QString::fromStdString(raf::RangeCheckMessage(check)), check.row,
                            column);
@@ -124,6 +134,12 @@ void TForm4::ImButton1Click() {
   FinishCardAction(this, area_, prompts_, transfer_noticed,
                    {raf::action_kind::kImport, {into, std::to_string(stored)}});
   accept();
+}
+
+void TForm4::ImButton3Click() {
+  // A cell still being edited is swapped with what it shows.
+  StringGrid1->FinishEditing();
+  StringGrid1->Model().SwapColumns(kNColumn, kEColumn);
 }
 
 void TForm4::ImButton2Click() {

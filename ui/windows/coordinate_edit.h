@@ -3,10 +3,15 @@
 // correct, and OK storing every complete row as a point record.
 //
 // The file is read once, when the window is made, through the reader the
-// `raf import` command uses. OK refuses the whole grid, storing nothing and
-// putting the cursor on the cell, when a complete row holds a coordinate
-// outside -999999.999..9999999.999; otherwise it appends the rows in order
-// and stops at the first record the card cannot take.
+// `raf import` command uses; the rows the import refuses (raf::RowRefusal:
+// a name over 8 bytes or with a character the name rule refuses, a
+// coordinate outside -999999.999..9999999.999 or that would be stored as
+// another number) are shown red with the reason as tooltip, and turn plain
+// once corrected. OK refuses the whole grid while one such row remains,
+// storing nothing and putting the cursor on the cell; otherwise it appends
+// the rows in order and stops at the first record the card cannot take.
+// "N/E 互换" swaps the N and E of every row; pressed again, it swaps them
+// back.
 #pragma once
 
 #include <QDialog>
@@ -48,6 +53,7 @@ class TForm4 : public QDialog {
  public slots:
   void ImButton1Click();  // OK
   void ImButton2Click();  // cancel
+  void ImButton3Click();  // N/E swap
 
  private:
   void Build(QWidget* parent);
@@ -60,6 +66,7 @@ class TForm4 : public QDialog {
   PointGrid* StringGrid1;
   QPushButton* ImButton1;
   QPushButton* ImButton2;
+  QPushButton* ImButton3;
   PointPlot* PointPlot1;
 };
 
