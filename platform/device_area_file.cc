@@ -117,6 +117,29 @@ std::pair<uint64_t, int64_t> StampOf(Handle fd) {
 }
 #endif
 
+#ifdef _WIN32
+bool SameFileAs(Handle h, const std::string& path) {
+  BY_HANDLE_FILE_INFORMATION open_info, named_info;
+  if (!GetFileInformationByHandle(h, &open_info)) return true;
+  HANDLE named = CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  const bool got = GetFileInformationByHandle(named, &named_info) != 0;
+  CloseHandle(named);
+  return !got || (open_info.dwVolumeSerialNumber == named_info.dwVolumeSerialNumber &&
+                  open_info.nFileIndexHigh == named_info.nFileIndexHigh &&
+                  open_info.nFileIndexLow == named_info.nFileIndexLow);
+}
+#else
+bool SameFileAs(Handle fd, const std::string& path) {
+  struct stat open_st, named_st;
+  if (fstat(fd, &open_st) != 0) return true;
+  if (stat(path.c_str(), &named_st) != 0) return false;
+  return open_st.st_dev == named_st.st_dev && open_st.st_ino == named_st.st_ino;
+}
+#endif
+
 class DeviceAreaFile final : public CardFile {
  public:
   DeviceAreaFile(Handle handle, uint64_t size, bool writable)
@@ -164,6 +187,7 @@ class DeviceAreaFile final : public CardFile {
     held_ = false;
   }
   std::pair<uint64_t, int64_t> Stamp() override { return StampOf(handle_); }
+  bool StillAt(const std::string& path) override { return SameFileAs(handle_, path); }
 
  private:
   // Moves until n bytes have moved, the file ends or the system fails.

@@ -40,6 +40,13 @@ class CardFile : public AreaFile {
   // now, for telling cheaply that the card changed (0, 0 when they cannot
   // be read; a write time of 0 when the file has none).
   virtual std::pair<uint64_t, int64_t> Stamp() = 0;
+  // Whether path still names this file: a card file replaced by another
+  // (a copy renamed over it) leaves the open file behind, and nothing
+  // written to it would reach the card. Files that cannot tell say yes.
+  virtual bool StillAt(const std::string& path) {
+    static_cast<void>(path);
+    return true;
+  }
 };
 
 // A card's entries as the journal folder holds them.

@@ -226,6 +226,16 @@ bool CardSession::StampSettled() {
          stamped_at_ * 1'000'000'000 - stamp.second >= kCoarsestStepNs;
 }
 
+// The card's file was replaced under the session: the file now at the path
+// is opened in its place and shown, as after any change of another program.
+SessionStatus CardSession::OpenAgain() {
+  const std::string path = path_;
+  const SessionStatus s = Open(path, CardUse::kKeep, CardNeeds::kNothing);
+  if (!IsOpen() || !s.ok()) return s;
+  return Fail(CardProblem::kChanged,
+              path + ": the card's file was replaced by another program; it has been read again");
+}
+
 SessionStatus CardSession::Begin(bool for_roll_back) {
   if (!IsOpen() || layer_ == nullptr) {
     return Fail(CardProblem::kUnopenable, path_ + ": no card is open for changes");
@@ -234,6 +244,7 @@ SessionStatus CardSession::Begin(bool for_roll_back) {
     return Fail(CardProblem::kReadOnly, path_ + ": the card is write-protected; nothing is changed");
   }
   if (use_ == CardUse::kKeep) {
+    if (!file_->StillAt(path_)) return OpenAgain();
     if (SessionStatus s = TakeLock(LockMode::kExclusive); !s.ok()) return s;
     if (StampSettled()) {
       loaded_ = shown_;  // the layer holds the image as shown
@@ -390,6 +401,11 @@ SessionStatus CardSession::LookForChange(bool thorough, bool* changed) {
   // Never in the middle of an action: the layer holds its writes, and the
   // lock is the action's.
   if (!IsOpen() || layer_ == nullptr || use_ != CardUse::kKeep || locked_) return {};
+  if (!file_->StillAt(path_)) {
+    const SessionStatus s = OpenAgain();
+    *changed = s.problem == CardProblem::kChanged;
+    return *changed ? SessionStatus{} : s;
+  }
   const std::pair<uint64_t, int64_t> stamp = file_->Stamp();
   if (!thorough && stamp == shown_stamp_) return {};
   if (SessionStatus s = TakeLock(LockMode::kShared); !s.ok()) return s;

@@ -175,6 +175,7 @@ class CardSession {
   void ReadJournal(const ImageHash& hash, bool tidy, bool full = false);
   SessionStatus CheckNeeds(CardNeeds needs);
   SessionStatus Begin(bool for_roll_back);
+  SessionStatus OpenAgain();
   SessionStatus ApplyStep(const JournalEntry& entry, const ImageHash& expected,
                           const std::string& what);
   SessionStatus RunStep(bool redo, ActionName* done);

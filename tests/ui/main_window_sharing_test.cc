@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "cli/raf_command.h"
@@ -191,6 +192,29 @@ class MainWindowSharingTest : public QObject {
     t.prompts.answers = {true};
     t.window->RedoButton->click();
     QCOMPARE(t.Reopened()->FindJob("ROAD01"), raf::kEndOfList);
+  }
+
+  // The card's file replaced by another (a copy renamed over it, as some
+  // tools save): the window's next change is not made on the file left
+  // behind, where it would reach no card; the file now at the path is read,
+  // and the change made once more lands in it.
+  void AReplacedFileIsReadAgain() {
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    const std::string copy = t.image->path() + ".new";
+    std::filesystem::copy_file(t.image->path(), copy);
+    QCOMPARE(Raf({"job-new", copy, "OUTSIDE"}), 0);
+    std::filesystem::rename(copy, t.image->path());
+    Select(t.window->JOBListBox, 0);
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();
+    ExpectRefusedAndRefreshed(t);
+    Select(t.window->JOBListBox, 0);
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();
+    const auto area = t.Reopened();
+    QCOMPARE(area->FindJob("ROAD01"), raf::kEndOfList);
+    QVERIFY(area->FindJob("OUTSIDE") != raf::kEndOfList);
   }
 
   // A change made while the window sits idle shows in its lists without any
