@@ -19,6 +19,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -519,7 +520,19 @@ void ActionJournal::SweepTemporaries() {
     if (!it->is_regular_file(e) || e) continue;
     const auto written = it->last_write_time(e);
     if (e) continue;
-    if (now - written > std::chrono::seconds(kStaleTemporarySeconds)) fs::remove(it->path(), e);
+    if (now - written <= std::chrono::seconds(kStaleTemporarySeconds)) continue;
+#ifndef _WIN32
+    // A writer holds its temporary file locked while it writes (platform/
+    // atomic_file.cc): one that is, however old, belongs to a running write.
+    const int fd = open(it->path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (free) fs::remove(it->path(), e);
+    close(fd);
+#else
+    // Windows refuses to remove a file another program has open.
+    fs::remove(it->path(), e);
+#endif
   }
 }
 

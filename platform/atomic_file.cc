@@ -16,6 +16,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -92,11 +93,14 @@ int Kind(const std::string& path) {
 
 #else
 
+// The writer holds a lock on its temporary file until it closes it, so a
+// sweep of stale temporaries (the journal's) passes over a running write.
 int OpenExclusive(const std::string& name) {
   int fd;
   do {
     fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);
   return fd;
 }
 bool WriteAll(int fd, std::string_view bytes) {

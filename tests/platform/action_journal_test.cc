@@ -6,6 +6,8 @@
 
 #ifndef _WIN32
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -221,10 +223,22 @@ TEST(ActionJournal, StaleTemporaryFilesAreSweptAndFreshOnesKept) {
       stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
   std::filesystem::last_write_time(
       other, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  // An old temporary a running writer still holds (locked) stays.
+  const std::string held = journal.folder() + "/.0123456789abcdef-000000000003.rafj.9.0.1c.0.tmp";
+  std::ofstream(held) << "x";
+  std::filesystem::last_write_time(
+      held, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  const int writer = open(held.c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(0, flock(writer, LOCK_EX));
   journal.SweepTemporaries();
   EXPECT_FALSE(std::filesystem::exists(stale));
   EXPECT_TRUE(std::filesystem::exists(fresh));
   EXPECT_TRUE(std::filesystem::exists(other));
+  EXPECT_TRUE(std::filesystem::exists(held));
+  close(writer);
+  journal.SweepTemporaries();
+  EXPECT_FALSE(std::filesystem::exists(held));
 }
 #endif
 
