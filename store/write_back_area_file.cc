@@ -11,7 +11,10 @@ WriteBackAreaFile::WriteBackAreaFile(std::unique_ptr<AreaFile> file) : file_(std
 
 bool WriteBackAreaFile::Reload() {
   const uint64_t size = file_ != nullptr ? file_->Size() : 0;
-  current_.assign(size, 0);
+  // The read fills every byte (a failed or short one with zeros), so a
+  // buffer of the right size is reused as it is: reading the card again
+  // before each of rafdesk's changes zero-fills nothing.
+  current_.resize(size);
   loaded_ = file_ != nullptr && file_->ReadAt(0, current_.data(), current_.size());
   saved_.clear();
   saved_.resize((size + kSector - 1) / kSector);
