@@ -30,6 +30,14 @@ ReadResult ImportError(std::string detail, bool io_failure = false) {
   return result;
 }
 
+// A file that could not be read at all, in raf's words and rafdesk's.
+ReadResult FileError(std::string detail, std::string detail_zh, bool io_failure = false) {
+  ReadResult result = ImportError(std::move(detail), io_failure);
+  result.detail_zh = std::move(detail_zh);
+  return result;
+}
+constexpr const char* kTooLargeZh = "文件大于16MB，比一个工作文件能存的点多得多，不是坐标文件";
+
 std::string LineNumber(size_t index) { return "line " + std::to_string(index + 1); }
 
 ReadResult ReadScs2002Text(const std::vector<std::string>& lines) {
@@ -180,21 +188,22 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(file, ec);
     if (std::filesystem::is_directory(status)) {
-      return ImportError("cannot read " + path + ": it is a folder", true);
+      return FileError("cannot read " + path + ": it is a folder", "选择的是文件夹，不是文件", true);
     }
     // A device or a FIFO is never opened: it may not end, or opening it may wait.
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-      return ImportError("cannot read " + path + ": it is no regular file (a device or a FIFO)");
+      return FileError("cannot read " + path + ": it is no regular file (a device or a FIFO)",
+                       "选择的不是普通文件（是设备或管道），无法读入");
     }
     const std::string too_large = path + " is larger than " +
                                   std::to_string(kMaxImportFileBytes >> 20) +
                                   " MiB, more than the points of a job can take";
     if (std::filesystem::exists(status)) {
       const std::uintmax_t size = std::filesystem::file_size(file, ec);
-      if (!ec && size > kMaxImportFileBytes) return ImportError(too_large);
+      if (!ec && size > kMaxImportFileBytes) return FileError(too_large, kTooLargeZh);
     }
     std::ifstream in(file, std::ios::binary);
-    if (!in) return ImportError("cannot open " + path, true);
+    if (!in) return FileError("cannot open " + path, "无法打开该文件", true);
     bytes.clear();
     // Room for the whole file at once, so the reading does not regrow it.
     if (const uintmax_t size = std::filesystem::file_size(file, ec); !ec && size < (1u << 30)) {
@@ -206,13 +215,13 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
       // A file that grows while it is read is still read no further.
       if (bytes.size() > kMaxImportFileBytes) {
         bytes.clear();
-        return ImportError(too_large);
+        return FileError(too_large, kTooLargeZh);
       }
     }
-    if (in.bad()) return ImportError("cannot read " + path, true);
+    if (in.bad()) return FileError("cannot read " + path, "读取该文件失败", true);
     return ReadResult();
   } catch (const std::bad_alloc&) {
-    return ImportError("not enough memory to read " + path);
+    return FileError("not enough memory to read " + path, "内存不足，无法读入该文件");
   }
 }
 
@@ -223,7 +232,7 @@ ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format) {
   try {
     return ReadCoordinateText(bytes, format);
   } catch (const std::bad_alloc&) {
-    return ImportError("not enough memory to read " + path);
+    return FileError("not enough memory to read " + path, "内存不足，无法读入该文件");
   }
 }
 

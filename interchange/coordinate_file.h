@@ -41,6 +41,7 @@ struct ReadResult {
   ReadStatus status = ReadStatus::kRead;
   std::vector<PointLine> lines;  // at most 3072, in file order
   std::string detail;            // the failure's own text (kImportError)
+  std::string detail_zh;         // the same for rafdesk, where the file itself failed
   bool io_failure = false;       // kImportError because the file could not be opened or read
 };
 

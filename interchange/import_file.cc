@@ -400,6 +400,7 @@ ImportReading ReadImportFile(const std::string& path, const ImportRequest& reque
   std::string bytes;
   if (const ReadResult read = ReadFileBytes(path, bytes); read.status != ReadStatus::kRead) {
     ImportReading failure = Failure(ImportStatus::kImportError, read.detail);
+    failure.file_detail_zh = read.detail_zh;
     failure.io_failure = read.io_failure;
     return failure;
   }

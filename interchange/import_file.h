@@ -74,6 +74,7 @@ struct ImportReading {
   std::string detail;                       // English (UTF-8), naming the line
   std::string detail_zh;                    // the same for a window, when it has its own words
   bool io_failure = false;                  // the file could not be opened or read
+  std::string file_detail_zh;               // kImportError of the file itself, for a window
 };
 
 ImportReading ReadImportText(std::string_view bytes, const ImportRequest& request);

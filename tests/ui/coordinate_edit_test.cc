@@ -287,6 +287,9 @@ void CoordinateEditTest::ImportError() {
   QCOMPARE(messages[0], QString::fromUtf8("导入错误！"));
   QCOMPARE(prompts_->shown[0].caption, QString::fromUtf8("警告"));
   QVERIFY(!messages[1].isEmpty());  // the failure in its own words
+  if (file.endsWith(QStringLiteral("no_such_file.bdt"))) {
+    QCOMPARE(messages[1], QString::fromUtf8("无法打开该文件"));  // the window's words
+  }
   QVERIFY(ShownRows(window->Grid()).isEmpty());
   ClickOk(*window);
   QCOMPARE(window->EditResult(), 1);

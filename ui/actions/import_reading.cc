@@ -41,9 +41,13 @@ void ShowReadFailure(QWidget* owner, Prompts& prompts, const raf::ImportReading&
       warn(QString::fromUtf8(raf::kImportErrorMessage));
       break;
   }
-  // Then the failure in its own words, as the application reports errors.
+  // Then the failure in its own words, as the application reports errors:
+  // the window's, where the file itself failed (too large, a device, not
+  // readable).
   prompts.Message(owner, QGuiApplication::applicationDisplayName(),
-                  QString::fromStdString(read.detail), PromptIcon::kWarning);
+                  QString::fromStdString(read.file_detail_zh.empty() ? read.detail
+                                                                     : read.file_detail_zh),
+                  PromptIcon::kWarning);
 }
 
 QList<FormatChoice> Choices(const std::vector<raf::ImportCandidate>& candidates) {
