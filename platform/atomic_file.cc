@@ -24,8 +24,31 @@
 namespace raf {
 namespace {
 
-ReplaceResult Failed(const std::string& path, const std::string& what) {
-  return {false, path + ": " + what};
+// The failure as the system's last error (errno) names it.
+ReplaceFailure FailureOf(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return ReplaceFailure::kNoAccess;
+    case EROFS:
+      return ReplaceFailure::kReadOnly;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:
+      return ReplaceFailure::kFull;
+    case ENOENT:
+    case ENOTDIR:
+      return ReplaceFailure::kNoFolder;
+    default:
+      return ReplaceFailure::kOther;
+  }
+}
+
+ReplaceResult Failed(const std::string& path, const std::string& what,
+                     ReplaceFailure failure = ReplaceFailure::kOther) {
+  return {false, path + ": " + what, failure};
 }
 
 // A name no other writer picks: process id, a counter and a random number.
@@ -184,7 +207,10 @@ ReplaceResult PutFile(const std::string& given, std::string_view bytes, bool rep
   if (given.empty()) return Failed(given, "no file name given");
   const std::string path = replace ? Followed(given) : given;
   const int kind = Kind(path);
-  if (kind < 0) return Failed(given, "is not a regular file (a folder or a device); nothing written");
+  if (kind < 0) {
+    return Failed(given, "is not a regular file (a folder or a device); nothing written",
+                  ReplaceFailure::kNotAFile);
+  }
   if (!replace && kind > 0) {
     if (exists != nullptr) *exists = true;
     return Failed(given, "exists already");
@@ -198,15 +224,17 @@ ReplaceResult PutFile(const std::string& given, std::string_view bytes, bool rep
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
-    return Failed(path, "cannot create a temporary file in its folder: " + LastErrorText());
+    const ReplaceFailure failure = FailureOf(errno);
+    return Failed(path, "cannot create a temporary file in its folder: " + LastErrorText(), failure);
   }
   if (replace) KeepMode(fd, path);
 
   auto abandon = [&](const std::string& what) {
+    const ReplaceFailure failure = FailureOf(errno);
     const std::string why = LastErrorText();
     CloseFile(fd);
     RemoveFile(temp);
-    return Failed(path, what + ": " + why);
+    return Failed(path, what + ": " + why, failure);
   };
   if (fail_at == ReplaceStep::kWrite) {
     WriteAll(fd, bytes.substr(0, bytes.size() / 2));

@@ -16,9 +16,21 @@
 
 namespace raf {
 
+// Why a file could not be put in place, for a window to say in its words.
+enum class ReplaceFailure {
+  kNone,
+  kNotAFile,    // the path names a folder or a device
+  kNoAccess,    // the folder may not be written (permission)
+  kReadOnly,    // a read-only file system (a write-protected card)
+  kFull,        // no space left on the device
+  kNoFolder,    // the folder does not exist
+  kOther,       // any other failure of the system
+};
+
 struct ReplaceResult {
   bool ok = false;
   std::string message;  // what failed, with the path and the system's reason
+  ReplaceFailure failure = ReplaceFailure::kNone;
 };
 
 ReplaceResult ReplaceFileAtomically(const std::string& path, std::string_view bytes);

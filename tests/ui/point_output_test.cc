@@ -273,6 +273,8 @@ void PointOutputTest::FailedSaveKeepsFlagAndFile() {
   QCOMPARE(prompts_->Texts("message").size(), 1);
   QCOMPARE(prompts_->shown.back().caption, QString::fromUtf8("警告"));
   QVERIFY(prompts_->shown.back().text.contains("missing-folder"));
+  QVERIFY2(prompts_->shown.back().text.contains(QString::fromUtf8("该文件夹不存在")),
+           qPrintable(prompts_->shown.back().text));
   QVERIFY(!window_->SavedOnce());
   // Not saved once: the next save asks again.
   prompts_->files = {{Path("good.bdt"), 1}};

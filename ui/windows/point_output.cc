@@ -2,6 +2,8 @@
 // in one of the seven exchange formats.
 #include "ui/windows/point_output.h"
 
+#include <QDir>
+
 #include <QHeaderView>
 #include <QPushButton>
 #include <QShowEvent>
@@ -24,6 +26,26 @@
 
 namespace rafui {
 namespace {
+
+// Why a save failed, in the window's words.
+QString SaveFailureText(raf::ReplaceFailure failure) {
+  switch (failure) {
+    case raf::ReplaceFailure::kNotAFile:
+      return QString::fromUtf8("所选的不是普通文件（是文件夹或设备）。");
+    case raf::ReplaceFailure::kNoAccess:
+      return QString::fromUtf8("没有在该文件夹中写入文件的权限。");
+    case raf::ReplaceFailure::kReadOnly:
+      return QString::fromUtf8("该位置只读（存储卡或磁盘处于写保护状态）。");
+    case raf::ReplaceFailure::kFull:
+      return QString::fromUtf8("磁盘空间不足。");
+    case raf::ReplaceFailure::kNoFolder:
+      return QString::fromUtf8("该文件夹不存在。");
+    case raf::ReplaceFailure::kNone:
+    case raf::ReplaceFailure::kOther:
+      break;
+  }
+  return QString::fromUtf8("写入文件失败。");
+}
 
 constexpr int kPointNameBytes = 9;  // the widest name MakePointLine takes
 constexpr int kPlotWidth = 440;     // the plot right of the grid
@@ -161,7 +183,8 @@ void TForm6::Save(bool ask) {
   if (!written.ok) {
     prompts_.Message(this, QString::fromUtf8("警告"),
                      QString::fromUtf8("无法保存文件，原有文件保持不变！\r\n") +
-                         QString::fromStdString(written.message),
+                         QDir::toNativeSeparators(save_path_) + QString::fromUtf8("：") +
+                         SaveFailureText(written.failure),
                      PromptIcon::kWarning);
     return;
   }
