@@ -4,6 +4,7 @@
 #include <map>
 
 #include "ui/actions/append_record_checked.h"
+#include "ui/app/app_settings.h"
 #include "ui/dialogs/prompts.h"
 
 namespace rafui {
@@ -151,12 +152,12 @@ QString ActionText(const raf::ActionName& name) {
 }
 
 bool JournalEnabledSetting() {
-  const QSettings settings(QStringLiteral("rafdesk"), QStringLiteral("rafdesk"));
+  const QSettings settings = AppSettings();
   return settings.value(QStringLiteral("journal/enabled"), true).toBool();
 }
 
 void SetJournalEnabledSetting(bool enabled) {
-  QSettings settings(QStringLiteral("rafdesk"), QStringLiteral("rafdesk"));
+  QSettings settings = AppSettings();
   settings.setValue(QStringLiteral("journal/enabled"), enabled);
 }
 

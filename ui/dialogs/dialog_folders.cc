@@ -5,18 +5,15 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "ui/app/app_settings.h"
+
 namespace rafui {
 namespace {
 
 constexpr const char* kCardKey = "dialogs/card_folder";
 constexpr const char* kCoordinateKey = "dialogs/coordinate_folder";
 
-// In QSettings' default format, which is the native one unless a test has
-// pointed it at a folder of its own.
-QSettings Settings() {
-  return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("rafdesk"),
-                   QStringLiteral("rafdesk"));
-}
+QSettings Settings() { return AppSettings(); }
 
 QString Remembered(const char* key) {
   const QString folder = Settings().value(QLatin1String(key)).toString();
