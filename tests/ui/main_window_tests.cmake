@@ -12,3 +12,8 @@ if(TARGET raf_cli)
   raf_add_qt_test(main_window_sharing_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/main_window_sharing_test.cc
                   DEPENDS raf_test_support_lib raf_platform raf_cli)
 endif()
+# No English in what the main window shows (raf in-process changes the card).
+if(TARGET raf_cli AND NOT WIN32)
+  raf_add_qt_test(chinese_voice_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/chinese_voice_test.cc
+                  DEPENDS raf_test_support_lib raf_platform raf_cli)
+endif()

@@ -1,0 +1,153 @@
+// rafdesk speaks Chinese: every question, message and notice the main
+// window shows on the way through its common and its failing paths, and the
+// captions and file types of its dialogs, hold no English words. Allowed
+// are what is no word of a language: the names of the card's jobs and
+// points, format names, file paths and numbers.
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <sstream>
+
+#include <sys/stat.h>
+
+#include "cli/raf_command.h"
+#include "platform/device_area_file.h"
+#include "tests/ui/main_window_fixture.h"
+#include "ui/actions/append_record_checked.h"
+#include "ui/actions/card_action.h"
+
+using rafui::testing::DemoCard;
+using rafui::testing::WindowUnderTest;
+
+namespace {
+
+void Select(QListView* list, int row) {
+  list->selectionModel()->setCurrentIndex(list->model()->index(row, 0),
+                                          QItemSelectionModel::ClearAndSelect);
+}
+
+// What is left of a text once what is no English word is taken out.
+QString EnglishIn(QString text) {
+  static const QRegularExpression kNotWords(QStringLiteral(
+      // paths, Unix and Windows
+      "(/[^\\s：，。）)]+)|([A-Za-z]:\\\\[^\\s：，。）)]+)"
+      // the demo card's names and the formats, file types and units
+      "|\\b(ROAD01|BRIDGE|TOPO|OUTSIDE|K[0-9]|P[0-9]+|RAF|BDT|PTS|CSV|DXF|SCS2002|SV300|"
+      "CASS5\\.X|CASS|UTF-8|MB|KB|m)\\b"
+      // (.*.RAF) filters and file suffixes
+      "|\\*\\.[A-Za-z0-9]+|\\.[A-Za-z]{2,4}\\b"));
+  text.remove(kNotWords);
+  QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+  QStringList found;
+  for (auto it = word.globalMatch(text); it.hasNext();) found << it.next().captured();
+  return found.join(QLatin1Char(' '));
+}
+
+void ExpectChinese(const rafui::ScriptedPrompts& prompts) {
+  QVERIFY(!prompts.shown.empty());
+  for (const auto& s : prompts.shown) {
+    QVERIFY2(EnglishIn(s.caption).isEmpty(), qPrintable(s.kind + ": " + s.caption));
+    QVERIFY2(EnglishIn(s.text).isEmpty(), qPrintable(s.kind + ": " + s.text));
+  }
+}
+
+}  // namespace
+
+class ChineseVoiceTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<rafui::testing::ScopedJournalFolder> journal_;
+
+ private slots:
+  void init() { journal_ = std::make_unique<rafui::testing::ScopedJournalFolder>(); }
+  void cleanup() { journal_.reset(); }
+
+  // The check itself: English is found, names, formats and paths pass.
+  void TheScanFindsEnglishWords() {
+    QCOMPARE(EnglishIn(QString::fromUtf8("无法撤销：the card was changed")),
+             QStringLiteral("the card was changed"));
+    QCOMPARE(EnglishIn(QString::fromUtf8("删除工作文件ROAD01吗？")), QString());
+    QCOMPARE(EnglishIn(QString::fromUtf8("记录区文件：/tmp/raf-test-1/CARD.RAF")), QString());
+    QCOMPARE(EnglishIn(QString::fromUtf8("全站记录区文件(*.RAF)|*.RAF")), QString());
+  }
+
+  void SelectingFormattingAndDeleting() {
+    raf::testing::TempImage blank;
+    rafui::ScriptedPrompts prompts;
+    rafui::TForm1 w(prompts);
+    prompts.answers = {false, true};
+    w.FormCreate(rafui::testing::NoCard(), QString::fromStdString(blank.path()));
+    w.FormatRAFButtonClick();
+    ExpectChinese(prompts);
+
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    Select(t.window->JOBListBox, 0);
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();
+    Select(t.window->KnownCoordListBox, 0);
+    t.prompts.answers = {true};
+    t.window->DelCoordButtonClick();
+    t.prompts.answers = {true};
+    t.window->UndoButton->click();
+    t.prompts.answers = {true};
+    t.window->RedoButton->click();
+    t.window->SelRAFButtonClick();  // the open dialog's caption and filter
+    ExpectChinese(t.prompts);
+  }
+
+  // Another program changed the card, or holds it, or it is write-protected.
+  void TheCardsStates() {
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    std::ostringstream out, err;
+    QCOMPARE(rafcli::RunRaf({"job-new", t.image->path(), "OUTSIDE"}, out, err), 0);
+    Select(t.window->JOBListBox, 0);
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();
+    {
+      raf::CardOpening held = raf::OpenCardFile(t.image->path(), true);
+      QVERIFY(held.file != nullptr);
+      QCOMPARE(held.file->Lock(raf::LockMode::kExclusive, 0), raf::LockResult::kHeld);
+      Select(t.window->JOBListBox, 0);
+      t.prompts.answers = {true};
+      t.window->DelJOBButtonClick();  // busy, after the wait
+    }
+    QVERIFY(t.prompts.Texts("notice").contains(QString::fromUtf8(rafui::kCardBusyNotice)));
+    ExpectChinese(t.prompts);
+
+    WindowUnderTest r;
+    r.image = std::make_unique<raf::testing::TempImage>(DemoCard());
+    chmod(r.image->path().c_str(), 0444);
+    r.window = std::make_unique<rafui::TForm1>(r.prompts);
+    r.window->FormCreate(rafui::testing::NoCard(), QString::fromStdString(r.image->path()));
+    Select(r.window->JOBListBox, 0);
+    r.prompts.answers = {true};
+    r.window->DelJOBButtonClick();
+    QVERIFY(r.prompts.Texts("notice").contains(QString::fromUtf8(rafui::kCardReadOnlyNotice)));
+    QVERIFY(EnglishIn(r.window->CardStateLabel->text()).isEmpty());
+    ExpectChinese(r.prompts);
+    chmod(r.image->path().c_str(), 0644);
+  }
+
+  // A failed transfer and an interrupted action offered for its roll back.
+  void FailuresAndRecovery() {
+    WindowUnderTest t;
+    const auto state = t.StartOnFaultFile(DemoCard());
+    state->fail_write = state->writes + 2;  // the burst cut short
+    Select(t.window->JOBListBox, 0);
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();
+    Select(t.window->JOBListBox, 0);
+    t.prompts.answers = {true};
+    t.window->DelJOBButtonClick();  // refused: an interrupted action waits
+    QVERIFY(t.prompts.Texts("notice").contains(QString::fromUtf8(rafui::kTransferFailedNotice)));
+    QVERIFY(t.prompts.Texts("notice").contains(QString::fromUtf8(rafui::kCardInterruptedNotice)));
+    ExpectChinese(t.prompts);
+    QVERIFY(EnglishIn(t.window->CardStateLabel->text()).isEmpty());
+  }
+};
+
+QTEST_MAIN(ChineseVoiceTest)
+#include "chinese_voice_test.moc"
