@@ -204,7 +204,10 @@ class MainWindowSharingTest : public QObject {
     const std::string copy = t.image->path() + ".new";
     std::filesystem::copy_file(t.image->path(), copy);
     QCOMPARE(Raf({"job-new", copy, "OUTSIDE"}), 0);
-    std::filesystem::rename(copy, t.image->path());
+    std::error_code renamed;
+    std::filesystem::rename(copy, t.image->path(), renamed);
+    // Windows refuses to replace a file that is open, as the card is.
+    if (renamed) QSKIP("the card's file cannot be replaced while it is open here");
     Select(t.window->JOBListBox, 0);
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
