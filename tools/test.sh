@@ -59,6 +59,19 @@ windows_gui_tests() {
   touch .gui-rerun
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --rerun-failed
 }
+# The core and command-line suites under Wine: on two busy cores Wine now and
+# then fails to start a program at all (no output, about 10 ms, or "wine
+# client error: recvmsg: Connection reset by peer"), which says nothing of
+# the test. A failed test runs once more, and the report says so; one that
+# fails again fails the stage.
+windows_core_tests() {
+  cd build-windows
+  rm -f .core-rerun
+  ctest --output-on-failure -j "$jobs" -LE gui && return 0
+  echo "Windows tests: a test failed under Wine; running the failed ones once more"
+  touch .core-rerun
+  ctest --output-on-failure --rerun-failed
+}
 windows_bundle() {
   local zip
   zip=$(tools/package-windows.sh build-windows)
@@ -75,7 +88,8 @@ else
   if ! passed windows-build; then
     for s in "${windows[@]:1}"; do skip "$s" "the Windows build failed"; done
   else
-    stage windows-tests ctest_in build-windows -LE gui
+    stage windows-tests windows_core_tests
+    [ -f build-windows/.core-rerun ] && note windows-tests "a test failed once under Wine and ran again"
     if ! tools/windows-qt.sh --cached >/dev/null 2>&1; then
       skip windows-gui "$no_qt"
       skip windows-bundle "$no_qt"
