@@ -82,12 +82,9 @@ Outcome ImageSession::Close(Outcome outcome) {
     }
     failed = end.end == raf::ActionEnd::kTransferFailed || failed;
   }
-  const std::string image = path();
+  // Said before Close, which forgets the path.
+  if (failed) outcome = TransferFailure();
   session_.Close();
-  if (failed) {
-    return IoFailure(image + ": " + kTransferFailedMessage +
-                     " (a read or write of the record area failed or came up short)");
-  }
   return outcome;
 }
 

@@ -47,18 +47,25 @@ raf::CardSession* BoundSession(const raf::RecordArea& area) {
 BeginResult BeginCardAction(QWidget* parent, raf::RecordArea& area, Prompts& prompts) {
   const CardBinding* bound = Bound(area);
   if (bound == nullptr) return BeginResult::kGo;
-  const raf::SessionStatus s = bound->session->BeginAction();
+  return ReportCardProblem(parent, area, prompts, bound->session->BeginAction());
+}
+
+BeginResult ReportCardProblem(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
+                              const raf::SessionStatus& s) {
+  const CardBinding* bound = Bound(area);
+  const auto reload = [bound] {
+    // The reload may unbind and bind again: the callback is copied first.
+    const std::function<void()> again = bound != nullptr ? bound->reload : nullptr;
+    if (again) again();
+  };
   const char* notice = nullptr;
   switch (s.problem) {
     case raf::CardProblem::kNone:
       return BeginResult::kGo;
-    case raf::CardProblem::kChanged: {
-      // The reload may unbind and bind again: keep the callback.
-      const std::function<void()> reload = bound->reload;
-      if (reload) reload();
+    case raf::CardProblem::kChanged:
+      reload();
       prompts.Notice(parent, QString::fromUtf8(kCardChangedNotice));
       return BeginResult::kReloaded;
-    }
     case raf::CardProblem::kBusy:
       notice = kCardBusyNotice;
       break;
@@ -68,14 +75,15 @@ BeginResult BeginCardAction(QWidget* parent, raf::RecordArea& area, Prompts& pro
     case raf::CardProblem::kInterrupted:
       notice = kCardInterruptedNotice;
       break;
-    case raf::CardProblem::kUnreadable: {
+    case raf::CardProblem::kJournalFailed:
+      notice = kJournalFailedNotice;
+      break;
+    case raf::CardProblem::kUnreadable:
       // What the windows show can no longer be trusted: the card as read
       // now (nothing, when no read succeeds) takes its place.
-      const std::function<void()> reload = bound->reload;
-      if (reload) reload();
+      reload();
       notice = kTransferFailedNotice;
       break;
-    }
     default:
       notice = kTransferFailedNotice;
       break;

@@ -47,6 +47,10 @@ enum class BeginResult {
   kReloaded,  // the card had changed: read again, lists refreshed, said so
 };
 BeginResult BeginCardAction(QWidget* parent, raf::RecordArea& area, Prompts& prompts);
+// The same telling for a problem the session gave (undo and redo are actions
+// of their own): kGo for none.
+BeginResult ReportCardProblem(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
+                              const raf::SessionStatus& status);
 
 // Ends the action on area, named as the journal keeps it.
 raf::ActionResult EndCardAction(raf::RecordArea& area, const raf::ActionName& name);

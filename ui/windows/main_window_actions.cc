@@ -194,39 +194,19 @@ void TForm1::RedoButtonClick() {
 void TForm1::RunStep(bool redo) {
   raf::ActionName done;
   const raf::SessionStatus s = redo ? session_.Redo(&done) : session_.Undo(&done);
-  const char* caption = redo ? "重做" : "撤销";
-  switch (s.problem) {
-    case raf::CardProblem::kNone:
-      break;
-    case raf::CardProblem::kChanged:
-      ShowCardAgain();
-      Notice(kCardChangedNotice);
-      return;
-    case raf::CardProblem::kBusy:
-      Notice(kCardBusyNotice);
-      RefreshUndo();
-      return;
-    case raf::CardProblem::kReadOnly:
-      Notice(kCardReadOnlyNotice);
-      RefreshUndo();
-      return;
-    case raf::CardProblem::kJournalFailed:
-      Notice(kJournalFailedNotice);
-      RefreshUndo();
-      return;
-    case raf::CardProblem::kUnreadable:
-      Notice(kTransferFailedNotice);
-      ShowCardAgain();
-      return;
-    default:
-      prompts_.Message(this, QString::fromUtf8(caption),
-                       QString::fromUtf8(redo ? "无法重做：%1" : "无法撤销：%1")
-                           .arg(StepRefusal(s.problem, redo)),
-                       PromptIcon::kWarning);
-      RefreshUndo();
-      return;
+  if (s.problem == raf::CardProblem::kNothingToUndo || s.problem == raf::CardProblem::kRefused) {
+    prompts_.Message(this, QString::fromUtf8(redo ? "重做" : "撤销"),
+                     QString::fromUtf8(redo ? "无法重做：%1" : "无法撤销：%1")
+                         .arg(StepRefusal(s.problem, redo)),
+                     PromptIcon::kWarning);
+    RefreshUndo();
+    return;
   }
-  ShowCardAgain();
+  if (s.ok()) {
+    ShowCardAgain();
+    return;
+  }
+  if (ReportCardProblem(this, area_, prompts_, s) == BeginResult::kRefused) RefreshUndo();
 }
 
 void TForm1::ShowCardAgain() {
