@@ -32,7 +32,7 @@
 #include "interchange/exchange_text_writer.h"
 #include "interchange/format_recognition.h"
 #include "interchange/import_file.h"
-#include "interchange/plot_layout.h"
+#include "plot/plot_layout.h"
 #include "platform/atomic_file.h"
 #include "platform/device_area_file.h"
 #include "platform/session_ports.h"

@@ -9,8 +9,8 @@
 #include "cli/commands.h"
 #include "cli/exchange_files.h"
 #include "cli/job_reference.h"
-#include "interchange/record_plot_point.h"
-#include "interchange/svg_plot.h"
+#include "plot/record_plot_point.h"
+#include "plot/svg_plot.h"
 #include "platform/cp936.h"
 
 namespace rafcli {

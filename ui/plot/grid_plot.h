@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "interchange/plot_layout.h"
+#include "plot/plot_layout.h"
 #include "ui/plot/point_plot.h"
 
 class QPushButton;

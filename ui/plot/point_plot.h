@@ -1,5 +1,5 @@
 // The plot of a window's points (control PointPlot1): a widget that paints
-// the layout of interchange/plot_layout.h over the rows of the model the
+// the layout of plot/plot_layout.h over the rows of the model the
 // window's list or grid shows, so it holds no copy of its own. Rules:
 //  - each row the row function turns into a point is drawn; the points are
 //    read again whenever the model says its rows changed (an edit, a reset,
@@ -28,7 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "interchange/plot_layout.h"
+#include "plot/plot_layout.h"
 
 class QAbstractItemModel;
 class QItemSelectionModel;

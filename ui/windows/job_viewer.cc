@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "interchange/record_plot_point.h"
+#include "plot/record_plot_point.h"
 #include "platform/cp936.h"
 #include "records/job_record.h"
 #include "ui/widgets/line_list_model.h"

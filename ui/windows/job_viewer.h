@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "interchange/plot_layout.h"
+#include "plot/plot_layout.h"
 
 #include "store/record_area.h"
 

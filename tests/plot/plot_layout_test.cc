@@ -1,7 +1,7 @@
 // The plot layout: ground to view (E right, N up, one scale), fit-all with
 // its degenerate lists and its room for labels, zoom and pan, picking, label
 // placement, the scale bar.
-#include "interchange/plot_layout.h"
+#include "plot/plot_layout.h"
 
 #include <gtest/gtest.h>
 

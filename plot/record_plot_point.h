@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "interchange/plot_layout.h"
+#include "plot/plot_layout.h"
 #include "store/record_area.h"
 
 namespace raf {

@@ -1,7 +1,7 @@
 // The SVG plot's text: well-formed whatever the names hold, the marks it
 // draws for points, stations and flagged points, labels only when asked,
 // and then over no other dot and no other label.
-#include "interchange/svg_plot.h"
+#include "plot/svg_plot.h"
 
 #include <gtest/gtest.h>
 

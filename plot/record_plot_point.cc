@@ -1,4 +1,4 @@
-#include "interchange/record_plot_point.h"
+#include "plot/record_plot_point.h"
 
 #include "records/point_line.h"
 #include "records/job_record.h"

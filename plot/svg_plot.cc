@@ -1,4 +1,4 @@
-#include "interchange/svg_plot.h"
+#include "plot/svg_plot.h"
 
 #include <algorithm>
 #include <charconv>

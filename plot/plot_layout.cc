@@ -1,4 +1,4 @@
-#include "interchange/plot_layout.h"
+#include "plot/plot_layout.h"
 
 #include <algorithm>
 #include <cmath>

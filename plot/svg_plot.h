@@ -1,5 +1,5 @@
 // A plot of points as a standalone SVG 1.1 document, drawn from the same
-// layout as the windows' plot (interchange/plot_layout.h): the view fitted
+// layout as the windows' plot (plot/plot_layout.h): the view fitted
 // to every point, E right and N up at one scale, a north arrow in the top
 // right corner and a scale bar in the bottom left.
 //
@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "interchange/plot_layout.h"
+#include "plot/plot_layout.h"
 
 namespace raf {
 
