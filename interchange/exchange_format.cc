@@ -20,26 +20,6 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-// The entries are the system's own texts; their order is the filter index.
-const char* const kImportFilter =
-    "全站坐标记录文件(*.BDT)|*.BDT|拓普康 GTS700/600/800 Points(*.pts)|*.pts|"
-    "SCS2002 坐标文件(*.dat)|*.dat|SV300坐标文件(*.dat)|*.dat|CASS5.X文件(*.DAT)|*.DAT|"
-    "文本文件(逗号分隔)(*.CSV)|*.CSV";
-const char* const kExportFilter =
-    "全站坐标记录文件(*.BDT)|*.BDT|拓普康 GTS700/600/800 Points(*.pts)|*.pts|"
-    "SCS2002 坐标文件(*.dat)|*.dat|SV300坐标文件(*.dat)|*.dat|CASS5.X文件(*.DAT)|*.DAT|"
-    "文本文件(逗号分隔)(*.CSV)|*.CSV|AutoCAD DXF 文件(*.DXF)|*.DXF";
-
-const char* const kImportDialogFilter =
-    "全站坐标记录文件(*.BDT)|*.BDT|拓普康 GTS700/600/800 Points(*.pts)|*.pts|"
-    "SCS2002 坐标文件(*.dat)|*.dat|SV300坐标文件(*.dat)|*.dat|CASS5.X文件(*.DAT)|*.DAT|"
-    "文本文件(逗号分隔)(*.CSV)|*.CSV|所有坐标文件(*.*)|*.*";
-const char* const kExportDialogFilter =
-    "全站坐标记录文件(*.BDT)|*.BDT|拓普康 GTS700/600/800 Points(*.pts)|*.pts|"
-    "SCS2002 坐标文件(*.dat)|*.dat|SV300坐标文件(*.dat)|*.dat|CASS5.X文件(*.DAT)|*.DAT|"
-    "文本文件(逗号分隔)(*.CSV)|*.CSV|AutoCAD DXF 文件(*.DXF)|*.DXF|"
-    "AutoCAD DXF R12 (含代码页)(*.DXF)|*.DXF";
-
 const char* FormatTitle(ExchangeFormat format) {
   constexpr std::array<const char*, kFormatCount> kTitles = {"BDT",     "PTS", "SCS2002", "SV300",
                                                              "CASS5.X", "CSV", "DXF"};

@@ -33,23 +33,14 @@ TEST(ExchangeFormat, Names) {
   }
 }
 
-TEST(ExchangeFormat, FiltersListTheFormatsInIndexOrder) {
-  const std::string import_filter = kImportFilter;
-  const std::string export_filter = kExportFilter;
-  EXPECT_EQ(export_filter.substr(0, import_filter.size()), import_filter);
-  EXPECT_EQ(export_filter.substr(import_filter.size()), "|AutoCAD DXF 文件(*.DXF)|*.DXF");
-  EXPECT_EQ(import_filter,
-            "全站坐标记录文件(*.BDT)|*.BDT|拓普康 GTS700/600/800 Points(*.pts)|*.pts|"
-            "SCS2002 坐标文件(*.dat)|*.dat|SV300坐标文件(*.dat)|*.dat|CASS5.X文件(*.DAT)|*.DAT|"
-            "文本文件(逗号分隔)(*.CSV)|*.CSV");
-}
-
-TEST(ExchangeFormat, DialogFiltersAddOneEntryAfterTheOthers) {
-  const std::string import_dialog = kImportDialogFilter;
-  const std::string export_dialog = kExportDialogFilter;
-  EXPECT_EQ(import_dialog, std::string(kImportFilter) + "|所有坐标文件(*.*)|*.*");
-  EXPECT_EQ(export_dialog, std::string(kExportFilter) + "|AutoCAD DXF R12 (含代码页)(*.DXF)|*.DXF");
+TEST(ExchangeFormat, Titles) {
   EXPECT_STREQ(FormatTitle(ExchangeFormat::kCass), "CASS5.X");
+  const char* const kTitles[] = {"BDT", "PTS", "SCS2002", "SV300", "CASS5.X", "CSV", "DXF"};
+  for (int i = 1; i <= kFormatCount; ++i) {
+    EXPECT_STREQ(FormatTitle(static_cast<ExchangeFormat>(i)), kTitles[i - 1]);
+  }
+  EXPECT_STREQ(FormatTitle(static_cast<ExchangeFormat>(0)), "");
+  EXPECT_STREQ(FormatTitle(static_cast<ExchangeFormat>(8)), "");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/actions/append_record_checked.h"
 #include "ui/dialogs/dialog_folders.h"
+#include "ui/dialogs/file_filter.h"
 #include "ui/windows/coordinate_edit.h"
 #include "ui/grid/point_grid.h"
 #include "ui/windows/secondary_windows.h"
@@ -215,7 +216,7 @@ void CoordinateEditTest::OpenDialogCancelled() {
   QCOMPARE(format, 3);
   QCOMPARE(prompts_->dialogs.size(), size_t{1});
   const FileDialogSpec& spec = prompts_->dialogs[0];
-  QCOMPARE(spec.filter, QString::fromUtf8(raf::kImportDialogFilter));
+  QCOMPARE(spec.filter, QString::fromUtf8(kImportDialogFilter));
   QCOMPARE(spec.default_suffix, QStringLiteral("BDT"));
   QCOMPARE(spec.directory, rafui::DocumentsFolder());
   QVERIFY(spec.directory != QCoreApplication::applicationDirPath());

@@ -13,6 +13,7 @@
 #include "platform/cp936.h"
 #include "tests/ui/scripted_prompts.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/dialogs/file_filter.h"
 #include "ui/windows/coordinate_edit.h"
 #include "ui/grid/point_grid.h"
 #include "ui/windows/point_output.h"
@@ -113,12 +114,12 @@ void ExchangeDialogsTest::SpreadsheetUtf8CsvRecognised() {
       Write("sheet.csv", kBom + QString::fromUtf8("点号,N,E,Z\r\n点1,100.5,200.5,3\r\n"
                                                   "控制,1,2,3\r\n")
                                     .toUtf8());
-  prompts_->files = {{path, raf::kRecogniseFormatIndex}};
+  prompts_->files = {{path, kRecogniseFormatIndex}};
   int format = 1;
   QString title;
   QStringList rows;
   QCOMPARE(Import(format, &title, &rows), 1);
-  QCOMPARE(format, raf::kRecogniseFormatIndex);  // remembered for the next import
+  QCOMPARE(format, kRecogniseFormatIndex);  // remembered for the next import
   QCOMPARE(title, QString::fromUtf8("坐标编辑 - CSV, UTF-8"));
   QCOMPARE(rows,
            (QStringList{QString::fromUtf8("点1|100.5|200.5|3"), QString::fromUtf8("控制|1|2|3")}));
@@ -129,7 +130,7 @@ void ExchangeDialogsTest::SpreadsheetUtf8CsvRecognised() {
   QCOMPARE(card_->area.ListRecords(job_)[0]->at(1), uint8_t{0xB5});
   // The open dialog offered the seven entries and the encodings, code page 936 first.
   const FileDialogSpec& spec = prompts_->dialogs.at(0);
-  QCOMPARE(spec.filter, QString::fromUtf8(raf::kImportDialogFilter));
+  QCOMPARE(spec.filter, QString::fromUtf8(kImportDialogFilter));
   QCOMPARE(spec.encodings, OpenEncodings());
   QVERIFY(prompts_->shown.size() == 1);  // the dialog alone: no message, no choice
 }
@@ -137,7 +138,7 @@ void ExchangeDialogsTest::SpreadsheetUtf8CsvRecognised() {
 void ExchangeDialogsTest::TieIsTheUsersPick() {
   const QString path = Write("tie.txt", "P1,1,2,3,C\r\nP2,4,5,6,D\r\n");
   // Cancelled: no window, nothing stored.
-  prompts_->files = {{path, raf::kRecogniseFormatIndex}};
+  prompts_->files = {{path, kRecogniseFormatIndex}};
   int format = 1;
   QCOMPARE(Import(format), 0);
   QCOMPARE(card_->area.RecordCount(job_), 0);
@@ -152,7 +153,7 @@ void ExchangeDialogsTest::TieIsTheUsersPick() {
   QCOMPARE(offered[1].preview.size(), qsizetype{2});
 
   // CSV picked: its reading goes into the window and is stored.
-  prompts_->files = {{path, raf::kRecogniseFormatIndex}};
+  prompts_->files = {{path, kRecogniseFormatIndex}};
   prompts_->format_choices = {1};
   QString title;
   QCOMPARE(Import(format, &title), 1);
@@ -167,7 +168,7 @@ void ExchangeDialogsTest::DelimitedListPassedOverAndRefusedLines() {
   const QString path = Write("list.txt",
                              "3\r\nPoint\tEasting\tNorthing\tElevation\r\nP1\t2\t1\t3\r\n"
                              "ABCDEFGHI\t2\t1\t3\r\nP3\t2\tabc\t3\r\n");
-  prompts_->files = {{path, raf::kRecogniseFormatIndex}};
+  prompts_->files = {{path, kRecogniseFormatIndex}};
   int format = 1;
   QString title;
   QStringList rows, refusals;
@@ -208,7 +209,7 @@ void ExchangeDialogsTest::TitleSaysWhatTheReadingDid() {
   // a NUL byte on line 5 that ends the text.
   const QByteArray bytes("# survey\r\nname,n,e,z,code\r\nP1,1.23456,2,3,CODE12345678\r\n"
                          "P2,4,5,6\r\n\0P3,7,8,9\r\n", 77);
-  prompts_->files = {{Write("notes.txt", bytes), raf::kRecogniseFormatIndex}};
+  prompts_->files = {{Write("notes.txt", bytes), kRecogniseFormatIndex}};
   int format = 1;
   QString title;
   QStringList rows;
@@ -223,7 +224,7 @@ void ExchangeDialogsTest::TitleSaysWhatTheReadingDid() {
 
 void ExchangeDialogsTest::NFirstOrEFirstIsTheUsersPick() {
   const QString path = Write("tab.txt", "P1\t1\t2\t3\r\n");
-  prompts_->files = {{path, raf::kRecogniseFormatIndex}};
+  prompts_->files = {{path, kRecogniseFormatIndex}};
   prompts_->format_choices = {1};
   int format = 1;
   QCOMPARE(Import(format), 1);
@@ -279,7 +280,7 @@ void ExchangeDialogsTest::RefusedBeforeAnyWindow() {
 void ExchangeDialogsTest::NoFormatNamesTheNearestAndTheirLines() {
   // A note and a CASS line whose coordinates are no numbers: no format, no point.
   const QString path = Write("near.txt", "P1 TREE\r\nP2,C,x,y,z\r\n");
-  prompts_->files = {{path, raf::kRecogniseFormatIndex}};
+  prompts_->files = {{path, kRecogniseFormatIndex}};
   int format = 1;
   QCOMPARE(Import(format), 0);
   const QStringList texts = prompts_->Texts("message");
@@ -328,7 +329,7 @@ void ExchangeDialogsTest::SaveInUtf8AndDxfWithHeader() {
   const QString path = dir_->filePath("out.txt");
   prompts_->files = {{path, index, encoding}};
   window.findChild<QPushButton*>("ImButton1")->click();
-  QCOMPARE(prompts_->dialogs.at(0).filter, QString::fromUtf8(raf::kExportDialogFilter));
+  QCOMPARE(prompts_->dialogs.at(0).filter, QString::fromUtf8(kExportDialogFilter));
   QCOMPARE(window.SaveIndex(), index);
   if (bytes.isEmpty()) {
     QVERIFY(!window.SavedOnce());

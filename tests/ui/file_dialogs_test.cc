@@ -23,7 +23,6 @@
 #include <deque>
 #include <functional>
 
-#include "interchange/exchange_format.h"
 #include "platform/session_ports.h"
 #include "session/card_session.h"
 #include "tests/ui/office_screen.h"
@@ -204,12 +203,12 @@ void FileDialogsTest::Open() {
 
 // The extension each entry gives, as its first pattern writes it.
 void FileDialogsTest::FilterSuffixOfEachEntry() {
-  const QString save = QString::fromUtf8(raf::kExportDialogFilter);
+  const QString save = QString::fromUtf8(kExportDialogFilter);
   const QStringList kSave = {"BDT", "pts", "dat", "dat", "DAT", "CSV", "DXF", "DXF"};
   for (int i = 0; i < kSave.size(); ++i) QCOMPARE(FilterSuffix(save, i + 1), kSave[i]);
   QCOMPARE(FilterSuffix(save, 0), QString());
   QCOMPARE(FilterSuffix(save, 9), QString());
-  const QString open = QString::fromUtf8(raf::kImportDialogFilter);
+  const QString open = QString::fromUtf8(kImportDialogFilter);
   QCOMPARE(FilterSuffix(open, 6), QStringLiteral("CSV"));
   QCOMPARE(FilterSuffix(open, 7), QString());  // *.*: no extension
   QCOMPARE(FilterSuffix(QStringLiteral("A|*.dxf;*.DXF|B|data.*|C|*.t?t"), 1), QStringLiteral("dxf"));

@@ -18,6 +18,7 @@
 #include "ui/actions/append_record_checked.h"
 #include "ui/actions/card_action.h"
 #include "ui/dialogs/dialog_folders.h"
+#include "ui/dialogs/file_filter.h"
 #include "ui/windows/point_output.h"
 #include "ui/windows/secondary_windows.h"
 
@@ -206,7 +207,7 @@ void PointOutputTest::SaveAskedOnceThenReplaces() {
   Click("ImButton1");
   QCOMPARE(prompts_->Texts("save").size(), 1);
   const FileDialogSpec& spec = prompts_->dialogs.at(0);
-  QCOMPARE(spec.filter, QString::fromUtf8(raf::kExportDialogFilter));
+  QCOMPARE(spec.filter, QString::fromUtf8(kExportDialogFilter));
   QCOMPARE(spec.default_suffix, QStringLiteral("BDT"));
   // Nothing chosen yet: the documents folder, never the program's own.
   QCOMPARE(spec.directory, rafui::DocumentsFolder());

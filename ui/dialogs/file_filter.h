@@ -8,6 +8,20 @@
 
 namespace rafui {
 
+// The filter texts of the exchange dialogs, as UTF-8, entry n (1-based) the
+// ExchangeFormat numbered n: the open dialog of the import lists the six
+// readable formats, the save dialog of the point output all seven.
+extern const char* const kImportFilter;
+extern const char* const kExportFilter;
+
+// The dialogs as they are shown: the open dialog adds a seventh entry, any
+// file with its format recognised; the save dialog an eighth, the DXF with
+// a header naming its code page. The first six or seven keep their index.
+extern const char* const kImportDialogFilter;
+extern const char* const kExportDialogFilter;
+inline constexpr int kRecogniseFormatIndex = 7;
+inline constexpr int kDxfWithHeaderIndex = 8;
+
 // The filter as Qt name filters, one per entry: the entry's text followed by
 // its patterns in parentheses (left out when the text already ends with
 // them). Upper-case patterns also match lower-case names ("*.RAF" also

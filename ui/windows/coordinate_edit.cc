@@ -15,6 +15,7 @@
 #include "ui/actions/append_record_checked.h"
 #include "ui/plot/grid_plot.h"
 #include "ui/dialogs/dialog_folders.h"
+#include "ui/dialogs/file_filter.h"
 #include "ui/grid/point_grid.h"
 #include "ui/grid/point_grid_common.h"
 #include "ui/dialogs/prompts.h"
@@ -150,11 +151,11 @@ void TForm4::ImButton2Click() {
 int ImportCoordinates(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
                       raf::FileNo file, int& format_index) {
   const auto known = [](int index) {
-    return index >= 1 && (index <= raf::kReadableFormatCount || index == raf::kRecogniseFormatIndex);
+    return index >= 1 && (index <= raf::kReadableFormatCount || index == kRecogniseFormatIndex);
   };
   if (!known(format_index)) format_index = 1;
   FileDialogSpec spec;
-  spec.filter = QString::fromUtf8(raf::kImportDialogFilter);
+  spec.filter = QString::fromUtf8(kImportDialogFilter);
   spec.default_suffix = QStringLiteral("BDT");
   spec.directory = CoordinateDialogFolder();
   int encoding = 0;
@@ -164,7 +165,7 @@ int ImportCoordinates(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
   if (path.isEmpty()) return 0;
   RememberCoordinateFile(path);
   if (!known(format_index)) format_index = 1;
-  if (format_index == raf::kRecogniseFormatIndex) {
+  if (format_index == kRecogniseFormatIndex) {
     // Nothing recognised, or a tie the user would not settle: no window.
     const ImportRead read = ReadForImport(parent, prompts, path, std::nullopt, OpenEncoding(encoding));
     if (!read.ok) return 0;

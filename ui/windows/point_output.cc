@@ -52,10 +52,10 @@ constexpr int kPlotWidth = 440;     // the plot right of the grid
 
 // The save dialog's index, 1..8; anything else is BDT.
 int ValidSaveIndex(int index) {
-  return index >= 1 && index <= raf::kDxfWithHeaderIndex ? index : 1;
+  return index >= 1 && index <= kDxfWithHeaderIndex ? index : 1;
 }
 raf::ExchangeFormat SaveFormat(int index) {
-  return index == raf::kDxfWithHeaderIndex ? raf::ExchangeFormat::kDxf
+  return index == kDxfWithHeaderIndex ? raf::ExchangeFormat::kDxf
                                            : static_cast<raf::ExchangeFormat>(ValidSaveIndex(index));
 }
 QStringList SaveEncodings() { return {QString::fromUtf8("代码页936"), QStringLiteral("UTF-8")}; }
@@ -121,7 +121,7 @@ void TForm6::ImButton2Click() { Save(true); }
 void TForm6::Save(bool ask) {
   if (ask || !saved_once_) {
     FileDialogSpec spec;
-    spec.filter = QString::fromUtf8(raf::kExportDialogFilter);
+    spec.filter = QString::fromUtf8(kExportDialogFilter);
     spec.encodings = SaveEncodings();
     int encoding = save_encoding_;
     spec.encoding_index = &encoding;
@@ -152,7 +152,7 @@ void TForm6::Save(bool ask) {
     save_index_ = ValidSaveIndex(index);
     save_encoding_ = encoding == 1 ? 1 : 0;
   }
-  const bool header = save_index_ == raf::kDxfWithHeaderIndex;
+  const bool header = save_index_ == kDxfWithHeaderIndex;
   const bool utf8 = save_encoding_ == 1;
   if (header && utf8) {
     prompts_.Message(this, QString::fromUtf8("警告"),
