@@ -27,8 +27,6 @@ std::string_view TextAt(const JobRecord& r, size_t at) {
   return std::string_view(reinterpret_cast<const char*>(r.data() + at), length);
 }
 
-std::string FixedAt(const JobRecord& r, size_t at) { return FixedText(ReadFixed(r.data() + at)); }
-
 // The pieces of a viewer line, each after a ",".
 void AddText(std::string& line, const JobRecord& r, size_t at) { (line += ',') += TextAt(r, at); }
 // Two digits, with a leading 0.
@@ -122,18 +120,27 @@ void AppendRecordLine(std::string& line, const JobRecord& r) {
   if (r[kCodeAt] != 0) AddText(line, r, kCodeAt);
 }
 
-std::optional<PointLine> RecordPointLine(const JobRecord& r) {
+std::optional<RecordPoint> RecordPointValues(const JobRecord& r) {
+  const auto at = [&r](RecordKind kind, std::string_view code, size_t north) {
+    return RecordPoint{kind, TextAt(r, kNameAt), code, ReadFixed(r.data() + north),
+                       ReadFixed(r.data() + north + 6), ReadFixed(r.data() + north + 12)};
+  };
   switch (r[0]) {
     case static_cast<uint8_t>(RecordKind::kPt):
-      return MakePointLine(TextAt(r, kNameAt), "", FixedAt(r, kPtNorthAt), FixedAt(r, kPtNorthAt + 6),
-                           FixedAt(r, kPtNorthAt + 12));
+      return at(RecordKind::kPt, "", kPtNorthAt);
     case static_cast<uint8_t>(RecordKind::kCrd):
     case static_cast<uint8_t>(RecordKind::kStn):
-      return MakePointLine(TextAt(r, kNameAt), TextAt(r, kCodeAt), FixedAt(r, kCrdNorthAt),
-                           FixedAt(r, kCrdNorthAt + 6), FixedAt(r, kCrdNorthAt + 12));
+      return at(static_cast<RecordKind>(r[0]), TextAt(r, kCodeAt), kCrdNorthAt);
     default:
       return std::nullopt;
   }
+}
+
+std::optional<PointLine> RecordPointLine(const JobRecord& r) {
+  const std::optional<RecordPoint> point = RecordPointValues(r);
+  if (!point) return std::nullopt;
+  return MakePointLine(point->name, point->code, FixedText(point->n), FixedText(point->e),
+                       FixedText(point->z));
 }
 
 JobRecord PointRecord(std::string_view name, FixedValue n, FixedValue e, FixedValue z) {

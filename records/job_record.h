@@ -29,6 +29,17 @@ std::string RecordLine(const JobRecord& record);
 // The same line appended to out, its numbers made in place: a listing
 // reuses one string for all its lines.
 void AppendRecordLine(std::string& out, const JobRecord& record);
+// The point of a CRD, STN or PT record as it is stored: its kind, its name
+// and code as their zero-ended texts of at most 9 bytes (viewing the
+// record, which must outlive them; a PT record's code is empty), and N, E,
+// Z. nullopt for the other kinds.
+struct RecordPoint {
+  RecordKind kind;
+  std::string_view name;
+  std::string_view code;
+  FixedValue n, e, z;
+};
+std::optional<RecordPoint> RecordPointValues(const JobRecord& record);
 // The point of a CRD, STN or PT record; nullopt for the other kinds, and for
 // a record whose values do not fit a PointLine.
 std::optional<PointLine> RecordPointLine(const JobRecord& record);

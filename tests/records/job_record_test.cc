@@ -158,6 +158,36 @@ TEST(JobRecord, RecordPointLine) {
   }
 }
 
+TEST(JobRecord, RecordPointValuesAreTheStoredOnes) {
+  // A PT record's code bytes are not its code; a name of 9 bytes has no zero.
+  const JobRecord pt = RecordBuilder(RecordKind::kPt).Name("K7").Code("IGNORED").Fixed(19, 1, 0)
+                           .Fixed(25, -2, -5).Fixed(31, 0, -250).record();
+  std::optional<RecordPoint> point = RecordPointValues(pt);
+  ASSERT_TRUE(point);
+  EXPECT_EQ(point->kind, RecordKind::kPt);
+  EXPECT_EQ(point->name, "K7");
+  EXPECT_EQ(point->code, "");
+  EXPECT_EQ(point->n, (FixedValue{1, 0}));
+  EXPECT_EQ(point->e, (FixedValue{-2, -5}));
+  EXPECT_EQ(point->z, (FixedValue{0, -250}));
+
+  const JobRecord stn = RecordBuilder(RecordKind::kStn).Name("123456789").Code("WALL").Real(19, 9.0f)
+                            .Fixed(23, 100000000, 32767).Fixed(29, 7, 1).Fixed(35, -3, 0).record();
+  point = RecordPointValues(stn);
+  ASSERT_TRUE(point);
+  EXPECT_EQ(point->kind, RecordKind::kStn);
+  EXPECT_EQ(point->name, "123456789");
+  EXPECT_EQ(point->code, "WALL");
+  EXPECT_EQ(point->n, (FixedValue{100000000, 32767}));  // given even where no point line fits
+  EXPECT_EQ(point->e, (FixedValue{7, 1}));
+  EXPECT_EQ(point->z, (FixedValue{-3, 0}));
+  EXPECT_EQ(RecordPointValues(RecordBuilder(RecordKind::kCrd).record())->kind, RecordKind::kCrd);
+
+  for (uint8_t kind : {uint8_t{1}, uint8_t{2}, uint8_t{5}, uint8_t{6}, uint8_t{255}}) {
+    EXPECT_FALSE(RecordPointValues(RecordBuilder(kind).Name("X").record())) << int{kind};
+  }
+}
+
 TEST(JobRecord, RecordPointLineRefusesValuesThatDoNotFit) {
   // 13 characters do not fit the 12 of a coordinate field.
   const JobRecord wide = RecordBuilder(RecordKind::kPt).Name("W").Fixed(19, -100000000, -1).record();
