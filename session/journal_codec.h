@@ -31,9 +31,10 @@ std::string EncodeEntry(const JournalEntry& entry, EntryChecksum checksum);
 bool DecodeEntry(const std::string& bytes, JournalEntry& entry, EntryChecksum checksum);
 
 // A listing reads of each entry only its header (the fields before the
-// runs, with the path and the name) and its mark. The smallest file that can
-// be an entry; what a listing reads first, the fixed fields, the path and
-// the name of most entries, and the whole of a small one (its mark too).
+// runs, with the path and the name) and its mark. No entry is smaller than
+// the first layout's fixed fields, the checksum and the mark; a first read
+// of kEntryFirstRead bytes takes the header of most entries, and the whole
+// of a small one (its mark too).
 inline constexpr uint64_t kSmallestEntry = 84 + 9;
 inline constexpr uint64_t kEntryFirstRead = 1024;
 
