@@ -44,7 +44,7 @@
 #include "interchange/coordinate_file.h"
 #include "platform/action_journal.h"
 #include "platform/device_area_file.h"
-#include "platform/read_ahead_area_file.h"
+#include "store/read_ahead_area_file.h"
 #include "platform/session_ports.h"
 #include "session/card_session.h"
 #include "store/write_back_area_file.h"

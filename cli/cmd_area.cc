@@ -5,7 +5,7 @@
 #include "cli/commands.h"
 #include "cli/demo_area.h"
 #include "platform/create_image.h"
-#include "platform/os_error.h"
+#include "platform/path_text.h"
 #include "store/area_check.h"
 #include "store/layout.h"
 

@@ -3,17 +3,16 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/atomic_file.h"
-
-#include "platform/os_error.h"
+#include "platform/path_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -28,95 +27,12 @@ namespace raf {
 namespace fs = std::filesystem;
 namespace {
 
-// The first layout had no redo field; both are read, the second written.
-constexpr char kMagic1[8] = {'R', 'A', 'F', 'J', 'R', 'N', 'L', '1'};
-constexpr char kMagic2[8] = {'R', 'A', 'F', 'J', 'R', 'N', 'L', '2'};
-constexpr size_t kFixedSize1 = 84;  // the fields before the path
-constexpr size_t kFixedSize2 = 92;
-constexpr size_t kLongestText = 65536;  // of the path and of the name
-constexpr const char* kSuffix = ".rafj";
-
-void PutU32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-}
-void PutU64(std::string& out, uint64_t v) {
-  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-}
-
-// Reads little-endian fields from a byte string, remembering whether any
-// read passed its end.
-class Reader {
- public:
-  explicit Reader(const std::string& bytes) : bytes_(bytes) {}
-  uint64_t U(int n) {
-    if (!Has(n)) return 0;
-    uint64_t v = 0;
-    for (int i = 0; i < n; ++i) v |= uint64_t{static_cast<uint8_t>(bytes_[at_ + i])} << (8 * i);
-    at_ += n;
-    return v;
-  }
-  std::string Bytes(uint64_t n) {
-    if (!Has(n)) return std::string();
-    std::string s = bytes_.substr(at_, n);
-    at_ += n;
-    return s;
-  }
-  bool Has(uint64_t n) {
-    if (n > bytes_.size() - at_) ok_ = false;
-    return ok_;
-  }
-  bool ok() const { return ok_; }
-  size_t at() const { return at_; }
-
- private:
-  const std::string& bytes_;
-  size_t at_ = 0;
-  bool ok_ = true;
-};
-
-fs::path PathOf(const std::string& utf8) {
-#ifdef _WIN32
-  return fs::path(reinterpret_cast<const char8_t*>(utf8.c_str()));
-#else
-  return fs::path(utf8);
-#endif
-}
-
-std::string Utf8Of(const fs::path& path) {
-#ifdef _WIN32
-  const std::u8string s = path.u8string();
-  return std::string(s.begin(), s.end());
-#else
-  return path.string();
-#endif
-}
-
 // 16 hex digits naming the card in file names.
 std::string CardKey(const std::string& card_path) {
   char key[17];
   std::snprintf(key, sizeof key, "%016llx",
                 static_cast<unsigned long long>(XXH3_64bits(card_path.data(), card_path.size())));
   return key;
-}
-
-bool IsMark(char c) {
-  return c == static_cast<char>(EntryMark::kPending) ||
-         c == static_cast<char>(EntryMark::kComplete) || c == static_cast<char>(EntryMark::kClosed);
-}
-
-// KEY-SEQUENCE.rafj: 16 hex digits, a dash, 12 digits; the sequence, or 0
-// for another name.
-uint64_t SequenceOf(const std::string& name, const std::string& key) {
-  if (name.size() != 16 + 1 + 12 + 5 || name.compare(0, 16, key) != 0 || name[16] != '-' ||
-      name.compare(29, 5, kSuffix) != 0) {
-    return 0;
-  }
-  uint64_t sequence = 0;
-  for (size_t i = 17; i < 29; ++i) {
-    if (name[i] < '0' || name[i] > '9') return 0;
-    sequence = sequence * 10 + static_cast<uint64_t>(name[i] - '0');
-  }
-  return sequence;
 }
 
 // A journal file opened for reading only if it is a regular file within
@@ -216,52 +132,20 @@ class EntryFile {
 #endif
 };
 
-// The fixed fields after the magic, in their order in the file; the first
-// layout has no redo field.
-void ReadFixedFields(Reader& r, JournalEntry& e, bool second_layout) {
-  e.sequence = r.U(8);
-  e.undoes = r.U(8);
-  e.redoes = second_layout ? r.U(8) : 0;
-  e.time = static_cast<int64_t>(r.U(8));
-  e.image_size = r.U(8);
-  e.before.high = r.U(8);
-  e.before.low = r.U(8);
-  e.after.high = r.U(8);
-  e.after.low = r.U(8);
-}
-
-// Which layout the bytes begin with: 1, 2, or 0 for none.
-int LayoutOf(const std::string& bytes) {
-  if (bytes.size() >= 8 && std::memcmp(bytes.data(), kMagic2, 8) == 0) return 2;
-  if (bytes.size() >= 8 && std::memcmp(bytes.data(), kMagic1, 8) == 0) return 1;
-  return 0;
-}
-
 // The fields before the runs, and the mark: what a listing needs. false
 // when the file is too short or of another kind.
 bool ReadHeader(EntryFile& file, JournalEntry& e) {
   // One read takes the fixed fields, the path and the name of most entries,
   // and the whole of a small one (its mark too): a listing reads each of a
   // card's entries, on every action.
-  constexpr uint64_t kFirstRead = 1024;
   const uint64_t size = file.size();
   std::string head;
-  if (size < kFixedSize1 + 9 || !file.Read(0, std::min(size, kFirstRead), head)) return false;
-  const int layout = LayoutOf(head);
-  if (layout == 0) return false;
-  const size_t fixed = layout == 2 ? kFixedSize2 : kFixedSize1;
-  if (head.size() < fixed) return false;
-  Reader r(head);
-  r.U(8);
-  ReadFixedFields(r, e, layout == 2);
-  r.U(4);
-  const uint64_t path_size = r.U(4), words_size = r.U(4);
-  if (path_size > kLongestText || words_size > kLongestText) return false;
-  const uint64_t text_end = fixed + path_size + words_size;
-  if (size < text_end + 9) return false;
-  if (head.size() < text_end) {
+  if (size < kSmallestEntry || !file.Read(0, std::min(size, kEntryFirstRead), head)) return false;
+  const uint64_t header_size = EntryHeaderSize(head, size);
+  if (header_size == 0) return false;
+  if (head.size() < header_size) {
     std::string rest;
-    if (!file.Read(head.size(), text_end - head.size(), rest)) return false;
+    if (!file.Read(head.size(), header_size - head.size(), rest)) return false;
     head += rest;
   }
   char mark = head.size() == size ? head.back() : '\0';
@@ -270,12 +154,7 @@ bool ReadHeader(EntryFile& file, JournalEntry& e) {
     if (!file.Read(size - 1, 1, last)) return false;
     mark = last[0];
   }
-  if (!IsMark(mark)) return false;
-  e.image_path = head.substr(fixed, path_size);
-  e.words = head.substr(fixed + path_size, words_size);
-  e.mark = static_cast<EntryMark>(mark);
-  e.stored_size = size;
-  return true;
+  return DecodeEntryHeader(head, mark, size, e);
 }
 
 }  // namespace
@@ -285,67 +164,7 @@ ImageHash HashImage(const uint8_t* bytes, size_t n) {
   return {h.high64, h.low64};
 }
 
-std::string EncodeEntry(const JournalEntry& entry) {
-  std::string out(kMagic2, sizeof kMagic2);
-  PutU64(out, entry.sequence);
-  PutU64(out, entry.undoes);
-  PutU64(out, entry.redoes);
-  PutU64(out, static_cast<uint64_t>(entry.time));
-  PutU64(out, entry.image_size);
-  PutU64(out, entry.before.high);
-  PutU64(out, entry.before.low);
-  PutU64(out, entry.after.high);
-  PutU64(out, entry.after.low);
-  PutU32(out, static_cast<uint32_t>(entry.runs.size()));
-  PutU32(out, static_cast<uint32_t>(entry.image_path.size()));
-  PutU32(out, static_cast<uint32_t>(entry.words.size()));
-  out += entry.image_path;
-  out += entry.words;
-  for (const SavedRun& run : entry.runs) {
-    PutU64(out, run.pos);
-    PutU32(out, static_cast<uint32_t>(run.old_bytes.size()));
-    out.append(reinterpret_cast<const char*>(run.old_bytes.data()), run.old_bytes.size());
-  }
-  PutU64(out, XXH3_64bits(out.data(), out.size()));
-  out.push_back(static_cast<char>(entry.mark));
-  return out;
-}
-
-bool DecodeEntry(const std::string& bytes, JournalEntry& entry) {
-  const int layout = LayoutOf(bytes);
-  const size_t fixed = layout == 2 ? kFixedSize2 : kFixedSize1;
-  if (layout == 0 || bytes.size() < fixed + 9) return false;
-  const size_t body = bytes.size() - 9;
-  uint64_t sum = 0;
-  for (int i = 0; i < 8; ++i) sum |= uint64_t{static_cast<uint8_t>(bytes[body + i])} << (8 * i);
-  if (sum != XXH3_64bits(bytes.data(), body)) return false;
-  const char mark = bytes.back();
-  if (!IsMark(mark)) return false;
-
-  JournalEntry e;
-  Reader r(bytes);
-  r.U(8);
-  ReadFixedFields(r, e, layout == 2);
-  const uint64_t runs = r.U(4);
-  const uint64_t path_size = r.U(4);
-  const uint64_t words_size = r.U(4);
-  e.image_path = r.Bytes(path_size);
-  e.words = r.Bytes(words_size);
-  for (uint64_t i = 0; r.ok() && i < runs; ++i) {
-    SavedRun run;
-    run.pos = r.U(8);
-    const uint64_t n = r.U(4);
-    if (!r.Has(n) || run.pos > e.image_size || n > e.image_size - run.pos) return false;
-    const std::string old = r.Bytes(n);
-    run.old_bytes.assign(old.begin(), old.end());
-    e.runs.push_back(std::move(run));
-  }
-  if (!r.ok() || r.at() != body) return false;
-  e.mark = static_cast<EntryMark>(mark);
-  e.stored_size = bytes.size();
-  entry = std::move(e);
-  return true;
-}
+uint64_t JournalChecksum(const char* bytes, size_t n) { return XXH3_64bits(bytes, n); }
 
 std::string DefaultJournalFolder() {
 #ifdef _WIN32
@@ -401,12 +220,10 @@ bool ActionJournal::Write(JournalEntry& entry, std::string* why) {
   fs::create_directories(PathOf(folder_), ec);
   if (ec) return fail(folder_ + ": cannot create the journal folder: " + ec.message());
   entry.image_path = raf::CardPath(entry.image_path);
-  char name[40];
-  std::snprintf(name, sizeof name, "%s-%012llu%s", CardKey(entry.image_path).c_str(),
-                static_cast<unsigned long long>(entry.sequence), kSuffix);
-  const std::string file = Utf8Of(PathOf(folder_) / name);
+  const std::string name = EntryFileName(CardKey(entry.image_path), entry.sequence);
+  const std::string file = Utf8Of(PathOf(folder_) / PathOf(name));
   entry.mark = EntryMark::kPending;
-  const std::string bytes = EncodeEntry(entry);
+  const std::string bytes = EncodeEntry(entry, JournalChecksum);
   bool exists = false;
   const ReplaceResult put = CreateFileExclusively(file, bytes, &exists);
   if (!put.ok) {
@@ -452,7 +269,7 @@ JournalListing ActionJournal::List(const std::string& image_path, ListDepth dept
   std::error_code ec;
   fs::directory_iterator it(PathOf(folder_), ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const uint64_t sequence = SequenceOf(Utf8Of(it->path().filename()), key);
+    const uint64_t sequence = EntrySequenceOf(Utf8Of(it->path().filename()), key);
     if (sequence == 0) continue;
     listing.last_sequence = std::max(listing.last_sequence, sequence);
     ++listing.names;
@@ -496,7 +313,7 @@ bool ActionJournal::Load(JournalEntry& entry) const {
   std::string bytes;
   JournalEntry full;
   if (file.kind() != EntryFile::kOpen || !file.Read(0, file.size(), bytes) ||
-      !DecodeEntry(bytes, full) || full.sequence != entry.sequence) {
+      !DecodeEntry(bytes, full, JournalChecksum) || full.sequence != entry.sequence) {
     return false;
   }
   full.file = entry.file;
@@ -513,7 +330,7 @@ void ActionJournal::SweepTemporaries() {
     const std::string name = Utf8Of(it->path().filename());
     // The temporary names of CreateFileExclusively: ".NAME.….tmp".
     if (name.size() < 5 || name[0] != '.' || name.compare(name.size() - 4, 4, ".tmp") != 0 ||
-        name.find(kSuffix) == std::string::npos) {
+        name.find(kEntrySuffix) == std::string::npos) {
       continue;
     }
     std::error_code e;

@@ -1,7 +1,8 @@
 // The journal folder of this user: one file per action, holding what is
 // needed to put the card back as it was before the action (the meaning of
-// an entry is session/journal_entry.h; docs/journal.md gives the file
-// layout field by field).
+// an entry is session/journal_entry.h, its bytes and its file's name
+// session/journal_codec.h; docs/journal.md gives the file layout field by
+// field).
 //
 // An entry is created whole under a name of its card and sequence
 // (KEY-SEQUENCE.rafj), never over another file: it is written and synced
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "session/card_ports.h"
+#include "session/journal_codec.h"
 
 namespace raf {
 
@@ -28,12 +30,8 @@ inline ImageHash HashImage(const std::vector<uint8_t>& bytes) {
   return HashImage(bytes.data(), bytes.size());
 }
 
-// Encoding of an entry as its file holds it (mark byte last), and back;
-// Decode is false for a file that is truncated, of another kind, or whose
-// checksum does not match. Files of the first layout (no redo field) are
-// read too.
-std::string EncodeEntry(const JournalEntry& entry);
-bool DecodeEntry(const std::string& bytes, JournalEntry& entry);
+// The checksum every entry file carries (session/journal_codec.h): XXH3-64.
+uint64_t JournalChecksum(const char* bytes, size_t n);
 
 // The journal folder of this user: $XDG_STATE_HOME/rafdesk/journal (else
 // ~/.local/state/rafdesk/journal), %LOCALAPPDATA%\rafdesk\journal on Windows.

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/os_error.h"
+#include "platform/path_text.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/os_error.h"
+#include "platform/path_text.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

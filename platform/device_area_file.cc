@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/os_error.h"
+#include "platform/path_text.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,33 +1,17 @@
-// The text encoding of a coordinate exchange file. The readers and writers
-// of interchange/ work on code page 936 bytes, the bytes the card holds;
-// this is where a file in UTF-8 is turned into them on reading, and where
-// the written text is turned into UTF-8 when the user asks for it.
-//
-// Recognising (the default on reading): a file that starts with the UTF-8
-// byte-order mark, or that is valid UTF-8 and holds at least one multi-byte
-// sequence, is UTF-8; any other file is code page 936 and passes unchanged.
-// Code page 936 text with Chinese characters is almost never valid UTF-8,
-// and pure ASCII is the same in both.
+// Code page 936 text for and from coordinate exchange files: the file's
+// bytes, in the encoding given or recognised (interchange/text_encoding.h),
+// turned into the code page 936 bytes the readers and writers of
+// interchange/ work on, and the written text turned into UTF-8 when the user
+// asks for it. The conversion is the system's (platform/cp936.h).
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "interchange/import_file.h"
+#include "interchange/text_encoding.h"
 
 namespace raf {
-
-enum class TextEncoding { kRecognise, kCp936, kUtf8 };
-
-// "cp936" (also "gbk") or "utf-8" (also "utf8"), any letter case.
-std::optional<TextEncoding> ParseEncodingName(std::string_view text);
-
-inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-// Valid UTF-8 (no overlong forms, surrogates or values past U+10FFFF) that
-// holds at least one character outside ASCII.
-bool IsMultiByteUtf8(std::string_view bytes);
 
 struct ExchangeText {
   std::string cp936;                          // the file's text as code page 936 bytes

@@ -12,19 +12,12 @@
 #include <windows.h>
 #endif
 
+#include "platform/path_text.h"
+
 namespace raf {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path PathOf(const std::string& utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Of(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 // The mount table writes blank, tab, newline and backslash as \ooo.
 std::string DecodeEscapes(const std::string& field) {

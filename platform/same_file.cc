@@ -3,7 +3,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "platform/os_error.h"
+#include "platform/path_text.h"
 #else
 #include <sys/stat.h>
 #endif

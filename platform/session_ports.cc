@@ -4,7 +4,7 @@
 
 #include "platform/action_journal.h"
 #include "platform/device_area_file.h"
-#include "platform/read_ahead_area_file.h"
+#include "store/read_ahead_area_file.h"
 
 namespace raf {
 

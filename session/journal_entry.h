@@ -2,8 +2,8 @@
 // action changed (the old bytes of every run of sectors its burst wrote),
 // the hash of the whole image before and after it, and how it relates to
 // the entries before it (an undo names the entry it took back, a redo the
-// undo it reverted). The file layout lives with the journal folder
-// (platform/action_journal.h, docs/journal.md); this header is the meaning.
+// undo it reverted). The file layout is session/journal_codec.h (and
+// docs/journal.md); this header is the meaning.
 #pragma once
 
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/read_ahead_area_file.h"
+#include "store/read_ahead_area_file.h"
 #include "records/job_record.h"
 #include "store/layout.h"
 #include "tests/cli/cli_fixture.h"

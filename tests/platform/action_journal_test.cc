@@ -1,5 +1,5 @@
-// The journal of actions: its encoding and the damage it refuses, where it
-// lives, what it keeps, and a folder that is not writable or full.
+// The journal folder of actions: where it lives, what it keeps, what it
+// passes over, and a folder that is not writable or full.
 #include "platform/action_journal.h"
 
 #include <gtest/gtest.h>
@@ -18,100 +18,20 @@
 #include <filesystem>
 #include <fstream>
 
-#include <xxhash.h>
-
 #include <chrono>
 #include <cstdio>
 
 #include "platform/session_ports.h"
 #include "session/card_session.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/session/sample_entry.h"
 #include "tests/support/card_over.h"
 #include "tests/support/fault_area_file.h"
 
 namespace raf {
 namespace {
 
-JournalEntry Sample() {
-  JournalEntry e;
-  e.sequence = 7;
-  e.undoes = 3;
-  e.time = 1766577600;
-  e.image_size = 2228224;
-  e.before = {1, 2};
-  e.after = {3, 4};
-  e.image_path = "/media/card/CARD.RAF";
-  e.words = "job-del ROAD01";
-  e.runs = {{256, std::vector<uint8_t>(256, 0xAB)}, {16384, std::vector<uint8_t>(512, 7)}};
-  return e;
-}
-
-TEST(ActionJournal, EncodingRoundTripsAndRefusesEveryDamage) {
-  const std::string bytes = EncodeEntry(Sample());
-  JournalEntry back;
-  ASSERT_TRUE(DecodeEntry(bytes, back));
-  EXPECT_EQ(back.sequence, 7u);
-  EXPECT_EQ(back.undoes, 3u);
-  EXPECT_EQ(back.time, 1766577600);
-  EXPECT_EQ(back.before, (ImageHash{1, 2}));
-  EXPECT_EQ(back.after, (ImageHash{3, 4}));
-  EXPECT_EQ(back.image_path, "/media/card/CARD.RAF");
-  EXPECT_EQ(back.words, "job-del ROAD01");
-  ASSERT_EQ(back.runs.size(), 2u);
-  EXPECT_EQ(back.runs[1].pos, 16384u);
-  EXPECT_EQ(back.runs[1].old_bytes, std::vector<uint8_t>(512, 7));
-  EXPECT_EQ(back.redoes, 0u);
-  EXPECT_TRUE(back.pending());
-  for (const EntryMark mark : {EntryMark::kComplete, EntryMark::kClosed}) {
-    JournalEntry marked = Sample();
-    marked.mark = mark;
-    marked.redoes = 5;
-    ASSERT_TRUE(DecodeEntry(EncodeEntry(marked), back));
-    EXPECT_EQ(back.mark, mark);
-    EXPECT_EQ(back.redoes, 5u);
-  }
-
-  // Cut short anywhere, or one byte changed in any field or the old bytes:
-  // never decoded.
-  for (size_t cut : {size_t{0}, size_t{8}, size_t{92}, bytes.size() / 2, bytes.size() - 1}) {
-    SCOPED_TRACE("cut at " + std::to_string(cut));
-    EXPECT_FALSE(DecodeEntry(bytes.substr(0, cut), back));
-  }
-  for (size_t at : {size_t{0}, size_t{12}, size_t{40}, size_t{80}, size_t{90}, size_t{500},
-                    bytes.size() - 5, bytes.size() - 1}) {
-    SCOPED_TRACE("byte " + std::to_string(at) + " changed");
-    std::string damaged = bytes;
-    damaged[at] = static_cast<char>(damaged[at] ^ 0x10);
-    EXPECT_FALSE(DecodeEntry(damaged, back));
-  }
-}
-
-// Entries written before the redo field came: the same fields less that
-// one, still read.
-TEST(ActionJournal, EntriesOfTheFirstLayoutAreRead) {
-  const JournalEntry e = Sample();
-  std::string old = "RAFJRNL1";
-  auto put = [&old](uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) old.push_back(static_cast<char>(v >> (8 * i)));
-  };
-  for (uint64_t v : {e.sequence, e.undoes, static_cast<uint64_t>(e.time), e.image_size,
-                     e.before.high, e.before.low, e.after.high, e.after.low}) {
-    put(v, 8);
-  }
-  put(0, 4);
-  put(e.image_path.size(), 4);
-  put(e.words.size(), 4);
-  old += e.image_path + e.words;
-  put(XXH3_64bits(old.data(), old.size()), 8);
-  old.push_back('C');
-  JournalEntry back;
-  ASSERT_TRUE(DecodeEntry(old, back));
-  EXPECT_EQ(back.sequence, 7u);
-  EXPECT_EQ(back.undoes, 3u);
-  EXPECT_EQ(back.redoes, 0u);
-  EXPECT_EQ(back.words, "job-del ROAD01");
-  EXPECT_TRUE(back.complete());
-}
+using raftest::SampleEntry;
 
 #ifdef _WIN32
 TEST(ActionJournal, TheLocalApplicationDataFolderOfTheUser) {
@@ -148,14 +68,14 @@ TEST(ActionJournal, EntriesAreCreatedExclusivelyAndListedBySequence) {
   ActionJournal journal(dir.File("journal"));
   const std::string card = dir.File("A.RAF");
   for (uint64_t sequence : {1, 2, 3}) {
-    JournalEntry e = Sample();
+    JournalEntry e = SampleEntry();
     e.sequence = sequence;
     e.image_path = card;
     std::string why;
     ASSERT_TRUE(journal.Write(e, &why)) << why;
     EXPECT_TRUE(journal.Mark(e, EntryMark::kComplete));
   }
-  JournalEntry again = Sample();
+  JournalEntry again = SampleEntry();
   again.sequence = 2;
   again.image_path = card;
   std::string why;
@@ -183,7 +103,7 @@ TEST(ActionJournal, WhatIsNoJournalFileIsPassedOverWithoutBlocking) {
   raftest::TempFolder dir;
   ActionJournal journal(dir.File("journal"));
   const std::string card = dir.File("A.RAF");
-  JournalEntry e = Sample();
+  JournalEntry e = SampleEntry();
   e.sequence = 1;
   e.image_path = card;
   ASSERT_TRUE(journal.Write(e, nullptr));

@@ -1,4 +1,4 @@
-// The encoding of exchange files: UTF-8 recognised and turned into code
+// The conversion of exchange files: UTF-8 recognised and turned into code
 // page 936 on reading, code page 936 left as it is, and UTF-8 on writing.
 #include "platform/exchange_text.h"
 
@@ -6,19 +6,16 @@
 
 #include <string>
 
+#include "tests/interchange/encoded_text.h"
+
 namespace raf {
 namespace {
 
-// 点号 and 点1 in both encodings.
-const std::string kHeadUtf8 = "\xE7\x82\xB9\xE5\x8F\xB7,N,E,Z";
-const std::string kHeadCp936 = "\xB5\xE3\xBA\xC5,N,E,Z";
-const std::string kPointUtf8 =
-    "\xE7\x82\xB9"
-    "1,100.5,200.5,3";
-const std::string kPointCp936 =
-    "\xB5\xE3"
-    "1,100.5,200.5,3";
-const std::string kGrinning = "\xF0\x9F\x98\x80";  // U+1F600, not in code page 936
+using raftest::kGrinning;
+using raftest::kHeadCp936;
+using raftest::kHeadUtf8;
+using raftest::kPointCp936;
+using raftest::kPointUtf8;
 
 TEST(ExchangeTextToCp936, Table) {
   struct Case {
@@ -56,40 +53,11 @@ TEST(ExchangeTextToCp936, Table) {
   }
 }
 
-TEST(IsMultiByteUtf8, StrictUtf8WithAMultiByteCharacter) {
-  struct Case {
-    std::string bytes;
-    bool utf8;
-  };
-  const Case cases[] = {
-      {kPointUtf8, true},
-      {kGrinning, true},
-      {"P1,1,2,3", false},              // ASCII alone
-      {kPointCp936, false},             // B5 cannot lead
-      {"\xC0\x80", false},              // overlong NUL
-      {"\xE0\x80\x80", false},          // overlong
-      {"\xED\xA0\x80", false},          // a surrogate
-      {"\xF4\x90\x80\x80", false},      // past U+10FFFF
-      {"\xE7\x82", false},              // cut off at the end
-      {"\xE7\x82\xB9\xB5\xE3", false},  // good, then code page 936
-  };
-  for (const Case& c : cases) EXPECT_EQ(IsMultiByteUtf8(c.bytes), c.utf8) << c.bytes;
-}
-
 TEST(ExchangeTextFromCp936, Utf8WithOrWithoutBom) {
   EXPECT_EQ(ExchangeTextFromCp936(kPointCp936, TextEncoding::kUtf8, true),
             std::string(kUtf8Bom) + kPointUtf8);
   EXPECT_EQ(ExchangeTextFromCp936(kPointCp936, TextEncoding::kUtf8, false), kPointUtf8);
   EXPECT_EQ(ExchangeTextFromCp936(kPointCp936, TextEncoding::kCp936, true), kPointCp936);
-}
-
-TEST(ParseEncodingName, Names) {
-  EXPECT_EQ(ParseEncodingName("CP936"), TextEncoding::kCp936);
-  EXPECT_EQ(ParseEncodingName("gbk"), TextEncoding::kCp936);
-  EXPECT_EQ(ParseEncodingName("UTF-8"), TextEncoding::kUtf8);
-  EXPECT_EQ(ParseEncodingName("utf8"), TextEncoding::kUtf8);
-  EXPECT_EQ(ParseEncodingName("latin1"), std::nullopt);
-  EXPECT_EQ(ParseEncodingName(""), std::nullopt);
 }
 
 }  // namespace

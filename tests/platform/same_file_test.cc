@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/path_text.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
@@ -14,11 +15,6 @@ using raf::SameFile;
 using raftest::TempFolder;
 using raftest::WriteWholeFile;
 namespace fs = std::filesystem;
-
-std::string Utf8(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 TEST(SameFile, OneFileByEveryPathThatReachesIt) {
   TempFolder dir;
@@ -33,10 +29,10 @@ TEST(SameFile, OneFileByEveryPathThatReachesIt) {
   };
   const Case kCases[] = {
       {"itself", card, true},
-      {"through . and ..", Utf8(dir.path() / "sub" / ".." / "." / "CARD.RAF"), true},
+      {"through . and ..", raf::Utf8Of(dir.path() / "sub" / ".." / "." / "CARD.RAF"), true},
       {"another file", dir.File("other.bdt"), false},
       {"a name that names nothing", dir.File("new.bdt"), false},
-      {"the folder", Utf8(dir.path()), false},
+      {"the folder", raf::Utf8Of(dir.path()), false},
       {"empty", "", false},
   };
   for (const Case& c : kCases) {
@@ -51,8 +47,8 @@ TEST(SameFile, NamesInCodePage936Folders) {
   const fs::path folder = dir.path() / fs::path(u8"测量");
   fs::create_directory(folder);
   std::ofstream(folder / "P1.RAF") << "card";
-  const std::string card = Utf8(folder / "P1.RAF");
-  EXPECT_TRUE(SameFile(card, Utf8(folder / "." / "P1.RAF")));
+  const std::string card = raf::Utf8Of(folder / "P1.RAF");
+  EXPECT_TRUE(SameFile(card, raf::Utf8Of(folder / "." / "P1.RAF")));
 }
 
 // Letter case is the file system's to decide: on a file system that ignores

@@ -95,7 +95,7 @@ int& Chosen(FaultState& s, TransferKind kind) {
 // holds the signature, is left alone, since the signature is read again up
 // to ten times (a slow card that answers the second time is no failure).
 // The commands that only read take the signature with the first window of
-// the image (platform/read_ahead_area_file.h), the others on its own.
+// the image (store/read_ahead_area_file.h), the others on its own.
 void EveryTransferIsExit3(const std::vector<std::string>& args) {
   const auto clean = std::make_shared<FaultState>(WorkingImage());
   ASSERT_EQ(Raf(args, clean).code, 0) << Joined(args);

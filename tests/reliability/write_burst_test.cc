@@ -136,7 +136,7 @@ class BurstReplay : public ::testing::Test {
     // The burst's runs are the entry's: the old bytes of each.
     std::vector<WriteBackAreaFile::Run> runs;
     JournalEntry entry;
-    EXPECT_TRUE(DecodeEntry(entry_bytes_, entry));
+    EXPECT_TRUE(DecodeEntry(entry_bytes_, entry, JournalChecksum));
     for (const SavedRun& run : entry.runs) runs.push_back({run.pos, run.old_bytes.size()});
     return runs;
   }

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace raf {
@@ -61,6 +62,19 @@ TEST(ByteOrder, Float) {
   const uint8_t minus_half[4] = {0xBF, 0, 0, 0};
   EXPECT_EQ(1.0f, FromImageFloat(one));
   EXPECT_EQ(-0.5f, FromImageFloat(minus_half));
+}
+
+// The journal's numbers: lowest byte first, appended, and read back from
+// any place of a byte string.
+TEST(ByteOrder, LittleEndian) {
+  std::string out = "x";
+  PutU32LE(out, 0x12345678u);
+  PutU64LE(out, 0x8877665544332211ull);
+  EXPECT_EQ(out, std::string("x\x78\x56\x34\x12\x11\x22\x33\x44\x55\x66\x77\x88", 13));
+  EXPECT_EQ(GetLE(out.data() + 1, 4), 0x12345678u);
+  EXPECT_EQ(GetLE(out.data() + 5, 8), 0x8877665544332211ull);
+  EXPECT_EQ(GetLE(out.data() + 5, 2), 0x2211u);
+  EXPECT_EQ(GetLE(out.data(), 0), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/cp936.h"
+#include "platform/path_text.h"
 
 namespace rafui {
 namespace {
@@ -14,14 +15,8 @@ namespace fs = std::filesystem;
 constexpr size_t kHeadSize = 22;
 constexpr char kConfigName[] = "KOLVAN.CFG";
 
-fs::path PathOf(const std::string& utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Of(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
+using raf::PathOf;
+using raf::Utf8Of;
 
 // A search path's lookup: the bare name in the working folder, then in the
 // card directory. The path found, or empty.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/path_text.h"
 #include "ui/app/scan_for_card.h"
 #include "ui/dialogs/prompts.h"
 #include "ui/windows/main_window.h"
@@ -29,18 +30,12 @@ constexpr int kWaitForModalMs = 1000;
 constexpr const char* kCardPulledNotice = "存储卡已被拔出，记录区已关闭。";
 
 QString Native(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  QString shown = QDir::toNativeSeparators(
-      QString::fromUtf8(reinterpret_cast<const char*>(text.data()), qsizetype(text.size())));
+  QString shown = QDir::toNativeSeparators(QString::fromStdString(raf::Utf8Of(path)));
   // "R:\" is shown as "R:", "/media/u/CARD/" as "/media/u/CARD".
   while (shown.size() > 1 && (shown.endsWith(QLatin1Char('/')) || shown.endsWith(QLatin1Char('\\')))) {
     shown.chop(1);
   }
   return shown;
-}
-
-std::filesystem::path PathOf(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 }  // namespace
@@ -103,7 +98,7 @@ void TForm1::OfferCard(const std::string& card_directory) {
   // had the card been there at start.
   OpenDialogDirectory = QString::fromStdString(preset.directory);
   OpenDialogFileName = QString::fromStdString(preset.file_name);
-  const QString volume = Native(PathOf(card_directory).parent_path());
+  const QString volume = Native(raf::PathOf(card_directory).parent_path());
   if (preset.file_name.empty()) {
     // No configuration names the record area: the open dialog on the card.
     if (!Ask("选取记录区",
@@ -113,7 +108,7 @@ void TForm1::OfferCard(const std::string& card_directory) {
     SelRAFButtonClick();
     return;
   }
-  const QString file = Native(PathOf(preset.file_name).filename());
+  const QString file = Native(raf::PathOf(preset.file_name).filename());
   if (!Ask("选取记录区",
            QString::fromUtf8("发现存储卡 %1 上的记录区 %2。\r\n\r\n现在打开吗？").arg(volume, file))) {
     return;

@@ -3,7 +3,7 @@
 // area's size, a shorter one (not a whole number of windows) and a longer
 // one. Over a FaultAreaFile: what it asks of the file beneath, what a failed
 // or short window does, and that nothing is ever written.
-#include "platform/read_ahead_area_file.h"
+#include "store/read_ahead_area_file.h"
 
 #include <gtest/gtest.h>
 

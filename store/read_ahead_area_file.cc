@@ -1,4 +1,4 @@
-#include "platform/read_ahead_area_file.h"
+#include "store/read_ahead_area_file.h"
 
 #include <algorithm>
 #include <array>
