@@ -21,6 +21,7 @@
 using namespace rafui;
 using rafui::testing::CardFixture;
 using rafui::testing::FileBytes;
+using rafui::testing::GridOf;
 
 namespace {
 
@@ -80,7 +81,7 @@ class ExchangeDialogsTest : public QObject {
       auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget());
       if (window == nullptr) return;
       if (title) *title = window->windowTitle();
-      if (rows) *rows = FirstRows(window->Grid(), 2);
+      if (rows) *rows = FirstRows(GridOf(*window), 2);
       window->findChild<QPushButton*>("ImButton1")->click();
     });
     const int result = ImportCoordinates(nullptr, card_->area, *prompts_, job_, format);
@@ -176,8 +177,8 @@ void ExchangeDialogsTest::DelimitedListPassedOverAndRefusedLines() {
     auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget());
     if (window == nullptr) return;
     title = window->windowTitle();
-    rows = FirstRows(window->Grid(), 3);
-    PointGridModel& model = window->Grid().Model();
+    rows = FirstRows(GridOf(*window), 3);
+    PointGridModel& model = GridOf(*window).Model();
     red = model.data(model.index(1, 0), Qt::BackgroundRole).isValid();
     // OK refuses while the name is red; corrected, it stores both rows.
     window->findChild<QPushButton*>("ImButton1")->click();

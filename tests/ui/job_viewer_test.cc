@@ -16,6 +16,7 @@
 
 using namespace rafui;
 using rafui::testing::CardFixture;
+using rafui::testing::GridOf;
 using rafui::testing::KindRecord;
 
 namespace {
@@ -270,7 +271,7 @@ void JobViewerTest::ViewJobOpensThePointOutputWindow() {
       auto* output = qobject_cast<TForm6*>(QApplication::activeModalWidget());
       QVERIFY(output);
       output_caption = output->windowTitle();
-      first_name = output->Grid().Model().Cell(0, 0);
+      first_name = GridOf(*output).Model().Cell(0, 0);
       output->close();
       QTimer::singleShot(0, [viewer] { viewer->close(); });
     });

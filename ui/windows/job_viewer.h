@@ -38,8 +38,6 @@ class TForm5 : public QDialog {
 
   // Selected line, -1 when none.
   int SelectedLine() const;
-  // Beside the list: the points of the job's CRD, STN and PT records.
-  PointPlot& Plot() { return *PointPlot1; }
 
  public slots:
   void ImButton1Click();  // delete the selected record
@@ -68,6 +66,7 @@ class TForm5 : public QDialog {
   QListView* ListBox1;
   QPushButton* ImButton1;
   QPushButton* ImButton2;
+  // Beside the list: the points of the job's CRD, STN and PT records.
   PointPlot* PointPlot1;
   // The plotted point of each line, kept line for line with lines_.
   std::vector<std::optional<raf::PlotPoint>> line_points_;

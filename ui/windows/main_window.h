@@ -70,26 +70,14 @@ class TForm1 : public QWidget {
   // hand in one whose notices they give themselves.
   std::function<std::unique_ptr<VolumeWatcher>(const raf::MediaRoots&)> MakeVolumeWatcher =
       SystemVolumeWatcher;
-  // Reads the removable media again and compares them with the last look:
-  // with no card open, a newly mounted medium holding a card directory is
-  // offered; the open card's medium gone closes the card and says so. While
-  // another window or a question is open the look waits for it to close.
-  void LookAtVolumes();
 
   raf::RecordArea& Area() { return area_; }
   raf::CardSession& Session() { return session_; }
   bool Mounted() const { return mounted_; }
 
-  // --- Start-up and record-area selection --------------------------------
-  void ScanForCard(const CardSearch& search);
+  // --- Record-area selection ----------------------------------------------
   void SelRAFButtonClick();
   void FormatRAFButtonClick();
-  void RefreshSummary();
-
-  // --- Lists ----------------------------------------------------------------
-  void RefreshJobList();
-  void RefreshKnownPointList();
-  void RefreshCodeList();
 
   // --- Jobs tab -------------------------------------------------------------
   void ViewJOBButtonClick();
@@ -110,49 +98,19 @@ class TForm1 : public QWidget {
   void DelCodeButtonClick();
   void ClearCodeListButtonClick();
 
-  // --- Summary panel: undo ------------------------------------------------
-  // Asks, then undoes the newest journaled action (or rolls back an
-  // interrupted one) and refreshes every list.
-  void UndoButtonClick();
-  // Asks, then redoes the action the newest undo took back.
-  void RedoButtonClick();
   // Whether the card changed while rafdesk sat idle (another program, the
-  // instrument): if so, the lists show it as it is now.
+  // instrument): if so, the lists show it as it is now. The watcher of the
+  // card file calls it on each notice.
   void LookForOutsideChange();
-  // The journal setting (ui/actions/card_action.h), for the next actions and later
-  // runs.
-  void SetJournalEnabled(bool enabled);
 
   // Opens the chosen file for the record area: the device file
   // (raf::OpenCardFile), whose sync reaches the card, read-only when the
   // card is write-protected. Tests hand in a file that fails on purpose.
   std::function<raf::CardOpening(const std::string& path, bool writable)> OpenAreaFile;
 
-  // The import dialog's filter index, shared by both import buttons.
-  int ImportFormatIndex = 1;
-
-  // The open dialog's state: preset folder and the file name it holds.
-  QString OpenDialogDirectory;
-  QString OpenDialogFileName;
-
-  // Controls, by the names the window gives them.
-  QFrame* Panel2;
-  QFrame* Panel3;
-  QPushButton* SelRAFButton;
-  QPushButton* FormatRAFButton;
-  QPushButton* UndoButton = nullptr;  // 撤销: disabled when nothing can be undone
-  QPushButton* RedoButton = nullptr;  // 重做: disabled when nothing can be redone
-  QAction* JournalAction = nullptr;   // the summary panel's context menu
-  QLabel* CardStateLabel = nullptr;   // write-protected, or waiting for its roll back
-  QLabel* Label5;  // file name of the record area
-  QLabel* Label6;  // jobs
-  QLabel* Label7;  // known points
-  QProgressBar* CGauge1;
-  QFrame* Panel1;
-  QTabWidget* PageControl1;
-  QListView* JOBListBox;
-  QListView* KnownCoordListBox;
-  QListView* CodeListBox;
+  // The import dialog's filter index, shared by both import buttons: the
+  // entry chosen last, which the next import dialog starts with.
+  int ImportFormatIndex() const { return import_format_index_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;  // FormClose
@@ -160,6 +118,29 @@ class TForm1 : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Reads the removable media again and compares them with the last look:
+  // with no card open, a newly mounted medium holding a card directory is
+  // offered; the open card's medium gone closes the card and says so. While
+  // another window or a question is open the look waits for it to close.
+  void LookAtVolumes();
+
+  // --- Start-up, summary and lists ------------------------------------------
+  void ScanForCard(const CardSearch& search);
+  void RefreshSummary();
+  void RefreshJobList();
+  void RefreshKnownPointList();
+  void RefreshCodeList();
+
+  // --- Summary panel: undo ------------------------------------------------
+  // Asks, then undoes the newest journaled action (or rolls back an
+  // interrupted one) and refreshes every list.
+  void UndoButtonClick();
+  // Asks, then redoes the action the newest undo took back.
+  void RedoButtonClick();
+  // The journal setting (ui/actions/card_action.h), for the next actions and later
+  // runs.
+  void SetJournalEnabled(bool enabled);
+
   void BuildSummaryPanel();
   void BuildListsPanel();
   QWidget* BuildJobsTab();
@@ -237,6 +218,30 @@ class TForm1 : public QWidget {
   std::vector<std::string> volumes_;
   VolumeWatcher* volume_watcher_ = nullptr;
   QTimer* volume_look_ = nullptr;
+  int import_format_index_ = 1;
+
+  // The open dialog's state: preset folder and the file name it holds.
+  QString OpenDialogDirectory;
+  QString OpenDialogFileName;
+
+  // Controls, by the names the window gives them (their objectNames).
+  QFrame* Panel2;
+  QFrame* Panel3;
+  QPushButton* SelRAFButton;
+  QPushButton* FormatRAFButton;
+  QPushButton* UndoButton = nullptr;  // 撤销: disabled when nothing can be undone
+  QPushButton* RedoButton = nullptr;  // 重做: disabled when nothing can be redone
+  QAction* JournalAction = nullptr;   // the summary panel's context menu
+  QLabel* CardStateLabel = nullptr;   // write-protected, or waiting for its roll back
+  QLabel* Label5;  // file name of the record area
+  QLabel* Label6;  // jobs
+  QLabel* Label7;  // known points
+  QProgressBar* CGauge1;
+  QFrame* Panel1;
+  QTabWidget* PageControl1;
+  QListView* JOBListBox;
+  QListView* KnownCoordListBox;
+  QListView* CodeListBox;
 };
 
 }  // namespace rafui

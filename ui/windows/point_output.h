@@ -30,8 +30,6 @@ class TForm6 : public QDialog {
  public:
   TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidget* parent = nullptr);
 
-  PointGrid& Grid() { return *StringGrid1; }
-  PointPlot& Plot() { return *PointPlot1; }
   bool SavedOnce() const { return saved_once_; }
   // The file and filter index (1..7) of the last save dialog run here.
   QString SavePath() const { return save_path_; }
