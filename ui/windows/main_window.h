@@ -9,15 +9,18 @@
 // lists panel is shown and enabled only while mounted. Each list mirrors the
 // store line by line, and line i is the index the store operations take.
 //
-// Every change is one action of the session: it begins by taking the card's
-// lock and comparing the card with what the lists show (another program may
-// have changed it; then the lists are read again and the change is not
-// made), and ends with the journal, the write burst and one sync. A
-// transfer that failed during the action is reported by the notice
-// kTransferFailedNotice, after which the tables are loaded again from the
-// file and the lists rebuilt, so the window always shows what the file
-// holds; tables that cannot be loaded leave the record area opened but not
-// mounted.
+// Every change is one action of the session (ui/actions/card_action.h): it
+// begins by taking the card's lock and comparing the card with what the
+// lists show (another program may have changed it; then the lists are read
+// again and the change is not made). Its writes wait in memory until it
+// ends; then, if it changed any byte, the journal entry is written (unless
+// the journal is off) and the changed sectors go out as one burst with one
+// sync; an action that changed nothing writes nothing. A journal entry that
+// cannot be written leaves the card untouched and is told by its own notice;
+// a transfer that failed during the action by kTransferFailedNotice. After
+// either, the tables are loaded again from the file and the lists rebuilt,
+// so the window always shows what the file holds; tables that cannot be
+// loaded leave the record area opened but not mounted.
 #pragma once
 
 #include <QString>
@@ -155,11 +158,13 @@ class TForm1 : public QWidget {
   void ShowListsPanel(bool shown);
   void ClearLists();
 
-  // The end of every action (ui/actions/card_action.h): its journal, its write burst
-  // and one sync; on a failed transfer the notice (unless already shown), on
-  // a journal that cannot be written its own notice, and in both cases the
-  // lists reloaded from the file. true when all of the action reached the
-  // card. The action is named by NameAction beforehand.
+  // The end of every action (EndCardAction, ui/actions/card_action.h): what
+  // it changed written as the session writes an action (nothing when it
+  // changed nothing); on a failed transfer the notice (unless already
+  // shown), on a journal that cannot be written its own notice, and in both
+  // cases the tables and lists reloaded from the file. true when all of the
+  // action reached the card, or no card is open. The action is named by
+  // NameAction beforehand.
   bool FinishAction(bool noticed = false);
   void NameAction(raf::ActionName name) { action_name_ = std::move(name); }
   // The start of every change (ui/actions/card_action.h): false when it

@@ -31,7 +31,7 @@ class TForm6 : public QDialog {
   TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidget* parent = nullptr);
 
   bool SavedOnce() const { return saved_once_; }
-  // The file and filter index (1..7) of the last save dialog run here.
+  // The file, filter index and encoding of the last save dialog run here.
   QString SavePath() const { return save_path_; }
   int SaveIndex() const { return save_index_; }  // 1..8, 8 the DXF with header
   int SaveEncoding() const { return save_encoding_; }
