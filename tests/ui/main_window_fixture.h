@@ -299,8 +299,8 @@ struct WindowUnderTest {
     window.reset();
     journal = std::make_unique<ScopedJournalFolder>();
     auto state = std::make_shared<raf::testing::FaultState>(bytes);
-    window = std::make_unique<TForm1>(prompts);
-    window->OpenAreaFile = raf::testing::FaultOpener(state);
+    window =
+        std::make_unique<TForm1>(prompts, TForm1::SystemAccess{raf::testing::FaultOpener(state)});
     window->FormCreate(NoCard(), QStringLiteral("CARD.RAF"));
     return state;
   }

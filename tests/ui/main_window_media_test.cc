@@ -54,13 +54,15 @@ class FakeMedia {
   const TForm1::CardSearch& search() const { return search_; }
 
   // The window watches through a watcher whose notices the test gives.
-  void Watch(TForm1& window) {
-    window.MakeVolumeWatcher = [this](const raf::MediaRoots& roots) {
+  TForm1::SystemAccess Watch() {
+    TForm1::SystemAccess system;
+    system.watch_volumes = [this](const raf::MediaRoots& roots) {
       roots_seen_ = roots.mount_table;
       auto watcher = std::make_unique<rafui::VolumeWatcher>();
       watcher_ = watcher.get();
       return watcher;
     };
+    return system;
   }
 
   // A card folder on a medium: RAF/P1.RAF (the demo card) and, when asked,
@@ -116,12 +118,9 @@ struct Watching {
   ScopedJournalFolder journal;
   FakeMedia media;
   P prompts;
-  TForm1 w{prompts};
+  TForm1 w{prompts, media.Watch()};
 
-  explicit Watching(const QString& chosen = {}) {
-    media.Watch(w);
-    w.FormCreate(media.search(), chosen);
-  }
+  explicit Watching(const QString& chosen = {}) { w.FormCreate(media.search(), chosen); }
 };
 
 }  // namespace

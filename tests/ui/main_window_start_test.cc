@@ -420,8 +420,8 @@ class MainWindowStartTest : public QObject {
     auto state = std::make_shared<raf::testing::FaultState>(DemoCard());
     state->fail_read = 1;
     state->from_then_on = true;
-    t.window = std::make_unique<TForm1>(t.prompts);
-    t.window->OpenAreaFile = raf::testing::FaultOpener(state);
+    t.window =
+        std::make_unique<TForm1>(t.prompts, TForm1::SystemAccess{raf::testing::FaultOpener(state)});
     t.window->FormCreate(NoCard(), QStringLiteral("CARD.RAF"));
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
     QVERIFY(t.prompts.Texts("ask").isEmpty());

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device_area_file.h"
 #include "platform/removable_media.h"
 #include "session/card_session.h"
 #include "store/record_area.h"
@@ -53,7 +54,22 @@ class Prompts;
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
+  // How the window reaches the system besides its prompts: the card file and
+  // the notices of volumes. The defaults are the system's; tests hand in a
+  // file that fails on purpose and a watcher whose notices they give.
+  struct SystemAccess {
+    // Opens the chosen record-area file: the device file (raf::OpenCardFile),
+    // whose sync reaches the card, read-only when the card is write-protected.
+    std::function<raf::CardOpening(const std::string& path, bool writable)> open_card =
+        raf::OpenCardFile;
+    // The watcher of volumes coming and going over a search's media
+    // (main_window_media.cc).
+    std::function<std::unique_ptr<VolumeWatcher>(const raf::MediaRoots&)> watch_volumes =
+        SystemVolumeWatcher;
+  };
+
   explicit TForm1(Prompts& prompts, QWidget* parent = nullptr);
+  TForm1(Prompts& prompts, SystemAccess system, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // Where ScanForCard looks; tests point it at a fake system.
@@ -67,12 +83,6 @@ class TForm1 : public QWidget {
   // open dialog. From then on the removable media of the search are
   // watched (main_window_media.cc).
   void FormCreate(const CardSearch& search, const QString& chosen_path = {});
-
-  // --- Cards plugged in and pulled out (main_window_media.cc) -------------
-  // The watcher of volumes coming and going over a search's media; tests
-  // hand in one whose notices they give themselves.
-  std::function<std::unique_ptr<VolumeWatcher>(const raf::MediaRoots&)> MakeVolumeWatcher =
-      SystemVolumeWatcher;
 
   raf::RecordArea& Area() { return area_; }
   raf::CardSession& Session() { return session_; }
@@ -105,11 +115,6 @@ class TForm1 : public QWidget {
   // instrument): if so, the lists show it as it is now. The watcher of the
   // card file calls it on each notice.
   void LookForOutsideChange();
-
-  // Opens the chosen file for the record area: the device file
-  // (raf::OpenCardFile), whose sync reaches the card, read-only when the
-  // card is write-protected. Tests hand in a file that fails on purpose.
-  std::function<raf::CardOpening(const std::string& path, bool writable)> OpenAreaFile;
 
   // The import dialog's filter index, shared by both import buttons: the
   // entry chosen last, which the next import dialog starts with.
@@ -208,6 +213,7 @@ class TForm1 : public QWidget {
   void CardPulled();
 
   Prompts& prompts_;
+  SystemAccess system_;
   raf::CardSession session_;
   raf::RecordArea& area_;
   QFileSystemWatcher* watcher_ = nullptr;  // the card file, for changes while idle
