@@ -26,6 +26,7 @@
 #include "ui/windows/secondary_windows.h"
 
 using namespace rafui;
+using raf::testing::Control;
 using rafui::testing::CardFixture;
 using rafui::testing::Cursor;
 using rafui::testing::FileBytes;
@@ -116,7 +117,7 @@ class CoordinateEditTest : public QObject {
  private:
   std::unique_ptr<TForm4> Window(const QString& path, int format, raf::RecordArea& area,
                                  raf::FileNo target);
-  void ClickOk(TForm4& window) { window.findChild<QPushButton*>("ImButton1")->click(); }
+  void ClickOk(TForm4& window) { Control<QPushButton>(window, "ImButton1")->click(); }
   QString WriteFile(const char* name, const QByteArray& bytes) {
     const QString path = dir_->filePath(QString::fromLatin1(name));
     QFile file(path);
@@ -231,7 +232,7 @@ void CoordinateEditTest::ImportThroughTheDialogRemembersTheFormat() {
     auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget());
     QVERIFY(window);
     shown = ShownRows(GridOf(*window));
-    window->findChild<QPushButton*>("ImButton1")->click();
+    Control<QPushButton>(window, "ImButton1")->click();
   });
   QCOMPARE(ImportCoordinates(nullptr, card_->area, *prompts_, job_, format), 1);
   QCOMPARE(format, 5);
@@ -245,7 +246,7 @@ void CoordinateEditTest::CancelStoresNothing() {
   QTimer::singleShot(0, [&] {
     auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget());
     QVERIFY(window);
-    window->findChild<QPushButton*>("ImButton2")->click();
+    Control<QPushButton>(window, "ImButton2")->click();
   });
   QCOMPARE(ImportCoordinates(nullptr, card_->area, *prompts_, job_, format), 0);
   QCOMPARE(card_->area.RecordCount(job_), 0);
@@ -452,13 +453,13 @@ void CoordinateEditTest::NESwapTwiceGivesTheGridBack() {
   auto window = Window(path, 6, card_->area, job_);
   QVERIFY(QTest::qWaitForWindowExposed(window.get()));
   QCOMPARE(window->windowTitle(), QString::fromUtf8("坐标编辑"));  // no codes, nothing to say
-  auto* swap = window->findChild<QPushButton*>("ImButton3");
+  auto* swap = Control<QPushButton>(window, "ImButton3");
   QVERIFY(swap);
   QCOMPARE(swap->text(), QString::fromUtf8("N/E 互换"));
   // Beside OK and cancel, which keep their places, under the grid.
-  QCOMPARE(window->findChild<QPushButton*>("ImButton1")->geometry(), QRect(136, 592, 80, 26));
-  QCOMPARE(window->findChild<QPushButton*>("ImButton2")->geometry(), QRect(288, 592, 80, 26));
-  QVERIFY(!swap->geometry().intersects(window->findChild<QPushButton*>("ImButton2")->geometry()));
+  QCOMPARE(Control<QPushButton>(window, "ImButton1")->geometry(), QRect(136, 592, 80, 26));
+  QCOMPARE(Control<QPushButton>(window, "ImButton2")->geometry(), QRect(288, 592, 80, 26));
+  QVERIFY(!swap->geometry().intersects(Control<QPushButton>(window, "ImButton2")->geometry()));
   QVERIFY(swap->geometry().right() < 497);
   PointGrid& grid = GridOf(*window);
   PointGridModel& model = grid.Model();

@@ -114,9 +114,11 @@ class DialogScript {
   QPointer<QWidget> activating_;
 };
 
+// A control of a dialog, by name; a missing one fails the test
+// (tests/support/find_control.h).
 template <class T>
 T* Child(QWidget* parent, const char* name) {
-  return parent->findChild<T*>(QString::fromLatin1(name));
+  return raf::testing::Control<T>(parent, name);
 }
 
 // The main window's controls, found by the names the window gives them

@@ -158,7 +158,7 @@ class MainWindowTest : public QObject {
     for (const Case& c : kCases) {
       for (bool key : {false, true}) {
         Start(DemoCard());
-        auto* list = w->findChild<QListView*>(QString::fromLatin1(c.list));
+        auto* list = raf::testing::Control<QListView>(w, c.list);
         const QStringList before = ListLines(list);
         Select(list, c.deleted);
         prompts->answers = {true};

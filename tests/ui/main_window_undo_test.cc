@@ -17,6 +17,7 @@
 #include "tests/ui/main_window_fixture.h"
 #include "ui/actions/card_action.h"
 
+using raf::testing::Control;
 using rafui::testing::DemoCard;
 using rafui::testing::ListLines;
 using rafui::testing::WindowUnderTest;
@@ -144,11 +145,11 @@ class MainWindowUndoTest : public QObject {
     bool enabled_while_open = false;
     QString tip;
     script.Then([&](QWidget* d) {
-      auto* list = d->findChild<QListView*>(QStringLiteral("ListBox1"));
+      auto* list = Control<QListView>(d, "ListBox1");
       QVERIFY(list != nullptr);
       SelectFirst(list);
       t.prompts.answers = {true};
-      d->findChild<QPushButton*>(QStringLiteral("ImButton1"))->click();
+      Control<QPushButton>(d, "ImButton1")->click();
       enabled_while_open = UndoButton(t.window)->isEnabled();
       tip = UndoButton(t.window)->toolTip();
       d->close();

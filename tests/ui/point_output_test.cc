@@ -22,6 +22,7 @@
 #include "ui/windows/secondary_windows.h"
 
 using namespace rafui;
+using raf::testing::Control;
 using rafui::testing::CardFixture;
 using rafui::testing::FileBytes;
 using rafui::testing::GridOf;
@@ -67,7 +68,7 @@ class PointOutputTest : public QObject {
 
  private:
   void Open(raf::RecordArea& area, raf::FileNo job);
-  void Click(const char* button) { window_->findChild<QPushButton*>(button)->click(); }
+  void Click(const char* button) { Control<QPushButton>(window_, button)->click(); }
   QString Path(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
 
   std::unique_ptr<QTemporaryDir> dir_;

@@ -24,6 +24,7 @@
 #include "ui/plot/point_plot.h"
 
 using namespace rafui;
+using raf::testing::Control;
 using rafui::testing::CardFixture;
 using rafui::testing::GridOf;
 using rafui::testing::KindRecord;
@@ -288,7 +289,7 @@ void PointPlotTest::DenseLabelsCoverNoMarkAndNoLabel() {
       QVERIFY2(placed.size() * 3 > static_cast<size_t>(in_view),
                qPrintable(QString("%1 of %2").arg(placed.size()).arg(in_view)));
     }
-    window.findChild<QPushButton*>("PlotFitButton")->click();
+    Control<QPushButton>(window, "PlotFitButton")->click();
   }
   QVERIFY(!plot.grab().isNull());
 }
@@ -310,7 +311,7 @@ void PointPlotTest::FitAllLeavesRoomForTheOutermostLabels() {
                           raf::LabelSide::kRight)
               .right > plot.width());
   Wheel(plot, QPointF(10, 10), 600);
-  window.findChild<QPushButton*>("PlotFitButton")->click();
+  Control<QPushButton>(window, "PlotFitButton")->click();
   QTRY_VERIFY(plot.Fitted());
   const QString fault = LabelFault(plot);
   QVERIFY2(fault.isEmpty(), qPrintable(fault));
@@ -353,11 +354,11 @@ void PointPlotTest::TheRingFollowsTheSelectionAfterADelete() {
   window->show();
   QVERIFY(QTest::qWaitForWindowExposed(window));
   PointPlot& plot = PlotOf(*window);
-  auto* list = window->findChild<QListView*>("ListBox1");
+  auto* list = Control<QListView>(window, "ListBox1");
   list->setCurrentIndex(list->model()->index(deleted, 0));
   QTRY_COMPARE(plot.HighlightedRow(), deleted);
   prompts_->answers = {true};
-  window->findChild<QPushButton*>("ImButton1")->click();
+  Control<QPushButton>(window, "ImButton1")->click();
   QCOMPARE(card_->area.RecordCount(job), 3);
   QCOMPARE(window->SelectedLine(), selected);
   QTRY_COMPARE(plot.HighlightedRow(), selected);
@@ -417,7 +418,7 @@ void PointPlotTest::WheelZoomsAboutTheCursorDragPansFitAllReturns() {
 
   // Fit all: the button, a double click on an empty place, the Home key.
   const std::vector<std::function<void()>> fit_all = {
-      [&] { window.findChild<QPushButton*>("PlotFitButton")->click(); },
+      [&] { Control<QPushButton>(window, "PlotFitButton")->click(); },
       [&] { QTest::mouseDClick(&plot, Qt::LeftButton, {}, QPoint(plot.width() / 2, 3)); },
       [&] {
         plot.setFocus();
@@ -463,7 +464,7 @@ void PointPlotTest::PointListsHardToSpread() {
   Wheel(plot, QPointF(10, 10), 1200);
   Wheel(plot, QPointF(10, 10), -2400);
   QVERIFY(std::isfinite(plot.View().scale));
-  window.findChild<QPushButton*>("PlotFitButton")->click();
+  Control<QPushButton>(window, "PlotFitButton")->click();
   for (int r = 0; r < points.size(); ++r) QVERIFY(Inside(plot, r));
 }
 
@@ -490,10 +491,10 @@ void PointPlotTest::JobViewerPlotsPointRecordsAndFollowsDeletes() {
   QCOMPARE(window->SelectedLine(), 2);
   QCOMPARE(plot.HighlightedRow(), 2);
   // Deleting the DIST line moves the points after it up a line.
-  window->findChild<QListView*>("ListBox1")->setCurrentIndex(
-      window->findChild<QListView*>("ListBox1")->model()->index(1, 0));
+  QListView* list = Control<QListView>(window, "ListBox1");
+  list->setCurrentIndex(list->model()->index(1, 0));
   prompts_->answers = {true};
-  window->findChild<QPushButton*>("ImButton1")->click();
+  Control<QPushButton>(window, "ImButton1")->click();
   rows.clear();
   for (const raf::PlotPoint& p : plot.Points()) rows.push_back(p.row);
   QCOMPARE(rows, (std::vector<int>{0, 1, 2}));
