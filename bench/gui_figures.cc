@@ -180,6 +180,25 @@ Figure StartUp(const std::string& self, const std::string& card, int runs, long&
   return figure;
 }
 
+// The main window's job list, by the name the window gives it.
+QListView* JobList(rafui::TForm1& main) {
+  auto* list = main.findChild<QListView*>(QStringLiteral("JOBListBox"));
+  if (list == nullptr) Fail("the main window has no JOBListBox");
+  return list;
+}
+
+// The grid and the plot of a point window, by the names the windows give them.
+rafui::PointGrid& GridOf(QWidget& window) {
+  auto* grid = window.findChild<rafui::PointGrid*>(QStringLiteral("StringGrid1"));
+  if (grid == nullptr) Fail("the window has no StringGrid1");
+  return *grid;
+}
+rafui::PointPlot& PlotOf(QWidget& window) {
+  auto* plot = window.findChild<rafui::PointPlot*>(QStringLiteral("PointPlot1"));
+  if (plot == nullptr) Fail("the window has no PointPlot1");
+  return *plot;
+}
+
 void SelectLine(QListView* list, int line) {
   list->selectionModel()->setCurrentIndex(list->model()->index(line, 0),
                                           QItemSelectionModel::ClearAndSelect);
@@ -198,7 +217,7 @@ void Choose(rafui::TForm1& main, rafui::ScriptedPrompts& prompts, const std::str
 Figure JobViewer(rafui::TForm1& main, int runs) {
   Figure figure{"job viewer on 3072 records, click to painted", 16, {}};
   for (int run = 0; run < runs; ++run) {
-    SelectLine(main.JOBListBox, main.Area().PositionOfJob(kSurveyJob));
+    SelectLine(JobList(main), main.Area().PositionOfJob(kSurveyJob));
     FirstPaint painted("rafui::TForm5", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     const double start = NowMs();
     main.ViewJOBButtonClick();
@@ -249,7 +268,7 @@ std::vector<Figure> PlotRedraws(rafui::TForm1& main, rafui::Prompts& prompts, in
   rafui::TForm6 window(main.Area(), prompts, kPointsJob, &main);
   window.show();
   QApplication::processEvents();
-  rafui::PointPlot& plot = window.Plot();
+  rafui::PointPlot& plot = PlotOf(window);
   if (plot.Points().size() != kFullFile) Fail("the plot does not hold 3072 points");
   const QPointF centre(plot.width() / 2.0, plot.height() / 2.0);
   auto wheel = [&](int delta) {
@@ -288,7 +307,7 @@ std::vector<Figure> PlotRedraws(rafui::TForm1& main, rafui::Prompts& prompts, in
   for (const Pass pass : {Pass{false, 0}, Pass{false, 8}, Pass{true, 0}, Pass{true, 3},
                           Pass{true, 8}}) {
     if (pass.lattice && plot.Points().front().label != "L0") {
-      window.Grid().Model().SetRows(lattice);
+      GridOf(window).Model().SetRows(lattice);
       if (plot.Points().size() != kFullFile) Fail("the plot does not hold the lattice");
     }
     fit->click();
@@ -339,14 +358,13 @@ std::vector<Figure> Imports(rafui::TForm1& main, rafui::ScriptedPrompts& prompts
   for (int run = 0; run < runs; ++run) {
     CardOnDisk card(CardKind::kRoomy);
     Choose(main, prompts, card.path());
-    SelectLine(main.JOBListBox, main.Area().PositionOfJob(kEmptyJob));
+    SelectLine(JobList(main), main.Area().PositionOfJob(kEmptyJob));
     const std::string file = card.File("POINTS.bdt");
     raftest::WriteWholeFile(file, CoordinateText(raf::ExchangeFormat::kBdt));
     prompts.files.push_back({QString::fromStdString(file), 1});
     FirstPaint painted("rafui::TForm4", [](QWidget* w) {
       w->findChild<QPushButton*>(QStringLiteral("ImButton1"))->click();
     });
-    main.ImportFormatIndex = 1;
     const double start = NowMs();
     main.ImportCoordButtonClick();
     const double end = NowMs();

@@ -20,6 +20,7 @@
 
 using rafui::testing::DemoCard;
 using rafui::testing::WindowUnderTest;
+using namespace rafui::testing::form1;
 
 namespace {
 
@@ -83,16 +84,16 @@ class ChineseVoiceTest : public QObject {
 
     WindowUnderTest t;
     t.Start(DemoCard());
-    Select(t.window->JOBListBox, 0);
+    Select(JOBListBox(t.window), 0);
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
-    Select(t.window->KnownCoordListBox, 0);
+    Select(KnownCoordListBox(t.window), 0);
     t.prompts.answers = {true};
     t.window->DelCoordButtonClick();
     t.prompts.answers = {true};
-    t.window->UndoButton->click();
+    UndoButton(t.window)->click();
     t.prompts.answers = {true};
-    t.window->RedoButton->click();
+    RedoButton(t.window)->click();
     t.window->SelRAFButtonClick();  // the open dialog's caption and filter
     ExpectChinese(t.prompts);
   }
@@ -103,14 +104,14 @@ class ChineseVoiceTest : public QObject {
     t.Start(DemoCard());
     std::ostringstream out, err;
     QCOMPARE(rafcli::RunRaf({"job-new", t.image->path(), "OUTSIDE"}, out, err), 0);
-    Select(t.window->JOBListBox, 0);
+    Select(JOBListBox(t.window), 0);
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
     {
       raf::CardOpening held = raf::OpenCardFile(t.image->path(), true);
       QVERIFY(held.file != nullptr);
       QCOMPARE(held.file->Lock(raf::LockMode::kExclusive, 0), raf::LockResult::kHeld);
-      Select(t.window->JOBListBox, 0);
+      Select(JOBListBox(t.window), 0);
       t.prompts.answers = {true};
       t.window->DelJOBButtonClick();  // busy, after the wait
     }
@@ -122,11 +123,11 @@ class ChineseVoiceTest : public QObject {
     chmod(r.image->path().c_str(), 0444);
     r.window = std::make_unique<rafui::TForm1>(r.prompts);
     r.window->FormCreate(rafui::testing::NoCard(), QString::fromStdString(r.image->path()));
-    Select(r.window->JOBListBox, 0);
+    Select(JOBListBox(r.window), 0);
     r.prompts.answers = {true};
     r.window->DelJOBButtonClick();
     QVERIFY(r.prompts.Texts("notice").contains(QString::fromUtf8(rafui::kCardReadOnlyNotice)));
-    QVERIFY(EnglishIn(r.window->CardStateLabel->text()).isEmpty());
+    QVERIFY(EnglishIn(CardStateLabel(r.window)->text()).isEmpty());
     ExpectChinese(r.prompts);
     chmod(r.image->path().c_str(), 0644);
   }
@@ -136,16 +137,16 @@ class ChineseVoiceTest : public QObject {
     WindowUnderTest t;
     const auto state = t.StartOnFaultFile(DemoCard());
     state->fail_write = state->writes + 2;  // the burst cut short
-    Select(t.window->JOBListBox, 0);
+    Select(JOBListBox(t.window), 0);
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
-    Select(t.window->JOBListBox, 0);
+    Select(JOBListBox(t.window), 0);
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();  // refused: an interrupted action waits
     QVERIFY(t.prompts.Texts("notice").contains(QString::fromUtf8(rafui::kTransferFailedNotice)));
     QVERIFY(t.prompts.Texts("notice").contains(QString::fromUtf8(rafui::kCardInterruptedNotice)));
     ExpectChinese(t.prompts);
-    QVERIFY(EnglishIn(t.window->CardStateLabel->text()).isEmpty());
+    QVERIFY(EnglishIn(CardStateLabel(t.window)->text()).isEmpty());
   }
 };
 

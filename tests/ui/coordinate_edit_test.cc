@@ -27,9 +27,11 @@
 #include "ui/windows/secondary_windows.h"
 
 using namespace rafui;
+using raf::testing::Control;
 using rafui::testing::CardFixture;
 using rafui::testing::Cursor;
 using rafui::testing::FileBytes;
+using rafui::testing::GridOf;
 using rafui::testing::PressKey;
 using rafui::testing::TypeText;
 
@@ -116,7 +118,7 @@ class CoordinateEditTest : public QObject {
  private:
   std::unique_ptr<TForm4> Window(const QString& path, int format, raf::RecordArea& area,
                                  raf::FileNo target);
-  void ClickOk(TForm4& window) { window.findChild<QPushButton*>("ImButton1")->click(); }
+  void ClickOk(TForm4& window) { Control<QPushButton>(window, "ImButton1")->click(); }
   QString WriteFile(const char* name, const QByteArray& bytes) {
     const QString path = dir_->filePath(QString::fromLatin1(name));
     QFile file(path);
@@ -198,8 +200,8 @@ void CoordinateEditTest::EachReadableFormat() {
   auto window = Window(file, format, card_->area, job_);
   // Each file carries a feature code, which the card's point records cannot hold.
   QCOMPARE(window->windowTitle(), QString::fromUtf8("坐标编辑 - ") + QString::fromUtf8(kCodesNotStored));
-  QCOMPARE(window->Grid().Model().columnCount(), 4);
-  QCOMPARE(ShownRows(window->Grid()), grid);
+  QCOMPARE(GridOf(*window).Model().columnCount(), 4);
+  QCOMPARE(ShownRows(GridOf(*window)), grid);
   QVERIFY(prompts_->shown.empty());
   ClickOk(*window);
   QCOMPARE(window->EditResult(), 1);
@@ -230,8 +232,8 @@ void CoordinateEditTest::ImportThroughTheDialogRemembersTheFormat() {
   QTimer::singleShot(0, [&] {
     auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget());
     QVERIFY(window);
-    shown = ShownRows(window->Grid());
-    window->findChild<QPushButton*>("ImButton1")->click();
+    shown = ShownRows(GridOf(*window));
+    Control<QPushButton>(window, "ImButton1")->click();
   });
   QCOMPARE(ImportCoordinates(nullptr, card_->area, *prompts_, job_, format), 1);
   QCOMPARE(format, 5);
@@ -245,7 +247,7 @@ void CoordinateEditTest::CancelStoresNothing() {
   QTimer::singleShot(0, [&] {
     auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget());
     QVERIFY(window);
-    window->findChild<QPushButton*>("ImButton2")->click();
+    Control<QPushButton>(window, "ImButton2")->click();
   });
   QCOMPARE(ImportCoordinates(nullptr, card_->area, *prompts_, job_, format), 0);
   QCOMPARE(card_->area.RecordCount(job_), 0);
@@ -257,17 +259,17 @@ void CoordinateEditTest::Scs2002WithoutItsLayout() {
   QCOMPARE(prompts_->shown[0].kind, QStringLiteral("message"));
   QCOMPARE(prompts_->shown[0].caption, QString::fromUtf8("警告"));
   QCOMPARE(prompts_->shown[0].text, QString::fromUtf8("数据格式不符，无法导入！"));
-  QVERIFY(ShownRows(window->Grid()).isEmpty());
+  QVERIFY(ShownRows(GridOf(*window)).isEmpty());
   // The empty grid still takes typed rows.
   window->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(window.get()));
-  window->Grid().setFocus();
-  window->Grid().MoveCursorTo(0, kNameColumn);
-  TypeText(window->Grid(), "q1");
-  PressKey(window->Grid(), Qt::Key_Tab);
-  TypeText(window->Grid(), "1");
-  PressKey(window->Grid(), Qt::Key_Tab);
-  TypeText(window->Grid(), "2");  // still being edited when OK is pressed
+  GridOf(*window).setFocus();
+  GridOf(*window).MoveCursorTo(0, kNameColumn);
+  TypeText(GridOf(*window), "q1");
+  PressKey(GridOf(*window), Qt::Key_Tab);
+  TypeText(GridOf(*window), "1");
+  PressKey(GridOf(*window), Qt::Key_Tab);
+  TypeText(GridOf(*window), "2");  // still being edited when OK is pressed
   ClickOk(*window);
   QCOMPARE(StoredLines(card_->area, job_), QStringList{"PT:   Q1,1.000,2.000,0.000"});
 }
@@ -291,7 +293,7 @@ void CoordinateEditTest::ImportError() {
   if (file.endsWith(QStringLiteral("no_such_file.bdt"))) {
     QCOMPARE(messages[1], QString::fromUtf8("无法打开该文件"));  // the window's words
   }
-  QVERIFY(ShownRows(window->Grid()).isEmpty());
+  QVERIFY(ShownRows(GridOf(*window)).isEmpty());
   ClickOk(*window);
   QCOMPARE(window->EditResult(), 1);
   QCOMPARE(card_->area.RecordCount(job_), 0);
@@ -310,7 +312,7 @@ void CoordinateEditTest::FileOfMoreThan3072Lines() {
   file.write(text);
   file.close();
   auto window = Window(path, 1, card_->area, job_);
-  const QStringList rows = ShownRows(window->Grid());
+  const QStringList rows = ShownRows(GridOf(*window));
   QCOMPARE(rows.size(), 3072);
   QCOMPARE(rows.first(), QStringLiteral("P1|1.000|1.000|"));
   QCOMPARE(rows.last(), QStringLiteral("P3072|1.000|3072.000|"));
@@ -319,12 +321,12 @@ void CoordinateEditTest::FileOfMoreThan3072Lines() {
 void CoordinateEditTest::OutOfRangeRefusedAtOk() {
   auto window = Window(Data("bdt_coordinate_out_of_range.bdt"), 1, card_->area, job_);
   // Read from the file, the value is shown as it stands.
-  QCOMPARE(ShownRows(window->Grid()), (QStringList{"OK1|1|2|3", "FAR|1|12345678.9|3"}));
+  QCOMPARE(ShownRows(GridOf(*window)), (QStringList{"OK1|1|2|3", "FAR|1|12345678.9|3"}));
   ClickOk(*window);
   QCOMPARE(prompts_->Texts("message"),
            QStringList{QString::fromStdString(raf::RangeCheckMessage({1, "12345678.9"}))});
   QVERIFY(prompts_->Texts("message")[0].startsWith(QString::fromUtf8("第2行")));
-  QCOMPARE(Cursor(window->Grid()), QPoint(kEColumn, 1));
+  QCOMPARE(Cursor(GridOf(*window)), QPoint(kEColumn, 1));
   QCOMPARE(card_->area.RecordCount(job_), 0);  // nothing, not even the first row
   QVERIFY(window->isVisible());
   QCOMPARE(window->EditResult(), 0);
@@ -339,7 +341,7 @@ void CoordinateEditTest::RefusedRowsAreRedInTheGridWithTheReason() {
   file.close();
   auto window = Window(path, 6, card_->area, job_);
   QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-  PointGrid& grid = window->Grid();
+  PointGrid& grid = GridOf(*window);
   PointGridModel& model = grid.Model();
   // A name code page 936 cannot hold, as pasted text could bring.
   model.SetCell(4, kNameColumn, QString::fromUtf8("P\xF0\x9F\x98\x80"));
@@ -391,7 +393,7 @@ void CoordinateEditTest::RefusedNamesAreRedUntilCorrected() {
   QVERIFY2(prompts_->shown.empty(), qPrintable(prompts_->Texts("message").join("/")));  // nothing left out
   // The red row's code counts: the row is stored once corrected, its code not.
   QVERIFY(window->windowTitle().endsWith(QString::fromUtf8(kCodesNotStored)));
-  PointGrid& grid = window->Grid();
+  PointGrid& grid = GridOf(*window);
   PointGridModel& model = grid.Model();
   const QString nine = QString::fromUtf8("点点点点1");
   QCOMPARE(ShownRows(grid), (QStringList{"P1|1|2|3", "ABCDEFGHI|4|5|6", nine + "|7|8|9",
@@ -452,15 +454,15 @@ void CoordinateEditTest::NESwapTwiceGivesTheGridBack() {
   auto window = Window(path, 6, card_->area, job_);
   QVERIFY(QTest::qWaitForWindowExposed(window.get()));
   QCOMPARE(window->windowTitle(), QString::fromUtf8("坐标编辑"));  // no codes, nothing to say
-  auto* swap = window->findChild<QPushButton*>("ImButton3");
+  auto* swap = Control<QPushButton>(window, "ImButton3");
   QVERIFY(swap);
   QCOMPARE(swap->text(), QString::fromUtf8("N/E 互换"));
   // Beside OK and cancel, which keep their places, under the grid.
-  QCOMPARE(window->findChild<QPushButton*>("ImButton1")->geometry(), QRect(136, 592, 80, 26));
-  QCOMPARE(window->findChild<QPushButton*>("ImButton2")->geometry(), QRect(288, 592, 80, 26));
-  QVERIFY(!swap->geometry().intersects(window->findChild<QPushButton*>("ImButton2")->geometry()));
+  QCOMPARE(Control<QPushButton>(window, "ImButton1")->geometry(), QRect(136, 592, 80, 26));
+  QCOMPARE(Control<QPushButton>(window, "ImButton2")->geometry(), QRect(288, 592, 80, 26));
+  QVERIFY(!swap->geometry().intersects(Control<QPushButton>(window, "ImButton2")->geometry()));
   QVERIFY(swap->geometry().right() < 497);
-  PointGrid& grid = window->Grid();
+  PointGrid& grid = GridOf(*window);
   PointGridModel& model = grid.Model();
   const QStringList read = ShownRows(grid);
   const QString dian = QString::fromUtf8("点");
@@ -494,7 +496,7 @@ void CoordinateEditTest::NESwapTwiceGivesTheGridBack() {
 
 void CoordinateEditTest::TypedRowsStored() {
   auto window = Window(Data("import_points.bdt"), 1, card_->area, job_);
-  PointGridModel& grid = window->Grid().Model();
+  PointGridModel& grid = GridOf(*window).Model();
   grid.SetCell(0, kNameColumn, "");  // cleared: not stored
   grid.SetCell(4, kNameColumn, "AB-1");
   grid.SetCell(4, kNColumn, " 5 ");

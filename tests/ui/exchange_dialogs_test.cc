@@ -20,8 +20,10 @@
 #include "ui/windows/secondary_windows.h"
 
 using namespace rafui;
+using raf::testing::Control;
 using rafui::testing::CardFixture;
 using rafui::testing::FileBytes;
+using rafui::testing::GridOf;
 
 namespace {
 
@@ -81,8 +83,8 @@ class ExchangeDialogsTest : public QObject {
       auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget());
       if (window == nullptr) return;
       if (title) *title = window->windowTitle();
-      if (rows) *rows = FirstRows(window->Grid(), 2);
-      window->findChild<QPushButton*>("ImButton1")->click();
+      if (rows) *rows = FirstRows(GridOf(*window), 2);
+      Control<QPushButton>(window, "ImButton1")->click();
     });
     const int result = ImportCoordinates(nullptr, card_->area, *prompts_, job_, format);
     // Where no window came up, the answer above must not wait for the next one.
@@ -177,14 +179,14 @@ void ExchangeDialogsTest::DelimitedListPassedOverAndRefusedLines() {
     auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget());
     if (window == nullptr) return;
     title = window->windowTitle();
-    rows = FirstRows(window->Grid(), 3);
-    PointGridModel& model = window->Grid().Model();
+    rows = FirstRows(GridOf(*window), 3);
+    PointGridModel& model = GridOf(*window).Model();
     red = model.data(model.index(1, 0), Qt::BackgroundRole).isValid();
     // OK refuses while the name is red; corrected, it stores both rows.
-    window->findChild<QPushButton*>("ImButton1")->click();
+    Control<QPushButton>(window, "ImButton1")->click();
     refusals = prompts_->Texts("message");
     model.setData(model.index(1, kNameColumn), QStringLiteral("P2"), Qt::EditRole);
-    window->findChild<QPushButton*>("ImButton1")->click();
+    Control<QPushButton>(window, "ImButton1")->click();
   });
   QCOMPARE(ImportCoordinates(nullptr, card_->area, *prompts_, job_, format), 1);
   // The lines passed over are in the title.
@@ -265,7 +267,7 @@ void ExchangeDialogsTest::RefusedBeforeAnyWindow() {
   // A format given still opens the window (empty, as for any unreadable file).
   QTimer::singleShot(0, [] {
     if (auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget())) {
-      window->findChild<QPushButton*>("ImButton2")->click();
+      Control<QPushButton>(window, "ImButton2")->click();
     }
   });
   QCOMPARE(ImportCoordinates(nullptr, card_->area, *prompts_, job_, index), 0);
@@ -328,7 +330,7 @@ void ExchangeDialogsTest::SaveInUtf8AndDxfWithHeader() {
   window.show();
   const QString path = dir_->filePath("out.txt");
   prompts_->files = {{path, index, encoding}};
-  window.findChild<QPushButton*>("ImButton1")->click();
+  Control<QPushButton>(window, "ImButton1")->click();
   QCOMPARE(prompts_->dialogs.at(0).filter, QString::fromUtf8(kExportDialogFilter));
   QCOMPARE(window.SaveIndex(), index);
   if (bytes.isEmpty()) {

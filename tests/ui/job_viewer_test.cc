@@ -15,13 +15,15 @@
 #include "ui/windows/secondary_windows.h"
 
 using namespace rafui;
+using raf::testing::Control;
 using rafui::testing::CardFixture;
+using rafui::testing::GridOf;
 using rafui::testing::KindRecord;
 
 namespace {
 
 QStringList Lines(TForm5& window) {
-  auto* list = window.findChild<QListView*>("ListBox1");
+  auto* list = Control<QListView>(window, "ListBox1");
   QStringList lines;
   for (int i = 0; i < list->model()->rowCount(); ++i) {
     lines << list->model()->index(i, 0).data().toString();
@@ -38,7 +40,7 @@ QStringList StoredNames(raf::RecordArea& area, raf::FileNo job) {
 }
 
 void Select(TForm5& window, int line) {
-  auto* list = window.findChild<QListView*>("ListBox1");
+  auto* list = Control<QListView>(window, "ListBox1");
   list->selectionModel()->setCurrentIndex(list->model()->index(line, 0),
                                           QItemSelectionModel::ClearAndSelect);
 }
@@ -109,7 +111,7 @@ void JobViewerTest::EmptyJob() {
   QCOMPARE(window.windowTitle(), Caption("E", 0));
   QVERIFY(Lines(window).isEmpty());
   QCOMPARE(window.SelectedLine(), -1);
-  window.findChild<QPushButton*>("ImButton1")->click();
+  Control<QPushButton>(window, "ImButton1")->click();
   QVERIFY(prompts_->shown.empty());
 }
 
@@ -138,7 +140,7 @@ void JobViewerTest::Delete() {
   window.show();
   Select(window, selected);
   prompts_->answers = {yes};
-  window.findChild<QPushButton*>("ImButton1")->click();
+  Control<QPushButton>(window, "ImButton1")->click();
 
   QCOMPARE(prompts_->shown.size(), size_t{1});
   QCOMPARE(prompts_->shown[0].kind, QStringLiteral("ask"));
@@ -164,7 +166,7 @@ void JobViewerTest::DeleteOnlyRecord() {
   TForm5 window(card_->area, *prompts_, job);
   window.show();
   prompts_->answers = {true};
-  window.findChild<QPushButton*>("ImButton1")->click();
+  Control<QPushButton>(window, "ImButton1")->click();
   QVERIFY(Lines(window).isEmpty());
   QCOMPARE(window.SelectedLine(), -1);
   QCOMPARE(window.windowTitle(), Caption("ONE", 0));
@@ -176,7 +178,7 @@ void JobViewerTest::EmptyNameQuestion() {
   card_->AppendPoint(job, "", "1", "2", "3");
   TForm5 window(card_->area, *prompts_, job);
   window.show();
-  window.findChild<QPushButton*>("ImButton1")->click();
+  Control<QPushButton>(window, "ImButton1")->click();
   QCOMPARE(prompts_->Texts("ask"), QStringList{QString::fromUtf8("删除点号为的记录吗？")});
   QCOMPARE(card_->area.RecordCount(job), 1);
 }
@@ -203,7 +205,7 @@ void JobViewerTest::RecordTheTablesCannotLocate() {
   // Deleting it is refused by the store: the list stays as it is.
   Select(window, 2);
   prompts_->answers = {true};
-  window.findChild<QPushButton*>("ImButton1")->click();
+  Control<QPushButton>(window, "ImButton1")->click();
   QCOMPARE(Lines(window).size(), 3);
   QCOMPARE(window.windowTitle(), Caption("J", 3));
 }
@@ -227,7 +229,7 @@ void JobViewerTest::FailedTransferOnDelete() {
   memory.state->Reset();
   memory.state->fail_write = 1;
   prompts_->answers = {true};
-  window.findChild<QPushButton*>("ImButton1")->click();
+  Control<QPushButton>(window, "ImButton1")->click();
   QCOMPARE(prompts_->Texts("notice"), QStringList{QString::fromUtf8(kTransferFailedNotice)});
   QVERIFY(!memory.area.HadTransferFailure());  // reported once, then cleared
   // The lines are what the card now holds, read again.
@@ -246,13 +248,13 @@ void JobViewerTest::CardThatStopsAnswering() {
   memory.state->fail_read = 1;
   memory.state->from_then_on = true;
   prompts_->answers = {true};
-  window.findChild<QPushButton*>("ImButton1")->click();
+  Control<QPushButton>(window, "ImButton1")->click();
   QCOMPARE(prompts_->Texts("notice"), QStringList{QString::fromUtf8(kTransferFailedNotice)});
   // The tables could not be read again: nothing is shown or offered, and
   // the failure stays flagged for the main window.
   QVERIFY(Lines(window).isEmpty());
-  QVERIFY(!window.findChild<QPushButton*>("ImButton1")->isEnabled());
-  QVERIFY(!window.findChild<QPushButton*>("ImButton2")->isEnabled());
+  QVERIFY(!Control<QPushButton>(window, "ImButton1")->isEnabled());
+  QVERIFY(!Control<QPushButton>(window, "ImButton2")->isEnabled());
   QVERIFY(memory.area.HadTransferFailure());
 }
 
@@ -270,11 +272,11 @@ void JobViewerTest::ViewJobOpensThePointOutputWindow() {
       auto* output = qobject_cast<TForm6*>(QApplication::activeModalWidget());
       QVERIFY(output);
       output_caption = output->windowTitle();
-      first_name = output->Grid().Model().Cell(0, 0);
+      first_name = GridOf(*output).Model().Cell(0, 0);
       output->close();
       QTimer::singleShot(0, [viewer] { viewer->close(); });
     });
-    viewer->findChild<QPushButton*>("ImButton2")->click();
+    Control<QPushButton>(viewer, "ImButton2")->click();
   });
   ViewJob(nullptr, card_->area, *prompts_, job);
   QCOMPARE(viewer_caption, Caption("JOB1", 1));

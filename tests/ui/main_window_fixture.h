@@ -3,12 +3,17 @@
 // an edit, and record-area images built through the store in a real file.
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
 #include <QListView>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -23,6 +28,7 @@
 #include "tests/platform/temp_folder.h"
 #include "tests/support/card_over.h"
 #include "tests/support/fault_area_file.h"
+#include "tests/support/find_control.h"
 #include "tests/support/memory_area.h"
 #include "tests/support/temp_image.h"
 #include "tests/ui/scripted_prompts.h"
@@ -108,10 +114,46 @@ class DialogScript {
   QPointer<QWidget> activating_;
 };
 
+// A control of a dialog, by name; a missing one fails the test
+// (tests/support/find_control.h).
 template <class T>
 T* Child(QWidget* parent, const char* name) {
-  return parent->findChild<T*>(QString::fromLatin1(name));
+  return raf::testing::Control<T>(parent, name);
 }
+
+// The main window's controls, found by the names the window gives them
+// (tests/support/find_control.h): JOBListBox(w) is the job list of w, the
+// window, a pointer to it or the unique_ptr that holds it. A test file takes
+// them with `using namespace rafui::testing::form1;`.
+namespace form1 {
+
+template <class T>
+struct NamedControl {
+  const char* name;
+  template <class W>
+  T* operator()(const W& window) const {
+    return raf::testing::Control<T>(window, name);
+  }
+};
+
+inline constexpr NamedControl<QFrame> Panel1{"Panel1"};  // the lists panel
+inline constexpr NamedControl<QFrame> Panel2{"Panel2"};  // the summary panel
+inline constexpr NamedControl<QPushButton> SelRAFButton{"SelRAFButton"};
+inline constexpr NamedControl<QPushButton> FormatRAFButton{"FormatRAFButton"};
+inline constexpr NamedControl<QPushButton> UndoButton{"UndoButton"};
+inline constexpr NamedControl<QPushButton> RedoButton{"RedoButton"};
+inline constexpr NamedControl<QAction> JournalAction{"JournalAction"};  // Panel2's menu
+inline constexpr NamedControl<QLabel> CardStateLabel{"CardStateLabel"};
+inline constexpr NamedControl<QLabel> Label5{"Label5"};  // file name of the record area
+inline constexpr NamedControl<QLabel> Label6{"Label6"};  // jobs
+inline constexpr NamedControl<QLabel> Label7{"Label7"};  // known points
+inline constexpr NamedControl<QProgressBar> CGauge1{"CGauge1"};  // usage
+inline constexpr NamedControl<QTabWidget> PageControl1{"PageControl1"};
+inline constexpr NamedControl<QListView> JOBListBox{"JOBListBox"};
+inline constexpr NamedControl<QListView> KnownCoordListBox{"KnownCoordListBox"};
+inline constexpr NamedControl<QListView> CodeListBox{"CodeListBox"};
+
+}  // namespace form1
 
 // Types text into an edit key by key, as a user would.
 inline void Type(QWidget* edit, const QString& text) {
@@ -259,8 +301,8 @@ struct WindowUnderTest {
     window.reset();
     journal = std::make_unique<ScopedJournalFolder>();
     auto state = std::make_shared<raf::testing::FaultState>(bytes);
-    window = std::make_unique<TForm1>(prompts);
-    window->OpenAreaFile = raf::testing::FaultOpener(state);
+    window =
+        std::make_unique<TForm1>(prompts, TForm1::SystemAccess{raf::testing::FaultOpener(state)});
     window->FormCreate(NoCard(), QStringLiteral("CARD.RAF"));
     return state;
   }

@@ -22,6 +22,7 @@ using rafui::TForm1;
 using rafui::testing::DemoCard;
 using rafui::testing::DialogScript;
 using rafui::testing::ScopedJournalFolder;
+using namespace rafui::testing::form1;
 
 namespace {
 
@@ -53,13 +54,15 @@ class FakeMedia {
   const TForm1::CardSearch& search() const { return search_; }
 
   // The window watches through a watcher whose notices the test gives.
-  void Watch(TForm1& window) {
-    window.MakeVolumeWatcher = [this](const raf::MediaRoots& roots) {
+  TForm1::SystemAccess Watch() {
+    TForm1::SystemAccess system;
+    system.watch_volumes = [this](const raf::MediaRoots& roots) {
       roots_seen_ = roots.mount_table;
       auto watcher = std::make_unique<rafui::VolumeWatcher>();
       watcher_ = watcher.get();
       return watcher;
     };
+    return system;
   }
 
   // A card folder on a medium: RAF/P1.RAF (the demo card) and, when asked,
@@ -101,11 +104,11 @@ class FakeMedia {
 
 QString Shown(const std::string& path) { return QDir::toNativeSeparators(QString::fromStdString(path)); }
 
-bool PanelShown(const TForm1& w) { return !w.Panel1->isHidden() && w.Panel1->isEnabled(); }
+bool PanelShown(const TForm1& w) { return !Panel1(w)->isHidden() && Panel1(w)->isEnabled(); }
 
 QStringList Summary(const TForm1& w) {
-  return {w.Label5->text(), w.Label6->text(), w.Label7->text(),
-          QString::number(w.CGauge1->value())};
+  return {Label5(w)->text(), Label6(w)->text(), Label7(w)->text(),
+          QString::number(CGauge1(w)->value())};
 }
 
 // A main window watching the fake media, started with no card (the start
@@ -115,12 +118,9 @@ struct Watching {
   ScopedJournalFolder journal;
   FakeMedia media;
   P prompts;
-  TForm1 w{prompts};
+  TForm1 w{prompts, media.Watch()};
 
-  explicit Watching(const QString& chosen = {}) {
-    media.Watch(w);
-    w.FormCreate(media.search(), chosen);
-  }
+  explicit Watching(const QString& chosen = {}) { w.FormCreate(media.search(), chosen); }
 };
 
 }  // namespace
@@ -155,7 +155,7 @@ class MainWindowMediaTest : public QObject {
     QTRY_VERIFY(w.Mounted());
     QVERIFY(PanelShown(w));
     QCOMPARE(Summary(w), (QStringList{"P1.RAF", "3", "3", "0"}));
-    QCOMPARE(w.JOBListBox->model()->rowCount(), 3);
+    QCOMPARE(JOBListBox(w)->model()->rowCount(), 3);
     QCOMPARE(QString::fromStdString(w.Session().path()),
              QString::fromStdString((fs::path(card) / "RAF/P1.RAF").string()));
 
@@ -172,8 +172,8 @@ class MainWindowMediaTest : public QObject {
     QVERIFY(!w.Mounted());
     QVERIFY(!PanelShown(w));
     QCOMPARE(Summary(w), (QStringList{QString::fromUtf8("未选取记录区"), "0", "0", "0"}));
-    QCOMPARE(w.JOBListBox->model()->rowCount(), 0);
-    QVERIFY(!w.UndoButton->isEnabled());
+    QCOMPARE(JOBListBox(w)->model()->rowCount(), 0);
+    QVERIFY(!UndoButton(w)->isEnabled());
 
     prompts.answers = {false};
     media.Mounted({{"/dev/sdb1", card}});

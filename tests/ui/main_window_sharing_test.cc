@@ -22,6 +22,7 @@ using rafui::testing::DialogScript;
 using rafui::testing::ListLines;
 using rafui::testing::TypePoint;
 using rafui::testing::WindowUnderTest;
+using namespace rafui::testing::form1;
 
 namespace {
 
@@ -54,14 +55,14 @@ class MainWindowSharingTest : public QObject {
   // The window on the demo card; raf then adds the job OUTSIDE.
   void StartThenChangeOutside(WindowUnderTest& t) {
     t.Start(DemoCard());
-    QVERIFY(!ListHolds(t.window->JOBListBox, QStringLiteral("OUTSIDE")));
+    QVERIFY(!ListHolds(JOBListBox(t.window), QStringLiteral("OUTSIDE")));
     QCOMPARE(Raf({"job-new", t.image->path(), "OUTSIDE"}), 0);
   }
 
   // The first try was refused on the old view and the lists refreshed.
   static void ExpectRefusedAndRefreshed(WindowUnderTest& t) {
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kCardChangedNotice)});
-    QVERIFY(ListHolds(t.window->JOBListBox, QStringLiteral("OUTSIDE")));
+    QVERIFY(ListHolds(JOBListBox(t.window), QStringLiteral("OUTSIDE")));
     QCOMPARE(t.Reopened()->FindJob("OUTSIDE") != raf::kEndOfList, true);
     t.prompts.shown.clear();
   }
@@ -73,13 +74,13 @@ class MainWindowSharingTest : public QObject {
   void DeletingAJob() {
     WindowUnderTest t;
     StartThenChangeOutside(t);
-    Select(t.window->JOBListBox, 0);
+    Select(JOBListBox(t.window), 0);
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
     ExpectRefusedAndRefreshed(t);
     QCOMPARE(t.Reopened()->JobCount(), 4);  // ROAD01 is still there
 
-    Select(t.window->JOBListBox, 0);
+    Select(JOBListBox(t.window), 0);
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
     QVERIFY(t.prompts.Texts("notice").isEmpty());
@@ -92,7 +93,7 @@ class MainWindowSharingTest : public QObject {
   void TypingAPoint() {
     WindowUnderTest t;
     StartThenChangeOutside(t);
-    Select(t.window->JOBListBox, 1);  // BRIDGE
+    Select(JOBListBox(t.window), 1);  // BRIDGE
     {
       DialogScript script;
       script.Then(TypePoint("1", "2", "3", "P7"));
@@ -102,7 +103,7 @@ class MainWindowSharingTest : public QObject {
     ExpectRefusedAndRefreshed(t);
     QCOMPARE(t.Reopened()->RecordCount(t.Reopened()->FindJob("BRIDGE")), 0);
 
-    Select(t.window->JOBListBox, 1);
+    Select(JOBListBox(t.window), 1);
     {
       DialogScript script;
       script.Then(TypePoint("1", "2", "3", "P7"));
@@ -119,13 +120,13 @@ class MainWindowSharingTest : public QObject {
   void DeletingAKnownPoint() {
     WindowUnderTest t;
     StartThenChangeOutside(t);
-    Select(t.window->KnownCoordListBox, 0);
+    Select(KnownCoordListBox(t.window), 0);
     t.prompts.answers = {true};
     t.window->DelCoordButtonClick();
     ExpectRefusedAndRefreshed(t);
     QCOMPARE(t.Reopened()->RecordCount(raf::kKnownPointFile), 3);
 
-    Select(t.window->KnownCoordListBox, 0);
+    Select(KnownCoordListBox(t.window), 0);
     t.prompts.answers = {true};
     t.window->DelCoordButtonClick();
     QCOMPARE(t.Reopened()->RecordCount(raf::kKnownPointFile), 2);
@@ -144,7 +145,7 @@ class MainWindowSharingTest : public QObject {
       std::fputs("A1,2.5,1.5,3,ROAD\r\nA2,5,4,6,\r\n", f);
       std::fclose(f);
     }
-    Select(t.window->JOBListBox, 2);  // TOPO
+    Select(JOBListBox(t.window), 2);  // TOPO
     t.prompts.files = {{QString::fromStdString(pts), 2}};
     DialogScript script;
     script.Then([&t](QWidget* d) {
@@ -160,7 +161,7 @@ class MainWindowSharingTest : public QObject {
     const auto area = t.Reopened();
     QCOMPARE(area->RecordCount(area->FindJob("TOPO")), 2);
     QVERIFY(area->FindJob("OUTSIDE") != raf::kEndOfList);
-    QVERIFY(ListHolds(t.window->JOBListBox, QStringLiteral("OUTSIDE")));
+    QVERIFY(ListHolds(JOBListBox(t.window), QStringLiteral("OUTSIDE")));
   }
 
   // 撤销 after raf changed the card: refused on the old view; the lists and
@@ -169,28 +170,28 @@ class MainWindowSharingTest : public QObject {
   void Undoing() {
     WindowUnderTest t;
     t.Start(DemoCard());
-    Select(t.window->JOBListBox, 0);
+    Select(JOBListBox(t.window), 0);
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
-    QVERIFY(t.window->UndoButton->isEnabled());
+    QVERIFY(UndoButton(t.window)->isEnabled());
     QCOMPARE(Raf({"job-new", t.image->path(), "OUTSIDE"}), 0);
 
     t.prompts.answers = {true};
-    t.window->UndoButton->click();
+    UndoButton(t.window)->click();
     ExpectRefusedAndRefreshed(t);
     QCOMPARE(t.Reopened()->FindJob("ROAD01"), raf::kEndOfList);  // nothing undone
-    QVERIFY2(t.window->UndoButton->toolTip().contains(QStringLiteral("OUTSIDE")),
-             qPrintable(t.window->UndoButton->toolTip()));
+    QVERIFY2(UndoButton(t.window)->toolTip().contains(QStringLiteral("OUTSIDE")),
+             qPrintable(UndoButton(t.window)->toolTip()));
 
     t.prompts.answers = {true};
-    t.window->UndoButton->click();  // undoes raf's job-new
+    UndoButton(t.window)->click();  // undoes raf's job-new
     QCOMPARE(t.Reopened()->FindJob("OUTSIDE"), raf::kEndOfList);
-    QVERIFY(t.window->RedoButton->isEnabled());
+    QVERIFY(RedoButton(t.window)->isEnabled());
     t.prompts.answers = {true};
-    t.window->UndoButton->click();  // and then the window's own delete
+    UndoButton(t.window)->click();  // and then the window's own delete
     QVERIFY(t.Reopened()->FindJob("ROAD01") != raf::kEndOfList);
     t.prompts.answers = {true};
-    t.window->RedoButton->click();
+    RedoButton(t.window)->click();
     QCOMPARE(t.Reopened()->FindJob("ROAD01"), raf::kEndOfList);
   }
 
@@ -208,11 +209,11 @@ class MainWindowSharingTest : public QObject {
     std::filesystem::rename(copy, t.image->path(), renamed);
     // Windows refuses to replace a file that is open, as the card is.
     if (renamed) QSKIP("the card's file cannot be replaced while it is open here");
-    Select(t.window->JOBListBox, 0);
+    Select(JOBListBox(t.window), 0);
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
     ExpectRefusedAndRefreshed(t);
-    Select(t.window->JOBListBox, 0);
+    Select(JOBListBox(t.window), 0);
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
     const auto area = t.Reopened();
@@ -227,7 +228,7 @@ class MainWindowSharingTest : public QObject {
     t.Start(DemoCard());
     QCOMPARE(Raf({"job-new", t.image->path(), "OUTSIDE"}), 0);
     t.window->LookForOutsideChange();
-    QVERIFY(ListHolds(t.window->JOBListBox, QStringLiteral("OUTSIDE")));
+    QVERIFY(ListHolds(JOBListBox(t.window), QStringLiteral("OUTSIDE")));
     QVERIFY(t.prompts.Texts("notice").isEmpty());
   }
 };

@@ -22,6 +22,7 @@ using rafui::testing::ImageBuilder;
 using rafui::testing::NoCard;
 using rafui::testing::SelectedRow;
 using rafui::testing::WindowUnderTest;
+using namespace rafui::testing::form1;
 
 namespace {
 
@@ -33,11 +34,11 @@ const QString kFormatWarning = QString::fromUtf8(
     "\r\n\r\n格式化只改写记录区的表格，格式化后仍可用“撤销”找回全部数据。");
 
 QStringList Summary(const TForm1& w) {
-  return {w.Label5->text(), w.Label6->text(), w.Label7->text(),
-          QString::number(w.CGauge1->value())};
+  return {Label5(w)->text(), Label6(w)->text(), Label7(w)->text(),
+          QString::number(CGauge1(w)->value())};
 }
 
-bool PanelShown(const TForm1& w) { return !w.Panel1->isHidden() && w.Panel1->isEnabled(); }
+bool PanelShown(const TForm1& w) { return !Panel1(w)->isHidden() && Panel1(w)->isEnabled(); }
 
 }  // namespace
 
@@ -50,18 +51,18 @@ class MainWindowStartTest : public QObject {
     QCOMPARE(w.size(), QSize(592, 753));
     QCOMPARE(w.palette().color(QPalette::Window), QColor(209, 231, 252));
     QVERIFY(w.windowTitle().endsWith(QStringLiteral(" V1.2")));
-    QCOMPARE(w.Panel2->geometry(), QRect(16, 17, 561, 153));
-    QCOMPARE(w.Panel1->geometry(), QRect(16, 181, 561, 559));
-    QCOMPARE(w.SelRAFButton->text(), QString::fromUtf8("选取记录区"));
-    QCOMPARE(w.FormatRAFButton->text(), QString::fromUtf8("格式化记录区"));
-    QVERIFY(w.SelRAFButton->font().underline());
-    QCOMPARE(w.SelRAFButton->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(w.PageControl1->count(), 3);
-    QCOMPARE(w.PageControl1->tabText(0), QString::fromUtf8("工作文件"));
-    QCOMPARE(w.PageControl1->tabText(1), QString::fromUtf8("已知点"));
-    QCOMPARE(w.PageControl1->tabText(2), QString::fromUtf8("特征码"));
-    QCOMPARE(w.PageControl1->currentIndex(), 0);
-    QCOMPARE(w.ImportFormatIndex, 1);
+    QCOMPARE(Panel2(w)->geometry(), QRect(16, 17, 561, 153));
+    QCOMPARE(Panel1(w)->geometry(), QRect(16, 181, 561, 559));
+    QCOMPARE(SelRAFButton(w)->text(), QString::fromUtf8("选取记录区"));
+    QCOMPARE(FormatRAFButton(w)->text(), QString::fromUtf8("格式化记录区"));
+    QVERIFY(SelRAFButton(w)->font().underline());
+    QCOMPARE(SelRAFButton(w)->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(PageControl1(w)->count(), 3);
+    QCOMPARE(PageControl1(w)->tabText(0), QString::fromUtf8("工作文件"));
+    QCOMPARE(PageControl1(w)->tabText(1), QString::fromUtf8("已知点"));
+    QCOMPARE(PageControl1(w)->tabText(2), QString::fromUtf8("特征码"));
+    QCOMPARE(PageControl1(w)->currentIndex(), 0);
+    QCOMPARE(w.ImportFormatIndex(), 1);
     struct Link {
       const char* name;
       const char* caption;
@@ -104,7 +105,7 @@ class MainWindowStartTest : public QObject {
     QCOMPARE(Summary(w), (QStringList{QString::fromUtf8("未选取记录区"), "0", "0", "0"}));
     QVERIFY(!PanelShown(w));
     QVERIFY(!w.Area().IsOpen());
-    QVERIFY(!w.FormatRAFButton->isEnabled());  // nothing to format, and it says so
+    QVERIFY(!FormatRAFButton(w)->isEnabled());  // nothing to format, and it says so
     w.FormatRAFButtonClick();
     QCOMPARE(prompts.shown.size(), size_t{1});  // no question
   }
@@ -190,8 +191,8 @@ class MainWindowStartTest : public QObject {
     QVERIFY(!PanelShown(w));
     QCOMPARE(image.U16At(raf::kSignatureOffset), 0);
     // The summary names the state; the format button names the file.
-    QCOMPARE(w.CardStateLabel->text(), QString::fromUtf8("记录区未格式化"));
-    QVERIFY(w.FormatRAFButton->isEnabled());
+    QCOMPARE(CardStateLabel(w)->text(), QString::fromUtf8("记录区未格式化"));
+    QVERIFY(FormatRAFButton(w)->isEnabled());
 
     prompts.answers = {true};
     w.FormatRAFButtonClick();
@@ -203,7 +204,7 @@ class MainWindowStartTest : public QObject {
     const QString file = QString::fromStdString(std::filesystem::path(image.path()).filename().string());
     QCOMPARE(Summary(w), (QStringList{file, "0", "0", "0"}));
     QVERIFY(PanelShown(w));  // formatted: its tabs at once
-    QVERIFY(w.CardStateLabel->isHidden());
+    QVERIFY(CardStateLabel(w)->isHidden());
 
     prompts.files = {{QString::fromStdString(image.path()), 1}};
     w.SelRAFButtonClick();
@@ -221,7 +222,7 @@ class MainWindowStartTest : public QObject {
     QVERIFY(PanelShown(w));
     QCOMPARE(image.U16At(raf::kSignatureOffset), raf::kSignature);
     QCOMPARE(image.U16At(raf::kFreeSlotCountOffset), raf::kTotalSlots);
-    QCOMPARE(w.JOBListBox->model()->rowCount(), 0);
+    QCOMPARE(JOBListBox(w)->model()->rowCount(), 0);
   }
 
   void FormatQuestionAnsweredBothWays() {
@@ -236,15 +237,15 @@ class MainWindowStartTest : public QObject {
                            QString::fromStdString(t.image->path())});
       if (!yes) {
         QVERIFY(t.image->Contents() == before);
-        QCOMPARE(t.window->JOBListBox->model()->rowCount(), 3);
+        QCOMPARE(JOBListBox(t.window)->model()->rowCount(), 3);
         continue;
       }
       QCOMPARE(t.Reopened()->JobCount(), 0);
-      QCOMPARE(t.window->JOBListBox->model()->rowCount(), 0);
-      QCOMPARE(t.window->KnownCoordListBox->model()->rowCount(), 0);
-      QCOMPARE(t.window->CodeListBox->model()->rowCount(), 0);
-      QCOMPARE(t.window->Label6->text(), QStringLiteral("0"));
-      QCOMPARE(t.window->Label7->text(), QStringLiteral("0"));
+      QCOMPARE(JOBListBox(t.window)->model()->rowCount(), 0);
+      QCOMPARE(KnownCoordListBox(t.window)->model()->rowCount(), 0);
+      QCOMPARE(CodeListBox(t.window)->model()->rowCount(), 0);
+      QCOMPARE(Label6(t.window)->text(), QStringLiteral("0"));
+      QCOMPARE(Label7(t.window)->text(), QStringLiteral("0"));
       QVERIFY(PanelShown(*t.window));  // formatting leaves the panel as it was
     }
   }
@@ -271,16 +272,16 @@ class MainWindowStartTest : public QObject {
     t.window->SelRAFButtonClick();
     QVERIFY(t.window->Mounted());
     QVERIFY(t.window->Session().ReadOnly());
-    QVERIFY(t.window->CardStateLabel->isVisibleTo(t.window.get()));
-    QCOMPARE(t.window->CardStateLabel->text(), QString::fromUtf8("存储卡处于写保护状态"));
-    QCOMPARE(rafui::testing::ListLines(t.window->JOBListBox).size(), 3);
-    t.window->JOBListBox->selectionModel()->setCurrentIndex(
-        t.window->JOBListBox->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    QVERIFY(CardStateLabel(t.window)->isVisibleTo(t.window.get()));
+    QCOMPARE(CardStateLabel(t.window)->text(), QString::fromUtf8("存储卡处于写保护状态"));
+    QCOMPARE(rafui::testing::ListLines(JOBListBox(t.window)).size(), 3);
+    JOBListBox(t.window)->selectionModel()->setCurrentIndex(
+        JOBListBox(t.window)->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kCardReadOnlyNotice)});
     QVERIFY(locked.Contents() == before);
-    QVERIFY(!t.window->UndoButton->isEnabled());
+    QVERIFY(!UndoButton(t.window)->isEnabled());
     chmod(locked.path().c_str(), 0644);
     QVERIFY(!std::filesystem::exists(locked.folder() / "MISSING.RAF"));
     chmod(locked.path().c_str(), 0644);
@@ -306,9 +307,9 @@ class MainWindowStartTest : public QObject {
       b.CurrentJob(c.current < 0 ? raf::kEndOfList : static_cast<uint8_t>(c.current));
       WindowUnderTest t;
       t.Start(b.Bytes());
-      QVERIFY2(SelectedRow(t.window->JOBListBox) == c.selected, c.what);
+      QVERIFY2(SelectedRow(JOBListBox(t.window)) == c.selected, c.what);
       if (c.current == 1) {
-        QVERIFY(t.window->JOBListBox->model()->index(1, 0).data().toString().startsWith('*'));
+        QVERIFY(JOBListBox(t.window)->model()->index(1, 0).data().toString().startsWith('*'));
       }
     }
   }
@@ -326,8 +327,8 @@ class MainWindowStartTest : public QObject {
       t.image->PokeU16(raf::kFreeSlotCountOffset, static_cast<uint16_t>(raf::kTotalSlots - c.used));
       t.window = std::make_unique<TForm1>(t.prompts);
       t.window->FormCreate(NoCard(), QString::fromStdString(t.image->path()));
-      QCOMPARE(t.window->CGauge1->value(), c.percent);
-      QCOMPARE(t.window->CGauge1->text(), QString::number(c.percent) + "%");
+      QCOMPARE(CGauge1(t.window)->value(), c.percent);
+      QCOMPARE(CGauge1(t.window)->text(), QString::number(c.percent) + "%");
     }
   }
 
@@ -389,16 +390,16 @@ class MainWindowStartTest : public QObject {
   void FailedWriteShowsWhatTheFileHolds() {
     WindowUnderTest t;
     const auto state = t.StartOnFaultFile(DemoCard());
-    const QStringList before = rafui::testing::ListLines(t.window->JOBListBox);
+    const QStringList before = rafui::testing::ListLines(JOBListBox(t.window));
     // Deleting a job writes the order table first: that write fails.
     state->fail_write = state->writes + 1;
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
     QVERIFY(t.window->Mounted());
-    QCOMPARE(rafui::testing::ListLines(t.window->JOBListBox), before);
+    QCOMPARE(rafui::testing::ListLines(JOBListBox(t.window)), before);
     QCOMPARE(t.window->Area().JobCount(), 3);  // the tables agree with the file again
-    QCOMPARE(t.window->Label6->text(), QStringLiteral("3"));
+    QCOMPARE(Label6(t.window)->text(), QStringLiteral("3"));
 
     // When the tables cannot be loaded again, nothing more is written: the
     // record area is left open but unmounted.
@@ -419,8 +420,8 @@ class MainWindowStartTest : public QObject {
     auto state = std::make_shared<raf::testing::FaultState>(DemoCard());
     state->fail_read = 1;
     state->from_then_on = true;
-    t.window = std::make_unique<TForm1>(t.prompts);
-    t.window->OpenAreaFile = raf::testing::FaultOpener(state);
+    t.window =
+        std::make_unique<TForm1>(t.prompts, TForm1::SystemAccess{raf::testing::FaultOpener(state)});
     t.window->FormCreate(NoCard(), QStringLiteral("CARD.RAF"));
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
     QVERIFY(t.prompts.Texts("ask").isEmpty());
@@ -440,7 +441,7 @@ class MainWindowStartTest : public QObject {
     t.window->InputKnownCoordButtonClick();
     QCOMPARE(script.unexpected, 0);
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
-    QCOMPARE(t.window->KnownCoordListBox->model()->rowCount(), 3);
+    QCOMPARE(KnownCoordListBox(t.window)->model()->rowCount(), 3);
   }
 };
 

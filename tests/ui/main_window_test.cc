@@ -23,6 +23,7 @@ using rafui::testing::SelectedRow;
 using rafui::testing::TypeAndOk;
 using rafui::testing::TypePoint;
 using rafui::testing::WindowUnderTest;
+using namespace rafui::testing::form1;
 
 namespace {
 
@@ -66,16 +67,16 @@ class MainWindowTest : public QObject {
   }
 
   void ListsShowTheFile() {
-    QCOMPARE(ListLines(w->JOBListBox),
+    QCOMPARE(ListLines(JOBListBox(w)),
              (QStringList{" ROAD01               2", " BRIDGE               0",
                           " TOPO                 0"}));
-    QCOMPARE(ListLines(w->KnownCoordListBox).size(), 3);
-    QCOMPARE(ListLines(w->KnownCoordListBox)[1],
+    QCOMPARE(ListLines(KnownCoordListBox(w)).size(), 3);
+    QCOMPARE(ListLines(KnownCoordListBox(w))[1],
              QString::fromStdString(t->Reopened()->KnownPointLine(1)));
-    QCOMPARE(ListLines(w->CodeListBox), (QStringList{"ROAD", "TREE"}));
-    QCOMPARE(SelectedRow(w->KnownCoordListBox), 0);
-    QCOMPARE(SelectedRow(w->CodeListBox), 0);
-    QCOMPARE(w->JOBListBox->model()->index(0, 0).data(Qt::SizeHintRole).toSize().height(), 25);
+    QCOMPARE(ListLines(CodeListBox(w)), (QStringList{"ROAD", "TREE"}));
+    QCOMPARE(SelectedRow(KnownCoordListBox(w)), 0);
+    QCOMPARE(SelectedRow(CodeListBox(w)), 0);
+    QCOMPARE(JOBListBox(w)->model()->index(0, 0).data(Qt::SizeHintRole).toSize().height(), 25);
   }
 
   // ---- Jobs ----------------------------------------------------------------
@@ -90,19 +91,19 @@ class MainWindowTest : public QObject {
       TypeAndOk("a1")(d);
     });
     w->NewJOBButtonClick();
-    QCOMPARE(ListLines(w->JOBListBox).last(), QStringLiteral(" A1                   0"));
-    QCOMPARE(SelectedRow(w->JOBListBox), 3);
-    QCOMPARE(w->Label6->text(), QStringLiteral("4"));
+    QCOMPARE(ListLines(JOBListBox(w)).last(), QStringLiteral(" A1                   0"));
+    QCOMPARE(SelectedRow(JOBListBox(w)), 3);
+    QCOMPARE(Label6(w)->text(), QStringLiteral("4"));
     QCOMPARE(t->Reopened()->FindJob("A1"), 3);
 
     script.Then(TypeAndOk("a1"));
     w->NewJOBButtonClick();
     QCOMPARE(Notices(), QStringList{U("有文件重名，创建文件失败！")});
-    QCOMPARE(ListLines(w->JOBListBox).size(), 4);
+    QCOMPARE(ListLines(JOBListBox(w)).size(), 4);
 
     script.Then(Cancel());
     w->NewJOBButtonClick();
-    QCOMPARE(ListLines(w->JOBListBox).size(), 4);
+    QCOMPARE(ListLines(JOBListBox(w)).size(), 4);
     QCOMPARE(t->Reopened()->JobCount(), 4);
     QCOMPARE(script.unexpected + script.left_open, 0);
   }
@@ -115,25 +116,25 @@ class MainWindowTest : public QObject {
     script.Then(TypeAndOk("NEW"));
     w->NewJOBButtonClick();
     QCOMPARE(Notices(), QStringList{U("创建文件失败！")});
-    QCOMPARE(ListLines(w->JOBListBox).size(), 128);
+    QCOMPARE(ListLines(JOBListBox(w)).size(), 128);
   }
 
   void DeleteJobAnsweredBothWays() {
-    Select(w->JOBListBox, 0);
+    Select(JOBListBox(w), 0);
     prompts->answers = {false};
     w->DelJOBButtonClick();
     QCOMPARE(prompts->shown.back().caption, U("工作文件"));
     QCOMPARE(Questions(), QStringList{U("删除工作文件ROAD01吗？")});
     QCOMPARE(t->Reopened()->JobCount(), 3);
-    QCOMPARE(ListLines(w->JOBListBox).size(), 3);
+    QCOMPARE(ListLines(JOBListBox(w)).size(), 3);
 
     prompts->answers = {true};
     w->DelJOBButtonClick();
     QCOMPARE(t->Reopened()->JobCount(), 2);
     QCOMPARE(t->Reopened()->FindJob("ROAD01"), raf::kEndOfList);
-    QCOMPARE(ListLines(w->JOBListBox),
+    QCOMPARE(ListLines(JOBListBox(w)),
              (QStringList{" BRIDGE               0", " TOPO                 0"}));
-    QCOMPARE(w->Label6->text(), QStringLiteral("2"));
+    QCOMPARE(Label6(w)->text(), QStringLiteral("2"));
     // Its two records are free again.
     QCOMPARE(t->Reopened()->FreeSlotCount(), raf::kTotalSlots - 3);
   }
@@ -157,22 +158,22 @@ class MainWindowTest : public QObject {
     for (const Case& c : kCases) {
       for (bool key : {false, true}) {
         Start(DemoCard());
-        auto* list = w->findChild<QListView*>(QString::fromLatin1(c.list));
+        auto* list = raf::testing::Control<QListView>(w, c.list);
         const QStringList before = ListLines(list);
         Select(list, c.deleted);
         prompts->answers = {true};
         if (key) {
           QTest::keyClick(list, Qt::Key_Delete);
-        } else if (list == w->JOBListBox) {
+        } else if (list == JOBListBox(w)) {
           w->DelJOBButtonClick();
-        } else if (list == w->KnownCoordListBox) {
+        } else if (list == KnownCoordListBox(w)) {
           w->DelCoordButtonClick();
         } else {
           w->DelCodeButtonClick();
         }
         QStringList expected = before;
         expected.removeAt(c.deleted);
-        if (list == w->KnownCoordListBox) {
+        if (list == KnownCoordListBox(w)) {
           QCOMPARE(ListLines(list).size(), expected.size());
         } else {
           QCOMPARE(ListLines(list), expected);
@@ -188,7 +189,7 @@ class MainWindowTest : public QObject {
     b.Point(raf::kKnownPointFile, "K1");
     b.Code("C");
     Start(b.Bytes());
-    for (QListView* list : {w->JOBListBox, w->KnownCoordListBox, w->CodeListBox}) {
+    for (QListView* list : {JOBListBox(w), KnownCoordListBox(w), CodeListBox(w)}) {
       Select(list, 0);
       prompts->answers = {true};
       QTest::keyClick(list, Qt::Key_Delete);
@@ -205,7 +206,7 @@ class MainWindowTest : public QObject {
   }
 
   void ActionsWithoutASelectedLineDoNothing() {
-    for (QListView* list : {w->JOBListBox, w->KnownCoordListBox, w->CodeListBox}) {
+    for (QListView* list : {JOBListBox(w), KnownCoordListBox(w), CodeListBox(w)}) {
       list->selectionModel()->clear();
     }
     DialogScript script;
@@ -225,7 +226,7 @@ class MainWindowTest : public QObject {
   // A rename to a name in use, the selected job's own in any letter case
   // included, is refused.
   void RenameJob() {
-    Select(w->JOBListBox, 1);
+    Select(JOBListBox(w), 1);
     DialogScript script;
     script.Then([](QWidget* d) {
       QCOMPARE(d->windowTitle(), U("工作文件改名"));
@@ -239,8 +240,8 @@ class MainWindowTest : public QObject {
 
     script.Then(TypeAndOk("pier9"));
     w->RenameJOBButtonClick();
-    QCOMPARE(ListLines(w->JOBListBox)[1], QStringLiteral(" PIER9                0"));
-    QCOMPARE(SelectedRow(w->JOBListBox), 1);
+    QCOMPARE(ListLines(JOBListBox(w))[1], QStringLiteral(" PIER9                0"));
+    QCOMPARE(SelectedRow(JOBListBox(w)), 1);
     QCOMPARE(t->Reopened()->JobName(t->Reopened()->JobAtPosition(1)), std::string("PIER9"));
     script.Then(Cancel());
     w->RenameJOBButtonClick();
@@ -250,7 +251,7 @@ class MainWindowTest : public QObject {
   // P9 typed once; the dialog offers P10 and P11; the fourth dialog is
   // cancelled.
   void InputPointsIntoAJob() {
-    Select(w->JOBListBox, 1);
+    Select(JOBListBox(w), 1);
     DialogScript script;
     script.Then([](QWidget* d) {
       QCOMPARE(d->windowTitle(), U("工作文件"));
@@ -269,8 +270,8 @@ class MainWindowTest : public QObject {
     });
     w->InputCoordToJOBButtonClick();
     QCOMPARE(script.pending(), size_t{0});
-    QCOMPARE(ListLines(w->JOBListBox)[1], QStringLiteral(" BRIDGE               3"));
-    QCOMPARE(SelectedRow(w->JOBListBox), 1);
+    QCOMPARE(ListLines(JOBListBox(w))[1], QStringLiteral(" BRIDGE               3"));
+    QCOMPARE(SelectedRow(JOBListBox(w)), 1);
     const auto area = t->Reopened();
     const raf::FileNo job = area->JobAtPosition(1);
     raf::JobRecord record;
@@ -320,7 +321,7 @@ class MainWindowTest : public QObject {
         offered = Child<QLineEdit>(d, "Edit4")->text();
         Cancel()(d);
       });
-      Select(w->JOBListBox, static_cast<int>(i));
+      Select(JOBListBox(w), static_cast<int>(i));
       w->InputCoordToJOBButtonClick();
       QCOMPARE(offered, U(kCases[i].offered));
     }
@@ -334,7 +335,7 @@ class MainWindowTest : public QObject {
       offers << Child<QLineEdit>(d, "Edit4")->text();
       Cancel()(d);
     });
-    Select(w->JOBListBox, 1);
+    Select(JOBListBox(w), 1);
     w->InputCoordToJOBButtonClick();
     QCOMPARE(offers, (QStringList{U("控制2"), U("控制3")}));
     const auto area = t->Reopened();
@@ -360,18 +361,18 @@ class MainWindowTest : public QObject {
     Fill(b, 1, raf::kMaxRecordsPerFile - 1);
     Start(b.Bytes());
     DialogScript script;
-    Select(w->JOBListBox, 0);
+    Select(JOBListBox(w), 0);
     w->InputCoordToJOBButtonClick();
     QCOMPARE(Notices(), QStringList{U("文件已满！")});
     QCOMPARE(script.handled, 0);
 
     // One record left: the second point meets the full file.
-    Select(w->JOBListBox, 1);
+    Select(JOBListBox(w), 1);
     script.Then(TypePoint("1", "1", "1", "A"));
     script.Then(TypePoint("2", "2", "2"));
     w->InputCoordToJOBButtonClick();
     QCOMPARE(Notices(), (QStringList{U("文件已满！"), U("文件已满，无法存贮全部数据！")}));
-    QCOMPARE(ListLines(w->JOBListBox)[1], QStringLiteral(" ALMOST            3072"));
+    QCOMPARE(ListLines(JOBListBox(w))[1], QStringLiteral(" ALMOST            3072"));
     QCOMPARE(script.unexpected, 0);  // no dialog after the notice
   }
 
@@ -384,17 +385,17 @@ class MainWindowTest : public QObject {
     Fill(b, 16, raf::kTotalSlots - 16 * raf::kMaxRecordsPerFile - 1);
     QCOMPARE(int(b.area.FreeSlotCount()), 1);
     Start(b.Bytes());
-    Select(w->JOBListBox, 16);
+    Select(JOBListBox(w), 16);
     DialogScript script;
     script.Then(TypePoint("1", "1", "1", "LAST"));
     script.Then(TypePoint("2", "2", "2"));
     w->InputCoordToJOBButtonClick();
     QCOMPARE(Notices(), QStringList{U("记录区已满，无法再存贮数据！")});
-    QCOMPARE(w->CGauge1->value(), 100);
+    QCOMPARE(CGauge1(w)->value(), 100);
     const auto area = t->Reopened();
     QCOMPARE(int(area->FreeSlotCount()), 0);
     QCOMPARE(area->RecordName(16, area->RecordCount(16) - 1), std::string("LAST"));
-    QVERIFY(ListLines(w->JOBListBox)[16].endsWith(QString::number(area->RecordCount(16))));
+    QVERIFY(ListLines(JOBListBox(w))[16].endsWith(QString::number(area->RecordCount(16))));
     QCOMPARE(script.unexpected, 0);
 
     // Known points meet the same full record area.
@@ -405,7 +406,7 @@ class MainWindowTest : public QObject {
   }
 
   void ViewJob() {
-    Select(w->JOBListBox, 0);
+    Select(JOBListBox(w), 0);
     DialogScript script;
     bool viewer = false;
     script.Then([&](QWidget* d) {
@@ -416,8 +417,8 @@ class MainWindowTest : public QObject {
     });
     w->ViewJOBButtonClick();
     QVERIFY(viewer);
-    QCOMPARE(ListLines(w->JOBListBox)[0], QStringLiteral(" ROAD01               1"));
-    QCOMPARE(SelectedRow(w->JOBListBox), 0);
+    QCOMPARE(ListLines(JOBListBox(w))[0], QStringLiteral(" ROAD01               1"));
+    QCOMPARE(SelectedRow(JOBListBox(w)), 0);
 
     // A double click on the job list opens the viewer too.
     script.Then([&](QWidget* d) {
@@ -427,9 +428,9 @@ class MainWindowTest : public QObject {
     viewer = false;
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    const QRect row = w->JOBListBox->visualRect(w->JOBListBox->model()->index(0, 0));
-    QTest::mouseClick(w->JOBListBox->viewport(), Qt::LeftButton, {}, row.center());
-    QTest::mouseDClick(w->JOBListBox->viewport(), Qt::LeftButton, {}, row.center());
+    const QRect row = JOBListBox(w)->visualRect(JOBListBox(w)->model()->index(0, 0));
+    QTest::mouseClick(JOBListBox(w)->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(JOBListBox(w)->viewport(), Qt::LeftButton, {}, row.center());
     QVERIFY(viewer);
   }
 
@@ -441,7 +442,7 @@ class MainWindowTest : public QObject {
       std::fputs("A1,2.5,1.5,3,ROAD\r\nA2,5,4,6,\r\n", f);
       std::fclose(f);
     }
-    Select(w->JOBListBox, 2);
+    Select(JOBListBox(w), 2);
     prompts->files = {{QString::fromStdString(pts), 2}};
     DialogScript script;
     script.Then([](QWidget* d) {
@@ -450,8 +451,8 @@ class MainWindowTest : public QObject {
     });
     w->ImportCoordButtonClick();
     QCOMPARE(prompts->dialogs.at(0).filter.isEmpty(), false);
-    QCOMPARE(w->ImportFormatIndex, 2);
-    QCOMPARE(ListLines(w->JOBListBox)[2], QStringLiteral(" TOPO                 2"));
+    QCOMPARE(w->ImportFormatIndex(), 2);
+    QCOMPARE(ListLines(JOBListBox(w))[2], QStringLiteral(" TOPO                 2"));
     const auto area = t->Reopened();
     QCOMPARE(area->RecordName(area->JobAtPosition(2), 1), std::string("A2"));
 
@@ -459,8 +460,8 @@ class MainWindowTest : public QObject {
     // the dialog starts with the index chosen last.
     w->ImportKnownCoordButtonClick();
     QCOMPARE(prompts->Texts("open").size(), 2);
-    QCOMPARE(w->ImportFormatIndex, 2);
-    QCOMPARE(ListLines(w->KnownCoordListBox).size(), 3);
+    QCOMPARE(w->ImportFormatIndex(), 2);
+    QCOMPARE(ListLines(KnownCoordListBox(w)).size(), 3);
   }
 
   void ImportIntoFullTargets() {
@@ -468,7 +469,7 @@ class MainWindowTest : public QObject {
     Fill(b, b.Job("FULL"), raf::kMaxRecordsPerFile);
     Fill(b, raf::kKnownPointFile, raf::kMaxRecordsPerFile);
     Start(b.Bytes());
-    Select(w->JOBListBox, 0);
+    Select(JOBListBox(w), 0);
     w->ImportCoordButtonClick();
     w->ImportKnownCoordButtonClick();
     QCOMPARE(Notices(), (QStringList{U("文件已满！"), U("已知点文件已满！")}));
@@ -488,20 +489,20 @@ class MainWindowTest : public QObject {
     script.Then(Cancel());
     w->InputKnownCoordButtonClick();
     QCOMPARE(script.pending(), size_t{0});
-    const QStringList lines = ListLines(w->KnownCoordListBox);
+    const QStringList lines = ListLines(KnownCoordListBox(w));
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines[3], QStringLiteral("P9        3452810.250        -0.500         4.000 "));
     const auto area = t->Reopened();
     for (int n = 0; n < 6; ++n) QCOMPARE(lines[n], QString::fromStdString(area->KnownPointLine(n)));
     QCOMPARE(area->RecordName(raf::kKnownPointFile, 5), std::string("P11"));
-    QCOMPARE(w->Label7->text(), QStringLiteral("6"));
-    QCOMPARE(SelectedRow(w->KnownCoordListBox), 0);
+    QCOMPARE(Label7(w)->text(), QStringLiteral("6"));
+    QCOMPARE(SelectedRow(KnownCoordListBox(w)), 0);
   }
 
   // A new record takes the slot of a deleted one: the list is rebuilt in
   // record order after the input.
   void InputKnownPointsAfterADeletion() {
-    Select(w->KnownCoordListBox, 0);
+    Select(KnownCoordListBox(w), 0);
     prompts->answers = {true};
     w->DelCoordButtonClick();
     DialogScript script;
@@ -511,7 +512,7 @@ class MainWindowTest : public QObject {
     const auto area = t->Reopened();
     QStringList expected;
     for (const std::string& line : area->KnownPointLines()) expected << QString::fromStdString(line);
-    QCOMPARE(ListLines(w->KnownCoordListBox), expected);
+    QCOMPARE(ListLines(KnownCoordListBox(w)), expected);
   }
 
   void InputKnownPointsIntoAFullFile() {
@@ -526,7 +527,7 @@ class MainWindowTest : public QObject {
   }
 
   void DeleteKnownPointAnsweredBothWays() {
-    Select(w->KnownCoordListBox, 1);
+    Select(KnownCoordListBox(w), 1);
     prompts->answers = {false};
     w->DelCoordButtonClick();
     QCOMPARE(prompts->shown.back().caption, U("已知点"));
@@ -536,20 +537,20 @@ class MainWindowTest : public QObject {
     w->DelCoordButtonClick();
     QCOMPARE(int(t->Reopened()->RecordCount(raf::kKnownPointFile)), 2);
     QCOMPARE(t->Reopened()->RecordName(raf::kKnownPointFile, 1), std::string("K3"));
-    QCOMPARE(w->Label7->text(), QStringLiteral("2"));
-    QCOMPARE(SelectedRow(w->KnownCoordListBox), 1);
+    QCOMPARE(Label7(w)->text(), QStringLiteral("2"));
+    QCOMPARE(SelectedRow(KnownCoordListBox(w)), 1);
   }
 
   void ClearKnownPointsAnsweredBothWays() {
     prompts->answers = {false};
     w->DelAllKnownPtButtonClick();
     QCOMPARE(Questions(), QStringList{U("删除全部已知点吗？")});
-    QCOMPARE(ListLines(w->KnownCoordListBox).size(), 3);
+    QCOMPARE(ListLines(KnownCoordListBox(w)).size(), 3);
     prompts->answers = {true};
     w->DelAllKnownPtButtonClick();
-    QCOMPARE(ListLines(w->KnownCoordListBox).size(), 0);
+    QCOMPARE(ListLines(KnownCoordListBox(w)).size(), 0);
     QCOMPARE(int(t->Reopened()->RecordCount(raf::kKnownPointFile)), 0);
-    QCOMPARE(w->Label7->text(), QStringLiteral("0"));
+    QCOMPARE(Label7(w)->text(), QStringLiteral("0"));
     QCOMPARE(int(t->Reopened()->FreeSlotCount()), raf::kTotalSlots - 2);
     // An empty list asks nothing.
     w->DelAllKnownPtButtonClick();
@@ -571,8 +572,8 @@ class MainWindowTest : public QObject {
     });
     script.Then(Cancel());
     w->InputCodeButtonClick();
-    QCOMPARE(ListLines(w->CodeListBox), (QStringList{"ROAD", "TREE", "POLE", "ROAD"}));
-    QCOMPARE(SelectedRow(w->CodeListBox), 3);
+    QCOMPARE(ListLines(CodeListBox(w)), (QStringList{"ROAD", "TREE", "POLE", "ROAD"}));
+    QCOMPARE(SelectedRow(CodeListBox(w)), 3);
     QCOMPARE(t->Reopened()->CodeCount(), 4);
     QCOMPARE(t->Reopened()->ReadCode(2), std::string("POLE"));
   }
@@ -586,8 +587,8 @@ class MainWindowTest : public QObject {
     script.Then(TypeAndOk("MORE"));
     w->InputCodeButtonClick();
     QCOMPARE(Notices(), QStringList{U("特征码库已满，无法再输入!")});
-    QCOMPARE(ListLines(w->CodeListBox).size(), 64);
-    QCOMPARE(ListLines(w->CodeListBox).last(), QStringLiteral("LAST"));
+    QCOMPARE(ListLines(CodeListBox(w)).size(), 64);
+    QCOMPARE(ListLines(CodeListBox(w)).last(), QStringLiteral("LAST"));
     QCOMPARE(script.unexpected, 0);
   }
 
@@ -596,8 +597,8 @@ class MainWindowTest : public QObject {
     script.Then(TypeAndOk("X"));
     script.Then(Cancel());
     w->InputCodeButtonClick();
-    QCOMPARE(w->Label6->text(), QStringLiteral("3"));
-    QCOMPARE(w->Label7->text(), QStringLiteral("3"));
+    QCOMPARE(Label6(w)->text(), QStringLiteral("3"));
+    QCOMPARE(Label7(w)->text(), QStringLiteral("3"));
   }
 
   void ClearCodesAnsweredBothWays() {
@@ -609,7 +610,7 @@ class MainWindowTest : public QObject {
     prompts->answers = {true};
     w->ClearCodeListButtonClick();
     QCOMPARE(t->Reopened()->CodeCount(), 0);
-    QCOMPARE(ListLines(w->CodeListBox).size(), 0);
+    QCOMPARE(ListLines(CodeListBox(w)).size(), 0);
     w->ClearCodeListButtonClick();
     QCOMPARE(Questions().size(), 2);
   }

@@ -17,9 +17,11 @@
 #include "tests/ui/main_window_fixture.h"
 #include "ui/actions/card_action.h"
 
+using raf::testing::Control;
 using rafui::testing::DemoCard;
 using rafui::testing::ListLines;
 using rafui::testing::WindowUnderTest;
+using namespace rafui::testing::form1;
 
 class MainWindowUndoTest : public QObject {
   Q_OBJECT
@@ -45,12 +47,12 @@ class MainWindowUndoTest : public QObject {
   void UndoLinkNamesAsksAndUndoes() {
     WindowUnderTest t;
     t.Start(DemoCard());
-    QPushButton* undo = t.window->UndoButton;
+    QPushButton* undo = UndoButton(t.window);
     QVERIFY(!undo->isEnabled());  // nothing journaled on this card yet
     const std::vector<uint8_t> before = t.image->Contents();
-    const QStringList jobs = ListLines(t.window->JOBListBox);
+    const QStringList jobs = ListLines(JOBListBox(t.window));
 
-    SelectFirst(t.window->JOBListBox);
+    SelectFirst(JOBListBox(t.window));
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
     QVERIFY(t.image->Contents() != before);
@@ -66,8 +68,8 @@ class MainWindowUndoTest : public QObject {
     t.prompts.answers = {true};
     undo->click();
     QVERIFY(t.image->Contents() == before);
-    QCOMPARE(ListLines(t.window->JOBListBox), jobs);
-    QCOMPARE(t.window->Label6->text(), QString::number(jobs.size()));
+    QCOMPARE(ListLines(JOBListBox(t.window)), jobs);
+    QCOMPARE(Label6(t.window)->text(), QString::number(jobs.size()));
     QVERIFY(!undo->isEnabled());
   }
 
@@ -76,17 +78,17 @@ class MainWindowUndoTest : public QObject {
     WindowUnderTest t;
     t.Start(DemoCard());
     const std::vector<uint8_t> before = t.image->Contents();
-    const QStringList jobs = ListLines(t.window->JOBListBox);
-    const QStringList known = ListLines(t.window->KnownCoordListBox);
+    const QStringList jobs = ListLines(JOBListBox(t.window));
+    const QStringList known = ListLines(KnownCoordListBox(t.window));
     t.prompts.answers = {true};
     t.window->FormatRAFButtonClick();
     QVERIFY(t.prompts.Texts("ask").last().contains(QString::fromUtf8("撤销")));
-    QCOMPARE(t.window->Label6->text(), QStringLiteral("0"));
+    QCOMPARE(Label6(t.window)->text(), QStringLiteral("0"));
     t.prompts.answers = {true};
-    t.window->UndoButton->click();
+    UndoButton(t.window)->click();
     QVERIFY(t.image->Contents() == before);
-    QCOMPARE(ListLines(t.window->JOBListBox), jobs);
-    QCOMPARE(ListLines(t.window->KnownCoordListBox), known);
+    QCOMPARE(ListLines(JOBListBox(t.window)), jobs);
+    QCOMPARE(ListLines(KnownCoordListBox(t.window)), known);
   }
 
   // A journal folder that cannot be written: the notice says so, the card
@@ -99,14 +101,14 @@ class MainWindowUndoTest : public QObject {
     WindowUnderTest t;
     t.Start(DemoCard());
     const std::vector<uint8_t> before = t.image->Contents();
-    const QStringList jobs = ListLines(t.window->JOBListBox);
-    SelectFirst(t.window->JOBListBox);
+    const QStringList jobs = ListLines(JOBListBox(t.window));
+    SelectFirst(JOBListBox(t.window));
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
     SetStateFolder(state_.path().string());
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kJournalFailedNotice)});
     QVERIFY(t.image->Contents() == before);
-    QCOMPARE(ListLines(t.window->JOBListBox), jobs);
+    QCOMPARE(ListLines(JOBListBox(t.window)), jobs);
     QVERIFY(t.window->Mounted());
   }
 
@@ -117,19 +119,19 @@ class MainWindowUndoTest : public QObject {
     qputenv("XDG_CONFIG_HOME", config.path().string().c_str());  // QSettings off Windows
     WindowUnderTest t;
     t.Start(DemoCard());
-    QVERIFY(t.window->JournalAction->isChecked());
-    t.window->JournalAction->setChecked(false);
+    QVERIFY(JournalAction(t.window)->isChecked());
+    JournalAction(t.window)->setChecked(false);
     QVERIFY(!rafui::JournalEnabledSetting());
-    SelectFirst(t.window->JOBListBox);
+    SelectFirst(JOBListBox(t.window));
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
-    QVERIFY(!t.window->UndoButton->isEnabled());
-    t.window->JournalAction->setChecked(true);
+    QVERIFY(!UndoButton(t.window)->isEnabled());
+    JournalAction(t.window)->setChecked(true);
     QVERIFY(rafui::JournalEnabledSetting());
-    SelectFirst(t.window->JOBListBox);
+    SelectFirst(JOBListBox(t.window));
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
-    QVERIFY(t.window->UndoButton->isEnabled());
+    QVERIFY(UndoButton(t.window)->isEnabled());
   }
 
   // A record deleted in the job viewer is undoable at once: the links
@@ -137,19 +139,19 @@ class MainWindowUndoTest : public QObject {
   void AViewersDeleteEnablesUndoAtOnce() {
     WindowUnderTest t;
     t.Start(DemoCard());
-    QVERIFY(!t.window->UndoButton->isEnabled());
-    SelectFirst(t.window->JOBListBox);  // ROAD01, two points
+    QVERIFY(!UndoButton(t.window)->isEnabled());
+    SelectFirst(JOBListBox(t.window));  // ROAD01, two points
     rafui::testing::DialogScript script;
     bool enabled_while_open = false;
     QString tip;
     script.Then([&](QWidget* d) {
-      auto* list = d->findChild<QListView*>(QStringLiteral("ListBox1"));
+      auto* list = Control<QListView>(d, "ListBox1");
       QVERIFY(list != nullptr);
       SelectFirst(list);
       t.prompts.answers = {true};
-      d->findChild<QPushButton*>(QStringLiteral("ImButton1"))->click();
-      enabled_while_open = t.window->UndoButton->isEnabled();
-      tip = t.window->UndoButton->toolTip();
+      Control<QPushButton>(d, "ImButton1")->click();
+      enabled_while_open = UndoButton(t.window)->isEnabled();
+      tip = UndoButton(t.window)->toolTip();
       d->close();
     });
     t.window->ViewJOBButtonClick();
@@ -157,7 +159,7 @@ class MainWindowUndoTest : public QObject {
     QVERIFY(enabled_while_open);
     QVERIFY2(tip.contains(QString::fromUtf8("撤销：删除ROAD01的第 1 条记录（P1）")), qPrintable(tip));
     t.prompts.answers = {true};
-    t.window->UndoButton->click();
+    UndoButton(t.window)->click();
     QCOMPARE(t.Reopened()->RecordCount(t.Reopened()->FindJob("ROAD01")), 2);
   }
 

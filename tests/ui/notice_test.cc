@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QTest>
+#include <QTimer>
 
 #include "tests/ui/main_window_fixture.h"
 #include "ui/dialogs/notice.h"
@@ -18,6 +19,7 @@
 #include "ui/app/qt_translation.h"
 #include "ui/widgets/ui_font.h"
 
+using raf::testing::Control;
 using rafui::testing::Child;
 using rafui::testing::DialogScript;
 
@@ -30,15 +32,17 @@ class NoticeTest : public QObject {
     palette.setColor(QPalette::Window, QColor(1, 2, 3));
     opener.setPalette(palette);
     rafui::TForm7 notice(QString::fromUtf8("文件已满！"), &opener);
-    QCOMPARE(notice.Label1->text(), QString::fromUtf8("文件已满！"));
-    QCOMPARE(notice.Label1->pos(), QPoint(30, 30));
-    QCOMPARE(notice.size(), notice.Label1->size() + QSize(60, 60));
-    QCOMPARE(notice.Label1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    const QLabel* text = Control<QLabel>(notice, "Label1");
+    QCOMPARE(text->text(), QString::fromUtf8("文件已满！"));
+    QCOMPARE(text->pos(), QPoint(30, 30));
+    QCOMPARE(notice.size(), text->size() + QSize(60, 60));
+    QCOMPARE(text->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     QCOMPARE(notice.palette().color(QPalette::Window), QColor(1, 2, 3));
     QVERIFY(notice.windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(notice.Panel1->lineWidth(), 3);
-    QVERIFY(notice.Timer1->isActive());
-    QCOMPARE(notice.Timer1->interval(), 2000);
+    QCOMPARE(Control<rafui::NoticePanel>(notice, "Panel1")->lineWidth(), 3);
+    const QTimer* timer = Control<QTimer>(notice, "Timer1");
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 2000);
   }
 
   // Shown modally with its timer running, and closed by the timer no
@@ -49,7 +53,8 @@ class NoticeTest : public QObject {
     DialogScript script;
     script.ThenKeep([&](QWidget* d) {
       auto* notice = qobject_cast<rafui::TForm7*>(d);
-      shown_with_timer = notice != nullptr && notice->isModal() && notice->Timer1->isActive();
+      shown_with_timer =
+          notice != nullptr && notice->isModal() && Control<QTimer>(notice, "Timer1")->isActive();
       return false;  // the timer closes it
     });
     QElapsedTimer clock;
@@ -73,7 +78,7 @@ class NoticeTest : public QObject {
       bool closed_by_click = false;
       script.Then([&](QWidget* d) {
         auto* notice = qobject_cast<rafui::TForm7*>(d);
-        timer_running = notice->Timer1->isActive();
+        timer_running = Control<QTimer>(notice, "Timer1")->isActive();
         auto* panel = Child<rafui::NoticePanel>(d, "Panel1");
         if (c.double_click) {
           QTest::mouseDClick(panel, Qt::LeftButton, {}, QPoint(5, 5));
@@ -96,16 +101,16 @@ class NoticeTest : public QObject {
     DialogScript script;
     bool still_open = false;
     rafui::TForm7 notice(QString::fromUtf8("文件已满！"), nullptr);
-    notice.Timer1->stop();
+    Control<QTimer>(notice, "Timer1")->stop();
     script.ThenKeep([&](QWidget* d) {
       if (d != &notice) return true;  // still_open stays false
-      QTest::mouseClick(notice.Label1, Qt::LeftButton);
-      QTest::mouseDClick(notice.Label1, Qt::LeftButton);
+      QTest::mouseClick(Control<QLabel>(notice, "Label1"), Qt::LeftButton);
+      QTest::mouseDClick(Control<QLabel>(notice, "Label1"), Qt::LeftButton);
       for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_A}) {
         QTest::keyClick(&notice, key);
       }
       still_open = notice.isVisible();
-      notice.Timer1->start();
+      Control<QTimer>(notice, "Timer1")->start();
       return false;  // the timer closes it
     });
     QElapsedTimer clock;

@@ -23,8 +23,10 @@
 #include "ui/windows/secondary_windows.h"
 
 using namespace rafui;
+using raf::testing::Control;
 using rafui::testing::CardFixture;
 using rafui::testing::FileBytes;
+using rafui::testing::GridOf;
 using rafui::testing::KindRecord;
 
 namespace {
@@ -67,7 +69,7 @@ class PointOutputTest : public QObject {
 
  private:
   void Open(raf::RecordArea& area, raf::FileNo job);
-  void Click(const char* button) { window_->findChild<QPushButton*>(button)->click(); }
+  void Click(const char* button) { Control<QPushButton>(window_, button)->click(); }
   QString Path(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
 
   std::unique_ptr<QTemporaryDir> dir_;
@@ -109,7 +111,7 @@ void PointOutputTest::Open(raf::RecordArea& area, raf::FileNo job) {
 
 void PointOutputTest::GridHoldsThePointRecords() {
   Open(card_->area, job_);
-  const PointGridModel& grid = window_->Grid().Model();
+  const PointGridModel& grid = GridOf(*window_).Model();
   QCOMPARE(grid.rowCount(), 3072);
   QCOMPARE(grid.columnCount(), 5);
   QCOMPARE(grid.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
@@ -156,7 +158,7 @@ void PointOutputTest::SaveMatchesTheExport() {
 
 void PointOutputTest::EditedRowsAsTheSaveBuildsThem() {
   Open(card_->area, job_);
-  PointGridModel& grid = window_->Grid().Model();
+  PointGridModel& grid = GridOf(*window_).Model();
   grid.SetRows({});
   grid.SetCell(0, kNameColumn, "P1");  // no E: left out
   grid.SetCell(0, kNColumn, "1");
@@ -194,7 +196,7 @@ void PointOutputTest::JobWithoutPoints() {
   card_->area.AppendRecord(job, KindRecord(2, "G1", ""));
   card_->area.AppendRecord(job, KindRecord(5, "B1", ""));
   Open(card_->area, job);
-  QCOMPARE(window_->Grid().Model().Cell(0, 0), QString());
+  QCOMPARE(GridOf(*window_).Model().Cell(0, 0), QString());
   prompts_->files = {{Path("empty.out"), format}};
   Click("ImButton1");
   QVERIFY(QFile::exists(Path("empty.out")));
@@ -217,7 +219,7 @@ void PointOutputTest::SaveAskedOnceThenReplaces() {
   QVERIFY(first.startsWith("A1,200.500,100.000,-0.250,WALL\r\n"));
 
   // The second save asks nothing and replaces the file in the same format.
-  window_->Grid().Model().SetCell(0, kNameColumn, "A2");
+  GridOf(*window_).Model().SetCell(0, kNameColumn, "A2");
   Click("ImButton1");
   QCOMPARE(prompts_->Texts("save").size(), 1);
   const QByteArray second = FileBytes(Path("a.pts"));
@@ -285,7 +287,7 @@ void PointOutputTest::FailedSaveKeepsFlagAndFile() {
   const QByteArray good = FileBytes(Path("good.bdt"));
 
   // A failed save as leaves the saved file as it was and the flag set.
-  window_->Grid().Model().SetCell(0, kNameColumn, "CHANGED");
+  GridOf(*window_).Model().SetCell(0, kNameColumn, "CHANGED");
   prompts_->files = {{unwritable, 2}};
   Click("ImButton2");
   QCOMPARE(prompts_->Texts("message").size(), 2);
@@ -328,19 +330,19 @@ void PointOutputTest::RowTheWriterRefusesStopsTheSave() {
   old.write("OLD");
   old.close();
   // Ten characters, pasted: the cut to eight runs only when the cell is left.
-  window_->Grid().Model().SetCell(3, kCodeColumn, "ABCDEFGHIJ");
+  GridOf(*window_).Model().SetCell(3, kCodeColumn, "ABCDEFGHIJ");
   prompts_->files = {{Path("old.bdt"), 1}};
   Click("ImButton1");
   QCOMPARE(prompts_->Texts("message"),
            QStringList{QString::fromUtf8("第4行的点号或特征码太长，无法保存！")});
-  QCOMPARE(rafui::testing::Cursor(window_->Grid()), QPoint(kCodeColumn, 3));
+  QCOMPARE(rafui::testing::Cursor(GridOf(*window_)), QPoint(kCodeColumn, 3));
   QVERIFY(!window_->SavedOnce());
   QCOMPARE(FileBytes(Path("old.bdt")), QByteArray("OLD"));
 }
 
 void PointOutputTest::TextCodePage936CannotHoldStopsTheSave() {
   Open(card_->area, job_);
-  window_->Grid().Model().SetCell(1, kNameColumn, QString::fromUtf8("P\u20AC\uD55C"));  // Hangul: not in 936
+  GridOf(*window_).Model().SetCell(1, kNameColumn, QString::fromUtf8("P\u20AC\uD55C"));  // Hangul: not in 936
   prompts_->files = {{Path("x.bdt"), 1}};
   Click("ImButton1");
   QCOMPARE(prompts_->Texts("message").size(), 1);
@@ -358,7 +360,7 @@ void PointOutputTest::FullJobFillsAllRows() {
              raf::kDone);
   }
   Open(memory.area, job);
-  PointGrid& grid = window_->Grid();
+  PointGrid& grid = GridOf(*window_);
   grid.scrollToBottom();
   const QModelIndex last = grid.Model().index(raf::kMaxRows - 1, 0);
   QVERIFY(grid.viewport()->rect().intersects(grid.visualRect(last)));
@@ -375,7 +377,7 @@ void PointOutputTest::FailedReadShowsNoStalePoints() {
   memory.state->from_then_on = true;
   Open(memory.area, job);
   QCOMPARE(prompts_->Texts("notice"), QStringList{QString::fromUtf8(kTransferFailedNotice)});
-  QCOMPARE(window_->Grid().Model().Cell(0, 0), QString());
+  QCOMPARE(GridOf(*window_).Model().Cell(0, 0), QString());
 }
 
 QTEST_MAIN(PointOutputTest)

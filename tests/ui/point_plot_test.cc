@@ -24,8 +24,11 @@
 #include "ui/plot/point_plot.h"
 
 using namespace rafui;
+using raf::testing::Control;
 using rafui::testing::CardFixture;
+using rafui::testing::GridOf;
 using rafui::testing::KindRecord;
+using rafui::testing::PlotOf;
 
 namespace {
 
@@ -183,7 +186,7 @@ QString PointPlotTest::WriteCsv(const char* text) {
 
 void PointPlotTest::EastRightNorthUpOneScale() {
   TForm6& window = Output(job_);
-  const PointPlot& plot = window.Plot();
+  const PointPlot& plot = PlotOf(window);
   QCOMPARE(plot.Points().size(), size_t{4});
   const QPointF a = *plot.PixelOf(0), b = *plot.PixelOf(1), c = *plot.PixelOf(2);
   QVERIFY(b.x() > a.x());
@@ -195,40 +198,40 @@ void PointPlotTest::EastRightNorthUpOneScale() {
   QCOMPARE(plot.Points()[3].mark, raf::PlotMark::kStation);
   QCOMPARE(plot.Points()[0].mark, raf::PlotMark::kPoint);
   // The plot stands beside the grid, which keeps its place and size.
-  QVERIFY(plot.geometry().left() >= window.Grid().geometry().right());
-  QCOMPARE(window.Grid().geometry(), QRect(0, 0, 592, 694));
+  QVERIFY(plot.geometry().left() >= GridOf(window).geometry().right());
+  QCOMPARE(GridOf(window).geometry(), QRect(0, 0, 592, 694));
   QVERIFY(window.findChild<QPushButton*>("PlotFitButton") != nullptr);
 }
 
 void PointPlotTest::ClickingAPointMovesTheCursorToItsRow() {
   TForm6& window = Output(job_);
-  PointPlot& plot = window.Plot();
+  PointPlot& plot = PlotOf(window);
   QTest::mouseClick(&plot, Qt::LeftButton, {}, Pixel(plot, 2) + QPoint(2, 1));
-  QCOMPARE(window.Grid().currentIndex().row(), 2);
+  QCOMPARE(GridOf(window).currentIndex().row(), 2);
   QCOMPARE(plot.HighlightedRow(), 2);
   // A click on nothing leaves the cursor where it is.
   QTest::mouseClick(&plot, Qt::LeftButton, {}, QPoint(plot.width() / 2, 5));
-  QCOMPARE(window.Grid().currentIndex().row(), 2);
+  QCOMPARE(GridOf(window).currentIndex().row(), 2);
 }
 
 void PointPlotTest::TheCursorsRowIsHighlightedAndBroughtIntoView() {
   TForm6& window = Output(job_);
-  PointPlot& plot = window.Plot();
-  window.Grid().MoveCursorTo(1, 0);
+  PointPlot& plot = PlotOf(window);
+  GridOf(window).MoveCursorTo(1, 0);
   QCOMPARE(plot.HighlightedRow(), 1);
   // Zoomed in on A, B is out of sight; moving the cursor to it brings it back.
   for (int i = 0; i < 6; ++i) Wheel(plot, *plot.PixelOf(0), 120);
   QVERIFY(!Inside(plot, 1));
-  window.Grid().MoveCursorTo(0, 0);
-  window.Grid().MoveCursorTo(1, 0);
+  GridOf(window).MoveCursorTo(0, 0);
+  GridOf(window).MoveCursorTo(1, 0);
   QVERIFY(Inside(plot, 1));
   QCOMPARE(plot.LabelledRows().front(), 1);  // its label comes first
 }
 
 void PointPlotTest::GridEditsShowAtOnce() {
   TForm6& window = Output(job_);
-  PointPlot& plot = window.Plot();
-  PointGridModel& grid = window.Grid().Model();
+  PointPlot& plot = PlotOf(window);
+  PointGridModel& grid = GridOf(window).Model();
   const QPoint before = Pixel(plot, 0);
   grid.setData(grid.index(0, kEColumn), QStringLiteral("2020"), Qt::EditRole);
   QVERIFY(Pixel(plot, 0).x() > before.x());
@@ -252,10 +255,10 @@ void PointPlotTest::DenseLabelsCoverNoMarkAndNoLabel() {
     card_->AppendPoint(dense, "P" + std::to_string(i), n.c_str(), e.c_str(), "0");
   }
   TForm6& window = Output(dense);
-  PointPlot& plot = window.Plot();
+  PointPlot& plot = PlotOf(window);
   QCOMPARE(plot.Points().size(), size_t{3072});
   const int cursor = 24 * 64 + 32;  // a point near the middle
-  window.Grid().MoveCursorTo(cursor, 0);
+  GridOf(window).MoveCursorTo(cursor, 0);
   const QPointF centre(plot.width() / 2.0, plot.height() / 2.0);
   for (int notches : {0, 2, 4, 6, 9}) {
     for (int i = 0; i < notches; ++i) Wheel(plot, centre, 120);
@@ -286,7 +289,7 @@ void PointPlotTest::DenseLabelsCoverNoMarkAndNoLabel() {
       QVERIFY2(placed.size() * 3 > static_cast<size_t>(in_view),
                qPrintable(QString("%1 of %2").arg(placed.size()).arg(in_view)));
     }
-    window.findChild<QPushButton*>("PlotFitButton")->click();
+    Control<QPushButton>(window, "PlotFitButton")->click();
   }
   QVERIFY(!plot.grab().isNull());
 }
@@ -298,7 +301,7 @@ void PointPlotTest::FitAllLeavesRoomForTheOutermostLabels() {
   card_->AppendPoint(job, "SOUTHPT", "920", "2060", "0");
   card_->AppendPoint(job, "EASTMOST", "1010", "2100", "0");
   TForm6& window = Output(job);
-  PointPlot& plot = window.Plot();
+  PointPlot& plot = PlotOf(window);
   QCOMPARE(plot.Points().size(), size_t{4});
   // Fitted to the points alone, the east-most name would run past the frame.
   const double height = QFontMetricsF(plot.font()).height();
@@ -308,7 +311,7 @@ void PointPlotTest::FitAllLeavesRoomForTheOutermostLabels() {
                           raf::LabelSide::kRight)
               .right > plot.width());
   Wheel(plot, QPointF(10, 10), 600);
-  window.findChild<QPushButton*>("PlotFitButton")->click();
+  Control<QPushButton>(window, "PlotFitButton")->click();
   QTRY_VERIFY(plot.Fitted());
   const QString fault = LabelFault(plot);
   QVERIFY2(fault.isEmpty(), qPrintable(fault));
@@ -350,12 +353,12 @@ void PointPlotTest::TheRingFollowsTheSelectionAfterADelete() {
   window_.reset(window);
   window->show();
   QVERIFY(QTest::qWaitForWindowExposed(window));
-  PointPlot& plot = window->Plot();
-  auto* list = window->findChild<QListView*>("ListBox1");
+  PointPlot& plot = PlotOf(*window);
+  auto* list = Control<QListView>(window, "ListBox1");
   list->setCurrentIndex(list->model()->index(deleted, 0));
   QTRY_COMPARE(plot.HighlightedRow(), deleted);
   prompts_->answers = {true};
-  window->findChild<QPushButton*>("ImButton1")->click();
+  Control<QPushButton>(window, "ImButton1")->click();
   QCOMPARE(card_->area.RecordCount(job), 3);
   QCOMPARE(window->SelectedLine(), selected);
   QTRY_COMPARE(plot.HighlightedRow(), selected);
@@ -375,16 +378,16 @@ void PointPlotTest::RowsTheImportRefusesAreRed() {
   window_.reset(window);
   window->show();
   QVERIFY(QTest::qWaitForWindowExposed(window));
-  PointPlot& plot = window->Plot();
+  PointPlot& plot = PlotOf(*window);
   QCOMPARE(plot.Points().size(), size_t{4});
   std::vector<bool> red;
   for (const raf::PlotPoint& p : plot.Points()) red.push_back(p.flagged);
   QCOMPARE(red, (std::vector<bool>{false, true, true, false}));
   // Found from the plot: a click on the red point puts the cursor on its row.
   QTest::mouseClick(&plot, Qt::LeftButton, {}, Pixel(plot, 1));
-  QCOMPARE(window->Grid().currentIndex().row(), 1);
+  QCOMPARE(GridOf(*window).currentIndex().row(), 1);
   // Corrected in the grid, it is no longer red.
-  PointGridModel& grid = window->Grid().Model();
+  PointGridModel& grid = GridOf(*window).Model();
   grid.setData(grid.index(1, kNColumn), QStringLiteral("999.5"), Qt::EditRole);
   QCOMPARE(plot.Points()[1].flagged, false);
   QCOMPARE(plot.Points()[2].flagged, true);
@@ -392,7 +395,7 @@ void PointPlotTest::RowsTheImportRefusesAreRed() {
 
 void PointPlotTest::WheelZoomsAboutTheCursorDragPansFitAllReturns() {
   TForm6& window = Output(job_);
-  PointPlot& plot = window.Plot();
+  PointPlot& plot = PlotOf(window);
   const raf::PlotView fitted = plot.View();
   QVERIFY(plot.Fitted());
   const QPointF cursor(plot.width() * 0.3, plot.height() * 0.6);
@@ -411,11 +414,11 @@ void PointPlotTest::WheelZoomsAboutTheCursorDragPansFitAllReturns() {
   QVERIFY(std::abs(plot.PixelOf(0)->x() - (a.x() + 30)) < 1e-6);
   QVERIFY(std::abs(plot.PixelOf(0)->y() - (a.y() - 20)) < 1e-6);
   // A drag that ends on a point is no click.
-  QCOMPARE(window.Grid().currentIndex().row(), 0);
+  QCOMPARE(GridOf(window).currentIndex().row(), 0);
 
   // Fit all: the button, a double click on an empty place, the Home key.
   const std::vector<std::function<void()>> fit_all = {
-      [&] { window.findChild<QPushButton*>("PlotFitButton")->click(); },
+      [&] { Control<QPushButton>(window, "PlotFitButton")->click(); },
       [&] { QTest::mouseDClick(&plot, Qt::LeftButton, {}, QPoint(plot.width() / 2, 3)); },
       [&] {
         plot.setFocus();
@@ -450,7 +453,7 @@ void PointPlotTest::PointListsHardToSpread() {
     card_->AppendPoint(job, "P", ne[0].toLatin1().constData(), ne[1].toLatin1().constData(), "0");
   }
   TForm6& window = Output(job);
-  PointPlot& plot = window.Plot();
+  PointPlot& plot = PlotOf(window);
   QCOMPARE(plot.Points().size(), size_t(points.size()));
   for (int r = 0; r < points.size(); ++r) QVERIFY2(Inside(plot, r), qPrintable(points[r]));
   if (points.size() == 1 || points.startsWith("5 5")) {
@@ -461,7 +464,7 @@ void PointPlotTest::PointListsHardToSpread() {
   Wheel(plot, QPointF(10, 10), 1200);
   Wheel(plot, QPointF(10, 10), -2400);
   QVERIFY(std::isfinite(plot.View().scale));
-  window.findChild<QPushButton*>("PlotFitButton")->click();
+  Control<QPushButton>(window, "PlotFitButton")->click();
   for (int r = 0; r < points.size(); ++r) QVERIFY(Inside(plot, r));
 }
 
@@ -476,7 +479,7 @@ void PointPlotTest::JobViewerPlotsPointRecordsAndFollowsDeletes() {
   window_.reset(window);
   window->show();
   QVERIFY(QTest::qWaitForWindowExposed(window));
-  PointPlot& plot = window->Plot();
+  PointPlot& plot = PlotOf(*window);
   std::vector<int> rows;
   for (const raf::PlotPoint& p : plot.Points()) rows.push_back(p.row);
   QCOMPARE(rows, (std::vector<int>{0, 2, 3}));
@@ -488,10 +491,10 @@ void PointPlotTest::JobViewerPlotsPointRecordsAndFollowsDeletes() {
   QCOMPARE(window->SelectedLine(), 2);
   QCOMPARE(plot.HighlightedRow(), 2);
   // Deleting the DIST line moves the points after it up a line.
-  window->findChild<QListView*>("ListBox1")->setCurrentIndex(
-      window->findChild<QListView*>("ListBox1")->model()->index(1, 0));
+  QListView* list = Control<QListView>(window, "ListBox1");
+  list->setCurrentIndex(list->model()->index(1, 0));
   prompts_->answers = {true};
-  window->findChild<QPushButton*>("ImButton1")->click();
+  Control<QPushButton>(window, "ImButton1")->click();
   rows.clear();
   for (const raf::PlotPoint& p : plot.Points()) rows.push_back(p.row);
   QCOMPARE(rows, (std::vector<int>{0, 1, 2}));

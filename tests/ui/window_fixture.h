@@ -14,8 +14,10 @@
 #include "store/byte_order.h"
 #include "store/fixed_value.h"
 #include "store/record_area.h"
+#include "tests/support/find_control.h"
 #include "tests/support/temp_image.h"
 #include "ui/grid/point_grid.h"
+#include "ui/plot/point_plot.h"
 
 namespace rafui::testing {
 
@@ -59,6 +61,16 @@ inline QByteArray FileBytes(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
+}
+
+// The grid (StringGrid1) and the plot (PointPlot1) of the coordinate edit,
+// job viewer or point output window, found by the names the windows give
+// them (tests/support/find_control.h).
+inline PointGrid& GridOf(const QObject& window) {
+  return *raf::testing::Control<PointGrid>(window, "StringGrid1");
+}
+inline PointPlot& PlotOf(const QObject& window) {
+  return *raf::testing::Control<PointPlot>(window, "PointPlot1");
 }
 
 // Keys go where the user's keys go: the focused widget (the open cell

@@ -32,6 +32,7 @@
 #include "tests/support/temp_image.h"
 #include "tests/ui/office_screen.h"
 #include "tests/ui/scripted_prompts.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/app/qt_translation.h"
 #include "ui/dialogs/dialog_folders.h"
 #include "ui/dialogs/qt_prompts.h"
@@ -41,6 +42,9 @@
 #include "ui/plot/point_plot.h"
 #include "ui/windows/point_output.h"
 #include "ui/widgets/ui_font.h"
+
+using rafui::testing::GridOf;
+using rafui::testing::PlotOf;
 
 namespace {
 
@@ -126,7 +130,7 @@ int main(int argc, char** argv) {
     rafui::TForm6 output(area, prompts, job);
     output.show();
     if (!QTest::qWaitForWindowExposed(&output)) return 1;
-    output.Grid().MoveCursorTo(3, 0);
+    GridOf(output).MoveCursorTo(3, 0);
     ok &= Grab(output, out + "/point-output.png");
   }
   {
@@ -135,8 +139,8 @@ int main(int argc, char** argv) {
     const raf::JobPoints points = raf::ReadJobPoints(area, job);
     raf::ReplaceFileAtomically(bdt, raf::WriteCoordinateText(points.lines, raf::ExchangeFormat::kBdt));
     rafui::TForm4 edit(area, prompts, QString::fromStdString(bdt), raf::ExchangeFormat::kBdt, job);
-    edit.Grid().Model().SetCell(5, rafui::kNColumn, QStringLiteral("34528600.000"));
-    edit.Grid().MoveCursorTo(0, rafui::kNColumn);
+    GridOf(edit).Model().SetCell(5, rafui::kNColumn, QStringLiteral("34528600.000"));
+    GridOf(edit).MoveCursorTo(0, rafui::kNColumn);
     ok &= Grab(edit, out + "/coordinate-edit.png");
   }
   {
@@ -155,9 +159,9 @@ int main(int argc, char** argv) {
     rafui::TForm6 output(area, prompts, dense);
     output.show();
     if (!QTest::qWaitForWindowExposed(&output)) return 1;
-    output.Grid().MoveCursorTo(24 * 64 + 32, 0);
+    GridOf(output).MoveCursorTo(24 * 64 + 32, 0);
     ok &= Grab(output, out + "/plot-dense.png");
-    rafui::PointPlot& plot = output.Plot();
+    rafui::PointPlot& plot = PlotOf(output);
     const QPointF centre(plot.width() / 2.0, plot.height() / 2.0);
     for (int notch = 0; notch < 8; ++notch) {
       QWheelEvent wheel(centre, plot.mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,

@@ -3,7 +3,8 @@
 // card_session.h) while a card is open; every window then brackets its
 // change with BeginCardAction and EndCardAction (or FinishCardAction, ui/
 // grid/point_grid_common.h), so one button, one OK or one delete is one
-// locked, fresh, journaled write burst whichever window did it.
+// locked, fresh write burst, journaled unless the journal is off, whichever
+// window did it.
 //
 // BeginCardAction takes the card's lock and compares the card with what the
 // windows show. When another program changed it, the change the user chose

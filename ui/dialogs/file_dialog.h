@@ -7,9 +7,10 @@
 // dialog does: a name typed without one gets that of the entry chosen when
 // the user accepts (FilterSuffix), a name with one keeps it, and changing
 // the entry changes the extension shown in the name field. A number after
-// the last dot (K1+200.5) is no extension: it stays, and gets one added. A refusal (the
-// spec's refuse) is asked before the question about replacing an existing
-// file; a refused name is explained and the dialog stays open.
+// the last dot (K1+200.5) is no extension: it stays, and gets one added. A
+// refusal (FileDialogSpec::refuse) is asked before the question about
+// replacing an existing file; a refused name is explained and the dialog
+// stays open.
 #pragma once
 
 #include <QFileDialog>

@@ -116,7 +116,7 @@ void TForm2::ImButton1Click() {
       coordinates[i]->setFocus();
       return;
     }
-    values[i] = ShowParsed(coordinates[i]);
+    values_[i] = ShowParsed(coordinates[i]);
   }
   if (Edit4->text().isEmpty()) {
     Edit4->setFocus();
@@ -136,20 +136,26 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+void TForm2::Preset(const raf::FixedValue& n, const raf::FixedValue& e, const raf::FixedValue& z) {
+  Edit1->setText(QString::fromStdString(raf::FixedText(n)));
+  Edit2->setText(QString::fromStdString(raf::FixedText(e)));
+  Edit3->setText(QString::fromStdString(raf::FixedText(z)));
+}
+
+void TForm2::OfferName(const QString& name) { Edit4->setText(name); }
+
+QString TForm2::Name() const { return Edit4->text(); }
+
 int InputCoordinate(QWidget* parent, const QString& caption, bool preset, std::string& name,
                     raf::FixedValue& n, raf::FixedValue& e, raf::FixedValue& z) {
   TForm2 dialog(caption, parent);
-  if (preset) {
-    dialog.Edit1->setText(QString::fromStdString(raf::FixedText(n)));
-    dialog.Edit2->setText(QString::fromStdString(raf::FixedText(e)));
-    dialog.Edit3->setText(QString::fromStdString(raf::FixedText(z)));
-  }
-  dialog.Edit4->setText(Shown(name));
+  if (preset) dialog.Preset(n, e, z);
+  dialog.OfferName(Shown(name));
   if (dialog.exec() != QDialog::Accepted) return 0;
-  n = dialog.values[0];
-  e = dialog.values[1];
-  z = dialog.values[2];
-  name = TypedBytes(dialog.Edit4->text(), kNameLength);
+  n = dialog.Values()[0];
+  e = dialog.Values()[1];
+  z = dialog.Values()[2];
+  name = TypedBytes(dialog.Name(), kNameLength);
   return 1;
 }
 

@@ -25,27 +25,31 @@ class TForm2 : public QDialog {
  public:
   TForm2(const QString& caption, QWidget* parent);
 
+  // N, E and Z shown in FixedText form, and the offered point name.
+  void Preset(const raf::FixedValue& n, const raf::FixedValue& e, const raf::FixedValue& z);
+  void OfferName(const QString& name);
+  // The values kept by OK, in the order N, E, Z, and the name as it stands.
+  const std::array<raf::FixedValue, 3>& Values() const { return values_; }
+  QString Name() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void ImButton1Click();
+  bool Edit1KeyPress(FilteredLineEdit* edit, QKeyEvent* event);
+  bool Edit4KeyPress(QKeyEvent* event);
+  void Edit1Exit(FilteredLineEdit* edit);
+  // Parses the edit with ParseFixed and shows the value back.
+  raf::FixedValue ShowParsed(FilteredLineEdit* edit);
+
   FilteredLineEdit* Edit1;  // N
   FilteredLineEdit* Edit2;  // E
   FilteredLineEdit* Edit3;  // Z
   FilteredLineEdit* Edit4;  // point name
   QPushButton* ImButton1;   // "确  定"
   QPushButton* ImButton2;   // "取  消"
-
-  // The values kept by OK, in the order N, E, Z.
-  std::array<raf::FixedValue, 3> values;
-
-  void ImButton1Click();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  bool Edit1KeyPress(FilteredLineEdit* edit, QKeyEvent* event);
-  bool Edit4KeyPress(QKeyEvent* event);
-  void Edit1Exit(FilteredLineEdit* edit);
-  // Parses the edit with ParseFixed and shows the value back.
-  raf::FixedValue ShowParsed(FilteredLineEdit* edit);
+  std::array<raf::FixedValue, 3> values_;
 };
 
 // Shows the dialog. With preset, N, E and Z start in FixedText form, else

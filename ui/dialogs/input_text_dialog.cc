@@ -43,6 +43,8 @@ TForm3::TForm3(const QString& caption, const QString& prompt, const QString& tex
   Edit1->setFocus();
 }
 
+QString TForm3::Text() const { return Edit1->text(); }
+
 void TForm3::ImButton1Click() {
   // The test is made on the text as it stands, before trimming: blanks that
   // were pasted count as text.
@@ -54,7 +56,7 @@ int InputText(QWidget* parent, const QString& caption, const QString& prompt, st
               int maximum) {
   TForm3 dialog(caption, prompt, Shown(text), maximum, parent);
   const int result = dialog.exec() == QDialog::Accepted ? 1 : 0;
-  text = TypedBytes(dialog.Edit1->text(), static_cast<size_t>(maximum));
+  text = TypedBytes(dialog.Text(), static_cast<size_t>(maximum));
   return result;
 }
 

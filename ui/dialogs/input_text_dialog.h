@@ -20,13 +20,16 @@ class TForm3 : public QDialog {
   TForm3(const QString& caption, const QString& prompt, const QString& text, int maximum,
          QWidget* parent);
 
+  // What the edit holds.
+  QString Text() const;
+
+ private:
+  void ImButton1Click();
+
   QLabel* Label1;
   FilteredLineEdit* Edit1;
   QPushButton* ImButton1;  // "确 定"
   QPushButton* ImButton2;  // "取  消"
-
- private:
-  void ImButton1Click();
 };
 
 // Shows the dialog with `text` (code page 936 bytes) in its edit, at most

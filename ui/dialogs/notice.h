@@ -33,16 +33,17 @@ class TForm7 : public QDialog {
 
   TForm7(const QString& text, QWidget* parent);
 
-  NoticePanel* Panel1;
-  QLabel* Label1;
-  QTimer* Timer1;
-
  public slots:
   // Nothing but the timer and the panel close the notice.
   void reject() override {}
 
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  NoticePanel* Panel1;
+  QLabel* Label1;
+  QTimer* Timer1;
 };
 
 void ShowNotice(QWidget* parent, const QString& text);

@@ -44,9 +44,6 @@ class TForm4 : public QDialog {
   TForm4(raf::RecordArea& area, Prompts& prompts, const ImportRead& read, raf::FileNo target,
          QWidget* parent = nullptr);
 
-  PointGrid& Grid() { return *StringGrid1; }
-  // Beside the grid: its rows plotted, those OK would refuse in red.
-  PointPlot& Plot() { return *PointPlot1; }
   // 1 when OK was pressed and grid row 1 was skipped or stored, else 0.
   int EditResult() const { return edit_result_; }
 
@@ -67,6 +64,7 @@ class TForm4 : public QDialog {
   QPushButton* ImButton1;
   QPushButton* ImButton2;
   QPushButton* ImButton3;
+  // Beside the grid: its rows plotted, those OK would refuse in red.
   PointPlot* PointPlot1;
 };
 

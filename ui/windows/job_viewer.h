@@ -5,9 +5,11 @@
 // The lines are read once, when the window is first shown, in one pass over
 // the job's blocks; a record that the tables count but the slots do not hold
 // is shown as a line that says so, never with stale bytes. After a delete
-// the deleted line is removed and the others keep their text; only when a
-// transfer of the card fails are the lines read again, so that they show
-// what the card now holds.
+// the deleted line is removed and the others keep their text; only when the
+// delete did not reach the card as the lines show it (a transfer failed, the
+// journal entry could not be written, or another program had changed the
+// card first) are the lines read again, so that they show what the card now
+// holds.
 #pragma once
 
 #include <QDialog>
@@ -38,8 +40,6 @@ class TForm5 : public QDialog {
 
   // Selected line, -1 when none.
   int SelectedLine() const;
-  // Beside the list: the points of the job's CRD, STN and PT records.
-  PointPlot& Plot() { return *PointPlot1; }
 
  public slots:
   void ImButton1Click();  // delete the selected record
@@ -68,6 +68,7 @@ class TForm5 : public QDialog {
   QListView* ListBox1;
   QPushButton* ImButton1;
   QPushButton* ImButton2;
+  // Beside the list: the points of the job's CRD, STN and PT records.
   PointPlot* PointPlot1;
   // The plotted point of each line, kept line for line with lines_.
   std::vector<std::optional<raf::PlotPoint>> line_points_;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <utility>
 
 #include "platform/device_area_file.h"
 #include "platform/session_ports.h"
@@ -63,16 +64,19 @@ QListView* MakeList(const char* name, LineListModel* model, QRect place, QWidget
 
 }  // namespace
 
-TForm1::TForm1(Prompts& prompts, QWidget* parent)
+TForm1::TForm1(Prompts& prompts, QWidget* parent) : TForm1(prompts, SystemAccess{}, parent) {}
+
+TForm1::TForm1(Prompts& prompts, SystemAccess system, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       prompts_(prompts),
+      system_(std::move(system)),
       session_(
           [this] {
             raf::SessionPorts ports = raf::PlatformSessionPorts();
             ports.open = [this](const std::string& path, bool writable) {
-              return OpenAreaFile(path, writable);
+              return system_.open_card(path, writable);
             };
             return ports;
           }(),
@@ -82,7 +86,6 @@ TForm1::TForm1(Prompts& prompts, QWidget* parent)
       jobs_(new LineListModel(this)),
       known_points_(new LineListModel(this)),
       codes_(new LineListModel(this)) {
-  OpenAreaFile = raf::OpenCardFile;
   // Another program's write to the card, seen while rafdesk is idle.
   connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TForm1::LookForOutsideChange);
   setObjectName(QStringLiteral("Form1"));

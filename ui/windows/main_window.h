@@ -9,15 +9,18 @@
 // lists panel is shown and enabled only while mounted. Each list mirrors the
 // store line by line, and line i is the index the store operations take.
 //
-// Every change is one action of the session: it begins by taking the card's
-// lock and comparing the card with what the lists show (another program may
-// have changed it; then the lists are read again and the change is not
-// made), and ends with the journal, the write burst and one sync. A
-// transfer that failed during the action is reported by the notice
-// kTransferFailedNotice, after which the tables are loaded again from the
-// file and the lists rebuilt, so the window always shows what the file
-// holds; tables that cannot be loaded leave the record area opened but not
-// mounted.
+// Every change is one action of the session (ui/actions/card_action.h): it
+// begins by taking the card's lock and comparing the card with what the
+// lists show (another program may have changed it; then the lists are read
+// again and the change is not made). Its writes wait in memory until it
+// ends; then, if it changed any byte, the journal entry is written (unless
+// the journal is off) and the changed sectors go out as one burst with one
+// sync; an action that changed nothing writes nothing. A journal entry that
+// cannot be written leaves the card untouched and is told by its own notice;
+// a transfer that failed during the action by kTransferFailedNotice. After
+// either, the tables are loaded again from the file and the lists rebuilt,
+// so the window always shows what the file holds; tables that cannot be
+// loaded leave the record area opened but not mounted.
 #pragma once
 
 #include <QString>
@@ -27,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device_area_file.h"
 #include "platform/removable_media.h"
 #include "session/card_session.h"
 #include "store/record_area.h"
@@ -50,7 +54,22 @@ class Prompts;
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
+  // How the window reaches the system besides its prompts: the card file and
+  // the notices of volumes. The defaults are the system's; tests hand in a
+  // file that fails on purpose and a watcher whose notices they give.
+  struct SystemAccess {
+    // Opens the chosen record-area file: the device file (raf::OpenCardFile),
+    // whose sync reaches the card, read-only when the card is write-protected.
+    std::function<raf::CardOpening(const std::string& path, bool writable)> open_card =
+        raf::OpenCardFile;
+    // The watcher of volumes coming and going over a search's media
+    // (main_window_media.cc).
+    std::function<std::unique_ptr<VolumeWatcher>(const raf::MediaRoots&)> watch_volumes =
+        SystemVolumeWatcher;
+  };
+
   explicit TForm1(Prompts& prompts, QWidget* parent = nullptr);
+  TForm1(Prompts& prompts, SystemAccess system, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // Where ScanForCard looks; tests point it at a fake system.
@@ -65,31 +84,13 @@ class TForm1 : public QWidget {
   // watched (main_window_media.cc).
   void FormCreate(const CardSearch& search, const QString& chosen_path = {});
 
-  // --- Cards plugged in and pulled out (main_window_media.cc) -------------
-  // The watcher of volumes coming and going over a search's media; tests
-  // hand in one whose notices they give themselves.
-  std::function<std::unique_ptr<VolumeWatcher>(const raf::MediaRoots&)> MakeVolumeWatcher =
-      SystemVolumeWatcher;
-  // Reads the removable media again and compares them with the last look:
-  // with no card open, a newly mounted medium holding a card directory is
-  // offered; the open card's medium gone closes the card and says so. While
-  // another window or a question is open the look waits for it to close.
-  void LookAtVolumes();
-
   raf::RecordArea& Area() { return area_; }
   raf::CardSession& Session() { return session_; }
   bool Mounted() const { return mounted_; }
 
-  // --- Start-up and record-area selection --------------------------------
-  void ScanForCard(const CardSearch& search);
+  // --- Record-area selection ----------------------------------------------
   void SelRAFButtonClick();
   void FormatRAFButtonClick();
-  void RefreshSummary();
-
-  // --- Lists ----------------------------------------------------------------
-  void RefreshJobList();
-  void RefreshKnownPointList();
-  void RefreshCodeList();
 
   // --- Jobs tab -------------------------------------------------------------
   void ViewJOBButtonClick();
@@ -110,49 +111,14 @@ class TForm1 : public QWidget {
   void DelCodeButtonClick();
   void ClearCodeListButtonClick();
 
-  // --- Summary panel: undo ------------------------------------------------
-  // Asks, then undoes the newest journaled action (or rolls back an
-  // interrupted one) and refreshes every list.
-  void UndoButtonClick();
-  // Asks, then redoes the action the newest undo took back.
-  void RedoButtonClick();
   // Whether the card changed while rafdesk sat idle (another program, the
-  // instrument): if so, the lists show it as it is now.
+  // instrument): if so, the lists show it as it is now. The watcher of the
+  // card file calls it on each notice.
   void LookForOutsideChange();
-  // The journal setting (ui/actions/card_action.h), for the next actions and later
-  // runs.
-  void SetJournalEnabled(bool enabled);
 
-  // Opens the chosen file for the record area: the device file
-  // (raf::OpenCardFile), whose sync reaches the card, read-only when the
-  // card is write-protected. Tests hand in a file that fails on purpose.
-  std::function<raf::CardOpening(const std::string& path, bool writable)> OpenAreaFile;
-
-  // The import dialog's filter index, shared by both import buttons.
-  int ImportFormatIndex = 1;
-
-  // The open dialog's state: preset folder and the file name it holds.
-  QString OpenDialogDirectory;
-  QString OpenDialogFileName;
-
-  // Controls, by the names the window gives them.
-  QFrame* Panel2;
-  QFrame* Panel3;
-  QPushButton* SelRAFButton;
-  QPushButton* FormatRAFButton;
-  QPushButton* UndoButton = nullptr;  // 撤销: disabled when nothing can be undone
-  QPushButton* RedoButton = nullptr;  // 重做: disabled when nothing can be redone
-  QAction* JournalAction = nullptr;   // the summary panel's context menu
-  QLabel* CardStateLabel = nullptr;   // write-protected, or waiting for its roll back
-  QLabel* Label5;  // file name of the record area
-  QLabel* Label6;  // jobs
-  QLabel* Label7;  // known points
-  QProgressBar* CGauge1;
-  QFrame* Panel1;
-  QTabWidget* PageControl1;
-  QListView* JOBListBox;
-  QListView* KnownCoordListBox;
-  QListView* CodeListBox;
+  // The import dialog's filter index, shared by both import buttons: the
+  // entry chosen last, which the next import dialog starts with.
+  int ImportFormatIndex() const { return import_format_index_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;  // FormClose
@@ -160,6 +126,29 @@ class TForm1 : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Reads the removable media again and compares them with the last look:
+  // with no card open, a newly mounted medium holding a card directory is
+  // offered; the open card's medium gone closes the card and says so. While
+  // another window or a question is open the look waits for it to close.
+  void LookAtVolumes();
+
+  // --- Start-up, summary and lists ------------------------------------------
+  void ScanForCard(const CardSearch& search);
+  void RefreshSummary();
+  void RefreshJobList();
+  void RefreshKnownPointList();
+  void RefreshCodeList();
+
+  // --- Summary panel: undo ------------------------------------------------
+  // Asks, then undoes the newest journaled action (or rolls back an
+  // interrupted one) and refreshes every list.
+  void UndoButtonClick();
+  // Asks, then redoes the action the newest undo took back.
+  void RedoButtonClick();
+  // The journal setting (ui/actions/card_action.h), for the next actions and later
+  // runs.
+  void SetJournalEnabled(bool enabled);
+
   void BuildSummaryPanel();
   void BuildListsPanel();
   QWidget* BuildJobsTab();
@@ -174,11 +163,13 @@ class TForm1 : public QWidget {
   void ShowListsPanel(bool shown);
   void ClearLists();
 
-  // The end of every action (ui/actions/card_action.h): its journal, its write burst
-  // and one sync; on a failed transfer the notice (unless already shown), on
-  // a journal that cannot be written its own notice, and in both cases the
-  // lists reloaded from the file. true when all of the action reached the
-  // card. The action is named by NameAction beforehand.
+  // The end of every action (EndCardAction, ui/actions/card_action.h): what
+  // it changed written as the session writes an action (nothing when it
+  // changed nothing); on a failed transfer the notice (unless already
+  // shown), on a journal that cannot be written its own notice, and in both
+  // cases the tables and lists reloaded from the file. true when all of the
+  // action reached the card, or no card is open. The action is named by
+  // NameAction beforehand.
   bool FinishAction(bool noticed = false);
   void NameAction(raf::ActionName name) { action_name_ = std::move(name); }
   // The start of every change (ui/actions/card_action.h): false when it
@@ -222,6 +213,7 @@ class TForm1 : public QWidget {
   void CardPulled();
 
   Prompts& prompts_;
+  SystemAccess system_;
   raf::CardSession session_;
   raf::RecordArea& area_;
   QFileSystemWatcher* watcher_ = nullptr;  // the card file, for changes while idle
@@ -237,6 +229,30 @@ class TForm1 : public QWidget {
   std::vector<std::string> volumes_;
   VolumeWatcher* volume_watcher_ = nullptr;
   QTimer* volume_look_ = nullptr;
+  int import_format_index_ = 1;
+
+  // The open dialog's state: preset folder and the file name it holds.
+  QString OpenDialogDirectory;
+  QString OpenDialogFileName;
+
+  // Controls, by the names the window gives them (their objectNames).
+  QFrame* Panel2;
+  QFrame* Panel3;
+  QPushButton* SelRAFButton;
+  QPushButton* FormatRAFButton;
+  QPushButton* UndoButton = nullptr;  // 撤销: disabled when nothing can be undone
+  QPushButton* RedoButton = nullptr;  // 重做: disabled when nothing can be redone
+  QAction* JournalAction = nullptr;   // the summary panel's context menu
+  QLabel* CardStateLabel = nullptr;   // write-protected, or waiting for its roll back
+  QLabel* Label5;  // file name of the record area
+  QLabel* Label6;  // jobs
+  QLabel* Label7;  // known points
+  QProgressBar* CGauge1;
+  QFrame* Panel1;
+  QTabWidget* PageControl1;
+  QListView* JOBListBox;
+  QListView* KnownCoordListBox;
+  QListView* CodeListBox;
 };
 
 }  // namespace rafui

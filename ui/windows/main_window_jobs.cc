@@ -129,7 +129,7 @@ void TForm1::ImportCoordButtonClick() {
   const raf::FileNo job = area_.JobAtPosition(i);
   if (area_.RecordCount(job) > raf::kMaxRecordsPerFile - 1) {
     Notice("文件已满！");
-  } else if (ImportCoordinates(this, area_, prompts_, job, ImportFormatIndex) == 1) {
+  } else if (ImportCoordinates(this, area_, prompts_, job, import_format_index_) == 1) {
     RefreshJobList();
     RefreshSummary();
   }

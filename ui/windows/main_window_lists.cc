@@ -25,7 +25,7 @@ void TForm1::InputKnownCoordButtonClick() {
 void TForm1::ImportKnownCoordButtonClick() {
   if (known_points_->rowCount() >= raf::kMaxRecordsPerFile) {
     Notice("已知点文件已满！");
-  } else if (ImportCoordinates(this, area_, prompts_, raf::kKnownPointFile, ImportFormatIndex) ==
+  } else if (ImportCoordinates(this, area_, prompts_, raf::kKnownPointFile, import_format_index_) ==
              1) {
     RefreshKnownPointList();
     RefreshSummary();

@@ -50,8 +50,8 @@ void TForm1::WatchVolumes(const CardSearch& search) {
   }
   delete volume_watcher_;
   volume_watcher_ = nullptr;
-  if (!MakeVolumeWatcher) return;
-  std::unique_ptr<VolumeWatcher> watcher = MakeVolumeWatcher(search.roots);
+  if (!system_.watch_volumes) return;
+  std::unique_ptr<VolumeWatcher> watcher = system_.watch_volumes(search.roots);
   if (watcher == nullptr) return;
   volume_watcher_ = watcher.release();
   volume_watcher_->setParent(this);

@@ -30,10 +30,8 @@ class TForm6 : public QDialog {
  public:
   TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidget* parent = nullptr);
 
-  PointGrid& Grid() { return *StringGrid1; }
-  PointPlot& Plot() { return *PointPlot1; }
   bool SavedOnce() const { return saved_once_; }
-  // The file and filter index (1..7) of the last save dialog run here.
+  // The file, filter index and encoding of the last save dialog run here.
   QString SavePath() const { return save_path_; }
   int SaveIndex() const { return save_index_; }  // 1..8, 8 the DXF with header
   int SaveEncoding() const { return save_encoding_; }

@@ -16,7 +16,8 @@ class Prompts;
 void ViewJob(QWidget* parent, raf::RecordArea& area, Prompts& prompts, raf::FileNo job);
 
 // The import: open dialog, then the coordinate edit window (TForm4) on the
-// chosen file. format_index (1..6) is in and out. 1 when OK was pressed and
+// chosen file. format_index is in and out: 1..6 a format, 7 (所有坐标文件)
+// the format recognised from the file's content. 1 when OK was pressed and
 // grid row 1 was skipped or stored, else 0.
 int ImportCoordinates(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
                       raf::FileNo file, int& format_index);
