@@ -149,9 +149,6 @@ class RecordArea {
   std::string RecordName(FileNo file, uint16_t n);
   // "%-8s  %-12s  %-12s  %-12s" of name and aligned N, E, Z; empty past the end.
   std::string KnownPointLine(uint16_t n);
-  std::optional<SlotPosition> LocateRecord(FileNo file, uint16_t n);
-  StoreResult AllocateSlot(FileNo file, SlotPosition& position);
-  StoreResult TakeFreeSlot(SlotPosition& position);
   static AreaAddress SlotAddress(SlotPosition position);
 
   // Records 0..RecordCount-1 of the file in one pass over its blocks: the
@@ -202,6 +199,19 @@ class RecordArea {
   // LocateRecord with its reason: kDone, kNotFound, or kTransferFailed when
   // the bitmap could not be read.
   StoreResult Locate(FileNo file, uint16_t n, SlotPosition& position);
+
+  // The steps of the record operations above. Tests that check them one by
+  // one reach them through SlotAccess (tests/support/slot_access.h), which
+  // only test builds define.
+  std::optional<SlotPosition> LocateRecord(FileNo file, uint16_t n);
+  // The first block the file owns with a free slot, else the first free
+  // block, with a slot of it taken: kDone; kAreaFull when no slot can be
+  // taken; kRefused for a FileNo above 128.
+  StoreResult AllocateSlot(FileNo file, SlotPosition& position);
+  // The first free slot of position.block, taken: kDone; kRefused when the
+  // block has no free slot or is past the last.
+  StoreResult TakeFreeSlot(SlotPosition& position);
+  friend struct SlotAccess;
 
   std::unique_ptr<AreaFile> file_;
   bool transfer_failed_ = false;

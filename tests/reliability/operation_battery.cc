@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "store/area_check.h"
+#include "tests/support/slot_access.h"
 
 namespace raf::testing {
 namespace {
@@ -83,7 +84,7 @@ class Runner {
     const int r = a_.ReadRecord(file, n, record);
     const std::string op = Say("ReadRecord(%d, %d)", file, n);
     Result(op, r, {kDone, kTransferFailed, kRefused}, false);
-    const std::optional<SlotPosition> at = a_.LocateRecord(file, n);
+    const std::optional<SlotPosition> at = SlotAccess::LocateRecord(a_, file, n);
     if (r == kDone && !at) Complain(op + ": read a record LocateRecord does not find");
     if (at && (at->block >= kBlocks || at->sector >= kSectorsPerBlock || at->slot >= kSlotsPerSector ||
                a_.BlockTable()[at->block].owner != file + 1)) {
