@@ -137,10 +137,16 @@ class RecordArea {
   void AppendJobListLine(std::string& out, int position);
 
   // --- Record storage ----------------------------------------------------
-  // A FileNo above 128 names no file: refused (255) with nothing read or
-  // written, since its owner byte (FileNo + 1) could read as a free block.
-  // DeleteRecord also refuses a record the file's count does not claim (a
-  // damaged count of 0 would otherwise wrap to 65535).
+  // A FileNo above 128 names no file, since its owner byte (FileNo + 1)
+  // could read as a free block: AppendRecord refuses it (kRefused), and
+  // ReadRecord and DeleteRecord find no record of it (kNotFound), with
+  // nothing read or written. DeleteRecord also finds no record the file's
+  // count does not claim (a damaged count of 0 would otherwise wrap to
+  // 65535).
+  //
+  // AppendRecord: kDone; kFileFull with 3072 records in the file; kAreaFull
+  // when no slot can be taken; kRefused; kTransferFailed. ReadRecord and
+  // DeleteRecord: kDone; kNotFound; kTransferFailed.
 
   StoreResult AppendRecord(FileNo file, const JobRecord& record);
   // out holds the record on kDone and zeros otherwise.

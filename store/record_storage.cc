@@ -68,7 +68,10 @@ StoreResult RecordArea::AllocateSlot(FileNo file, SlotPosition& position) {
   }
   if (chosen < 0) return kAreaFull;
   SlotPosition taken{static_cast<uint16_t>(chosen), 0, 0};
-  if (const StoreResult r = TakeFreeSlot(taken); r != kDone) return r;
+  // A block whose bitmap has no free slot, whatever its used count says,
+  // gives no slot: the append finds the area full there, as the instrument
+  // does, and writes nothing.
+  if (const StoreResult r = TakeFreeSlot(taken); r != kDone) return r == kRefused ? kAreaFull : r;
   blocks_[chosen].owner = OwnerOf(file);
   ++blocks_[chosen].used;
   // No block before chosen qualified for this file, and chosen is its now;
