@@ -18,6 +18,7 @@
 #include "store/write_back_area_file.h"
 #include "platform/device_area_file.h"
 #include "records/job_record.h"
+#include "tests/support/slot_access.h"
 
 namespace rafbench {
 namespace {
@@ -135,7 +136,7 @@ void AppendNearlyFull(benchmark::State& state, bool sync) {
     const auto stop = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     const uint16_t last = area.RecordCount(kAppendJob) - 1;
-    const std::optional<raf::SlotPosition> at = area.LocateRecord(kAppendJob, last);
+    const std::optional<raf::SlotPosition> at = raf::SlotAccess::LocateRecord(area, kAppendJob, last);
     if (r != raf::kDone || !at || at->block != free_block ||
         area.DeleteRecord(kAppendJob, last) != raf::kDone) {
       state.SkipWithError("append into the free block");

@@ -107,7 +107,7 @@ Outcome CmdImport(Invocation& inv) {
                       {inv.known ? std::string(raf::kKnownTarget) : inv.args[1],
                        std::to_string(stored.stored)}});
   if (stored.failed_row < 0) return Saying(said, Done());
-  Outcome o = AppendOutcome(inv.image, stored.failure);
+  Outcome o = AppendOutcome(inv.image, target, stored.failure);
   o.message += " (" + std::to_string(stored.stored) + " points stored, stopped at row " +
                std::to_string(stored.failed_row + 1) + ")";
   return Saying(said, o);

@@ -113,7 +113,7 @@ Outcome CmdPoint(Invocation& inv) {
   if (Outcome o = RefuseFullTarget(area, target); o.code != kExitDone) return o;
   const raf::JobRecord record = raf::PointRecord(name.text, raf::ParseFixed(row.n),
                                                  raf::ParseFixed(row.e), raf::ParseFixed(row.z));
-  return AppendOutcome(inv.image, area.AppendRecord(target.file, record));
+  return AppendOutcome(inv.image, target, area.AppendRecord(target.file, record));
 }
 
 }  // namespace rafcli

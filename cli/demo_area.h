@@ -12,7 +12,8 @@
 namespace rafcli {
 
 // Fills a freshly formatted, mounted area. kDone, or the first failing
-// result (kTransferFailed, or kRefused if the area was not empty enough).
+// result (kTransferFailed, or a refusal such as kAreaFull if the area was
+// not empty enough).
 raf::StoreResult FillDemoArea(raf::RecordArea& area);
 
 }  // namespace rafcli

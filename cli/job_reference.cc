@@ -40,7 +40,7 @@ Outcome RefuseFullTarget(raf::RecordArea& area, const JobTarget& target) {
   return Refused(target.IsKnown() ? kKnownFullMessage : kJobFullMessage);
 }
 
-Outcome AppendOutcome(const ImageSession& image, raf::StoreResult result) {
+Outcome AppendOutcome(const ImageSession& image, const JobTarget& target, raf::StoreResult result) {
   switch (result) {
     case raf::kDone:
       return Done();
@@ -48,6 +48,9 @@ Outcome AppendOutcome(const ImageSession& image, raf::StoreResult result) {
       return Refused(kFileFullMessage);
     case raf::kAreaFull:
       return Refused(kAreaFullMessage);
+    case raf::kRefused:
+    case raf::kNotFound:
+      return Refused(target.shown + " not found");
     default:
       return image.TransferFailure();
   }

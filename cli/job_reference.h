@@ -28,8 +28,9 @@ JobTarget KnownTarget();
 // notice ("文件已满！" for a job, "已知点文件已满！" for the known points).
 Outcome RefuseFullTarget(raf::RecordArea& area, const JobTarget& target);
 
-// The outcome of AppendRecord's result, with the notices the windows show
-// for a full file or a full record area.
-Outcome AppendOutcome(const ImageSession& image, raf::StoreResult result);
+// The outcome of AppendRecord's result for the target, with the notices the
+// windows show for a full file or a full record area (kAreaFull only); a
+// target the store does not take (kRefused, kNotFound) is not found.
+Outcome AppendOutcome(const ImageSession& image, const JobTarget& target, raf::StoreResult result);
 
 }  // namespace rafcli

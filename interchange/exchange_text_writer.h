@@ -1,9 +1,11 @@
-// The text of a coordinate file written straight into one buffer: the
-// fields are taken from the point lines as views and appended, and numbers
-// (SV300's sequence, SCS2002's count) are made with std::to_chars, so a file
-// of 3072 points costs one growing string rather than several strings per
-// field. The bytes are those of the per-line writers (PtsLine, CsvLine,
-// Scs2002Block, DxfPointEntities...), which stay the reference.
+// The text of a coordinate file written straight into one buffer: each
+// point's text is appended by its format's writer (AppendFieldLimitedLine,
+// AppendCsvLine, AppendScs2002Block, AppendDxfPointEntities), the one writer
+// of each format, which takes the fields from the point line as views; this
+// file adds what belongs to the file as a whole (DXF's head and tail,
+// SV300's sequence numbers, SCS2002's count and closing E, the line ends),
+// with numbers made by std::to_chars, so a file of 3072 points costs one
+// growing string rather than several strings per field.
 #pragma once
 
 #include <string>

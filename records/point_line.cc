@@ -6,23 +6,21 @@
 namespace raf {
 namespace {
 
-// Start column (from 0) and width of each field; the last column of a field
-// is never read back.
-struct Field {
-  size_t start;
-  size_t width;
-};
-constexpr Field kName{0, 9};
-constexpr Field kCode{9, 9};
-constexpr Field kNorth{18, 12};
-constexpr Field kEast{30, 12};
-constexpr Field kHeight{42, 12};
+constexpr PointColumn kName = kPointColumns[0];
+constexpr PointColumn kCode = kPointColumns[1];
+constexpr PointColumn kNorth = kPointColumns[2];
+constexpr PointColumn kEast = kPointColumns[3];
+constexpr PointColumn kHeight = kPointColumns[4];
 
 bool IsTrimmed(unsigned char c) { return c <= 32; }
 
-std::string ReadField(std::string_view line, Field field) {
-  if (line.size() <= field.start) return std::string();
-  return TrimText(line.substr(field.start, field.width - 1));
+std::string_view FieldView(std::string_view line, PointColumn field) {
+  if (line.size() <= field.start) return {};
+  return TrimView(line.substr(field.start, field.width - 1));
+}
+
+std::string ReadField(std::string_view line, PointColumn field) {
+  return std::string(FieldView(line, field));
 }
 
 }  // namespace
@@ -41,7 +39,7 @@ std::optional<PointLine> MakePointLine(std::string_view name, std::string_view c
                                        std::string_view n, std::string_view e,
                                        std::string_view z) {
   const std::array<std::string_view, 5> values{name, code, n, e, z};
-  const std::array<Field, 5> fields{kName, kCode, kNorth, kEast, kHeight};
+  const std::array<PointColumn, 5>& fields = kPointColumns;
   PointLine line;
   line.reserve(kPointLineLength);
   for (size_t i = 0; i < values.size(); ++i) {
@@ -58,7 +56,7 @@ std::optional<std::array<std::string, 5>> PointLineValues(std::string_view name,
                                                           std::string_view e,
                                                           std::string_view z) {
   const std::array<std::string_view, 5> values{name, code, n, e, z};
-  const std::array<Field, 5> fields{kName, kCode, kNorth, kEast, kHeight};
+  const std::array<PointColumn, 5>& fields = kPointColumns;
   std::array<std::string, 5> read;
   for (size_t i = 0; i < values.size(); ++i) {
     if (values[i].size() > fields[i].width) return std::nullopt;
@@ -73,5 +71,10 @@ std::string PointLineCode(std::string_view line) { return ReadField(line, kCode)
 std::string PointLineN(std::string_view line) { return ReadField(line, kNorth); }
 std::string PointLineE(std::string_view line) { return ReadField(line, kEast); }
 std::string PointLineZ(std::string_view line) { return ReadField(line, kHeight); }
+
+PointLineFields PointLineViews(std::string_view line) {
+  return {FieldView(line, kName), FieldView(line, kCode), FieldView(line, kNorth),
+          FieldView(line, kEast), FieldView(line, kHeight)};
+}
 
 }  // namespace raf

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,17 @@ namespace raf {
 using PointLine = std::string;
 
 inline constexpr int kPointLineLength = 54;
+
+// Start (from 0) and width of a field; the last column of a field is never
+// read back.
+struct PointColumn {
+  size_t start;
+  size_t width;
+};
+// The fields' columns, in the order name, code, N, E, Z: the one statement
+// of them that making, reading and writing point lines use.
+inline constexpr std::array<PointColumn, 5> kPointColumns = {
+    {{0, 9}, {9, 9}, {18, 12}, {30, 12}, {42, 12}}};
 
 // nullopt when a value is longer than its field (9, 9, 12, 12, 12). Values
 // are used untrimmed.
@@ -43,6 +55,13 @@ std::string PointLineCode(std::string_view line);
 std::string PointLineN(std::string_view line);
 std::string PointLineE(std::string_view line);
 std::string PointLineZ(std::string_view line);
+
+// The same five fields as views into the line, for writers that append
+// them without copies.
+struct PointLineFields {
+  std::string_view name, code, n, e, z;
+};
+PointLineFields PointLineViews(std::string_view line);
 
 // The text without the bytes 0..32 at its ends; inner bytes and bytes of 128
 // and above stay.

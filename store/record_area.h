@@ -137,10 +137,16 @@ class RecordArea {
   void AppendJobListLine(std::string& out, int position);
 
   // --- Record storage ----------------------------------------------------
-  // A FileNo above 128 names no file: refused (255) with nothing read or
-  // written, since its owner byte (FileNo + 1) could read as a free block.
-  // DeleteRecord also refuses a record the file's count does not claim (a
-  // damaged count of 0 would otherwise wrap to 65535).
+  // A FileNo above 128 names no file, since its owner byte (FileNo + 1)
+  // could read as a free block: AppendRecord refuses it (kRefused), and
+  // ReadRecord and DeleteRecord find no record of it (kNotFound), with
+  // nothing read or written. DeleteRecord also finds no record the file's
+  // count does not claim (a damaged count of 0 would otherwise wrap to
+  // 65535).
+  //
+  // AppendRecord: kDone; kFileFull with 3072 records in the file; kAreaFull
+  // when no slot can be taken; kRefused; kTransferFailed. ReadRecord and
+  // DeleteRecord: kDone; kNotFound; kTransferFailed.
 
   StoreResult AppendRecord(FileNo file, const JobRecord& record);
   // out holds the record on kDone and zeros otherwise.
@@ -149,9 +155,6 @@ class RecordArea {
   std::string RecordName(FileNo file, uint16_t n);
   // "%-8s  %-12s  %-12s  %-12s" of name and aligned N, E, Z; empty past the end.
   std::string KnownPointLine(uint16_t n);
-  std::optional<SlotPosition> LocateRecord(FileNo file, uint16_t n);
-  StoreResult AllocateSlot(FileNo file, SlotPosition& position);
-  StoreResult TakeFreeSlot(SlotPosition& position);
   static AreaAddress SlotAddress(SlotPosition position);
 
   // Records 0..RecordCount-1 of the file in one pass over its blocks: the
@@ -202,6 +205,19 @@ class RecordArea {
   // LocateRecord with its reason: kDone, kNotFound, or kTransferFailed when
   // the bitmap could not be read.
   StoreResult Locate(FileNo file, uint16_t n, SlotPosition& position);
+
+  // The steps of the record operations above. Tests that check them one by
+  // one reach them through SlotAccess (tests/support/slot_access.h), which
+  // only test builds define.
+  std::optional<SlotPosition> LocateRecord(FileNo file, uint16_t n);
+  // The first block the file owns with a free slot, else the first free
+  // block, with a slot of it taken: kDone; kAreaFull when no slot can be
+  // taken; kRefused for a FileNo above 128.
+  StoreResult AllocateSlot(FileNo file, SlotPosition& position);
+  // The first free slot of position.block, taken: kDone; kRefused when the
+  // block has no free slot or is past the last.
+  StoreResult TakeFreeSlot(SlotPosition& position);
+  friend struct SlotAccess;
 
   std::unique_ptr<AreaFile> file_;
   bool transfer_failed_ = false;

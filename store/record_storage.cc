@@ -68,7 +68,11 @@ StoreResult RecordArea::AllocateSlot(FileNo file, SlotPosition& position) {
   }
   if (chosen < 0) return kAreaFull;
   SlotPosition taken{static_cast<uint16_t>(chosen), 0, 0};
-  if (const StoreResult r = TakeFreeSlot(taken); r != kDone) return r;
+  // A block whose bitmap has no free slot, whatever its used count says,
+  // gives no slot, and no other block is tried: the append finds no slot to
+  // take (kAreaFull) and writes nothing. Format is the remedy for such
+  // tables.
+  if (const StoreResult r = TakeFreeSlot(taken); r != kDone) return r == kRefused ? kAreaFull : r;
   blocks_[chosen].owner = OwnerOf(file);
   ++blocks_[chosen].used;
   // No block before chosen qualified for this file, and chosen is its now;

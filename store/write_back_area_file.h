@@ -75,10 +75,6 @@ class WriteBackAreaFile final : public AreaFile {
   // (and every later transfer fails) when that read fails.
   bool Reload();
 
-  // The file beneath, for writing bytes back outside an action (undo and
-  // recovery build their own action instead; this is for the benchmarks).
-  AreaFile& Beneath() { return *file_; }
-
  private:
   using Sector = std::array<uint8_t, kSector>;
   bool Changed(size_t sector) const;

@@ -7,24 +7,28 @@
 namespace raf {
 namespace {
 
-std::string Quoted(std::string_view value) {
-  std::string text = "\"";
+void AppendQuoted(std::string& out, std::string_view value) {
+  out += '"';
   for (char c : value) {
-    if (c == '"') text += '"';
-    text += c;
+    if (c == '"') out += '"';
+    out += c;
   }
-  text += '"';
-  return text;
+  out += '"';
 }
 
 }  // namespace
 
-std::string CsvLine(std::string_view line) {
-  std::string text = Quoted(PointLineName(line)) + "," + Quoted(PointLineN(line)) + "," +
-                     Quoted(PointLineE(line)) + "," + Quoted(PointLineZ(line));
-  const std::string code = PointLineCode(line);
-  if (!code.empty()) text += "," + Quoted(code);
-  return text;
+void AppendCsvLine(std::string& out, std::string_view line) {
+  const PointLineFields f = PointLineViews(line);
+  AppendQuoted(out, f.name);
+  for (std::string_view value : {f.n, f.e, f.z}) {
+    out += ',';
+    AppendQuoted(out, value);
+  }
+  if (!f.code.empty()) {
+    out += ',';
+    AppendQuoted(out, f.code);
+  }
 }
 
 CsvValues::CsvValues(std::string_view line) : reader_(line) {

@@ -20,7 +20,8 @@
 
 namespace raf {
 
-std::string CsvLine(std::string_view line);                   // no line end
+// The point's line appended to out, without a line end.
+void AppendCsvLine(std::string& out, std::string_view line);
 std::optional<PointLine> ReadCsvLine(std::string_view line);  // nullopt: a value too long
 
 // The five values ReadCsvLine places, as views: name, code, N, E, Z, each

@@ -5,13 +5,23 @@
 
 namespace raf {
 
-std::string DxfPointEntities(std::string_view line) {
-  const std::string e = PointLineE(line);
-  const std::string n = PointLineN(line);
-  const std::string z = PointLineZ(line);
-  const std::string place = "\r\n10\r\n" + e + "\r\n20\r\n" + n + "\r\n30\r\n" + z + "\r\n";
-  return "0\r\nPOINT\r\n8\r\npoint" + place + "0\r\nTEXT\r\n8\r\nPT#" + place +
-         "40\r\n0.2\r\n1\r\n" + PointLineName(line);
+void AppendDxfPointEntities(std::string& out, std::string_view line) {
+  const PointLineFields f = PointLineViews(line);
+  const auto place = [&] {
+    out += "\r\n10\r\n";
+    out += f.e;
+    out += "\r\n20\r\n";
+    out += f.n;
+    out += "\r\n30\r\n";
+    out += f.z;
+    out += "\r\n";
+  };
+  out += "0\r\nPOINT\r\n8\r\npoint";
+  place();
+  out += "0\r\nTEXT\r\n8\r\nPT#";
+  place();
+  out += "40\r\n0.2\r\n1\r\n";
+  out += f.name;
 }
 
 }  // namespace raf

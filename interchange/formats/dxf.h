@@ -20,8 +20,9 @@ namespace raf {
 inline constexpr std::string_view kDxfHead = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
 inline constexpr std::string_view kDxfTail = "0\r\nENDSEC\r\n0\r\nEOF";
 
-// The 24 lines of the point, without a line end after the name.
-std::string DxfPointEntities(std::string_view line);
+// The 24 lines of the point appended to out, without a line end after the
+// name.
+void AppendDxfPointEntities(std::string& out, std::string_view line);
 
 // The header variant puts a HEADER section before the same ENTITIES, so
 // that readers decode the names as code page 936 and know the drawing's

@@ -16,28 +16,31 @@ bool OutsideWithComma(double v) { return v > 10000000.0 || v < -1000000.0; }
 // The last field of the line: the bounds themselves fail.
 bool OutsideAtEnd(double v) { return v >= 10000000.0 || v <= -1000000.0; }
 
-std::string FieldOf(std::string_view line, PointField field) {
+std::string_view FieldOf(const PointLineFields& f, PointField field) {
   switch (field) {
     case PointField::kName:
-      return PointLineName(line);
+      return f.name;
     case PointField::kCode:
-      return PointLineCode(line);
+      return f.code;
     case PointField::kNorth:
-      return PointLineN(line);
+      return f.n;
     case PointField::kEast:
-      return PointLineE(line);
+      return f.e;
     case PointField::kHeight:
-      return PointLineZ(line);
+      return f.z;
   }
-  return std::string();
+  return {};
 }
 
 }  // namespace
 
-std::string FieldLimitedLine(std::string_view line, const FieldLayout& layout) {
-  std::string text = FieldOf(line, layout.fields[0]);
-  for (size_t i = 1; i < layout.fields.size(); ++i) text += "," + FieldOf(line, layout.fields[i]);
-  return text;
+void AppendFieldLimitedLine(std::string& out, std::string_view line, const FieldLayout& layout) {
+  const PointLineFields f = PointLineViews(line);
+  out += FieldOf(f, layout.fields[0]);
+  for (size_t i = 1; i < layout.fields.size(); ++i) {
+    out += ',';
+    out += FieldOf(f, layout.fields[i]);
+  }
 }
 
 std::optional<PointLine> ReadFieldLimitedLine(std::string_view line, const FieldLayout& layout) {

@@ -11,8 +11,8 @@
 //
 // A PTS point without a code leaves its line ending in a comma. SV300's seq
 // is the point's place in the file, from 1: the file writer puts it and its
-// comma in front of Sv300Line, and the reader skips the first field
-// whatever it holds. Writers give no line end.
+// comma in front of the line AppendFieldLimitedLine gives, and the reader
+// skips the first field whatever it holds. The writer gives no line end.
 //
 // ReadFieldLimitedLine:
 //   1. Skipping the first field needs a comma; a line without one fails
@@ -64,14 +64,11 @@ inline constexpr FieldLayout kCassLayout = {
     {PointField::kName, PointField::kCode, PointField::kEast, PointField::kNorth, PointField::kHeight},
     {8, 8, 11, 11, 11}};
 
-// The values of line in the layout's order, joined with commas.
-std::string FieldLimitedLine(std::string_view line, const FieldLayout& layout);
+// The values of line in the layout's order, joined with commas, appended
+// to out: the writer of the three formats' point lines.
+void AppendFieldLimitedLine(std::string& out, std::string_view line, const FieldLayout& layout);
 // nullopt only for a line without a comma when the first field is skipped.
 std::optional<PointLine> ReadFieldLimitedLine(std::string_view line, const FieldLayout& layout);
-
-inline std::string PtsLine(std::string_view line) { return FieldLimitedLine(line, kPtsLayout); }
-inline std::string Sv300Line(std::string_view line) { return FieldLimitedLine(line, kSv300Layout); }
-inline std::string CassLine(std::string_view line) { return FieldLimitedLine(line, kCassLayout); }
 
 PointLine ReadPtsLine(std::string_view line);                   // never fails
 std::optional<PointLine> ReadSv300Line(std::string_view line);  // nullopt: no comma

@@ -16,9 +16,12 @@ std::string Coordinate(std::string_view text) {
 
 }  // namespace
 
-std::string Scs2002Block(std::string_view line) {
-  return PointLineName(line) + "\r\n" + PointLineCode(line) + "\r\n" + PointLineN(line) + "\r\n" +
-         PointLineE(line) + "\r\n" + PointLineZ(line) + "\r\n";
+void AppendScs2002Block(std::string& out, std::string_view line) {
+  const PointLineFields f = PointLineViews(line);
+  for (std::string_view value : {f.name, f.code, f.n, f.e, f.z}) {
+    out += value;
+    out += "\r\n";
+  }
 }
 
 Scs2002Read ReadScs2002File(const std::vector<std::string>& lines) {

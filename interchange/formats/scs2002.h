@@ -23,8 +23,8 @@
 
 namespace raf {
 
-// The five lines of the point, each with its CR LF.
-std::string Scs2002Block(std::string_view line);
+// The five lines of the point, each with its CR LF, appended to out.
+void AppendScs2002Block(std::string& out, std::string_view line);
 
 struct Scs2002Read {
   enum Status { kRead, kLayoutMismatch, kValueTooLong };

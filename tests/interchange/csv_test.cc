@@ -10,9 +10,11 @@ namespace raf {
 namespace {
 
 TEST(Csv, Writer) {
-  EXPECT_EQ(CsvLine(LineOf({"P1", "", "1.5", "2.5", "0.000"})), "\"P1\",\"1.5\",\"2.5\",\"0.000\"");
-  EXPECT_EQ(CsvLine(LineOf({"P1", "TREE", "1", "2", "3"})), "\"P1\",\"1\",\"2\",\"3\",\"TREE\"");
-  EXPECT_EQ(CsvLine(LineOf({"P\"1", "A\"\"", "1", "2", "3"})),
+  EXPECT_EQ(Written(AppendCsvLine, LineOf({"P1", "", "1.5", "2.5", "0.000"})),
+            "\"P1\",\"1.5\",\"2.5\",\"0.000\"");
+  EXPECT_EQ(Written(AppendCsvLine, LineOf({"P1", "TREE", "1", "2", "3"})),
+            "\"P1\",\"1\",\"2\",\"3\",\"TREE\"");
+  EXPECT_EQ(Written(AppendCsvLine, LineOf({"P\"1", "A\"\"", "1", "2", "3"})),
             "\"P\"\"1\",\"1\",\"2\",\"3\",\"A\"\"\"\"\"");  // quotes inside are doubled
 }
 
@@ -63,7 +65,7 @@ TEST(Csv, EveryValueReadsBack) {
   };
   for (const Fields& p : points) {
     SCOPED_TRACE(::testing::PrintToString(p));
-    const auto line = ReadCsvLine(CsvLine(LineOf(p)));
+    const auto line = ReadCsvLine(Written(AppendCsvLine, LineOf(p)));
     ASSERT_TRUE(line);
     EXPECT_EQ(ReadBack(*line), p);
   }

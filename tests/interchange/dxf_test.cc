@@ -11,7 +11,8 @@ namespace raf {
 namespace {
 
 TEST(Dxf, PointEntities) {
-  const std::string text = DxfPointEntities(LineOf({"P1", "TREE", "200.5", "100.25", "-3.000"}));
+  const std::string text =
+      Written(AppendDxfPointEntities, LineOf({"P1", "TREE", "200.5", "100.25", "-3.000"}));
   EXPECT_EQ(text,
             "0\r\nPOINT\r\n8\r\npoint\r\n10\r\n100.25\r\n20\r\n200.5\r\n30\r\n-3.000\r\n"
             "0\r\nTEXT\r\n8\r\nPT#\r\n10\r\n100.25\r\n20\r\n200.5\r\n30\r\n-3.000\r\n"

@@ -1,5 +1,7 @@
-// The one-buffer writer against the per-line writers it stands in for, and
-// the export's point list against the rows a save builds.
+// The file text against one joined here from each format's point writer,
+// so that what the file adds (head, tail, sequence numbers, count, closing
+// E, line ends) is checked on odd lines; and the export's point list
+// against the rows a save builds.
 #include "interchange/exchange_text_writer.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +15,18 @@
 #include "interchange/formats/dxf.h"
 #include "interchange/formats/field_limited.h"
 #include "interchange/formats/scs2002.h"
+#include "tests/interchange/point_fields.h"
 
 namespace raf {
 namespace {
 
-// The file text joined from the per-line writers.
+// The file text joined from the point writers, one string a point.
 std::string Reference(const std::vector<PointLine>& lines, ExchangeFormat format) {
+  const auto field_limited = [](std::string_view line, const FieldLayout& layout) {
+    std::string out;
+    AppendFieldLimitedLine(out, line, layout);
+    return out;
+  };
   std::string text = format == ExchangeFormat::kDxf ? std::string(kDxfHead) : "";
   for (size_t i = 0; i < lines.size(); ++i) {
     const PointLine& line = lines[i];
@@ -27,23 +35,23 @@ std::string Reference(const std::vector<PointLine>& lines, ExchangeFormat format
         text += line + "\r\n";
         break;
       case ExchangeFormat::kPts:
-        text += PtsLine(line) + "\r\n";
+        text += field_limited(line, kPtsLayout) + "\r\n";
         break;
       case ExchangeFormat::kSv300:
-        text += std::to_string(i + 1) + "," + Sv300Line(line) + "\r\n";
+        text += std::to_string(i + 1) + "," + field_limited(line, kSv300Layout) + "\r\n";
         break;
       case ExchangeFormat::kCass:
-        text += CassLine(line) + "\r\n";
+        text += field_limited(line, kCassLayout) + "\r\n";
         break;
       case ExchangeFormat::kCsv:
-        text += CsvLine(line) + "\r\n";
+        text += Written(AppendCsvLine, line) + "\r\n";
         break;
       case ExchangeFormat::kDxf:
-        text += DxfPointEntities(line) + "\r\n";
+        text += Written(AppendDxfPointEntities, line) + "\r\n";
         break;
       case ExchangeFormat::kScs2002: {
         if (i == 0) text += std::to_string(lines.size()) + "\r\n";
-        std::string block = Scs2002Block(line);
+        std::string block = Written(AppendScs2002Block, line);
         if (i + 1 == lines.size()) {
           while (!block.empty() && static_cast<unsigned char>(block.back()) <= 32) block.pop_back();
           block += "\r\nE";
@@ -79,7 +87,7 @@ std::vector<PointLine> OddLines() {
   return lines;
 }
 
-TEST(WriteExchangeText, SameBytesAsThePerLineWriters) {
+TEST(WriteExchangeText, SameBytesAsThePointWritersJoined) {
   const std::vector<PointLine> odd = OddLines();
   const std::vector<std::vector<PointLine>> inputs = {
       odd, {}, {odd[0]}, {odd[3]}, {odd[0], odd[3]}};

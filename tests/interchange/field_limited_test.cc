@@ -10,6 +10,13 @@
 namespace raf {
 namespace {
 
+// What the writer appends for the line, on its own.
+std::string Written(std::string_view line, const FieldLayout& layout) {
+  std::string out;
+  AppendFieldLimitedLine(out, line, layout);
+  return out;
+}
+
 struct Case {
   std::string line;
   Fields point;  // name, code, N, E, Z
@@ -104,12 +111,12 @@ TEST(FieldLimited, Sv300LineWithoutCommaFails) {
 TEST(FieldLimited, Writers) {
   const PointLine coded = LineOf({"P1", "C1", "1.5", "2.5", "3.5"});
   const PointLine plain = LineOf({"P1", "", "200.25", "100.5", "3"});
-  EXPECT_EQ(PtsLine(coded), "P1,2.5,1.5,3.5,C1");
-  EXPECT_EQ(PtsLine(plain), "P1,100.5,200.25,3,");  // no code: the line ends in a comma
-  EXPECT_EQ(Sv300Line(coded), "P1,C1,1.5,2.5,3.5");
-  EXPECT_EQ(Sv300Line(plain), "P1,,200.25,100.5,3");
-  EXPECT_EQ(CassLine(coded), "P1,C1,2.5,1.5,3.5");
-  EXPECT_EQ(CassLine(plain), "P1,,100.5,200.25,3");
+  EXPECT_EQ(Written(coded, kPtsLayout), "P1,2.5,1.5,3.5,C1");
+  EXPECT_EQ(Written(plain, kPtsLayout), "P1,100.5,200.25,3,");  // no code: the line ends in a comma
+  EXPECT_EQ(Written(coded, kSv300Layout), "P1,C1,1.5,2.5,3.5");
+  EXPECT_EQ(Written(plain, kSv300Layout), "P1,,200.25,100.5,3");
+  EXPECT_EQ(Written(coded, kCassLayout), "P1,C1,2.5,1.5,3.5");
+  EXPECT_EQ(Written(plain, kCassLayout), "P1,,100.5,200.25,3");
 }
 
 // Within the readers' range and without blanks or commas inside a value,
@@ -124,9 +131,9 @@ TEST(FieldLimited, LinesReadBack) {
   for (const Fields& p : points) {
     SCOPED_TRACE(::testing::PrintToString(p));
     const PointLine line = LineOf(p);
-    EXPECT_EQ(ReadBack(ReadPtsLine(PtsLine(line))), p);
-    EXPECT_EQ(ReadBack(ReadCassLine(CassLine(line))), p);
-    const auto sv300 = ReadSv300Line("12," + Sv300Line(line));
+    EXPECT_EQ(ReadBack(ReadPtsLine(Written(line, kPtsLayout))), p);
+    EXPECT_EQ(ReadBack(ReadCassLine(Written(line, kCassLayout))), p);
+    const auto sv300 = ReadSv300Line("12," + Written(line, kSv300Layout));
     ASSERT_TRUE(sv300);
     EXPECT_EQ(ReadBack(*sv300), p);
   }

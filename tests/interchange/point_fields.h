@@ -24,6 +24,13 @@ inline Fields ReadBack(std::string_view line) {
           PointLineZ(line)};
 }
 
+// What one of the formats' writers appends for the line, on its own.
+inline std::string Written(void (*append)(std::string&, std::string_view), std::string_view line) {
+  std::string out;
+  append(out, line);
+  return out;
+}
+
 // A PointLine of the five values; the test fails when they do not fit.
 inline PointLine LineOf(const Fields& f) {
   return MakePointLine(f.name, f.code, f.n, f.e, f.z).value_or("values do not fit");

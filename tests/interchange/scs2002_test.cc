@@ -13,9 +13,10 @@ namespace {
 using Lines = std::vector<std::string>;
 
 TEST(Scs2002, Block) {
-  EXPECT_EQ(Scs2002Block(LineOf({"P1", "C1", "1.5", "2.5", "3.5"})),
+  EXPECT_EQ(Written(AppendScs2002Block, LineOf({"P1", "C1", "1.5", "2.5", "3.5"})),
             "P1\r\nC1\r\n1.5\r\n2.5\r\n3.5\r\n");
-  EXPECT_EQ(Scs2002Block(LineOf({"P1", "", "1", "2", "3"})), "P1\r\n\r\n1\r\n2\r\n3\r\n");
+  EXPECT_EQ(Written(AppendScs2002Block, LineOf({"P1", "", "1", "2", "3"})),
+            "P1\r\n\r\n1\r\n2\r\n3\r\n");
 }
 
 TEST(Scs2002, ReadsOnePoint) {

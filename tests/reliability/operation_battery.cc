@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "store/area_check.h"
+#include "tests/support/slot_access.h"
 
 namespace raf::testing {
 namespace {
@@ -55,7 +56,7 @@ class Runner {
     const uint16_t free_slots = a_.FreeSlotCount();
     const int r = a_.AppendRecord(file, record);
     const std::string op = Say("AppendRecord(%d)", file);
-    Result(op, r, {kDone, kTransferFailed, kFileFull, kRefused}, true);
+    Result(op, r, {kDone, kTransferFailed, kFileFull, kAreaFull, kRefused}, true);
     if (file > kKnownPointFile && r != kRefused) Complain(op + ": FileNo above 128 not refused");
     if (r == kDone && Clean()) {
       if (a_.RecordCount(file) != static_cast<uint16_t>(count + 1)) Complain(op + ": count not raised by one");
@@ -71,7 +72,7 @@ class Runner {
     const uint16_t count = a_.RecordCount(file);
     const int r = a_.DeleteRecord(file, n);
     const std::string op = Say("DeleteRecord(%d, %d)", file, n);
-    Result(op, r, {kDone, kTransferFailed, kRefused}, true);
+    Result(op, r, {kDone, kTransferFailed, kNotFound}, true);
     if (r == kDone && Clean() && a_.RecordCount(file) != static_cast<uint16_t>(count - 1)) {
       Complain(op + ": count not lowered by one");
     }
@@ -82,8 +83,8 @@ class Runner {
     JobRecord record{};
     const int r = a_.ReadRecord(file, n, record);
     const std::string op = Say("ReadRecord(%d, %d)", file, n);
-    Result(op, r, {kDone, kTransferFailed, kRefused}, false);
-    const std::optional<SlotPosition> at = a_.LocateRecord(file, n);
+    Result(op, r, {kDone, kTransferFailed, kNotFound}, false);
+    const std::optional<SlotPosition> at = SlotAccess::LocateRecord(a_, file, n);
     if (r == kDone && !at) Complain(op + ": read a record LocateRecord does not find");
     if (at && (at->block >= kBlocks || at->sector >= kSectorsPerBlock || at->slot >= kSlotsPerSector ||
                a_.BlockTable()[at->block].owner != file + 1)) {

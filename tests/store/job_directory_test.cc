@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/memory_area.h"
+#include "tests/support/slot_access.h"
 
 namespace raf {
 namespace {
@@ -198,7 +199,7 @@ TEST(JobDirectory, DeleteJobFreesItsBlocks) {
   ASSERT_EQ(0, m.area.CreateJob("C"));
   EXPECT_EQ(0, m.area.RecordCount(0));
   ASSERT_EQ(kDone, m.area.AppendRecord(0, NamedRecord("C")));
-  EXPECT_EQ(SlotPosition({0, 0, 0}), m.area.LocateRecord(0, 0));
+  EXPECT_EQ(SlotPosition({0, 0, 0}), SlotAccess::LocateRecord(m.area, 0, 0));
 }
 
 TEST(JobDirectory, DeleteJobWithoutRecordsWritesOnlyTheList) {

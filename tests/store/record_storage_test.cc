@@ -6,6 +6,7 @@
 
 #include "store/fixed_value.h"
 #include "tests/support/memory_area.h"
+#include "tests/support/slot_access.h"
 
 namespace raf {
 namespace {
@@ -99,8 +100,8 @@ TEST(RecordStorage, NewBlockIsTheLowestFreeOne) {
   for (int i = 0; i < 48; ++i) ASSERT_EQ(kDone, m.area.AppendRecord(0, NamedRecord("A")));
   ASSERT_EQ(kDone, m.area.AppendRecord(1, NamedRecord("B")));
   ASSERT_EQ(kDone, m.area.AppendRecord(0, NamedRecord("A49")));
-  EXPECT_EQ(SlotPosition({1, 0, 0}), m.area.LocateRecord(1, 0));
-  EXPECT_EQ(SlotPosition({2, 0, 0}), m.area.LocateRecord(0, 48));
+  EXPECT_EQ(SlotPosition({1, 0, 0}), SlotAccess::LocateRecord(m.area, 1, 0));
+  EXPECT_EQ(SlotPosition({2, 0, 0}), SlotAccess::LocateRecord(m.area, 0, 48));
   const auto& blocks = m.area.BlockTable();
   EXPECT_EQ(1, blocks[0].owner);
   EXPECT_EQ(48, blocks[0].used);
@@ -176,7 +177,7 @@ TEST(RecordStorage, NumbersPastTheCount) {
   EXPECT_EQ(kNotFound, m.area.DeleteRecord(0, 1));
   EXPECT_EQ("", m.area.RecordName(0, 1));
   EXPECT_EQ("", m.area.KnownPointLine(0));
-  EXPECT_FALSE(m.area.LocateRecord(0, 1));
+  EXPECT_FALSE(SlotAccess::LocateRecord(m.area, 0, 1));
   EXPECT_TRUE(m.state->Writes().size() == 5);  // only the append wrote
 }
 
@@ -188,9 +189,9 @@ TEST(RecordStorage, FileNumbersAbove128AreRefused) {
   for (FileNo f : {FileNo{129}, FileNo{254}, FileNo{255}}) {
     SCOPED_TRACE(int(f));
     EXPECT_EQ(kRefused, m.area.AppendRecord(f, NamedRecord("X")));
-    EXPECT_EQ(kRefused, m.area.AllocateSlot(f, p));
+    EXPECT_EQ(kRefused, SlotAccess::AllocateSlot(m.area, f, p));
     EXPECT_EQ(kNotFound, m.area.ReadRecord(f, 0, r));
-    EXPECT_FALSE(m.area.LocateRecord(f, 0));
+    EXPECT_FALSE(SlotAccess::LocateRecord(m.area, f, 0));
     EXPECT_EQ(0, m.area.RecordCount(f));
   }
   EXPECT_TRUE(m.state->Writes().empty());
@@ -322,15 +323,15 @@ TEST(RecordStorage, TakeFreeSlotOfAFullBitmapIs255) {
   m.state->bytes[3073] = 10;
   m.area.Mount();
   SlotPosition p{0, 0, 0};
-  EXPECT_EQ(255, m.area.TakeFreeSlot(p));
+  EXPECT_EQ(255, SlotAccess::TakeFreeSlot(m.area, p));
   p.block = 1080;
-  EXPECT_EQ(255, m.area.TakeFreeSlot(p));
+  EXPECT_EQ(255, SlotAccess::TakeFreeSlot(m.area, p));
   m.state->Reset();
   EXPECT_EQ(kAreaFull, m.area.AppendRecord(0, NamedRecord("X")));
   EXPECT_TRUE(m.state->Writes().empty());
   // Another file takes the lowest free block, 1.
   EXPECT_EQ(kDone, m.area.AppendRecord(1, NamedRecord("Y")));
-  EXPECT_EQ(SlotPosition({1, 0, 0}), m.area.LocateRecord(1, 0));
+  EXPECT_EQ(SlotPosition({1, 0, 0}), SlotAccess::LocateRecord(m.area, 1, 0));
 }
 
 TEST(RecordStorage, TakeFreeSlotIgnoresBitsSixAndSeven) {
@@ -338,7 +339,7 @@ TEST(RecordStorage, TakeFreeSlotIgnoresBitsSixAndSeven) {
   m.state->bytes[5376] = 0xC0;  // sector 0: only the unused bits set
   m.state->bytes[5377] = 0xE0 | 0x10;  // sector 1: slot 4 is the lowest free
   SlotPosition p{0, 0, 0};
-  ASSERT_EQ(kDone, m.area.TakeFreeSlot(p));
+  ASSERT_EQ(kDone, SlotAccess::TakeFreeSlot(m.area, p));
   EXPECT_EQ(SlotPosition({0, 1, 4}), p);
   EXPECT_EQ(0xE0, m.state->bytes[5377]);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/memory_area.h"
+#include "tests/support/slot_access.h"
 
 namespace raf {
 
@@ -57,7 +58,7 @@ TEST(SlotHint, ReusesTheSlotADeleteFrees) {
   for (int i = 0; i < kSlotsPerBlock; ++i) ASSERT_EQ(kDone, area.AppendRecord(1, NamedRecord("B")));
   ASSERT_EQ(kDone, area.DeleteRecord(0, 5));
   ASSERT_EQ(kDone, area.AppendRecord(0, NamedRecord("A2")));
-  EXPECT_EQ(std::optional<SlotPosition>(SlotPosition{0, 0, 5}), area.LocateRecord(0, 5));
+  EXPECT_EQ(std::optional<SlotPosition>(SlotPosition{0, 0, 5}), SlotAccess::LocateRecord(area, 0, 5));
   EXPECT_EQ(3, std::count_if(area.BlockTable().begin(), area.BlockTable().end(),
                              [](const BlockEntry& e) { return e.owner != kEndOfList; }));
 }

@@ -18,3 +18,7 @@ raf_add_qt_test(file_dialogs_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/file_dialogs
 # The real format-choice and encoding dialogs of QtPrompts.
 raf_add_qt_test(format_choice_dialogs_test
                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/format_choice_dialogs_test.cc)
+# What an append that the store refuses tells the user, in the windows and
+# in raf (raf_cli, in-process).
+raf_add_qt_test(append_refusal_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/append_refusal_test.cc
+                DEPENDS raf_test_support_lib raf_cli)

@@ -7,6 +7,7 @@
 namespace rafui {
 
 const char* const kTransferFailedNotice = "读写记录区失败，请检查存储卡！";
+const char* const kUnknownFailureNotice = "未知错误";
 
 void NoticeStoreFailure(QWidget* parent, Prompts& prompts, raf::StoreResult result) {
   switch (result) {
@@ -17,6 +18,14 @@ void NoticeStoreFailure(QWidget* parent, Prompts& prompts, raf::StoreResult resu
       return;
     case raf::kFileFull:
       prompts.Notice(parent, QString::fromUtf8("文件已满，无法存贮全部数据！"));
+      return;
+    case raf::kRefused:
+    case raf::kNotFound:
+      // No file of the card takes the record. The windows only offer files
+      // that exist, so this is no state the user can mend: the application's
+      // text for an unknown failure, not that of a full area or a failed
+      // transfer.
+      prompts.Notice(parent, QString::fromUtf8(kUnknownFailureNotice));
       return;
     default:
       prompts.Notice(parent, QString::fromUtf8(kTransferFailedNotice));

@@ -11,8 +11,10 @@ namespace rafui {
 
 class Prompts;
 
-// The notice for a store that did not go through: the area full, the file
-// full, or (any other result) a failed transfer. Nothing for kDone.
+// The notice for a store that did not go through: the record area full
+// (kAreaFull only), the file full, no such file (kRefused, kNotFound: the
+// unknown failure), or (any other result) a failed transfer. Nothing for
+// kDone.
 void NoticeStoreFailure(QWidget* parent, Prompts& prompts, raf::StoreResult result);
 
 // true when the record was stored.
@@ -21,5 +23,7 @@ bool AppendRecordChecked(QWidget* parent, raf::RecordArea& area, Prompts& prompt
 
 // The notice for a transfer of the card that failed or came up short.
 extern const char* const kTransferFailedNotice;
+// The notice for a failure that names no cause the user can mend.
+extern const char* const kUnknownFailureNotice;
 
 }  // namespace rafui

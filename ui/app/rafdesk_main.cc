@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "ui/actions/append_record_checked.h"
 #include "ui/windows/main_window.h"
 #include "ui/dialogs/qt_prompts.h"
 #include "ui/app/application.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
                           QString::fromLocal8Bit(error.what()));
   } catch (...) {
     QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
-                          QString::fromUtf8("未知错误"));
+                          QString::fromUtf8(rafui::kUnknownFailureNotice));
   }
   return 0;
 }
