@@ -155,7 +155,6 @@ class RecordArea {
   std::string RecordName(FileNo file, uint16_t n);
   // "%-8s  %-12s  %-12s  %-12s" of name and aligned N, E, Z; empty past the end.
   std::string KnownPointLine(uint16_t n);
-  static AreaAddress SlotAddress(SlotPosition position);
 
   // Records 0..RecordCount-1 of the file in one pass over its blocks: the
   // same records, in the same order, as ReadRecord of each n. A record that
@@ -209,6 +208,8 @@ class RecordArea {
   // The steps of the record operations above. Tests that check them one by
   // one reach them through SlotAccess (tests/support/slot_access.h), which
   // only test builds define.
+  // Where a slot (block, sector, slot) lies in the image.
+  static AreaAddress SlotAddress(SlotPosition position);
   std::optional<SlotPosition> LocateRecord(FileNo file, uint16_t n);
   // The first block the file owns with a free slot, else the first free
   // block, with a slot of it taken: kDone; kAreaFull when no slot can be

@@ -37,13 +37,13 @@ const SlotCase kSlots[] = {
 TEST(RecordStorage, SlotAddress) {
   for (const SlotCase& c : kSlots) {
     SCOPED_TRACE(c.position);
-    const AreaAddress a = RecordArea::SlotAddress(c.slot);
+    const AreaAddress a = SlotAccess::SlotAddress(c.slot);
     EXPECT_EQ(c.page, a.page);
     EXPECT_EQ(c.offset, a.offset);
     EXPECT_EQ(c.position, a.Position());
   }
   // The last slot ends 4 bytes before the image does.
-  EXPECT_EQ(kImageSize - 4 - 1, RecordArea::SlotAddress({1079, 7, 5}).Position() + kRecordSize - 1);
+  EXPECT_EQ(kImageSize - 4 - 1, SlotAccess::SlotAddress({1079, 7, 5}).Position() + kRecordSize - 1);
 }
 
 TEST(RecordStorage, FirstRecordsOfAFreshArea) {

@@ -10,6 +10,7 @@
 namespace raf {
 
 struct SlotAccess {
+  static AreaAddress SlotAddress(SlotPosition position) { return RecordArea::SlotAddress(position); }
   static std::optional<SlotPosition> LocateRecord(RecordArea& area, FileNo file, uint16_t n) {
     return area.LocateRecord(file, n);
   }
