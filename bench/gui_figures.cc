@@ -32,6 +32,12 @@
 // failure ends the program with 1.
 //
 //   raf_gui_figures [--runs N]
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -45,22 +51,21 @@
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
 #include "bench/bench_card.h"
+#include "interchange/coordinate_file.h"
+#include "tests/support/plot_access.h"
+#include "tests/support/window_access.h"
 #include "tests/ui/scripted_prompts.h"
-#include "ui/windows/main_window.h"
-#include "ui/windows/point_output.h"
+#include "ui/app/application.h"
+#include "ui/dialogs/qt_prompts.h"
 #include "ui/grid/point_grid.h"
 #include "ui/plot/point_plot.h"
-#include "interchange/coordinate_file.h"
-#include "ui/dialogs/qt_prompts.h"
+#include "ui/windows/main_window.h"
+#include "ui/windows/point_output.h"
 #include "ui/windows/secondary_windows.h"
-#include "ui/app/application.h"
+
+using rafui::PlotAccess;
+using rafui::WindowAccess;
 
 extern char** environ;
 
@@ -119,7 +124,7 @@ int StartUpChild(int argc, char** argv) {
   rafui::QtPrompts prompts;
   rafui::TForm1 window(prompts);
   FirstPaint shown("rafui::TForm1", [&](QWidget*) {
-    std::printf("%.6f %d\n", NowMs(), window.Mounted() ? 1 : 0);
+    std::printf("%.6f %d\n", NowMs(), WindowAccess::Mounted(window) ? 1 : 0);
     std::fflush(stdout);
     QApplication::quit();
   });
@@ -209,7 +214,7 @@ void SelectLine(QListView* list, int line) {
 void Choose(rafui::TForm1& main, rafui::ScriptedPrompts& prompts, const std::string& path) {
   prompts.files.push_back({QString::fromStdString(path), 1});
   main.SelRAFButtonClick();
-  if (!main.Mounted()) Fail("the main window did not mount " + path);
+  if (!WindowAccess::Mounted(main)) Fail("the main window did not mount " + path);
   main.show();
   QApplication::processEvents();
 }
@@ -217,7 +222,7 @@ void Choose(rafui::TForm1& main, rafui::ScriptedPrompts& prompts, const std::str
 Figure JobViewer(rafui::TForm1& main, int runs) {
   Figure figure{"job viewer on 3072 records, click to painted", 16, {}};
   for (int run = 0; run < runs; ++run) {
-    SelectLine(JobList(main), main.Area().PositionOfJob(kSurveyJob));
+    SelectLine(JobList(main), WindowAccess::Area(main).PositionOfJob(kSurveyJob));
     FirstPaint painted("rafui::TForm5", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     const double start = NowMs();
     main.ViewJOBButtonClick();
@@ -232,7 +237,7 @@ Figure PointOutput(rafui::TForm1& main, rafui::Prompts& prompts, int runs) {
   for (int run = 0; run < runs; ++run) {
     FirstPaint painted("rafui::TForm6", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     const double start = NowMs();
-    rafui::OutputPoints(&main, main.Area(), prompts, kPointsJob);
+    rafui::OutputPoints(&main, WindowAccess::Area(main), prompts, kPointsJob);
     if (!painted.Fired()) Fail("the point output window was not shown");
     figure.ms.push_back(painted.painted_at - start);
   }
@@ -241,7 +246,7 @@ Figure PointOutput(rafui::TForm1& main, rafui::Prompts& prompts, int runs) {
 
 std::vector<Figure> Saves(rafui::TForm1& main, rafui::ScriptedPrompts& prompts,
                           const CardOnDisk& folder, int runs) {
-  rafui::TForm6 window(main.Area(), prompts, kPointsJob, &main);
+  rafui::TForm6 window(WindowAccess::Area(main), prompts, kPointsJob, &main);
   window.show();
   QApplication::processEvents();
   std::vector<Figure> figures;
@@ -265,7 +270,7 @@ std::vector<Figure> Saves(rafui::TForm1& main, rafui::ScriptedPrompts& prompts,
 // The plot beside the grid of 3072 points: each figure from the user's
 // event to the plot repainted (repaint() paints at once).
 std::vector<Figure> PlotRedraws(rafui::TForm1& main, rafui::Prompts& prompts, int runs) {
-  rafui::TForm6 window(main.Area(), prompts, kPointsJob, &main);
+  rafui::TForm6 window(WindowAccess::Area(main), prompts, kPointsJob, &main);
   window.show();
   QApplication::processEvents();
   rafui::PointPlot& plot = PlotOf(window);
@@ -313,11 +318,11 @@ std::vector<Figure> PlotRedraws(rafui::TForm1& main, rafui::Prompts& prompts, in
     fit->click();
     for (int i = 0; i < pass.notches; ++i) wheel(120);
     plot.repaint();
-    const std::string where = std::string(pass.lattice ? "a 5 m lattice" : "the job") +
-                              (pass.notches == 0 ? ", all in view, "
-                                                 : ", zoomed " + std::to_string(pass.notches) +
-                                                       " notches, ") +
-                              std::to_string(plot.LabelledRows().size()) + " labels";
+    const std::string where =
+        std::string(pass.lattice ? "a 5 m lattice" : "the job") +
+        (pass.notches == 0 ? ", all in view, "
+                           : ", zoomed " + std::to_string(pass.notches) + " notches, ") +
+        std::to_string(PlotAccess::LabelledRows(plot).size()) + " labels";
     Figure zoom{"plot of 3072 points (" + where + "): wheel notch to repainted", 16, {}};
     Figure pan{"plot of 3072 points (" + where + "): 15-pixel drag to repainted", 16, {}};
     for (int run = 0; run < runs; ++run) {
@@ -358,7 +363,7 @@ std::vector<Figure> Imports(rafui::TForm1& main, rafui::ScriptedPrompts& prompts
   for (int run = 0; run < runs; ++run) {
     CardOnDisk card(CardKind::kRoomy);
     Choose(main, prompts, card.path());
-    SelectLine(JobList(main), main.Area().PositionOfJob(kEmptyJob));
+    SelectLine(JobList(main), WindowAccess::Area(main).PositionOfJob(kEmptyJob));
     const std::string file = card.File("POINTS.bdt");
     raftest::WriteWholeFile(file, CoordinateText(raf::ExchangeFormat::kBdt));
     prompts.files.push_back({QString::fromStdString(file), 1});
@@ -368,13 +373,13 @@ std::vector<Figure> Imports(rafui::TForm1& main, rafui::ScriptedPrompts& prompts
     const double start = NowMs();
     main.ImportCoordButtonClick();
     const double end = NowMs();
-    if (!painted.Fired() || main.Area().RecordCount(kEmptyJob) != kFullFile) {
+    if (!painted.Fired() || WindowAccess::Area(main).RecordCount(kEmptyJob) != kFullFile) {
       Fail("the import did not store 3072 points");
     }
     opened.ms.push_back(painted.painted_at - start);
     stored.ms.push_back(end - painted.painted_at);
     whole.ms.push_back(end - start);
-    main.Area().CloseArea();
+    WindowAccess::Area(main).CloseArea();
   }
   return {opened, stored, whole};
 }

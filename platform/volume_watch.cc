@@ -5,7 +5,6 @@
 #include <dbt.h>
 #else
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -28,8 +27,6 @@ std::string LettersOf(DWORD mask) {
 
 MountTableWatch::MountTableWatch(const std::string&) {}
 MountTableWatch::~MountTableWatch() = default;
-bool MountTableWatch::TakeChange() { return false; }
-
 VolumeChange VolumeChangeOf(const void* message) {
   const MSG* msg = static_cast<const MSG*>(message);
   if (msg == nullptr || msg->message != WM_DEVICECHANGE) return {};
@@ -59,15 +56,6 @@ MountTableWatch::MountTableWatch(const std::string& mount_table)
 
 MountTableWatch::~MountTableWatch() {
   if (fd_ >= 0) close(fd_);
-}
-
-bool MountTableWatch::TakeChange() {
-  if (fd_ < 0) return false;
-  // The kernel answers a poll of the table with POLLPRI (and POLLERR) once
-  // for every change since the previous poll, and clears it as it answers.
-  pollfd entry{fd_, POLLPRI, 0};
-  if (poll(&entry, 1, 0) <= 0) return false;
-  return (entry.revents & POLLPRI) != 0;
 }
 
 VolumeChange VolumeChangeOf(const void*) { return {}; }

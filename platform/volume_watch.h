@@ -6,8 +6,8 @@
 // /proc/self/mountinfo) with an exceptional condition (POLLPRI) each time a
 // file system is mounted or unmounted in the process's namespace. A
 // MountTableWatch holds the table open; the program's event loop waits on
-// Descriptor() for that condition and then calls TakeChange(), which also
-// clears it. A plain file in place of the table never signals.
+// Descriptor() for that condition, and its own wait clears it. A plain file
+// in place of the table never signals.
 //
 // Windows: the system sends WM_DEVICECHANGE to every top-level window when a
 // volume arrives or goes (a card put into a reader that already has its
@@ -31,9 +31,6 @@ class MountTableWatch {
   // The open table to wait on for POLLPRI; -1 when it could not be opened,
   // and always on Windows.
   int Descriptor() const { return fd_; }
-  // Whether the table changed since it was opened or since the last call;
-  // never waits.
-  bool TakeChange();
 
  private:
   int fd_ = -1;

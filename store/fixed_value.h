@@ -19,8 +19,6 @@ struct FixedValue {
   friend bool operator==(const FixedValue&, const FixedValue&) = default;
 };
 
-inline constexpr int kFixedImageSize = 6;
-
 FixedValue ReadFixed(const uint8_t in[6]);
 void WriteFixed(FixedValue value, uint8_t out[6]);
 

@@ -30,6 +30,20 @@
 
 namespace {
 
+// Whether the table changed since it was opened or since the last look,
+// without waiting: the kernel answers a poll of the table with POLLPRI once
+// for every change since the previous poll, and clears it as it answers.
+bool TakeChange(const raf::MountTableWatch& watch) {
+  if (watch.Descriptor() < 0) return false;
+#ifndef _WIN32
+  pollfd entry{watch.Descriptor(), POLLPRI, 0};
+  if (poll(&entry, 1, 0) <= 0) return false;
+  return (entry.revents & POLLPRI) != 0;
+#else
+  return false;
+#endif
+}
+
 #ifndef _WIN32
 
 // A plain file in place of the table opens but never tells of a change;
@@ -40,10 +54,10 @@ TEST(MountTableWatch, PlainFileAndMissingTable) {
   raf::MountTableWatch plain(dir.File("mounts"));
   EXPECT_GE(plain.Descriptor(), 0);
   raftest::WriteWholeFile(dir.File("mounts"), "");
-  EXPECT_FALSE(plain.TakeChange());
+  EXPECT_FALSE(TakeChange(plain));
   raf::MountTableWatch missing(dir.File("no-such-table"));
   EXPECT_EQ(-1, missing.Descriptor());
-  EXPECT_FALSE(missing.TakeChange());
+  EXPECT_FALSE(TakeChange(missing));
 }
 
 // What a child process in a mount namespace of its own saw: each step's
@@ -65,7 +79,7 @@ int WatchInOwnNamespace(const std::string& table, const std::string& point) {
   if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kNoNamespace;
   raf::MountTableWatch watch(table);
   if (watch.Descriptor() < 0) return kNoNamespace;
-  if (watch.TakeChange()) return kChangeBeforeMount;
+  if (TakeChange(watch)) return kChangeBeforeMount;
   if (mount("none", point.c_str(), "tmpfs", 0, nullptr) != 0) return kNoNamespace;
   // An event loop's wait on the descriptor wakes up (and clears the
   // condition); a second change is then seen by TakeChange.
@@ -73,10 +87,10 @@ int WatchInOwnNamespace(const std::string& table, const std::string& point) {
   if (poll(&entry, 1, 10000) != 1 || (entry.revents & POLLPRI) == 0) return kNoWakeOnMount;
   // A second file system over the first.
   if (mount("none", point.c_str(), "tmpfs", 0, nullptr) != 0) return kNoNamespace;
-  if (!watch.TakeChange()) return kNoChangeOnMount;
-  if (watch.TakeChange()) return kChangeSeenTwice;
+  if (!TakeChange(watch)) return kNoChangeOnMount;
+  if (TakeChange(watch)) return kChangeSeenTwice;
   if (umount(point.c_str()) != 0) return kNoNamespace;
-  if (!watch.TakeChange()) return kNoChangeOnUnmount;
+  if (!TakeChange(watch)) return kNoChangeOnUnmount;
   return kAllSeen;
 }
 
@@ -241,7 +255,7 @@ TEST(MountTableWatch, NoneOnWindows) {
   EXPECT_FALSE(raf::DriveLetters().empty());
   raf::MountTableWatch watch;
   EXPECT_EQ(-1, watch.Descriptor());
-  EXPECT_FALSE(watch.TakeChange());
+  EXPECT_FALSE(TakeChange(watch));
 }
 
 #endif

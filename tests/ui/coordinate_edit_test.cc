@@ -3,6 +3,8 @@
 // failures, OK storing complete rows (the same records as `raf import`), the
 // range refusal and the refused rows shown red in the grid, and a target
 // that fills up.
+#include "ui/windows/coordinate_edit.h"
+
 #include <QFile>
 #include <QHelpEvent>
 #include <QImage>
@@ -16,13 +18,13 @@
 #include "cli/raf_command.h"
 #include "interchange/coordinate_file.h"
 #include "platform/cp936.h"
+#include "tests/support/grid_access.h"
 #include "tests/support/memory_area.h"
 #include "tests/ui/scripted_prompts.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/actions/append_record_checked.h"
 #include "ui/dialogs/dialog_folders.h"
 #include "ui/dialogs/file_filter.h"
-#include "ui/windows/coordinate_edit.h"
 #include "ui/grid/point_grid.h"
 #include "ui/windows/secondary_windows.h"
 
@@ -484,9 +486,9 @@ void CoordinateEditTest::NESwapTwiceGivesTheGridBack() {
   grid.setFocus();
   grid.MoveCursorTo(0, kNColumn);
   TypeText(grid, "9");
-  QTRY_VERIFY(grid.IsEditing());
+  QTRY_VERIFY(GridAccess::IsEditing(grid));
   swap->click();
-  QVERIFY(!grid.IsEditing());
+  QVERIFY(!GridAccess::IsEditing(grid));
   QCOMPARE(ShownRows(grid).mid(0, 2), (QStringList{"P1|2|9|3", dian + "2|-6|4.5|7"}));
   ClickOk(*window);
   QCOMPARE(StoredLines(card_->area, job_),

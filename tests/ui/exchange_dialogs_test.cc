@@ -11,11 +11,12 @@
 #include "cli/raf_command.h"
 #include "interchange/coordinate_file.h"
 #include "platform/cp936.h"
+#include "tests/support/window_access.h"
 #include "tests/ui/scripted_prompts.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/dialogs/file_filter.h"
-#include "ui/windows/coordinate_edit.h"
 #include "ui/grid/point_grid.h"
+#include "ui/windows/coordinate_edit.h"
 #include "ui/windows/point_output.h"
 #include "ui/windows/secondary_windows.h"
 
@@ -332,14 +333,14 @@ void ExchangeDialogsTest::SaveInUtf8AndDxfWithHeader() {
   prompts_->files = {{path, index, encoding}};
   Control<QPushButton>(window, "ImButton1")->click();
   QCOMPARE(prompts_->dialogs.at(0).filter, QString::fromUtf8(kExportDialogFilter));
-  QCOMPARE(window.SaveIndex(), index);
+  QCOMPARE(WindowAccess::SaveIndex(window), index);
   if (bytes.isEmpty()) {
-    QVERIFY(!window.SavedOnce());
+    QVERIFY(!WindowAccess::SavedOnce(window));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(prompts_->Texts("message").size(), qsizetype{1});
     return;
   }
-  QVERIFY(window.SavedOnce());
+  QVERIFY(WindowAccess::SavedOnce(window));
   QCOMPARE(FileBytes(path), bytes);
 }
 

@@ -25,6 +25,7 @@
 
 #include "platform/session_ports.h"
 #include "session/card_session.h"
+#include "tests/support/window_access.h"
 #include "tests/ui/office_screen.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/actions/card_action.h"
@@ -32,8 +33,8 @@
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/file_filter.h"
 #include "ui/dialogs/qt_prompts.h"
-#include "ui/windows/main_window.h"
 #include "ui/widgets/ui_font.h"
+#include "ui/windows/main_window.h"
 #include "ui/windows/point_output.h"
 
 using namespace rafui;
@@ -264,8 +265,8 @@ void FileDialogsTest::SaveExtensionFollowsTheEntry() {
   });
   window_->ImButton2Click();
   QVERIFY(script.Done());
-  QCOMPARE(window_->SavePath(), Path(saved));
-  QCOMPARE(window_->SaveIndex(), entry);
+  QCOMPARE(WindowAccess::SavePath(*window_), Path(saved));
+  QCOMPARE(WindowAccess::SaveIndex(*window_), entry);
   QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{saved});
   QVERIFY2(FileBytes(Path(saved)).startsWith(starts), FileBytes(Path(saved)).left(40).constData());
 }
@@ -288,7 +289,7 @@ void FileDialogsTest::PickingAnEntryChangesTheShownExtension() {
   window_->ImButton2Click();
   QVERIFY(script.Done());
   QCOMPARE(shown, (QStringList{"topo.DXF", "topo.pts", "topo.DAT"}));
-  QCOMPARE(window_->SavePath(), Path(QStringLiteral("topo.DAT")));
+  QCOMPARE(WindowAccess::SavePath(*window_), Path(QStringLiteral("topo.DAT")));
 
   script.On<QFileDialog>([&](QFileDialog* d) {
     shown = QStringList{NameField(d)->text(), d->defaultSuffix(),
@@ -313,7 +314,7 @@ void FileDialogsTest::PickingAnEntryChangesTheShownExtension() {
     window_->ImButton2Click();
     QVERIFY(script.Done());
     QCOMPARE(shown, QStringList{typed});
-    QCOMPARE(window_->SavePath(), Path(typed + QStringLiteral(".DXF")));
+    QCOMPARE(WindowAccess::SavePath(*window_), Path(typed + QStringLiteral(".DXF")));
   }
 }
 
@@ -376,7 +377,7 @@ void FileDialogsTest::TheCardIsRefusedBeforeTheReplaceQuestion() {
   QVERIFY2(boxes[1].contains(QStringLiteral("old.BDT")), qPrintable(boxes[1]));
   QVERIFY(open_after_refusal);
   QVERIFY(open_after_no);
-  QVERIFY(!window_->SavedOnce());
+  QVERIFY(!WindowAccess::SavedOnce(*window_));
   QCOMPARE(FileBytes(card), QByteArray("record area"));
   QCOMPARE(FileBytes(Path(QStringLiteral("old.BDT"))), QByteArray("old"));
 }

@@ -14,9 +14,12 @@
 #include <fstream>
 
 #include "tests/platform/temp_folder.h"
+#include "tests/support/window_access.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/app/qt_translation.h"
 #include "ui/dialogs/qt_prompts.h"
+
+using rafui::WindowAccess;
 
 using rafui::TForm1;
 using rafui::testing::DemoCard;
@@ -143,7 +146,7 @@ class MainWindowMediaTest : public QObject {
     auto& [journal, media, prompts, w] = t;
     QCOMPARE(QString::fromStdString(media.roots_seen_),
              QString::fromStdString(media.search().roots.mount_table));
-    QVERIFY(!w.Area().IsOpen());
+    QVERIFY(!WindowAccess::Area(w).IsOpen());
 
     const std::string card = media.Card("CARD", true);
     prompts.answers = {true};
@@ -152,11 +155,11 @@ class MainWindowMediaTest : public QObject {
     QCOMPARE(prompts.shown.back().caption, QString::fromUtf8("选取记录区"));
     QCOMPARE(prompts.Texts("ask").at(0),
              QString::fromUtf8("发现存储卡 %1 上的记录区 P1.RAF。\r\n\r\n现在打开吗？").arg(Shown(card)));
-    QTRY_VERIFY(w.Mounted());
+    QTRY_VERIFY(WindowAccess::Mounted(w));
     QVERIFY(PanelShown(w));
     QCOMPARE(Summary(w), (QStringList{"P1.RAF", "3", "3", "0"}));
     QCOMPARE(JOBListBox(w)->model()->rowCount(), 3);
-    QCOMPARE(QString::fromStdString(w.Session().path()),
+    QCOMPARE(QString::fromStdString(WindowAccess::Session(w).path()),
              QString::fromStdString((fs::path(card) / "RAF/P1.RAF").string()));
 
     // Another look with nothing changed asks nothing and keeps the card.
@@ -164,12 +167,12 @@ class MainWindowMediaTest : public QObject {
     QTest::qWait(600);
     QCOMPARE(prompts.Texts("ask").size(), 1);
     QVERIFY(prompts.Texts("notice").isEmpty());
-    QVERIFY(w.Mounted());
+    QVERIFY(WindowAccess::Mounted(w));
 
     media.Mounted({{"/dev/sda1", media.Stick("disk")}});  // pulled
     QTRY_COMPARE(prompts.Texts("notice"), QStringList{kPulled});
-    QVERIFY(!w.Area().IsOpen());
-    QVERIFY(!w.Mounted());
+    QVERIFY(!WindowAccess::Area(w).IsOpen());
+    QVERIFY(!WindowAccess::Mounted(w));
     QVERIFY(!PanelShown(w));
     QCOMPARE(Summary(w), (QStringList{QString::fromUtf8("未选取记录区"), "0", "0", "0"}));
     QCOMPARE(JOBListBox(w)->model()->rowCount(), 0);
@@ -179,7 +182,7 @@ class MainWindowMediaTest : public QObject {
     media.Mounted({{"/dev/sdb1", card}});
     QTRY_COMPARE(prompts.Texts("ask").size(), 2);
     QCOMPARE(prompts.Texts("ask").at(1), prompts.Texts("ask").at(0));
-    QVERIFY(!w.Area().IsOpen());
+    QVERIFY(!WindowAccess::Area(w).IsOpen());
     // The open dialog now starts on the card that was offered.
     prompts.files = {{}};
     w.SelRAFButtonClick();
@@ -213,10 +216,10 @@ class MainWindowMediaTest : public QObject {
     QTRY_COMPARE(prompts.Texts("ask").size(), 1);
     QCOMPARE(prompts.Texts("ask").at(0),
              QString::fromUtf8("发现存储卡 %1。\r\n\r\n现在选取其中的记录区吗？").arg(Shown(first)));
-    QTRY_VERIFY(w.Mounted());
+    QTRY_VERIFY(WindowAccess::Mounted(w));
     QCOMPARE(prompts.dialogs.back().directory,
              QString::fromStdString((fs::path(first) / "RAF").string()));
-    QCOMPARE(QString::fromStdString(w.Session().path()), chosen);
+    QCOMPARE(QString::fromStdString(WindowAccess::Session(w).path()), chosen);
   }
 
   // A card open from the hard disk is on no removable medium: cards plugged
@@ -225,15 +228,16 @@ class MainWindowMediaTest : public QObject {
     raf::testing::TempImage image(DemoCard());
     Watching<rafui::ScriptedPrompts> t(QString::fromStdString(image.path()));
     auto& [journal, media, prompts, w] = t;
-    QVERIFY(w.Mounted());
+    QVERIFY(WindowAccess::Mounted(w));
     const std::string card = media.Card("CARD", true);
     media.Mounted({{"/dev/sdb1", card}});
     QTest::qWait(600);
     media.Mounted({});
     QTest::qWait(600);
     QVERIFY(prompts.shown.empty());
-    QVERIFY(w.Mounted());
-    QCOMPARE(QString::fromStdString(w.Session().path()), QString::fromStdString(image.path()));
+    QVERIFY(WindowAccess::Mounted(w));
+    QCOMPARE(QString::fromStdString(WindowAccess::Session(w).path()),
+             QString::fromStdString(image.path()));
   }
 
   // While a window or a question is open over the main window, the look
@@ -244,7 +248,7 @@ class MainWindowMediaTest : public QObject {
     const std::string card = media.Card("CARD", true);
     prompts.answers = {true};
     media.Mounted({{"/dev/sdb1", card}});
-    QTRY_VERIFY(w.Mounted());
+    QTRY_VERIFY(WindowAccess::Mounted(w));
 
     QDialog other(&w);
     other.setModal(true);
@@ -252,11 +256,11 @@ class MainWindowMediaTest : public QObject {
     QTRY_VERIFY(QApplication::activeModalWidget() == &other);
     media.Mounted({});
     QTest::qWait(800);
-    QVERIFY(w.Mounted());
+    QVERIFY(WindowAccess::Mounted(w));
     QVERIFY(prompts.Texts("notice").isEmpty());
     other.close();
     QTRY_COMPARE(prompts.Texts("notice"), QStringList{kPulled});
-    QVERIFY(!w.Area().IsOpen());
+    QVERIFY(!WindowAccess::Area(w).IsOpen());
   }
 
   // The offer as the real question box shows it, answered Yes. With
@@ -296,7 +300,7 @@ class MainWindowMediaTest : public QObject {
       box->button(QMessageBox::Yes)->click();
     });
     media.Mounted({{"/dev/sdb1", card}});
-    QTRY_VERIFY_WITH_TIMEOUT(w.Mounted(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(WindowAccess::Mounted(w), 30000);
     QCOMPARE(caption, QString::fromUtf8("选取记录区"));
     QCOMPARE(text,
              QString::fromUtf8("发现存储卡 %1 上的记录区 P1.RAF。\r\n\r\n现在打开吗？").arg(Shown(card)));

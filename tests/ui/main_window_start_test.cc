@@ -1,6 +1,8 @@
 // The main window's start-up and record-area selection: the open dialog and
 // its preset, the format question, the three states of the lists panel, the
 // summary panel, and failed transfers of the card.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -8,13 +10,15 @@
 #include <QProgressBar>
 #include <QTest>
 #include <filesystem>
-#include <sys/stat.h>
 
 #include "tests/platform/temp_folder.h"
 #include "tests/support/fault_area_file.h"
+#include "tests/support/window_access.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/actions/append_record_checked.h"
 #include "ui/dialogs/dialog_folders.h"
+
+using rafui::WindowAccess;
 
 using rafui::TForm1;
 using rafui::testing::DemoCard;
@@ -62,7 +66,7 @@ class MainWindowStartTest : public QObject {
     QCOMPARE(PageControl1(w)->tabText(1), QString::fromUtf8("已知点"));
     QCOMPARE(PageControl1(w)->tabText(2), QString::fromUtf8("特征码"));
     QCOMPARE(PageControl1(w)->currentIndex(), 0);
-    QCOMPARE(w.ImportFormatIndex(), 1);
+    QCOMPARE(WindowAccess::ImportFormatIndex(w), 1);
     struct Link {
       const char* name;
       const char* caption;
@@ -104,7 +108,7 @@ class MainWindowStartTest : public QObject {
     QCOMPARE(spec.file_name, QString());
     QCOMPARE(Summary(w), (QStringList{QString::fromUtf8("未选取记录区"), "0", "0", "0"}));
     QVERIFY(!PanelShown(w));
-    QVERIFY(!w.Area().IsOpen());
+    QVERIFY(!WindowAccess::Area(w).IsOpen());
     QVERIFY(!FormatRAFButton(w)->isEnabled());  // nothing to format, and it says so
     w.FormatRAFButtonClick();
     QCOMPARE(prompts.shown.size(), size_t{1});  // no question
@@ -122,7 +126,7 @@ class MainWindowStartTest : public QObject {
       prompts.files = {{chosen, 1}};
       TForm1 w(prompts);
       w.FormCreate(NoCard());
-      QVERIFY(w.Mounted());
+      QVERIFY(WindowAccess::Mounted(w));
     }
     rafui::ScriptedPrompts prompts;
     TForm1 w(prompts);
@@ -137,7 +141,7 @@ class MainWindowStartTest : public QObject {
     WindowUnderTest t;
     t.Start(DemoCard());
     QVERIFY(t.prompts.Texts("open").isEmpty());
-    QVERIFY(t.window->Mounted());
+    QVERIFY(WindowAccess::Mounted(*t.window));
     QVERIFY(PanelShown(*t.window));
     const QString file = QString::fromStdString(std::filesystem::path(t.image->path()).filename().string());
     QCOMPARE(Summary(*t.window), (QStringList{file, "3", "3", "0"}));
@@ -146,7 +150,7 @@ class MainWindowStartTest : public QObject {
     QCOMPARE(t.prompts.dialogs.at(0).directory,
              QDir::fromNativeSeparators(QString::fromStdString(
                  std::filesystem::path(t.image->path()).parent_path().string())));
-    QVERIFY(t.window->Mounted());  // a cancel changes nothing
+    QVERIFY(WindowAccess::Mounted(*t.window));  // a cancel changes nothing
   }
 
   // The card scan presets folder and file name of the first dialog.
@@ -186,8 +190,8 @@ class MainWindowStartTest : public QObject {
     QCOMPARE(prompts.shown.at(0).kind, QStringLiteral("ask"));
     QCOMPARE(prompts.shown.at(0).caption, QString::fromUtf8("选取记录区"));
     QCOMPARE(prompts.shown.at(0).text, kFormatQuestion);
-    QVERIFY(w.Area().IsOpen());
-    QVERIFY(!w.Mounted());
+    QVERIFY(WindowAccess::Area(w).IsOpen());
+    QVERIFY(!WindowAccess::Mounted(w));
     QVERIFY(!PanelShown(w));
     QCOMPARE(image.U16At(raf::kSignatureOffset), 0);
     // The summary names the state; the format button names the file.
@@ -218,7 +222,7 @@ class MainWindowStartTest : public QObject {
     TForm1 w(prompts);
     prompts.answers = {true};
     w.FormCreate(NoCard(), QString::fromStdString(image.path()));
-    QVERIFY(w.Mounted());
+    QVERIFY(WindowAccess::Mounted(w));
     QVERIFY(PanelShown(w));
     QCOMPARE(image.U16At(raf::kSignatureOffset), raf::kSignature);
     QCOMPARE(image.U16At(raf::kFreeSlotCountOffset), raf::kTotalSlots);
@@ -261,7 +265,7 @@ class MainWindowStartTest : public QObject {
     raf::testing::TempImage locked(DemoCard());
     t.prompts.files = {{QString::fromStdString(locked.folder().string() + "/MISSING.RAF"), 1}};
     t.window->SelRAFButtonClick();
-    QVERIFY(!t.window->Area().IsOpen());
+    QVERIFY(!WindowAccess::Area(*t.window).IsOpen());
     QVERIFY(!PanelShown(*t.window));
     QCOMPARE(Summary(*t.window), summary);
     QVERIFY(t.prompts.Texts("ask").isEmpty());
@@ -270,8 +274,8 @@ class MainWindowStartTest : public QObject {
     const std::vector<uint8_t> before = locked.Contents();
     t.prompts.files = {{QString::fromStdString(locked.path()), 1}};
     t.window->SelRAFButtonClick();
-    QVERIFY(t.window->Mounted());
-    QVERIFY(t.window->Session().ReadOnly());
+    QVERIFY(WindowAccess::Mounted(*t.window));
+    QVERIFY(WindowAccess::Session(*t.window).ReadOnly());
     QVERIFY(CardStateLabel(t.window)->isVisibleTo(t.window.get()));
     QCOMPARE(CardStateLabel(t.window)->text(), QString::fromUtf8("存储卡处于写保护状态"));
     QCOMPARE(rafui::testing::ListLines(JOBListBox(t.window)).size(), 3);
@@ -363,7 +367,7 @@ class MainWindowStartTest : public QObject {
     t.Start(DemoCard());
     t.window->show();
     QVERIFY(t.window->close());
-    QVERIFY(!t.window->Area().IsOpen());
+    QVERIFY(!WindowAccess::Area(*t.window).IsOpen());
   }
 
   // Each action that changes the card ends with one sync of it, and one that
@@ -396,9 +400,9 @@ class MainWindowStartTest : public QObject {
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
-    QVERIFY(t.window->Mounted());
+    QVERIFY(WindowAccess::Mounted(*t.window));
     QCOMPARE(rafui::testing::ListLines(JOBListBox(t.window)), before);
-    QCOMPARE(t.window->Area().JobCount(), 3);  // the tables agree with the file again
+    QCOMPARE(WindowAccess::Area(*t.window).JobCount(), 3);  // the tables agree with the file again
     QCOMPARE(Label6(t.window)->text(), QStringLiteral("3"));
 
     // When the tables cannot be loaded again, nothing more is written: the
@@ -409,7 +413,7 @@ class MainWindowStartTest : public QObject {
     state->from_then_on = true;
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
-    QVERIFY(!t.window->Mounted());
+    QVERIFY(!WindowAccess::Mounted(*t.window));
     QVERIFY(!PanelShown(*t.window));
   }
 
@@ -426,7 +430,7 @@ class MainWindowStartTest : public QObject {
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
     QVERIFY(t.prompts.Texts("ask").isEmpty());
     QCOMPARE(state->writes, 0);
-    QVERIFY(!t.window->Area().IsOpen());
+    QVERIFY(!WindowAccess::Area(*t.window).IsOpen());
   }
 
   // A point that does not reach the card: one notice, not two, and the

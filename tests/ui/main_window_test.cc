@@ -4,14 +4,17 @@
 // on a fresh image file and checks the file as well as the lists.
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QListView>
+#include <QProgressBar>
 #include <QTest>
 #include <cstring>
 
+#include "tests/support/window_access.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/windows/coordinate_edit.h"
 #include "ui/windows/job_viewer.h"
+
+using rafui::WindowAccess;
 
 using rafui::testing::Cancel;
 using rafui::testing::Child;
@@ -54,7 +57,7 @@ class MainWindowTest : public QObject {
     t->Start(bytes);
     w = t->window.get();
     prompts = &t->prompts;
-    QVERIFY(w->Mounted());
+    QVERIFY(WindowAccess::Mounted(*w));
   }
   QStringList Notices() const { return prompts->Texts("notice"); }
   QStringList Questions() const { return prompts->Texts("ask"); }
@@ -412,7 +415,7 @@ class MainWindowTest : public QObject {
     script.Then([&](QWidget* d) {
       viewer = qobject_cast<rafui::TForm5*>(d) != nullptr && d->windowTitle().contains("ROAD01");
       // What the viewer's delete does: the main window shows the new count.
-      w->Area().DeleteRecord(w->Area().JobAtPosition(0), 0);
+      WindowAccess::Area(*w).DeleteRecord(WindowAccess::Area(*w).JobAtPosition(0), 0);
       d->close();
     });
     w->ViewJOBButtonClick();
@@ -451,7 +454,7 @@ class MainWindowTest : public QObject {
     });
     w->ImportCoordButtonClick();
     QCOMPARE(prompts->dialogs.at(0).filter.isEmpty(), false);
-    QCOMPARE(w->ImportFormatIndex(), 2);
+    QCOMPARE(WindowAccess::ImportFormatIndex(*w), 2);
     QCOMPARE(ListLines(JOBListBox(w))[2], QStringLiteral(" TOPO                 2"));
     const auto area = t->Reopened();
     QCOMPARE(area->RecordName(area->JobAtPosition(2), 1), std::string("A2"));
@@ -460,7 +463,7 @@ class MainWindowTest : public QObject {
     // the dialog starts with the index chosen last.
     w->ImportKnownCoordButtonClick();
     QCOMPARE(prompts->Texts("open").size(), 2);
-    QCOMPARE(w->ImportFormatIndex(), 2);
+    QCOMPARE(WindowAccess::ImportFormatIndex(*w), 2);
     QCOMPARE(ListLines(KnownCoordListBox(w)).size(), 3);
   }
 

@@ -14,8 +14,11 @@
 #include "tests/platform/temp_folder.h"
 #include "tests/support/card_over.h"
 #include "tests/support/fault_area_file.h"
+#include "tests/support/window_access.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/actions/card_action.h"
+
+using rafui::WindowAccess;
 
 using raf::testing::Control;
 using rafui::testing::DemoCard;
@@ -109,7 +112,7 @@ class MainWindowUndoTest : public QObject {
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kJournalFailedNotice)});
     QVERIFY(t.image->Contents() == before);
     QCOMPARE(ListLines(JOBListBox(t.window)), jobs);
-    QVERIFY(t.window->Mounted());
+    QVERIFY(WindowAccess::Mounted(*t.window));
   }
 
   // The journal setting on the summary panel's context menu: off, a change
@@ -189,7 +192,7 @@ class MainWindowUndoTest : public QObject {
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked[0].contains(QString::fromUtf8("删除工作文件 ROAD01")), qPrintable(asked[0]));
     QVERIFY(t.image->Contents() == before);
-    QVERIFY(t.window->Mounted());
+    QVERIFY(WindowAccess::Mounted(*t.window));
   }
 };
 

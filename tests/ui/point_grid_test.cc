@@ -1,11 +1,13 @@
 // The point grid's typing rules: the key rules of its columns, the cell-typed
 // flag, and the check of a cell the cursor leaves.
+#include "ui/grid/point_grid.h"
+
 #include <QLineEdit>
 #include <QTest>
 
+#include "tests/support/grid_access.h"
 #include "tests/ui/scripted_prompts.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/grid/point_grid.h"
 #include "ui/grid/point_grid_rules.h"
 
 using namespace rafui;
@@ -125,7 +127,7 @@ void PointGridTest::KeyRules() {
   TypeText(*grid_, keys);
   PressKey(*grid_, Qt::Key_Return);  // ends the editing (queued), the cursor stays
   QTRY_COMPARE(grid_->Model().Cell(3, column), cell);
-  QVERIFY(!grid_->IsEditing());
+  QVERIFY(!GridAccess::IsEditing(*grid_));
   QCOMPARE(Cursor(*grid_), QPoint(column, 3));
 }
 
@@ -207,7 +209,7 @@ void PointGridTest::TabLeavesThroughTheCheck() {
   TypeText(*grid_, "10000000");
   PressKey(*grid_, Qt::Key_Tab);
   QCOMPARE(Cursor(*grid_), QPoint(2, 1));
-  QVERIFY(!grid_->IsEditing());
+  QVERIFY(!GridAccess::IsEditing(*grid_));
   QCOMPARE(grid_->Model().Cell(1, 2), QStringLiteral("10000000"));
 }
 
@@ -215,9 +217,9 @@ void PointGridTest::SwallowedKeyStartsNoEditing() {
   grid_->Model().SetCell(0, 1, QStringLiteral("5.5"));
   grid_->MoveCursorTo(0, 1);
   PressKey(*grid_, Qt::Key_A);  // 'a' is no coordinate character
-  QVERIFY(!grid_->IsEditing());
+  QVERIFY(!GridAccess::IsEditing(*grid_));
   QCOMPARE(grid_->Model().Cell(0, 1), QStringLiteral("5.5"));
-  QVERIFY(grid_->CellTyped());
+  QVERIFY(GridAccess::CellTyped(*grid_));
 }
 
 void PointGridTest::FinishEditingKeepsTextUnchecked() {

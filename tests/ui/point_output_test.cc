@@ -1,6 +1,8 @@
 // The point output window: the job's points in the grid, save and save as
 // with the remembered file and format, the seven formats against the CLI's
 // export, and the saves that stop with a message.
+#include "ui/windows/point_output.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -8,18 +10,18 @@
 #include <QTest>
 #include <sstream>
 
-#include "platform/session_ports.h"
-#include "session/card_session.h"
 #include "cli/raf_command.h"
 #include "interchange/coordinate_file.h"
+#include "platform/session_ports.h"
+#include "session/card_session.h"
 #include "tests/support/memory_area.h"
+#include "tests/support/window_access.h"
 #include "tests/ui/scripted_prompts.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/actions/append_record_checked.h"
 #include "ui/actions/card_action.h"
 #include "ui/dialogs/dialog_folders.h"
 #include "ui/dialogs/file_filter.h"
-#include "ui/windows/point_output.h"
 #include "ui/windows/secondary_windows.h"
 
 using namespace rafui;
@@ -143,7 +145,7 @@ void PointOutputTest::SaveMatchesTheExport() {
   Open(card_->area, job_);
   prompts_->files = {{Path("window.out"), format}};
   Click("ImButton1");
-  QVERIFY(window_->SavedOnce());
+  QVERIFY(WindowAccess::SavedOnce(*window_));
   const QByteArray saved = FileBytes(Path("window.out"));
   QVERIFY(!saved.isEmpty());
   // The same bytes as the shared writer and as `raf export`.
@@ -248,7 +250,7 @@ void PointOutputTest::CoordinateDialogsStartWhereTheLastFileWas() {
 void PointOutputTest::SaveAsAlwaysAsksAndCancelChangesNothing() {
   Open(card_->area, job_);
   Click("ImButton2");  // cancelled: no answer queued
-  QVERIFY(!window_->SavedOnce());
+  QVERIFY(!WindowAccess::SavedOnce(*window_));
   QVERIFY(QDir(dir_->path()).entryList(QDir::Files).isEmpty());
 
   prompts_->files = {{Path("a.csv"), 6}, {Path("b.bdt"), 1}};
@@ -263,8 +265,8 @@ void PointOutputTest::SaveAsAlwaysAsksAndCancelChangesNothing() {
   QFile::remove(Path("b.bdt"));
   Click("ImButton1");
   QCOMPARE(prompts_->Texts("save").size(), 3);
-  QCOMPARE(window_->SavePath(), Path("b.bdt"));
-  QCOMPARE(window_->SaveIndex(), 1);
+  QCOMPARE(WindowAccess::SavePath(*window_), Path("b.bdt"));
+  QCOMPARE(WindowAccess::SaveIndex(*window_), 1);
   QVERIFY(QFile::exists(Path("b.bdt")));
 }
 
@@ -278,12 +280,12 @@ void PointOutputTest::FailedSaveKeepsFlagAndFile() {
   QVERIFY(prompts_->shown.back().text.contains("missing-folder"));
   QVERIFY2(prompts_->shown.back().text.contains(QString::fromUtf8("该文件夹不存在")),
            qPrintable(prompts_->shown.back().text));
-  QVERIFY(!window_->SavedOnce());
+  QVERIFY(!WindowAccess::SavedOnce(*window_));
   // Not saved once: the next save asks again.
   prompts_->files = {{Path("good.bdt"), 1}};
   Click("ImButton1");
   QCOMPARE(prompts_->Texts("save").size(), 2);
-  QVERIFY(window_->SavedOnce());
+  QVERIFY(WindowAccess::SavedOnce(*window_));
   const QByteArray good = FileBytes(Path("good.bdt"));
 
   // A failed save as leaves the saved file as it was and the flag set.
@@ -291,7 +293,7 @@ void PointOutputTest::FailedSaveKeepsFlagAndFile() {
   prompts_->files = {{unwritable, 2}};
   Click("ImButton2");
   QCOMPARE(prompts_->Texts("message").size(), 2);
-  QVERIFY(window_->SavedOnce());
+  QVERIFY(WindowAccess::SavedOnce(*window_));
   QCOMPARE(FileBytes(Path("good.bdt")), good);
   QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"good.bdt"});
 }
@@ -315,12 +317,12 @@ void PointOutputTest::TheCardItselfIsNeverSavedOver() {
   session.Close();
   QCOMPARE(prompts_->Texts("message").size(), 1);
   QVERIFY(prompts_->Texts("message").front().contains(QString::fromUtf8("记录区文件本身")));
-  QVERIFY(!window_->SavedOnce());
+  QVERIFY(!WindowAccess::SavedOnce(*window_));
   QCOMPARE(FileBytes(card), QByteArray("record area"));
   // Another file is saved as ever.
   prompts_->files = {{Path("other.bdt"), 1}};
   Click("ImButton1");
-  QVERIFY(window_->SavedOnce());
+  QVERIFY(WindowAccess::SavedOnce(*window_));
 }
 
 void PointOutputTest::RowTheWriterRefusesStopsTheSave() {
@@ -336,7 +338,7 @@ void PointOutputTest::RowTheWriterRefusesStopsTheSave() {
   QCOMPARE(prompts_->Texts("message"),
            QStringList{QString::fromUtf8("第4行的点号或特征码太长，无法保存！")});
   QCOMPARE(rafui::testing::Cursor(GridOf(*window_)), QPoint(kCodeColumn, 3));
-  QVERIFY(!window_->SavedOnce());
+  QVERIFY(!WindowAccess::SavedOnce(*window_));
   QCOMPARE(FileBytes(Path("old.bdt")), QByteArray("OLD"));
 }
 
@@ -348,7 +350,7 @@ void PointOutputTest::TextCodePage936CannotHoldStopsTheSave() {
   QCOMPARE(prompts_->Texts("message").size(), 1);
   QVERIFY(prompts_->Texts("message")[0].startsWith(QString::fromUtf8("第2行")));
   QVERIFY(!QFile::exists(Path("x.bdt")));
-  QVERIFY(!window_->SavedOnce());
+  QVERIFY(!WindowAccess::SavedOnce(*window_));
 }
 
 void PointOutputTest::FullJobFillsAllRows() {

@@ -3,6 +3,8 @@
 // room for the labels, the ring after a delete, red rows, zoom, pan and fit
 // all, and the point lists that have nothing to spread (empty, one point,
 // one place) or too much (10 km, the range limits).
+#include "ui/plot/point_plot.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
@@ -16,12 +18,12 @@
 #include <functional>
 #include <memory>
 
+#include "tests/support/plot_access.h"
 #include "tests/ui/scripted_prompts.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/windows/coordinate_edit.h"
 #include "ui/windows/job_viewer.h"
 #include "ui/windows/point_output.h"
-#include "ui/plot/point_plot.h"
 
 using namespace rafui;
 using raf::testing::Control;
@@ -33,12 +35,12 @@ using rafui::testing::PlotOf;
 namespace {
 
 QPoint Pixel(const PointPlot& plot, int row) {
-  const std::optional<QPointF> at = plot.PixelOf(row);
+  const std::optional<QPointF> at = PlotAccess::PixelOf(plot, row);
   return at ? at->toPoint() : QPoint(-1, -1);
 }
 
 bool Inside(const PointPlot& plot, int row) {
-  const std::optional<QPointF> at = plot.PixelOf(row);
+  const std::optional<QPointF> at = PlotAccess::PixelOf(plot, row);
   return at && at->x() >= 0 && at->x() <= plot.width() && at->y() >= 0 && at->y() <= plot.height();
 }
 
@@ -56,7 +58,7 @@ void Wheel(PointPlot& plot, QPointF at, int degrees_times_8) {
 QString LabelFault(const PointPlot& plot) {
   const raf::PlotView& v = plot.View();
   const std::vector<raf::PlotPoint>& points = plot.Points();
-  const std::vector<raf::PlacedLabel> placed = plot.PlacedLabels();
+  const std::vector<raf::PlacedLabel> placed = PlotAccess::PlacedLabels(plot);
   const QFontMetricsF metrics(plot.font());
   for (size_t a = 0; a < placed.size(); ++a) {
     const raf::LabelBox& box = placed[a].box;
@@ -97,7 +99,7 @@ QString LabelFault(const PointPlot& plot) {
 
 // Pixels of the highlight's blue within 8 pixels of row's point, as painted.
 int BlueAround(const PointPlot& plot, const QImage& image, int row) {
-  const QPoint at = plot.PixelOf(row)->toPoint();
+  const QPoint at = PlotAccess::PixelOf(plot, row)->toPoint();
   int blue = 0;
   for (int y = at.y() - 8; y <= at.y() + 8; ++y) {
     for (int x = at.x() - 8; x <= at.x() + 8; ++x) {
@@ -188,7 +190,8 @@ void PointPlotTest::EastRightNorthUpOneScale() {
   TForm6& window = Output(job_);
   const PointPlot& plot = PlotOf(window);
   QCOMPARE(plot.Points().size(), size_t{4});
-  const QPointF a = *plot.PixelOf(0), b = *plot.PixelOf(1), c = *plot.PixelOf(2);
+  const QPointF a = *PlotAccess::PixelOf(plot, 0), b = *PlotAccess::PixelOf(plot, 1),
+                c = *PlotAccess::PixelOf(plot, 2);
   QVERIFY(b.x() > a.x());
   QCOMPARE(b.y(), a.y());
   QVERIFY(c.y() < a.y());
@@ -208,7 +211,7 @@ void PointPlotTest::ClickingAPointMovesTheCursorToItsRow() {
   PointPlot& plot = PlotOf(window);
   QTest::mouseClick(&plot, Qt::LeftButton, {}, Pixel(plot, 2) + QPoint(2, 1));
   QCOMPARE(GridOf(window).currentIndex().row(), 2);
-  QCOMPARE(plot.HighlightedRow(), 2);
+  QCOMPARE(PlotAccess::HighlightedRow(plot), 2);
   // A click on nothing leaves the cursor where it is.
   QTest::mouseClick(&plot, Qt::LeftButton, {}, QPoint(plot.width() / 2, 5));
   QCOMPARE(GridOf(window).currentIndex().row(), 2);
@@ -218,14 +221,14 @@ void PointPlotTest::TheCursorsRowIsHighlightedAndBroughtIntoView() {
   TForm6& window = Output(job_);
   PointPlot& plot = PlotOf(window);
   GridOf(window).MoveCursorTo(1, 0);
-  QCOMPARE(plot.HighlightedRow(), 1);
+  QCOMPARE(PlotAccess::HighlightedRow(plot), 1);
   // Zoomed in on A, B is out of sight; moving the cursor to it brings it back.
-  for (int i = 0; i < 6; ++i) Wheel(plot, *plot.PixelOf(0), 120);
+  for (int i = 0; i < 6; ++i) Wheel(plot, *PlotAccess::PixelOf(plot, 0), 120);
   QVERIFY(!Inside(plot, 1));
   GridOf(window).MoveCursorTo(0, 0);
   GridOf(window).MoveCursorTo(1, 0);
   QVERIFY(Inside(plot, 1));
-  QCOMPARE(plot.LabelledRows().front(), 1);  // its label comes first
+  QCOMPARE(PlotAccess::LabelledRows(plot).front(), 1);  // its label comes first
 }
 
 void PointPlotTest::GridEditsShowAtOnce() {
@@ -237,12 +240,12 @@ void PointPlotTest::GridEditsShowAtOnce() {
   QVERIFY(Pixel(plot, 0).x() > before.x());
   grid.setData(grid.index(5, kNameColumn), QStringLiteral("NEW"), Qt::EditRole);
   grid.setData(grid.index(5, kNColumn), QStringLiteral("1010"), Qt::EditRole);
-  QVERIFY(!plot.PixelOf(5));  // no E yet
+  QVERIFY(!PlotAccess::PixelOf(plot, 5));  // no E yet
   grid.setData(grid.index(5, kEColumn), QStringLiteral("2010"), Qt::EditRole);
-  QVERIFY(plot.PixelOf(5));
+  QVERIFY(PlotAccess::PixelOf(plot, 5));
   QCOMPARE(plot.Points().back().label, std::string("NEW"));
   grid.setData(grid.index(0, kNColumn), QString(), Qt::EditRole);
-  QVERIFY(!plot.PixelOf(0));
+  QVERIFY(!PlotAccess::PixelOf(plot, 0));
 }
 
 void PointPlotTest::DenseLabelsCoverNoMarkAndNoLabel() {
@@ -264,7 +267,7 @@ void PointPlotTest::DenseLabelsCoverNoMarkAndNoLabel() {
     for (int i = 0; i < notches; ++i) Wheel(plot, centre, 120);
     const QString fault = LabelFault(plot);
     QVERIFY2(fault.isEmpty(), qPrintable(QString::number(notches) + ": " + fault));
-    const std::vector<raf::PlacedLabel> placed = plot.PlacedLabels();
+    const std::vector<raf::PlacedLabel> placed = PlotAccess::PlacedLabels(plot);
     if (notches == 0) {
       // Fitted: names only outside the grid's border, where nothing is in the way.
       QVERIFY(!placed.empty());
@@ -276,7 +279,7 @@ void PointPlotTest::DenseLabelsCoverNoMarkAndNoLabel() {
     }
     // The cursor's point has the first choice: where its name fits at all,
     // it comes first; zoomed in far enough, it fits.
-    const std::vector<int> rows = plot.LabelledRows();
+    const std::vector<int> rows = PlotAccess::LabelledRows(plot);
     if (notches == 9 || std::find(rows.begin(), rows.end(), cursor) != rows.end()) {
       QVERIFY(!rows.empty());
       QCOMPARE(rows.front(), cursor);
@@ -312,10 +315,10 @@ void PointPlotTest::FitAllLeavesRoomForTheOutermostLabels() {
               .right > plot.width());
   Wheel(plot, QPointF(10, 10), 600);
   Control<QPushButton>(window, "PlotFitButton")->click();
-  QTRY_VERIFY(plot.Fitted());
+  QTRY_VERIFY(PlotAccess::Fitted(plot));
   const QString fault = LabelFault(plot);
   QVERIFY2(fault.isEmpty(), qPrintable(fault));
-  const std::vector<raf::PlacedLabel> placed = plot.PlacedLabels();
+  const std::vector<raf::PlacedLabel> placed = PlotAccess::PlacedLabels(plot);
   QCOMPARE(placed.size(), size_t{4});  // every name, none dropped at the frame
   for (const raf::PlacedLabel& label : placed) QCOMPARE(label.side, raf::LabelSide::kRight);
   // The frame's pixels right of EASTMOST's box stay white: nothing is cut there.
@@ -356,12 +359,12 @@ void PointPlotTest::TheRingFollowsTheSelectionAfterADelete() {
   PointPlot& plot = PlotOf(*window);
   auto* list = Control<QListView>(window, "ListBox1");
   list->setCurrentIndex(list->model()->index(deleted, 0));
-  QTRY_COMPARE(plot.HighlightedRow(), deleted);
+  QTRY_COMPARE(PlotAccess::HighlightedRow(plot), deleted);
   prompts_->answers = {true};
   Control<QPushButton>(window, "ImButton1")->click();
   QCOMPARE(card_->area.RecordCount(job), 3);
   QCOMPARE(window->SelectedLine(), selected);
-  QTRY_COMPARE(plot.HighlightedRow(), selected);
+  QTRY_COMPARE(PlotAccess::HighlightedRow(plot), selected);
   QCOMPARE(QString::fromStdString(plot.Points()[selected].label), name);
   // As painted: the ring around that point and no other.
   const QImage image = plot.grab().toImage();
@@ -397,22 +400,22 @@ void PointPlotTest::WheelZoomsAboutTheCursorDragPansFitAllReturns() {
   TForm6& window = Output(job_);
   PointPlot& plot = PlotOf(window);
   const raf::PlotView fitted = plot.View();
-  QVERIFY(plot.Fitted());
+  QVERIFY(PlotAccess::Fitted(plot));
   const QPointF cursor(plot.width() * 0.3, plot.height() * 0.6);
   const double e = fitted.E(cursor.x()), n = fitted.N(cursor.y());
   Wheel(plot, cursor, 240);
   QVERIFY(plot.View().scale > fitted.scale * 1.5);
   QVERIFY(std::abs(plot.View().X(e) - cursor.x()) < 1e-6);
   QVERIFY(std::abs(plot.View().Y(n) - cursor.y()) < 1e-6);
-  QVERIFY(!plot.Fitted());
+  QVERIFY(!PlotAccess::Fitted(plot));
 
-  const QPointF a = *plot.PixelOf(0);
+  const QPointF a = *PlotAccess::PixelOf(plot, 0);
   Mouse(plot, QEvent::MouseButtonPress, QPointF(100, 100));
   Mouse(plot, QEvent::MouseMove, QPointF(110, 100));
   Mouse(plot, QEvent::MouseMove, QPointF(130, 80));
   Mouse(plot, QEvent::MouseButtonRelease, QPointF(130, 80));
-  QVERIFY(std::abs(plot.PixelOf(0)->x() - (a.x() + 30)) < 1e-6);
-  QVERIFY(std::abs(plot.PixelOf(0)->y() - (a.y() - 20)) < 1e-6);
+  QVERIFY(std::abs(PlotAccess::PixelOf(plot, 0)->x() - (a.x() + 30)) < 1e-6);
+  QVERIFY(std::abs(PlotAccess::PixelOf(plot, 0)->y() - (a.y() - 20)) < 1e-6);
   // A drag that ends on a point is no click.
   QCOMPARE(GridOf(window).currentIndex().row(), 0);
 
@@ -427,11 +430,11 @@ void PointPlotTest::WheelZoomsAboutTheCursorDragPansFitAllReturns() {
   };
   for (const auto& fit : fit_all) {
     Wheel(plot, cursor, 480);
-    QVERIFY(!plot.Fitted());
+    QVERIFY(!PlotAccess::Fitted(plot));
     fit();
-    QVERIFY(plot.Fitted());
+    QVERIFY(PlotAccess::Fitted(plot));
     QCOMPARE(plot.View().scale, fitted.scale);
-    QVERIFY(std::abs(plot.PixelOf(1)->x() - fitted.X(2100)) < 1e-6);
+    QVERIFY(std::abs(PlotAccess::PixelOf(plot, 1)->x() - fitted.X(2100)) < 1e-6);
   }
 }
 
@@ -485,11 +488,11 @@ void PointPlotTest::JobViewerPlotsPointRecordsAndFollowsDeletes() {
   QCOMPARE(rows, (std::vector<int>{0, 2, 3}));
   QCOMPARE(plot.Points()[0].mark, raf::PlotMark::kStation);
   QCOMPARE(plot.Points()[2].label, std::string("\xe6\xb5\x8b"));
-  QCOMPARE(plot.HighlightedRow(), 0);
+  QCOMPARE(PlotAccess::HighlightedRow(plot), 0);
 
   QTest::mouseClick(&plot, Qt::LeftButton, {}, Pixel(plot, 2));
   QCOMPARE(window->SelectedLine(), 2);
-  QCOMPARE(plot.HighlightedRow(), 2);
+  QCOMPARE(PlotAccess::HighlightedRow(plot), 2);
   // Deleting the DIST line moves the points after it up a line.
   QListView* list = Control<QListView>(window, "ListBox1");
   list->setCurrentIndex(list->model()->index(1, 0));

@@ -39,11 +39,6 @@ void BindCardSession(const raf::RecordArea& area, CardBinding binding) {
 
 void UnbindCardSession(const raf::RecordArea& area) { Bindings().erase(&area); }
 
-raf::CardSession* BoundSession(const raf::RecordArea& area) {
-  const CardBinding* bound = Bound(area);
-  return bound == nullptr ? nullptr : bound->session;
-}
-
 BeginResult BeginCardAction(QWidget* parent, raf::RecordArea& area, Prompts& prompts) {
   const CardBinding* bound = Bound(area);
   if (bound == nullptr) return BeginResult::kGo;

@@ -40,7 +40,6 @@ struct CardBinding {
 // and End is a plain SyncArea.
 void BindCardSession(const raf::RecordArea& area, CardBinding binding);
 void UnbindCardSession(const raf::RecordArea& area);
-raf::CardSession* BoundSession(const raf::RecordArea& area);
 
 enum class BeginResult {
   kGo,        // the lock is held and the card is as shown: make the change

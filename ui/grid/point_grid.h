@@ -34,9 +34,6 @@ class PointGrid : public QTableView {
   PointGridModel& Model() { return *model_; }
   const PointGridModel& Model() const { return *model_; }
 
-  bool CellTyped() const { return cell_typed_; }
-  // true while a cell editor is open.
-  bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
   // Writes the text of a cell still being edited into the model and closes
   // the editor, so that what the user sees is what a button stores or saves.
   // No cell check runs.
@@ -59,6 +56,8 @@ class PointGrid : public QTableView {
 
  private:
   friend class PointGridDelegate;
+  // Tests read the editing state through GridAccess (tests/support/grid_access.h).
+  friend struct GridAccess;
   // Applies the column's key rule to a key typed into the editor; true when
   // the key was dealt with and must not reach the editor.
   bool FilterEditorKey(QLineEdit* editor, int column, QKeyEvent* event);

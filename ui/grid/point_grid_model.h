@@ -77,7 +77,6 @@ class PointGridModel : public QAbstractTableModel {
   // refuse is shown in red with the reason as its tooltip: a character
   // code page 936 cannot hold, or raf::RowRefusal's reason.
   void SetFlagRefusedRows(bool flag);
-  bool FlagsRefusedRows() const { return flag_refused_rows_; }
   // Why OK refuses the row, in Chinese; nullopt when it does not.
   std::optional<QString> RowRefusal(int row) const;
 

@@ -129,12 +129,6 @@ raf::PlotView PointPlot::FittedView() const {
 
 double PointPlot::LabelHeight() const { return QFontMetricsF(font()).height(); }
 
-void PointPlot::SetView(const raf::PlotView& view) {
-  view_ = raf::Resized(view, width(), height());
-  fitted_ = false;
-  update();
-}
-
 void PointPlot::FitAll() {
   fitted_ = true;
   view_ = FittedView();
@@ -145,12 +139,6 @@ int PointPlot::IndexOfRow(int row) const {
   const auto at = std::lower_bound(points_.begin(), points_.end(), row,
                                    [](const raf::PlotPoint& p, int r) { return p.row < r; });
   return at != points_.end() && at->row == row ? static_cast<int>(at - points_.begin()) : -1;
-}
-
-std::optional<QPointF> PointPlot::PixelOf(int row) const {
-  const int i = IndexOfRow(row);
-  if (i < 0) return std::nullopt;
-  return QPointF(view_.X(points_[i].e), view_.Y(points_[i].n));
 }
 
 void PointPlot::Highlight(int row) {
@@ -181,12 +169,6 @@ std::vector<raf::PlacedLabel> PointPlot::PlacedLabels() const {
 
 raf::ScaleBar PointPlot::ScaleBar() const {
   return raf::ChooseScaleBar(view_.scale, width() / 4.0);  // at most a quarter of the width
-}
-
-std::vector<int> PointPlot::LabelledRows() const {
-  std::vector<int> rows;
-  for (const raf::PlacedLabel& label : PlacedLabels()) rows.push_back(points_[label.index].row);
-  return rows;
 }
 
 void PointPlot::paintEvent(QPaintEvent*) {

@@ -52,16 +52,6 @@ class PointPlot : public QWidget {
 
   const std::vector<raf::PlotPoint>& Points() const { return points_; }
   const raf::PlotView& View() const { return view_; }
-  void SetView(const raf::PlotView& view);
-  bool Fitted() const { return fitted_; }
-  int HighlightedRow() const { return highlighted_row_; }
-  // Where row's point is drawn, in widget pixels; nullopt for a row without one.
-  std::optional<QPointF> PixelOf(int row) const;
-  // The rows whose labels the current view draws, in drawing order.
-  std::vector<int> LabelledRows() const;
-  // The labels the current view draws, with their boxes in widget pixels,
-  // in drawing order; index is into Points().
-  std::vector<raf::PlacedLabel> PlacedLabels() const;
 
  public slots:
   void FitAll();
@@ -81,11 +71,17 @@ class PointPlot : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Tests read the view's state through PlotAccess (tests/support/plot_access.h).
+  friend struct PlotAccess;
+
   void Highlight(int row);
   int IndexOfRow(int row) const;
   raf::PlotView FittedView() const;
   double LabelHeight() const;
   raf::ScaleBar ScaleBar() const;
+  // The labels the current view draws, with their boxes in widget pixels,
+  // in drawing order; index is into Points().
+  std::vector<raf::PlacedLabel> PlacedLabels() const;
   double LabelWidth(const std::string& label);
   // The disc of a point in colour, made once for the screen's pixel ratio.
   const QImage& Disc(const QColor& colour);

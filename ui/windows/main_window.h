@@ -84,10 +84,6 @@ class TForm1 : public QWidget {
   // watched (main_window_media.cc).
   void FormCreate(const CardSearch& search, const QString& chosen_path = {});
 
-  raf::RecordArea& Area() { return area_; }
-  raf::CardSession& Session() { return session_; }
-  bool Mounted() const { return mounted_; }
-
   // --- Record-area selection ----------------------------------------------
   void SelRAFButtonClick();
   void FormatRAFButtonClick();
@@ -116,16 +112,16 @@ class TForm1 : public QWidget {
   // card file calls it on each notice.
   void LookForOutsideChange();
 
-  // The import dialog's filter index, shared by both import buttons: the
-  // entry chosen last, which the next import dialog starts with.
-  int ImportFormatIndex() const { return import_format_index_; }
-
  protected:
   void closeEvent(QCloseEvent* event) override;  // FormClose
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
+  // Tests reach the window's record area, session and state through
+  // WindowAccess (tests/support/window_access.h).
+  friend struct WindowAccess;
+
   // Reads the removable media again and compares them with the last look:
   // with no card open, a newly mounted medium holding a card directory is
   // offered; the open card's medium gone closes the card and says so. While
@@ -229,6 +225,8 @@ class TForm1 : public QWidget {
   std::vector<std::string> volumes_;
   VolumeWatcher* volume_watcher_ = nullptr;
   QTimer* volume_look_ = nullptr;
+  // The import dialog's filter index, shared by both import buttons: the
+  // entry chosen last, which the next import dialog starts with.
   int import_format_index_ = 1;
 
   // The open dialog's state: preset folder and the file name it holds.

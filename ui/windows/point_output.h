@@ -30,12 +30,6 @@ class TForm6 : public QDialog {
  public:
   TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidget* parent = nullptr);
 
-  bool SavedOnce() const { return saved_once_; }
-  // The file, filter index and encoding of the last save dialog run here.
-  QString SavePath() const { return save_path_; }
-  int SaveIndex() const { return save_index_; }  // 1..8, 8 the DXF with header
-  int SaveEncoding() const { return save_encoding_; }
-
  public slots:
   void ImButton1Click();  // save: asks for a file only before the first save
   void ImButton2Click();  // save as: always asks
@@ -44,6 +38,10 @@ class TForm6 : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Tests read what the last save chose through WindowAccess
+  // (tests/support/window_access.h).
+  friend struct WindowAccess;
+
   void FormShow();
   void Save(bool ask);
 
@@ -52,8 +50,9 @@ class TForm6 : public QDialog {
   raf::FileNo file_;
   bool shown_ = false;
   bool saved_once_ = false;
+  // The file, filter index and encoding of the last save dialog run here.
   QString save_path_;
-  int save_index_ = 1;
+  int save_index_ = 1;     // 1..8, 8 the DXF with header
   int save_encoding_ = 0;  // index into SaveEncodings(): 0 code page 936, 1 UTF-8
   PointGrid* StringGrid1;
   QPushButton* ImButton1;
