@@ -45,13 +45,6 @@ ExchangeText ExchangeTextToCp936(std::string_view file_bytes, TextEncoding encod
   return result;
 }
 
-ExchangeText ExchangeTextToCp936(std::string&& file_bytes, TextEncoding encoding) {
-  if (ReadingEncoding(file_bytes, encoding) == TextEncoding::kUtf8) return FromUtf8(file_bytes);
-  ExchangeText result;
-  result.cp936 = std::move(file_bytes);
-  return result;
-}
-
 std::string ExchangeTextFromCp936(std::string_view cp936, TextEncoding encoding, bool bom) {
   if (encoding != TextEncoding::kUtf8) return std::string(cp936);
   std::string text = bom ? std::string(kUtf8Bom) : std::string();
@@ -59,9 +52,14 @@ std::string ExchangeTextFromCp936(std::string_view cp936, TextEncoding encoding,
   return text;
 }
 
+namespace {
+
+// The message for a failed conversion, UTF-8.
 std::string ExchangeTextFailureMessage(const ExchangeText& text) {
   return "第" + std::to_string(text.failed_line) + "行含有代码页936无法表示的字符，无法导入！";
 }
+
+}  // namespace
 
 TextDecoder ExchangeTextDecoder(TextEncoding encoding) {
   return [encoding](std::string_view file_bytes) {

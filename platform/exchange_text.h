@@ -26,16 +26,10 @@ struct ExchangeText {
 // The file's bytes as code page 936, in the given encoding or the
 // recognised one. A UTF-8 byte-order mark is dropped.
 ExchangeText ExchangeTextToCp936(std::string_view file_bytes, TextEncoding encoding);
-// The same, taking the bytes over: a file read as code page 936 keeps its
-// buffer rather than being copied.
-ExchangeText ExchangeTextToCp936(std::string&& file_bytes, TextEncoding encoding);
 
 // The written text (code page 936 bytes) in the encoding asked for; UTF-8
 // gets a byte-order mark when bom is set. kRecognise writes code page 936.
 std::string ExchangeTextFromCp936(std::string_view cp936, TextEncoding encoding, bool bom);
-
-// The message for a failed conversion, UTF-8.
-std::string ExchangeTextFailureMessage(const ExchangeText& text);
 
 // ExchangeTextToCp936 in the given encoding, as the import flow
 // (interchange/import_file.h) takes a decoder.

@@ -34,6 +34,11 @@ constexpr double kFrameGap = 2;    // pixels fit-all keeps between a label and t
 constexpr double kCellSide = 8;
 constexpr double kMostCells = 65536;
 
+// The radius of a point's mark in pixels.
+double MarkRadius(PlotMark mark) {
+  return mark == PlotMark::kStation ? kStationRadius : kPointRadius;
+}
+
 }  // namespace
 
 std::optional<PlotPoint> PlotPointFromTexts(std::string_view label, std::string_view n,
@@ -152,10 +157,6 @@ int PointAt(const std::vector<PlotPoint>& points, const PlotView& view, double x
 
 bool Overlaps(const LabelBox& a, const LabelBox& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-double MarkRadius(PlotMark mark) {
-  return mark == PlotMark::kStation ? kStationRadius : kPointRadius;
 }
 
 LabelBox MarkBox(double x, double y, PlotMark mark) {

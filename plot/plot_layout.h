@@ -113,8 +113,6 @@ struct LabelBox {
 // True when the boxes share an area; boxes that only touch do not.
 bool Overlaps(const LabelBox& a, const LabelBox& b);
 
-// The radius of a point's mark in pixels.
-double MarkRadius(PlotMark mark);
 // The box a mark covers, its point drawn at pixel (x, y).
 LabelBox MarkBox(double x, double y, PlotMark mark);
 

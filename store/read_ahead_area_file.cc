@@ -8,6 +8,8 @@
 namespace raf {
 namespace {
 
+constexpr size_t kReadAheadWindows = 2;
+
 class ReadAheadFile final : public AreaFile {
  public:
   explicit ReadAheadFile(std::unique_ptr<AreaFile> file)

@@ -31,7 +31,6 @@
 namespace raf {
 
 inline constexpr size_t kReadAheadWindow = 64 * 1024;  // bytes
-inline constexpr size_t kReadAheadWindows = 2;
 
 // Takes the file over; nullptr for nullptr.
 std::unique_ptr<AreaFile> ReadAheadAreaFile(std::unique_ptr<AreaFile> file);

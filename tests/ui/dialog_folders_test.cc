@@ -1,6 +1,8 @@
 // Where the open and save dialogs start: the last file's folder, else the
 // card's folder or the documents folder, never the program's own; the
 // folders outlive the run in the settings.
+#include "ui/dialogs/dialog_folders.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ui/dialogs/dialog_folders.h"
+#include "tests/support/forget_dialog_folders.h"
 
 using rafui::CardDialogFolder;
 using rafui::CoordinateDialogFolder;

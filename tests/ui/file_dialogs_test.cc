@@ -25,6 +25,7 @@
 
 #include "platform/session_ports.h"
 #include "session/card_session.h"
+#include "tests/support/forget_dialog_folders.h"
 #include "tests/support/window_access.h"
 #include "tests/ui/office_screen.h"
 #include "tests/ui/window_fixture.h"

@@ -13,6 +13,7 @@
 
 #include "tests/platform/temp_folder.h"
 #include "tests/support/fault_area_file.h"
+#include "tests/support/forget_dialog_folders.h"
 #include "tests/support/window_access.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/actions/append_record_checked.h"

@@ -14,6 +14,7 @@
 #include "interchange/coordinate_file.h"
 #include "platform/session_ports.h"
 #include "session/card_session.h"
+#include "tests/support/forget_dialog_folders.h"
 #include "tests/support/memory_area.h"
 #include "tests/support/window_access.h"
 #include "tests/ui/scripted_prompts.h"

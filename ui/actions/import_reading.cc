@@ -12,6 +12,9 @@
 namespace rafui {
 namespace {
 
+// How many rows of each candidate the tie dialog shows.
+constexpr int kPreviewRows = 5;
+
 QString Warning() { return QString::fromUtf8("警告"); }
 
 std::string ShowBytes(std::string_view cp936) { return raf::ShowCp936(cp936); }

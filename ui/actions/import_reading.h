@@ -45,7 +45,4 @@ raf::TextEncoding OpenEncoding(int index);
 ImportRead ReadForImport(QWidget* owner, Prompts& prompts, const QString& path,
                          std::optional<raf::ExchangeFormat> format, raf::TextEncoding encoding);
 
-// How many rows of each candidate the tie dialog shows.
-inline constexpr int kPreviewRows = 5;
-
 }  // namespace rafui

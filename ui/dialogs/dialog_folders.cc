@@ -56,10 +56,4 @@ QString CoordinateDialogFolder() {
 
 void RememberCoordinateFile(const QString& path) { Remember(kCoordinateKey, path); }
 
-void ForgetDialogFolders() {
-  QSettings settings = Settings();
-  settings.remove(QLatin1String(kCardKey));
-  settings.remove(QLatin1String(kCoordinateKey));
-}
-
 }  // namespace rafui

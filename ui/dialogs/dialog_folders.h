@@ -33,7 +33,4 @@ void RememberCardFile(const QString& path);
 QString CoordinateDialogFolder();
 void RememberCoordinateFile(const QString& path);
 
-// Forgets both remembered folders (a test starting afresh).
-void ForgetDialogFolders();
-
 }  // namespace rafui

@@ -69,9 +69,6 @@ class PointGridModel : public QAbstractTableModel {
   void SwapColumns(int a, int b);
   // All 3072 rows, top to bottom.
   GridRows Rows() const;
-  // One row as Rows() gives it; ok is cleared when a text holds a
-  // character code page 936 cannot hold.
-  raf::PointRow Row(int row, bool& ok) const;
 
   // With refused rows flagged, a row the coordinate import's OK would
   // refuse is shown in red with the reason as its tooltip: a character
@@ -81,6 +78,9 @@ class PointGridModel : public QAbstractTableModel {
   std::optional<QString> RowRefusal(int row) const;
 
  private:
+  // One row as Rows() gives it; ok is cleared when a text holds a
+  // character code page 936 cannot hold.
+  raf::PointRow Row(int row, bool& ok) const;
   size_t At(int row, int column) const { return static_cast<size_t>(row) * columns_.size() + column; }
   void SetBytes(int row, int column, const std::string& bytes);
   std::string Bytes(int row, int column, bool& ok) const;

@@ -35,8 +35,8 @@ QString CutToBytes(const QString& text, int bytes) {
   return text.left(i);
 }
 
-}  // namespace
-
+// The shortest decimal text of value with at most 15 significant digits,
+// without exponent, trailing zeros or a bare point: 12.5, 7, -0.25.
 QString ShortestDecimal(double value) {
   if (value == 0) return QStringLiteral("0");  // also -0
   QString text = QString::number(value, 'g', 15);
@@ -52,6 +52,8 @@ QString ShortestDecimal(double value) {
   }
   return text;
 }
+
+}  // namespace
 
 LeaveVerdict LeaveCell(CellKind kind, const QString& text) {
   const QString trimmed = Trimmed(text);

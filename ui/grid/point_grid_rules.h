@@ -22,10 +22,6 @@ struct LeaveVerdict {
 
 LeaveVerdict LeaveCell(CellKind kind, const QString& text);
 
-// The shortest decimal text of value with at most 15 significant digits,
-// without exponent, trailing zeros or a bare point: 12.5, 7, -0.25.
-QString ShortestDecimal(double value);
-
 // The grids' message for a coordinate out of range, title "提示".
 extern const char* const kRangeMessage;
 extern const char* const kRangeTitle;

@@ -6,7 +6,9 @@
 #include "ui/widgets/push_button.h"
 
 namespace rafui {
+namespace {
 
+// The point of grid row r as the plot draws it.
 std::optional<raf::PlotPoint> GridRowPoint(const PointGrid& grid, int row,
                                            const GridPlotOptions& options) {
   const PointGridModel& model = grid.Model();
@@ -23,6 +25,8 @@ std::optional<raf::PlotPoint> GridRowPoint(const PointGrid& grid, int row,
   if (options.mark_of) point->mark = options.mark_of(row);
   return point;
 }
+
+}  // namespace
 
 QPushButton* MakePlotFitButton(PointPlot* plot, const QRect& geometry, QWidget* parent) {
   QPushButton* button = MakePushButton("PlotFitButton", "全  图", geometry, parent);

@@ -23,10 +23,6 @@ struct GridPlotOptions {
   std::function<raf::PlotMark(int row)> mark_of;
 };
 
-// The point of grid row r as the plot draws it.
-std::optional<raf::PlotPoint> GridRowPoint(const PointGrid& grid, int row,
-                                           const GridPlotOptions& options);
-
 // The plot at `area` of parent, and under it the fit-all button
 // (PlotFitButton, "全  图") at `button`.
 PointPlot* AttachGridPlot(PointGrid* grid, QWidget* parent, const QRect& area,

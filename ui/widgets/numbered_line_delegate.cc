@@ -10,11 +10,10 @@ constexpr int kLeft = 10;
 constexpr int kTop = 5;
 const QColor kNumberColour(0, 0, 255);
 
-}  // namespace
+// The number's text for row i: "1.  " for row 0.
+QString NumberText(int row) { return QString::number(row + 1) + QStringLiteral(".  "); }
 
-QString NumberedLineDelegate::NumberText(int row) {
-  return QString::number(row + 1) + QStringLiteral(".  ");
-}
+}  // namespace
 
 void NumberedLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {

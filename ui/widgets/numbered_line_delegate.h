@@ -17,9 +17,6 @@ class NumberedLineDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
-
-  // The number's text for row i: "1.  " for row 0.
-  static QString NumberText(int row);
 };
 
 }  // namespace rafui
