@@ -1,12 +1,14 @@
 // The benchmark cards and files are what the benchmarks take them for, and
 // an append into a nearly full card moves what an append into an empty one
 // moves: a full pass over the block table in memory costs no transfer.
+#include "bench/bench_card.h"
+
 #include <gtest/gtest.h>
 
-#include "bench/bench_card.h"
 #include "interchange/coordinate_file.h"
 #include "store/area_check.h"
 #include "tests/support/memory_area.h"
+#include "tests/support/slot_access.h"
 
 namespace rafbench {
 namespace {
@@ -79,7 +81,7 @@ TEST(BenchCard, AppendIntoANearlyFullCardMovesOnlyItsOwnBytes) {
       {kRead, bitmap_at, 8},
       {kWrite, bitmap_at, 8},
       {kWrite, raf::kBlockTableOffset + 2u * block, 2},
-      {kWrite, raf::RecordArea::SlotAddress({static_cast<uint16_t>(block), 0, 0}).Position(), 42},
+      {kWrite, raf::SlotAccess::SlotAddress({static_cast<uint16_t>(block), 0, 0}).Position(), 42},
       {kWrite, count_at, 2},
       {kWrite, raf::kFreeSlotCountOffset, 2},
       {kFlush, 0, 0},

@@ -274,7 +274,7 @@ std::vector<Figure> PlotRedraws(rafui::TForm1& main, rafui::Prompts& prompts, in
   window.show();
   QApplication::processEvents();
   rafui::PointPlot& plot = PlotOf(window);
-  if (plot.Points().size() != kFullFile) Fail("the plot does not hold 3072 points");
+  if (PlotAccess::Points(plot).size() != kFullFile) Fail("the plot does not hold 3072 points");
   const QPointF centre(plot.width() / 2.0, plot.height() / 2.0);
   auto wheel = [&](int delta) {
     QWheelEvent event(centre, plot.mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -311,9 +311,9 @@ std::vector<Figure> PlotRedraws(rafui::TForm1& main, rafui::Prompts& prompts, in
   };
   for (const Pass pass : {Pass{false, 0}, Pass{false, 8}, Pass{true, 0}, Pass{true, 3},
                           Pass{true, 8}}) {
-    if (pass.lattice && plot.Points().front().label != "L0") {
+    if (pass.lattice && PlotAccess::Points(plot).front().label != "L0") {
       GridOf(window).Model().SetRows(lattice);
-      if (plot.Points().size() != kFullFile) Fail("the plot does not hold the lattice");
+      if (PlotAccess::Points(plot).size() != kFullFile) Fail("the plot does not hold the lattice");
     }
     fit->click();
     for (int i = 0; i < pass.notches; ++i) wheel(120);

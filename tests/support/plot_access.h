@@ -11,6 +11,9 @@
 namespace rafui {
 
 struct PlotAccess {
+  // The points in row order, as the plot read them.
+  static const std::vector<raf::PlotPoint>& Points(const PointPlot& plot) { return plot.points_; }
+  static const raf::PlotView& View(const PointPlot& plot) { return plot.view_; }
   // Whether the view is the one that fits all points.
   static bool Fitted(const PointPlot& plot) { return plot.fitted_; }
   static int HighlightedRow(const PointPlot& plot) { return plot.highlighted_row_; }

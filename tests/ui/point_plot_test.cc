@@ -56,8 +56,8 @@ void Wheel(PointPlot& plot, QPointF at, int degrees_times_8) {
 // from the box's left edge on its baseline, inside its box. Empty when all
 // hold; else the first fault.
 QString LabelFault(const PointPlot& plot) {
-  const raf::PlotView& v = plot.View();
-  const std::vector<raf::PlotPoint>& points = plot.Points();
+  const raf::PlotView& v = PlotAccess::View(plot);
+  const std::vector<raf::PlotPoint>& points = PlotAccess::Points(plot);
   const std::vector<raf::PlacedLabel> placed = PlotAccess::PlacedLabels(plot);
   const QFontMetricsF metrics(plot.font());
   for (size_t a = 0; a < placed.size(); ++a) {
@@ -189,7 +189,7 @@ QString PointPlotTest::WriteCsv(const char* text) {
 void PointPlotTest::EastRightNorthUpOneScale() {
   TForm6& window = Output(job_);
   const PointPlot& plot = PlotOf(window);
-  QCOMPARE(plot.Points().size(), size_t{4});
+  QCOMPARE(PlotAccess::Points(plot).size(), size_t{4});
   const QPointF a = *PlotAccess::PixelOf(plot, 0), b = *PlotAccess::PixelOf(plot, 1),
                 c = *PlotAccess::PixelOf(plot, 2);
   QVERIFY(b.x() > a.x());
@@ -198,8 +198,8 @@ void PointPlotTest::EastRightNorthUpOneScale() {
   QCOMPARE(c.x(), a.x());
   // 100 m across is twice 50 m up.
   QVERIFY(std::abs((b.x() - a.x()) - 2 * (a.y() - c.y())) < 1e-6);
-  QCOMPARE(plot.Points()[3].mark, raf::PlotMark::kStation);
-  QCOMPARE(plot.Points()[0].mark, raf::PlotMark::kPoint);
+  QCOMPARE(PlotAccess::Points(plot)[3].mark, raf::PlotMark::kStation);
+  QCOMPARE(PlotAccess::Points(plot)[0].mark, raf::PlotMark::kPoint);
   // The plot stands beside the grid, which keeps its place and size.
   QVERIFY(plot.geometry().left() >= GridOf(window).geometry().right());
   QCOMPARE(GridOf(window).geometry(), QRect(0, 0, 592, 694));
@@ -243,7 +243,7 @@ void PointPlotTest::GridEditsShowAtOnce() {
   QVERIFY(!PlotAccess::PixelOf(plot, 5));  // no E yet
   grid.setData(grid.index(5, kEColumn), QStringLiteral("2010"), Qt::EditRole);
   QVERIFY(PlotAccess::PixelOf(plot, 5));
-  QCOMPARE(plot.Points().back().label, std::string("NEW"));
+  QCOMPARE(PlotAccess::Points(plot).back().label, std::string("NEW"));
   grid.setData(grid.index(0, kNColumn), QString(), Qt::EditRole);
   QVERIFY(!PlotAccess::PixelOf(plot, 0));
 }
@@ -259,7 +259,7 @@ void PointPlotTest::DenseLabelsCoverNoMarkAndNoLabel() {
   }
   TForm6& window = Output(dense);
   PointPlot& plot = PlotOf(window);
-  QCOMPARE(plot.Points().size(), size_t{3072});
+  QCOMPARE(PlotAccess::Points(plot).size(), size_t{3072});
   const int cursor = 24 * 64 + 32;  // a point near the middle
   GridOf(window).MoveCursorTo(cursor, 0);
   const QPointF centre(plot.width() / 2.0, plot.height() / 2.0);
@@ -305,11 +305,11 @@ void PointPlotTest::FitAllLeavesRoomForTheOutermostLabels() {
   card_->AppendPoint(job, "EASTMOST", "1010", "2100", "0");
   TForm6& window = Output(job);
   PointPlot& plot = PlotOf(window);
-  QCOMPARE(plot.Points().size(), size_t{4});
+  QCOMPARE(PlotAccess::Points(plot).size(), size_t{4});
   // Fitted to the points alone, the east-most name would run past the frame.
   const double height = QFontMetricsF(plot.font()).height();
   const double width = QFontMetricsF(plot.font()).horizontalAdvance(QStringLiteral("EASTMOST"));
-  const raf::PlotView bare = raf::FitAll(plot.Points(), plot.width(), plot.height());
+  const raf::PlotView bare = raf::FitAll(PlotAccess::Points(plot), plot.width(), plot.height());
   QVERIFY(raf::LabelBoxAt(bare.X(2100), bare.Y(1010), width, height, raf::PlotMark::kPoint,
                           raf::LabelSide::kRight)
               .right > plot.width());
@@ -365,7 +365,7 @@ void PointPlotTest::TheRingFollowsTheSelectionAfterADelete() {
   QCOMPARE(card_->area.RecordCount(job), 3);
   QCOMPARE(window->SelectedLine(), selected);
   QTRY_COMPARE(PlotAccess::HighlightedRow(plot), selected);
-  QCOMPARE(QString::fromStdString(plot.Points()[selected].label), name);
+  QCOMPARE(QString::fromStdString(PlotAccess::Points(plot)[selected].label), name);
   // As painted: the ring around that point and no other.
   const QImage image = plot.grab().toImage();
   for (int row = 0; row < 3; ++row) {
@@ -382,9 +382,9 @@ void PointPlotTest::RowsTheImportRefusesAreRed() {
   window->show();
   QVERIFY(QTest::qWaitForWindowExposed(window));
   PointPlot& plot = PlotOf(*window);
-  QCOMPARE(plot.Points().size(), size_t{4});
+  QCOMPARE(PlotAccess::Points(plot).size(), size_t{4});
   std::vector<bool> red;
-  for (const raf::PlotPoint& p : plot.Points()) red.push_back(p.flagged);
+  for (const raf::PlotPoint& p : PlotAccess::Points(plot)) red.push_back(p.flagged);
   QCOMPARE(red, (std::vector<bool>{false, true, true, false}));
   // Found from the plot: a click on the red point puts the cursor on its row.
   QTest::mouseClick(&plot, Qt::LeftButton, {}, Pixel(plot, 1));
@@ -392,21 +392,21 @@ void PointPlotTest::RowsTheImportRefusesAreRed() {
   // Corrected in the grid, it is no longer red.
   PointGridModel& grid = GridOf(*window).Model();
   grid.setData(grid.index(1, kNColumn), QStringLiteral("999.5"), Qt::EditRole);
-  QCOMPARE(plot.Points()[1].flagged, false);
-  QCOMPARE(plot.Points()[2].flagged, true);
+  QCOMPARE(PlotAccess::Points(plot)[1].flagged, false);
+  QCOMPARE(PlotAccess::Points(plot)[2].flagged, true);
 }
 
 void PointPlotTest::WheelZoomsAboutTheCursorDragPansFitAllReturns() {
   TForm6& window = Output(job_);
   PointPlot& plot = PlotOf(window);
-  const raf::PlotView fitted = plot.View();
+  const raf::PlotView fitted = PlotAccess::View(plot);
   QVERIFY(PlotAccess::Fitted(plot));
   const QPointF cursor(plot.width() * 0.3, plot.height() * 0.6);
   const double e = fitted.E(cursor.x()), n = fitted.N(cursor.y());
   Wheel(plot, cursor, 240);
-  QVERIFY(plot.View().scale > fitted.scale * 1.5);
-  QVERIFY(std::abs(plot.View().X(e) - cursor.x()) < 1e-6);
-  QVERIFY(std::abs(plot.View().Y(n) - cursor.y()) < 1e-6);
+  QVERIFY(PlotAccess::View(plot).scale > fitted.scale * 1.5);
+  QVERIFY(std::abs(PlotAccess::View(plot).X(e) - cursor.x()) < 1e-6);
+  QVERIFY(std::abs(PlotAccess::View(plot).Y(n) - cursor.y()) < 1e-6);
   QVERIFY(!PlotAccess::Fitted(plot));
 
   const QPointF a = *PlotAccess::PixelOf(plot, 0);
@@ -433,7 +433,7 @@ void PointPlotTest::WheelZoomsAboutTheCursorDragPansFitAllReturns() {
     QVERIFY(!PlotAccess::Fitted(plot));
     fit();
     QVERIFY(PlotAccess::Fitted(plot));
-    QCOMPARE(plot.View().scale, fitted.scale);
+    QCOMPARE(PlotAccess::View(plot).scale, fitted.scale);
     QVERIFY(std::abs(PlotAccess::PixelOf(plot, 1)->x() - fitted.X(2100)) < 1e-6);
   }
 }
@@ -457,7 +457,7 @@ void PointPlotTest::PointListsHardToSpread() {
   }
   TForm6& window = Output(job);
   PointPlot& plot = PlotOf(window);
-  QCOMPARE(plot.Points().size(), size_t(points.size()));
+  QCOMPARE(PlotAccess::Points(plot).size(), size_t(points.size()));
   for (int r = 0; r < points.size(); ++r) QVERIFY2(Inside(plot, r), qPrintable(points[r]));
   if (points.size() == 1 || points.startsWith("5 5")) {
     QCOMPARE(Pixel(plot, 0), QPoint(plot.width() / 2, plot.height() / 2));
@@ -466,7 +466,7 @@ void PointPlotTest::PointListsHardToSpread() {
   QVERIFY(!plot.grab().isNull());
   Wheel(plot, QPointF(10, 10), 1200);
   Wheel(plot, QPointF(10, 10), -2400);
-  QVERIFY(std::isfinite(plot.View().scale));
+  QVERIFY(std::isfinite(PlotAccess::View(plot).scale));
   Control<QPushButton>(window, "PlotFitButton")->click();
   for (int r = 0; r < points.size(); ++r) QVERIFY(Inside(plot, r));
 }
@@ -484,10 +484,10 @@ void PointPlotTest::JobViewerPlotsPointRecordsAndFollowsDeletes() {
   QVERIFY(QTest::qWaitForWindowExposed(window));
   PointPlot& plot = PlotOf(*window);
   std::vector<int> rows;
-  for (const raf::PlotPoint& p : plot.Points()) rows.push_back(p.row);
+  for (const raf::PlotPoint& p : PlotAccess::Points(plot)) rows.push_back(p.row);
   QCOMPARE(rows, (std::vector<int>{0, 2, 3}));
-  QCOMPARE(plot.Points()[0].mark, raf::PlotMark::kStation);
-  QCOMPARE(plot.Points()[2].label, std::string("\xe6\xb5\x8b"));
+  QCOMPARE(PlotAccess::Points(plot)[0].mark, raf::PlotMark::kStation);
+  QCOMPARE(PlotAccess::Points(plot)[2].label, std::string("\xe6\xb5\x8b"));
   QCOMPARE(PlotAccess::HighlightedRow(plot), 0);
 
   QTest::mouseClick(&plot, Qt::LeftButton, {}, Pixel(plot, 2));
@@ -499,9 +499,9 @@ void PointPlotTest::JobViewerPlotsPointRecordsAndFollowsDeletes() {
   prompts_->answers = {true};
   Control<QPushButton>(window, "ImButton1")->click();
   rows.clear();
-  for (const raf::PlotPoint& p : plot.Points()) rows.push_back(p.row);
+  for (const raf::PlotPoint& p : PlotAccess::Points(plot)) rows.push_back(p.row);
   QCOMPARE(rows, (std::vector<int>{0, 1, 2}));
-  QCOMPARE(plot.Points()[1].label, std::string("C1"));
+  QCOMPARE(PlotAccess::Points(plot)[1].label, std::string("C1"));
 }
 
 QTEST_MAIN(PointPlotTest)

@@ -50,9 +50,6 @@ class PointPlot : public QWidget {
   // Reads every row's point again (also done on the model's signals).
   void Reload();
 
-  const std::vector<raf::PlotPoint>& Points() const { return points_; }
-  const raf::PlotView& View() const { return view_; }
-
  public slots:
   void FitAll();
 
@@ -80,7 +77,7 @@ class PointPlot : public QWidget {
   double LabelHeight() const;
   raf::ScaleBar ScaleBar() const;
   // The labels the current view draws, with their boxes in widget pixels,
-  // in drawing order; index is into Points().
+  // in drawing order; index is into points_.
   std::vector<raf::PlacedLabel> PlacedLabels() const;
   double LabelWidth(const std::string& label);
   // The disc of a point in colour, made once for the screen's pixel ratio.

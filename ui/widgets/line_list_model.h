@@ -18,7 +18,6 @@ class LineListModel : public QAbstractListModel {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
-  const QStringList& Lines() const { return lines_; }
   void SetLines(QStringList lines);
   void Append(const QString& line);
   void Replace(int row, const QString& line);
