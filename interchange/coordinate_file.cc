@@ -6,6 +6,7 @@
 #include <fstream>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "interchange/decimal_prefix.h"
@@ -40,20 +41,27 @@ constexpr const char* kTooLargeZh = "文件大于16MB，比一个工作文件能
 
 std::string LineNumber(size_t index) { return "line " + std::to_string(index + 1); }
 
-ReadResult ReadScs2002Text(const std::vector<std::string>& lines) {
-  Scs2002Read read = ReadScs2002File(lines);
-  if (read.status == Scs2002Read::kLayoutMismatch) {
+// The status of an SCS2002 reading with its failure's detail; the points
+// cut to the rows read.
+template <typename Value>
+ReadResult Scs2002Status(Scs2002Read::Status status, int failed_block, std::vector<Value>& points) {
+  if (status == Scs2002Read::kLayoutMismatch) {
     ReadResult result;
     result.status = ReadStatus::kLayoutMismatch;
     return result;
   }
-  if (read.status == Scs2002Read::kValueTooLong) {
-    return ImportError("point " + std::to_string(read.failed_block + 1) +
+  if (status == Scs2002Read::kValueTooLong) {
+    return ImportError("point " + std::to_string(failed_block + 1) +
                        ": a name or feature code longer than 9 characters");
   }
-  ReadResult result;
-  if (read.lines.size() > static_cast<size_t>(kMaxRows)) read.lines.resize(kMaxRows);
-  result.lines = std::move(read.lines);
+  if (points.size() > static_cast<size_t>(kMaxRows)) points.resize(kMaxRows);
+  return ReadResult();
+}
+
+ReadResult ReadScs2002Text(const std::vector<std::string>& lines) {
+  Scs2002Read read = ReadScs2002File(lines);
+  ReadResult result = Scs2002Status(read.status, read.failed_block, read.lines);
+  if (result.status == ReadStatus::kRead) result.lines = std::move(read.lines);
   return result;
 }
 
@@ -236,29 +244,83 @@ ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format) {
   }
 }
 
-ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
-                              std::vector<PointRow>& rows) {
-  rows.clear();
-  if (format != ExchangeFormat::kCsv) {
-    ReadResult read = ReadCoordinateText(bytes, format);
-    if (read.status == ReadStatus::kRead) rows = RowsFromLines(read.lines);
-    read.lines.clear();
-    return read;
+namespace {
+
+// One line's values as its format's reader places them and its point line
+// would read them back, without the line; nullopt when the line fails the
+// read.
+std::optional<PointValues> LineValues(std::string_view line, ExchangeFormat format,
+                                      std::string* cut_name) {
+  switch (format) {
+    case ExchangeFormat::kPts:
+      return ReadFieldLimitedValues(line, kPtsLayout);
+    case ExchangeFormat::kSv300:
+      return ReadFieldLimitedValues(line, kSv300Layout);
+    case ExchangeFormat::kCass:
+      return ReadFieldLimitedValues(line, kCassLayout);
+    case ExchangeFormat::kCsv: {
+      const CsvValues v(line);
+      std::optional<PointValues> values = PointLineValues(v.name, v.code, v.n, v.e, v.z);
+      if (values && v.name.size() > 8) *cut_name = std::string(v.name);
+      return values;
+    }
+    default:  // BDT: the line is the point line
+      return PointValues{PointLineName(line), PointLineCode(line), PointLineN(line),
+                         PointLineE(line), PointLineZ(line)};
   }
-  std::vector<std::string_view> lines = SplitFileLineViews(bytes);
-  if (lines.size() > static_cast<size_t>(kMaxRows)) lines.resize(kMaxRows);
-  rows.reserve(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const CsvValues v(lines[i]);
-    std::optional<std::array<std::string, 5>> read = PointLineValues(v.name, v.code, v.n, v.e, v.z);
-    if (!read) {
+}
+
+PointRow RowOf(PointValues& v) {
+  return {std::move(v[0]), std::move(v[2]), std::move(v[3]), std::move(v[4]), std::move(v[1])};
+}
+
+template <typename Line>
+ReadResult ReadRowsOf(const std::vector<Line>& lines, ExchangeFormat format,
+                      std::vector<PointRow>& rows, std::vector<CutName>* cut_names) {
+  rows.clear();
+  if (!IsReadable(format)) return ImportError("DXF files cannot be read");
+  if (format == ExchangeFormat::kScs2002) {
+    if constexpr (std::is_same_v<Line, std::string>) {
+      Scs2002Read read = ReadScs2002Values(lines);
+      ReadResult result = Scs2002Status(read.status, read.failed_block, read.values);
+      for (PointValues& v : read.values) rows.push_back(RowOf(v));
+      return result;
+    } else {
+      return ReadRowsOf(std::vector<std::string>(lines.begin(), lines.end()), format, rows,
+                        cut_names);
+    }
+  }
+  // Lines past the last row are dropped before any is read, so they cannot
+  // fail the read.
+  const size_t count = std::min(lines.size(), static_cast<size_t>(kMaxRows));
+  rows.reserve(count);
+  std::string cut_name;
+  for (size_t i = 0; i < count; ++i) {
+    std::optional<PointValues> values = LineValues(lines[i], format, &cut_name);
+    if (!values) {
       rows.clear();
+      if (cut_names != nullptr) cut_names->clear();
       return ImportError(LineNumber(i) + ": " + LineFailure(format));
     }
-    auto& [name, code, n, e, z] = *read;
-    rows.push_back({std::move(name), std::move(n), std::move(e), std::move(z), std::move(code)});
+    rows.push_back(RowOf(*values));
+    if (!cut_name.empty()) {
+      if (cut_names != nullptr) cut_names->push_back({i, std::move(cut_name)});
+      cut_name.clear();
+    }
   }
   return ReadResult();
+}
+
+}  // namespace
+
+ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
+                              std::vector<PointRow>& rows) {
+  return ReadRowsOf(SplitFileLineViews(bytes), format, rows, nullptr);
+}
+
+ReadResult ReadCoordinateLineRows(const std::vector<std::string>& lines, ExchangeFormat format,
+                                  std::vector<PointRow>& rows, std::vector<CutName>* cut_names) {
+  return ReadRowsOf(lines, format, rows, cut_names);
 }
 
 std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines) {
@@ -318,34 +380,56 @@ std::string WriteDxfWithHeader(const std::vector<PointLine>& lines) {
 
 // --- Storing ------------------------------------------------------------------
 
-std::optional<RowRefused> RowRefusal(const PointRow& row) {
+CheckedRow CheckRow(const PointRow& row) {
+  CheckedRow checked;
   const TrimmedRow trimmed = Trimmed(row);
-  if (!trimmed.Complete()) return std::nullopt;
+  if (!trimmed.Complete()) return checked;
+  checked.complete = true;
   // The reasons leave the text out: it is the card's or the file's bytes,
   // and the grid shows it beside the reason.
   if (std::optional<std::string> reason = NameRefusal(trimmed.name)) {
-    return RowRefused{std::string(trimmed.name), std::move(*reason), RowField::kName};
+    checked.refused = RowRefused{std::string(trimmed.name), std::move(*reason), RowField::kName};
+    return checked;
   }
   FixedValue values[3];
   RangeCheck refused;
-  if (RowValues(trimmed, values, refused)) return std::nullopt;
+  if (RowValues(trimmed, values, refused)) {
+    checked.point = {std::string(trimmed.name), std::string(TrimView(row.code)), values[0],
+                     values[1], values[2]};
+    return checked;
+  }
   const char* axis = refused.field == RowField::kN ? "N" : refused.field == RowField::kE ? "E" : "Z";
   const bool in_range = CoordinateInRange(DecimalPrefix(refused.value));
-  return RowRefused{refused.value,
-                    std::string(axis) +
-                        (in_range ? "坐标无法按原值存储(整数部分至多7位, 不带指数)，无法导入"
-                                  : "坐标超出最大范围(-999999.999m~9999999.999m)，无法导入"),
-                    refused.field};
+  checked.refused = RowRefused{
+      refused.value,
+      std::string(axis) + (in_range ? "坐标无法按原值存储(整数部分至多7位, 不带指数)，无法导入"
+                                    : "坐标超出最大范围(-999999.999m~9999999.999m)，无法导入"),
+      refused.field};
+  return checked;
 }
 
-RangeCheck CheckRowRanges(const std::vector<PointRow>& rows) {
+std::optional<RowRefused> RowRefusal(const PointRow& row) { return CheckRow(row).refused; }
+
+std::vector<CheckedRow> CheckRowList(const std::vector<PointRow>& rows) {
+  std::vector<CheckedRow> checked;
+  checked.reserve(rows.size());
+  for (const PointRow& row : rows) {
+    checked.push_back(CheckRow(row));
+    if (checked.back().refused) break;
+  }
+  return checked;
+}
+
+RangeCheck RefusalOf(const std::vector<CheckedRow>& rows) {
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (std::optional<RowRefused> refused = RowRefusal(rows[i])) {
-      return {static_cast<int>(i), std::move(refused->value), refused->field};
+    if (const std::optional<RowRefused>& refused = rows[i].refused) {
+      return {static_cast<int>(i), refused->value, refused->field};
     }
   }
   return {};
 }
+
+RangeCheck CheckRowRanges(const std::vector<PointRow>& rows) { return RefusalOf(CheckRowList(rows)); }
 
 std::string RangeCheckMessage(const RangeCheck& check) {
   const std::string row = "第" + std::to_string(check.row + 1) + "行的";
@@ -363,32 +447,22 @@ std::string RangeCheckMessage(const RangeCheck& check) {
 }
 
 StoreRowsResult StoreRows(RecordArea& area, FileNo file, const std::vector<PointRow>& rows) {
+  return StorePoints(area, file, CheckRowList(rows));
+}
+
+StoreRowsResult StorePoints(RecordArea& area, FileNo file, const std::vector<CheckedRow>& rows) {
   StoreRowsResult result;
-  // One pass checks every row and makes its record; nothing is stored
-  // unless every row fits.
-  struct Made {
-    size_t row;
-    JobRecord record;
-  };
-  std::vector<Made> made;
-  made.reserve(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const TrimmedRow row = Trimmed(rows[i]);
-    if (!row.Complete()) continue;
-    FixedValue values[3];
-    RangeCheck refused{static_cast<int>(i), std::string(row.name), RowField::kName};
-    if (NameRefusal(row.name) || !RowValues(row, values, refused)) {
-      result.failed_row = static_cast<int>(i);
-      result.failure = kRefused;
-      result.range = std::move(refused);
-      return result;
-    }
-    made.push_back({i, PointRecord(row.name, values[0], values[1], values[2])});
+  if (RangeCheck refused = RefusalOf(rows); refused.row >= 0) {
+    result.failed_row = refused.row;
+    result.failure = kRefused;
+    result.range = std::move(refused);
+    return result;
   }
-  for (const Made& m : made) {
-    const StoreResult stored = area.AppendRecord(file, m.record);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i].complete) continue;
+    const StoreResult stored = area.AppendRecord(file, PointRecord(rows[i].point));
     if (stored != kDone) {
-      result.failed_row = static_cast<int>(m.row);
+      result.failed_row = static_cast<int>(i);
       result.failure = stored;
       return result;
     }

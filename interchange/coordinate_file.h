@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "interchange/exchange_format.h"
+#include "records/point.h"
 #include "records/point_line.h"
 #include "store/record_area.h"
 
@@ -66,11 +67,24 @@ ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format);
 inline constexpr size_t kMaxImportFileBytes = size_t{16} << 20;
 ReadResult ReadFileBytes(const std::string& path, std::string& bytes);
 // The rows RowsFromLines makes of ReadCoordinateText's lines, with its
-// status and details; the result's lines stay empty. A CSV file's rows are
-// made from its fields without the point lines in between; rows is empty
-// unless the file reads.
+// status and details; the result's lines stay empty. Each format's rows are
+// made from the values its reader takes (PointValues) without the point
+// lines in between (BDT's lines are its point lines); rows is empty unless
+// the file reads. This is what an import reads a file in a format given by.
 ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
                               std::vector<PointRow>& rows);
+// The same from the bytes already cut by SplitFileLines. cut_names, when
+// given, receives each CSV row whose name the point line cuts (a name of 9
+// bytes, which the reader takes and the line's field does not hold): its
+// index and the name as the file holds it, trimmed, so that the import can
+// refuse it without reading the line again.
+struct CutName {
+  size_t row;
+  std::string name;
+};
+ReadResult ReadCoordinateLineRows(const std::vector<std::string>& lines, ExchangeFormat format,
+                                  std::vector<PointRow>& rows,
+                                  std::vector<CutName>* cut_names = nullptr);
 // Name, N, E, Z and code read back from each line (the coordinate edit window
 // shows all but the code).
 std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines);
@@ -139,6 +153,22 @@ struct RowRefused {
   RowField field = RowField::kN;
 };
 std::optional<RowRefused> RowRefusal(const PointRow& row);
+// A row as that check leaves it, the one check a row gets between its texts
+// and its record: a row that is not complete is passed over; a complete
+// row is refused (why, as RowRefusal gives it) or becomes the point it is
+// stored as, its coordinates parsed here once.
+struct CheckedRow {
+  bool complete = false;
+  std::optional<RowRefused> refused;
+  Point point;  // complete and not refused: the trimmed name and code, N, E, Z
+};
+CheckedRow CheckRow(const PointRow& row);
+// CheckRow of each row in order, up to the first refused one, which is
+// then the last: a window checks its rows once, shows the refusal or
+// stores the points (StorePoints).
+std::vector<CheckedRow> CheckRowList(const std::vector<PointRow>& rows);
+// The first refusal among checked rows, as CheckRowRanges gives it.
+RangeCheck RefusalOf(const std::vector<CheckedRow>& rows);
 // The message for a refused row, UTF-8, naming the row (counted from 1, as
 // the grid shows it), the name or coordinate and the value.
 std::string RangeCheckMessage(const RangeCheck& check);
@@ -155,5 +185,9 @@ struct StoreRowsResult {
 // is stored: failed_row is that row, failure kRefused, and range holds what
 // RangeCheckMessage needs, so a caller need not check the rows first.
 StoreRowsResult StoreRows(RecordArea& area, FileNo file, const std::vector<PointRow>& rows);
+// The same of rows checked already (an import's reading checks each row as
+// it reads it): nothing is parsed or checked again; the first refused row
+// refuses them all, as StoreRows does.
+StoreRowsResult StorePoints(RecordArea& area, FileNo file, const std::vector<CheckedRow>& rows);
 
 }  // namespace raf

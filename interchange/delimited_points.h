@@ -147,6 +147,10 @@ struct ImportRow {
   PointRow point;
   int line = 0;
   Problem refusal;
+  // The reading's one check of the row as it stands (CheckRow), made once
+  // the reading is done: what an import stores of it, with nothing parsed
+  // again. A refused row is not checked.
+  CheckedRow check;
   bool refused() const { return !refusal.ok(); }
 };
 

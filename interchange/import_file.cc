@@ -32,13 +32,11 @@ int NulLine(std::string_view text) {
 }
 
 // Rows of a format's reader, one a file line (SCS2002: one a block).
-std::vector<ImportRow> RowsOf(const std::vector<PointLine>& lines, bool numbered) {
+std::vector<ImportRow> RowsOf(std::vector<PointRow> points, bool numbered) {
   std::vector<ImportRow> rows;
-  rows.reserve(lines.size());
+  rows.reserve(points.size());
   int line = 0;
-  for (PointRow& row : RowsFromLines(lines)) {
-    rows.push_back({std::move(row), numbered ? ++line : 0, {}});
-  }
+  for (PointRow& row : points) rows.push_back({std::move(row), numbered ? ++line : 0, {}, {}});
   return rows;
 }
 
@@ -119,18 +117,14 @@ void ReviewFieldLimitedRows(const std::vector<std::string>& lines, ExchangeForma
 }
 
 // CSV names of 9 characters, which its reader takes and the point line
-// would cut, refuse their row (longer ones fail the reader itself).
-void ReviewCsvRows(const std::vector<std::string>& lines, std::vector<ImportRow>& rows,
-                   ImportReport& report) {
-  for (size_t i = 0; i < rows.size() && i < lines.size(); ++i) {
-    const std::vector<std::string> fields = SplitCommaText(lines[i]);
-    if (fields.empty()) continue;
-    const std::string name = TrimText(fields[0]);
-    if (name.size() > 8) {
-      rows[i].refusal = NameProblem(name);
-      rows[i].point.name = name;  // uncut, as the file holds it
-      report.refused_lines.push_back(rows[i].line);
-    }
+// would cut, refuse their row (longer ones fail the reader itself); the
+// reader named them as it read them.
+void ReviewCsvRows(std::vector<CutName>& cut, std::vector<ImportRow>& rows, ImportReport& report) {
+  for (CutName& name : cut) {
+    ImportRow& row = rows[name.row];
+    row.refusal = NameProblem(name.name);
+    row.point.name = std::move(name.name);  // uncut, as the file holds it
+    report.refused_lines.push_back(row.line);
   }
 }
 
@@ -151,18 +145,22 @@ void ReviewScs2002Rows(const std::vector<std::string>& lines, std::vector<Import
   }
 }
 
-// A row the store would refuse for its name (raf::RowRefusal: a complete
-// row whose name breaks the name rule, as a format's reader may take a
-// blank or a sign inside a name) is refused by the reading as well, so that
-// --skip-bad skips it and the refusal names its line. Rows without a line
-// number (a tie's readings, a recognised SCS2002 file) are left to the
-// store's own check, which refuses them all the same.
-void RefuseUnstorableNames(ImportCandidate& candidate) {
+// Every row that the reading did not refuse gets its one check here
+// (CheckRow), which an import then stores without checking again. A row
+// the store would refuse for its name (a complete row whose name breaks
+// the name rule, as a format's reader may take a blank or a sign inside a
+// name) is refused by the reading as well, so that --skip-bad skips it and
+// the refusal names its line. Rows without a line number (a tie's
+// readings, a recognised SCS2002 file) keep the check's refusal for the
+// store, which refuses them all the same; so do rows whose coordinate
+// cannot be stored as it stands.
+void CheckRows(ImportCandidate& candidate) {
   bool any = false;
   for (ImportRow& row : candidate.rows) {
-    if (row.refused() || row.line == 0) continue;
-    const std::optional<RowRefused> refused = RowRefusal(row.point);
-    if (!refused || refused->field != RowField::kName) continue;
+    if (row.refused()) continue;
+    row.check = CheckRow(row.point);
+    const std::optional<RowRefused>& refused = row.check.refused;
+    if (row.line == 0 || !refused || refused->field != RowField::kName) continue;
     row.refusal = NameProblem(refused->value);
     any = true;
   }
@@ -182,7 +180,9 @@ void CountLeftOut(const std::vector<std::string>& lines, ImportReport& report) {
 
 // An explicit format, as its reader reads it.
 ImportReading ReadFormat(const std::vector<std::string>& lines, ExchangeFormat format) {
-  const ReadResult read = ReadCoordinateLines(lines, format);
+  std::vector<PointRow> points;
+  std::vector<CutName> cut_names;
+  const ReadResult read = ReadCoordinateLineRows(lines, format, points, &cut_names);
   if (read.status == ReadStatus::kLayoutMismatch) {
     return Failure(ImportStatus::kLayoutMismatch, kLayoutMismatchMessage, kLayoutMismatchMessage);
   }
@@ -194,14 +194,14 @@ ImportReading ReadFormat(const std::vector<std::string>& lines, ExchangeFormat f
   ImportReading reading;
   reading.read.name = FormatName(format);
   reading.read.title = FormatTitle(format);
-  reading.read.rows = RowsOf(read.lines, format != ExchangeFormat::kScs2002);
+  reading.read.rows = RowsOf(std::move(points), format != ExchangeFormat::kScs2002);
   if (format == ExchangeFormat::kPts || format == ExchangeFormat::kSv300 ||
       format == ExchangeFormat::kCass) {
     ReviewFieldLimitedRows(lines, format, reading.read.rows, reading.read.report);
   } else if (format == ExchangeFormat::kScs2002) {
     ReviewScs2002Rows(lines, reading.read.rows, reading.read.report);
   } else if (format == ExchangeFormat::kCsv) {
-    ReviewCsvRows(lines, reading.read.rows, reading.read.report);
+    ReviewCsvRows(cut_names, reading.read.rows, reading.read.report);
   }
   if (format != ExchangeFormat::kScs2002) CountLeftOut(lines, reading.read.report);
   return reading;
@@ -303,7 +303,8 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string>& l
     // Its reader has read it already, within the widths it takes.
     const FormatCandidate& taken = recognition.candidates.front();
     ImportCandidate read{FormatName(taken.format), FormatTitle(taken.format), taken.reason,
-                         RowsOf(taken.lines, taken.format != ExchangeFormat::kScs2002), {}};
+                         RowsOf(RowsFromLines(taken.lines), taken.format != ExchangeFormat::kScs2002),
+                         {}};
     if (taken.format != ExchangeFormat::kScs2002) CountLeftOut(lines, read.report);
     return Read(std::move(read));
   }
@@ -314,7 +315,8 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string>& l
                                                         ") or the columns (--columns)");
     for (const FormatCandidate& c : recognition.candidates) {
       tie.candidates.push_back(
-          {FormatName(c.format), FormatTitle(c.format), c.reason, RowsOf(c.lines, false), {}});
+          {FormatName(c.format), FormatTitle(c.format), c.reason, RowsOf(RowsFromLines(c.lines), false),
+           {}});
     }
     return tie;
   }
@@ -385,10 +387,10 @@ ImportReading ReadImportText(std::string_view bytes, const ImportRequest& reques
     reading.utf8 = decoded.utf8;
     const int nul = NulLine(text);
     reading.read.report.nul_line = nul;
-    RefuseUnstorableNames(reading.read);
+    CheckRows(reading.read);
     for (ImportCandidate& c : reading.candidates) {
       c.report.nul_line = nul;
-      RefuseUnstorableNames(c);
+      CheckRows(c);
     }
     return reading;
   } catch (const std::bad_alloc&) {
@@ -412,6 +414,15 @@ std::vector<PointRow> AcceptedRows(const std::vector<ImportRow>& rows) {
   accepted.reserve(rows.size());
   for (const ImportRow& row : rows) {
     if (!row.refused()) accepted.push_back(row.point);
+  }
+  return accepted;
+}
+
+std::vector<CheckedRow> AcceptedPoints(std::vector<ImportRow>& rows) {
+  std::vector<CheckedRow> accepted;
+  accepted.reserve(rows.size());
+  for (ImportRow& row : rows) {
+    if (!row.refused()) accepted.push_back(std::move(row.check));
   }
   return accepted;
 }

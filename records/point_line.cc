@@ -52,14 +52,14 @@ std::optional<PointLine> MakePointLine(std::string_view name, std::string_view c
   return line;
 }
 
-std::optional<std::array<std::string, 5>> PointLineValues(std::string_view name,
+std::optional<PointValues> PointLineValues(std::string_view name,
                                                           std::string_view code,
                                                           std::string_view n,
                                                           std::string_view e,
                                                           std::string_view z) {
   const std::array<std::string_view, 5> values{name, code, n, e, z};
   const std::array<Field, 5> fields{kName, kCode, kNorth, kEast, kHeight};
-  std::array<std::string, 5> read;
+  PointValues read;
   for (size_t i = 0; i < values.size(); ++i) {
     if (values[i].size() > fields[i].width) return std::nullopt;
     // The blanks MakePointLine adds are trimmed away again.

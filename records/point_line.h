@@ -26,10 +26,13 @@ std::optional<PointLine> MakePointLine(std::string_view name, std::string_view c
                                        std::string_view n, std::string_view e,
                                        std::string_view z);
 
+// A point's five values as texts, in the order name, code, N, E, Z.
+using PointValues = std::array<std::string, 5>;
+
 // What MakePointLine and then the readers below give, without the line:
 // name, code, N, E, Z as their fields read them back (each value cut to the
 // columns its field reads, then trimmed); nullopt where MakePointLine is.
-std::optional<std::array<std::string, 5>> PointLineValues(std::string_view name,
+std::optional<PointValues> PointLineValues(std::string_view name,
                                                           std::string_view code,
                                                           std::string_view n,
                                                           std::string_view e,

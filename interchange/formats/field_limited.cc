@@ -41,6 +41,12 @@ std::string FieldLimitedLine(std::string_view line, const FieldLayout& layout) {
 }
 
 std::optional<PointLine> ReadFieldLimitedLine(std::string_view line, const FieldLayout& layout) {
+  const std::optional<PointValues> values = ReadFieldLimitedValues(line, layout);
+  if (!values) return std::nullopt;
+  return MakePointLine((*values)[0], (*values)[1], (*values)[2], (*values)[3], (*values)[4]);
+}
+
+std::optional<PointValues> ReadFieldLimitedValues(std::string_view line, const FieldLayout& layout) {
   std::string_view rest = line;
   if (layout.skip_first) {
     const size_t comma = rest.find(',');
@@ -65,13 +71,13 @@ std::optional<PointLine> ReadFieldLimitedLine(std::string_view line, const Field
     taken[k] = std::move(field);
   }
 
-  std::array<std::string, 5> values;  // name, code, N, E, Z
+  PointValues values;  // name, code, N, E, Z
   for (size_t i = 0; i < 5; ++i) {
     const PointField meaning = layout.fields[i];
     std::string value = taken[i] ? TrimText(*taken[i]) : (IsCoordinate(meaning) ? "0" : "");
     values[static_cast<size_t>(meaning)] = std::move(value);
   }
-  return MakePointLine(values[0], values[1], values[2], values[3], values[4]);
+  return values;
 }
 
 PointLine ReadPtsLine(std::string_view line) {

@@ -68,6 +68,10 @@ inline constexpr FieldLayout kCassLayout = {
 std::string FieldLimitedLine(std::string_view line, const FieldLayout& layout);
 // nullopt only for a line without a comma when the first field is skipped.
 std::optional<PointLine> ReadFieldLimitedLine(std::string_view line, const FieldLayout& layout);
+// The values that line holds, without the line: name, code, N, E, Z, each
+// trimmed and within its width, so that the point line would read them
+// back unchanged. nullopt where ReadFieldLimitedLine gives it.
+std::optional<PointValues> ReadFieldLimitedValues(std::string_view line, const FieldLayout& layout);
 
 inline std::string PtsLine(std::string_view line) { return FieldLimitedLine(line, kPtsLayout); }
 inline std::string Sv300Line(std::string_view line) { return FieldLimitedLine(line, kSv300Layout); }

@@ -136,20 +136,19 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-int InputCoordinate(QWidget* parent, const QString& caption, bool preset, std::string& name,
-                    raf::FixedValue& n, raf::FixedValue& e, raf::FixedValue& z) {
+int InputCoordinate(QWidget* parent, const QString& caption, bool preset, raf::Point& point) {
   TForm2 dialog(caption, parent);
   if (preset) {
-    dialog.Edit1->setText(QString::fromStdString(raf::FixedText(n)));
-    dialog.Edit2->setText(QString::fromStdString(raf::FixedText(e)));
-    dialog.Edit3->setText(QString::fromStdString(raf::FixedText(z)));
+    dialog.Edit1->setText(QString::fromStdString(raf::FixedText(point.n)));
+    dialog.Edit2->setText(QString::fromStdString(raf::FixedText(point.e)));
+    dialog.Edit3->setText(QString::fromStdString(raf::FixedText(point.z)));
   }
-  dialog.Edit4->setText(Shown(name));
+  dialog.Edit4->setText(Shown(point.name));
   if (dialog.exec() != QDialog::Accepted) return 0;
-  n = dialog.values[0];
-  e = dialog.values[1];
-  z = dialog.values[2];
-  name = TypedBytes(dialog.Edit4->text(), kNameLength);
+  point.n = dialog.values[0];
+  point.e = dialog.values[1];
+  point.z = dialog.values[2];
+  point.name = TypedBytes(dialog.Edit4->text(), kNameLength);
   return 1;
 }
 
