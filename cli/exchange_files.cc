@@ -115,7 +115,8 @@ Outcome ReadExchangeFile(const std::string& path, const ReadChoice& choice, Read
   if (!said.empty()) out.said = path + ": " + said;
   out.codes = raf::AnyCode(read.read.rows);
   if (choice.store) {
-    out.points = raf::AcceptedPoints(read.read.rows);
+    out.read = std::move(read.read.rows);
+    out.points = raf::AcceptedPoints(out.read);
   } else {
     out.rows = raf::AcceptedRows(read.read.rows);
   }

@@ -44,7 +44,10 @@ Outcome ParseColumns(const std::string& text, bool given, ReadChoice& choice);
 
 struct ReadRows {
   std::vector<raf::PointRow> rows;  // the rows to write, as texts (not store)
-  std::vector<raf::CheckedRow> points;  // the rows to store, as the reading checked them (store)
+  // The rows to store, as the reading checked them (store), where the
+  // reading keeps them.
+  std::vector<const raf::CheckedRow*> points;
+  std::vector<raf::ImportRow> read;
   // For the user, one line: what was recognised, what was passed over,
   // shortened or skipped ("in.csv: read as csv, UTF-8 (...); passed over
   // line 1"); empty when there is nothing to say.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <optional>
 #include <type_traits>
@@ -270,57 +271,55 @@ std::optional<PointValues> LineValues(std::string_view line, ExchangeFormat form
   }
 }
 
-PointRow RowOf(PointValues& v) {
-  return {std::move(v[0]), std::move(v[2]), std::move(v[3]), std::move(v[4]), std::move(v[1])};
-}
-
-template <typename Line>
-ReadResult ReadRowsOf(const std::vector<Line>& lines, ExchangeFormat format,
-                      std::vector<PointRow>& rows, std::vector<CutName>* cut_names) {
-  rows.clear();
+// The values of the lines by the format's reader, each row given to take
+// with, for a CSV name the point line cuts, the name as the file holds it
+// (else empty); the caller drops what it took when the read fails.
+template <typename Line, typename Take>
+ReadResult ReadValuesOf(const std::vector<Line>& lines, ExchangeFormat format, Take&& take) {
   if (!IsReadable(format)) return ImportError("DXF files cannot be read");
+  std::string cut_name;
   if (format == ExchangeFormat::kScs2002) {
     if constexpr (std::is_same_v<Line, std::string>) {
       Scs2002Read read = ReadScs2002Values(lines);
       ReadResult result = Scs2002Status(read.status, read.failed_block, read.values);
-      for (PointValues& v : read.values) rows.push_back(RowOf(v));
+      for (PointValues& v : read.values) take(v, cut_name);
       return result;
     } else {
-      return ReadRowsOf(std::vector<std::string>(lines.begin(), lines.end()), format, rows,
-                        cut_names);
+      return ReadValuesOf(std::vector<std::string>(lines.begin(), lines.end()), format, take);
     }
   }
   // Lines past the last row are dropped before any is read, so they cannot
   // fail the read.
   const size_t count = std::min(lines.size(), static_cast<size_t>(kMaxRows));
-  rows.reserve(count);
-  std::string cut_name;
   for (size_t i = 0; i < count; ++i) {
     std::optional<PointValues> values = LineValues(lines[i], format, &cut_name);
-    if (!values) {
-      rows.clear();
-      if (cut_names != nullptr) cut_names->clear();
-      return ImportError(LineNumber(i) + ": " + LineFailure(format));
-    }
-    rows.push_back(RowOf(*values));
-    if (!cut_name.empty()) {
-      if (cut_names != nullptr) cut_names->push_back({i, std::move(cut_name)});
-      cut_name.clear();
-    }
+    if (!values) return ImportError(LineNumber(i) + ": " + LineFailure(format));
+    take(*values, cut_name);
+    cut_name.clear();
   }
   return ReadResult();
 }
 
 }  // namespace
 
-ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
-                              std::vector<PointRow>& rows) {
-  return ReadRowsOf(SplitFileLineViews(bytes), format, rows, nullptr);
+PointRow RowOfValues(PointValues& v) {
+  return {std::move(v[0]), std::move(v[2]), std::move(v[3]), std::move(v[4]), std::move(v[1])};
 }
 
-ReadResult ReadCoordinateLineRows(const std::vector<std::string>& lines, ExchangeFormat format,
-                                  std::vector<PointRow>& rows, std::vector<CutName>* cut_names) {
-  return ReadRowsOf(lines, format, rows, cut_names);
+ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
+                              std::vector<PointRow>& rows) {
+  rows.clear();
+  const std::vector<std::string_view> lines = SplitFileLineViews(bytes);
+  rows.reserve(std::min(lines.size(), static_cast<size_t>(kMaxRows)));
+  ReadResult read =
+      ReadValuesOf(lines, format, [&](PointValues& v, std::string&) { rows.push_back(RowOfValues(v)); });
+  if (read.status != ReadStatus::kRead) rows.clear();
+  return read;
+}
+
+ReadResult ReadCoordinateValues(const std::vector<std::string>& lines, ExchangeFormat format,
+                                const std::function<void(PointValues&, std::string&)>& take) {
+  return ReadValuesOf(lines, format, take);
 }
 
 std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines) {
@@ -388,7 +387,8 @@ CheckedRow CheckRow(const PointRow& row) {
   // The reasons leave the text out: it is the card's or the file's bytes,
   // and the grid shows it beside the reason.
   if (std::optional<std::string> reason = NameRefusal(trimmed.name)) {
-    checked.refused = RowRefused{std::string(trimmed.name), std::move(*reason), RowField::kName};
+    checked.refused = std::make_shared<const RowRefused>(
+        RowRefused{std::string(trimmed.name), std::move(*reason), RowField::kName});
     return checked;
   }
   FixedValue values[3];
@@ -400,15 +400,19 @@ CheckedRow CheckRow(const PointRow& row) {
   }
   const char* axis = refused.field == RowField::kN ? "N" : refused.field == RowField::kE ? "E" : "Z";
   const bool in_range = CoordinateInRange(DecimalPrefix(refused.value));
-  checked.refused = RowRefused{
+  checked.refused = std::make_shared<const RowRefused>(RowRefused{
       refused.value,
       std::string(axis) + (in_range ? "坐标无法按原值存储(整数部分至多7位, 不带指数)，无法导入"
                                     : "坐标超出最大范围(-999999.999m~9999999.999m)，无法导入"),
-      refused.field};
+      refused.field});
   return checked;
 }
 
-std::optional<RowRefused> RowRefusal(const PointRow& row) { return CheckRow(row).refused; }
+std::optional<RowRefused> RowRefusal(const PointRow& row) {
+  const CheckedRow checked = CheckRow(row);
+  if (!checked.refused) return std::nullopt;
+  return *checked.refused;
+}
 
 std::vector<CheckedRow> CheckRowList(const std::vector<PointRow>& rows) {
   std::vector<CheckedRow> checked;
@@ -420,14 +424,27 @@ std::vector<CheckedRow> CheckRowList(const std::vector<PointRow>& rows) {
   return checked;
 }
 
-RangeCheck RefusalOf(const std::vector<CheckedRow>& rows) {
+namespace {
+
+std::vector<const CheckedRow*> Pointers(const std::vector<CheckedRow>& rows) {
+  std::vector<const CheckedRow*> pointers;
+  pointers.reserve(rows.size());
+  for (const CheckedRow& row : rows) pointers.push_back(&row);
+  return pointers;
+}
+
+RangeCheck RefusalOf(const std::vector<const CheckedRow*>& rows) {
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (const std::optional<RowRefused>& refused = rows[i].refused) {
+    if (const std::shared_ptr<const RowRefused>& refused = rows[i]->refused) {
       return {static_cast<int>(i), refused->value, refused->field};
     }
   }
   return {};
 }
+
+}  // namespace
+
+RangeCheck RefusalOf(const std::vector<CheckedRow>& rows) { return RefusalOf(Pointers(rows)); }
 
 RangeCheck CheckRowRanges(const std::vector<PointRow>& rows) { return RefusalOf(CheckRowList(rows)); }
 
@@ -451,6 +468,11 @@ StoreRowsResult StoreRows(RecordArea& area, FileNo file, const std::vector<Point
 }
 
 StoreRowsResult StorePoints(RecordArea& area, FileNo file, const std::vector<CheckedRow>& rows) {
+  return StorePoints(area, file, Pointers(rows));
+}
+
+StoreRowsResult StorePoints(RecordArea& area, FileNo file,
+                            const std::vector<const CheckedRow*>& rows) {
   StoreRowsResult result;
   if (RangeCheck refused = RefusalOf(rows); refused.row >= 0) {
     result.failed_row = refused.row;
@@ -459,8 +481,8 @@ StoreRowsResult StorePoints(RecordArea& area, FileNo file, const std::vector<Che
     return result;
   }
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (!rows[i].complete) continue;
-    const StoreResult stored = area.AppendRecord(file, PointRecord(rows[i].point));
+    if (!rows[i]->complete) continue;
+    const StoreResult stored = area.AppendRecord(file, PointRecord(rows[i]->point));
     if (stored != kDone) {
       result.failed_row = static_cast<int>(i);
       result.failure = stored;

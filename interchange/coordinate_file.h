@@ -10,6 +10,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,18 +75,17 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes);
 // the file reads. This is what an import reads a file in a format given by.
 ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
                               std::vector<PointRow>& rows);
-// The same from the bytes already cut by SplitFileLines. cut_names, when
-// given, receives each CSV row whose name the point line cuts (a name of 9
-// bytes, which the reader takes and the line's field does not hold): its
-// index and the name as the file holds it, trimmed, so that the import can
-// refuse it without reading the line again.
-struct CutName {
-  size_t row;
-  std::string name;
-};
-ReadResult ReadCoordinateLineRows(const std::vector<std::string>& lines, ExchangeFormat format,
-                                  std::vector<PointRow>& rows,
-                                  std::vector<CutName>* cut_names = nullptr);
+// The same from the bytes already cut by SplitFileLines, each row's values
+// given to take as they are read, in file order (none when the read
+// fails; what take was given before the failure is to be dropped).
+// take's second text is, for a CSV row whose name the point line cuts (a
+// name of 9 bytes, which the reader takes and the line's field does not
+// hold), that name as the file holds it, trimmed, so that an import can
+// refuse it without reading the line again; else it is empty.
+ReadResult ReadCoordinateValues(const std::vector<std::string>& lines, ExchangeFormat format,
+                                const std::function<void(PointValues&, std::string&)>& take);
+// The row of a point's values (moved out of them).
+PointRow RowOfValues(PointValues& values);
 // Name, N, E, Z and code read back from each line (the coordinate edit window
 // shows all but the code).
 std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines);
@@ -159,7 +160,7 @@ std::optional<RowRefused> RowRefusal(const PointRow& row);
 // stored as, its coordinates parsed here once.
 struct CheckedRow {
   bool complete = false;
-  std::optional<RowRefused> refused;
+  std::shared_ptr<const RowRefused> refused;  // set when refused (rarely: kept apart)
   Point point;  // complete and not refused: the trimmed name and code, N, E, Z
 };
 CheckedRow CheckRow(const PointRow& row);
@@ -189,5 +190,8 @@ StoreRowsResult StoreRows(RecordArea& area, FileNo file, const std::vector<Point
 // it reads it): nothing is parsed or checked again; the first refused row
 // refuses them all, as StoreRows does.
 StoreRowsResult StorePoints(RecordArea& area, FileNo file, const std::vector<CheckedRow>& rows);
+// The same of rows that stay where their reading keeps them.
+StoreRowsResult StorePoints(RecordArea& area, FileNo file,
+                            const std::vector<const CheckedRow*>& rows);
 
 }  // namespace raf

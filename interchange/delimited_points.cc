@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "interchange/decimal_prefix.h"
+#include "store/fixed_value.h"
 
 namespace raf {
 namespace {
@@ -337,6 +338,17 @@ Problem NameProblem(std::string_view name) {
 }
 
 CoordinateValue StoredCoordinate(std::string_view text, const char* axis) {
+  const std::string_view trimmed = TrimView(text);
+  // A plain decimal (ParsePlainFixed: a sign, at most seven characters
+  // before the point, three decimals at most) passes every rule unchanged
+  // but for its '+': it is stored as it stands.
+  if (!ParsePlainFixed(trimmed)) return StoredCoordinateByRules(text, axis);
+  CoordinateValue value;
+  value.text = std::string(trimmed.substr(trimmed.front() == '+' ? 1 : 0));
+  return value;
+}
+
+CoordinateValue StoredCoordinateByRules(std::string_view text, const char* axis) {
   CoordinateValue value;
   std::string t(TrimView(text));
   const std::string a = axis;
@@ -398,14 +410,17 @@ DelimitedRead ReadDelimited(const std::vector<std::string>& lines, const Delimit
                             int head_line) {
   DelimitedRead read;
   const ColumnList& columns = layout.columns;
-  auto field = [](const std::vector<std::string>& fields, int at) {
-    return at >= 0 && static_cast<size_t>(at) < fields.size() ? fields[static_cast<size_t>(at)]
-                                                               : std::string();
+  // Each column stands once in the layout, so its field is moved out.
+  auto field = [](std::vector<std::string>& fields, int at) {
+    return at >= 0 && static_cast<size_t>(at) < fields.size()
+               ? std::move(fields[static_cast<size_t>(at)])
+               : std::string();
   };
   const int name_at = columns.Index(Column::kName), n_at = columns.Index(Column::kNorth),
             e_at = columns.Index(Column::kEast), z_at = columns.Index(Column::kHeight),
             code_at = columns.Index(Column::kCode);
   read.report.head_line = head_line;
+  read.rows.reserve(std::min(lines.size(), static_cast<size_t>(kMaxRows)));
   for (size_t i = 0; i < lines.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
     const std::string& line = lines[i];
@@ -426,7 +441,7 @@ DelimitedRead ReadDelimited(const std::vector<std::string>& lines, const Delimit
       if (read.report.left_out++ == 0) read.report.first_left_out = number;
       continue;
     }
-    const std::vector<std::string> fields = SplitDelimited(line, layout.delimiter);
+    std::vector<std::string> fields = SplitDelimited(line, layout.delimiter);
     ImportRow row;
     row.line = number;
     row.point = {field(fields, name_at), field(fields, n_at), field(fields, e_at),

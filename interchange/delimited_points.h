@@ -128,6 +128,9 @@ struct CoordinateValue {
   Problem problem;
 };
 CoordinateValue StoredCoordinate(std::string_view text, const char* axis);
+// The same by the rules alone. StoredCoordinate takes a plain decimal by a
+// shorter way whose result is the same; this is what it is held against.
+CoordinateValue StoredCoordinateByRules(std::string_view text, const char* axis);
 
 // The code in at most 8 bytes, never cutting a double-byte character.
 std::string CodeWithin8(std::string_view code);

@@ -116,18 +116,6 @@ void ReviewFieldLimitedRows(const std::vector<std::string>& lines, ExchangeForma
   }
 }
 
-// CSV names of 9 characters, which its reader takes and the point line
-// would cut, refuse their row (longer ones fail the reader itself); the
-// reader named them as it read them.
-void ReviewCsvRows(std::vector<CutName>& cut, std::vector<ImportRow>& rows, ImportReport& report) {
-  for (CutName& name : cut) {
-    ImportRow& row = rows[name.row];
-    row.refusal = NameProblem(name.name);
-    row.point.name = std::move(name.name);  // uncut, as the file holds it
-    report.refused_lines.push_back(row.line);
-  }
-}
-
 // SCS2002 names of 9 characters, which its reader takes and the point line
 // would cut, refuse their block; the row is named by its name line.
 void ReviewScs2002Rows(const std::vector<std::string>& lines, std::vector<ImportRow>& rows,
@@ -159,7 +147,7 @@ void CheckRows(ImportCandidate& candidate) {
   for (ImportRow& row : candidate.rows) {
     if (row.refused()) continue;
     row.check = CheckRow(row.point);
-    const std::optional<RowRefused>& refused = row.check.refused;
+    const std::shared_ptr<const RowRefused>& refused = row.check.refused;
     if (row.line == 0 || !refused || refused->field != RowField::kName) continue;
     row.refusal = NameProblem(refused->value);
     any = true;
@@ -180,9 +168,24 @@ void CountLeftOut(const std::vector<std::string>& lines, ImportReport& report) {
 
 // An explicit format, as its reader reads it.
 ImportReading ReadFormat(const std::vector<std::string>& lines, ExchangeFormat format) {
-  std::vector<PointRow> points;
-  std::vector<CutName> cut_names;
-  const ReadResult read = ReadCoordinateLineRows(lines, format, points, &cut_names);
+  // The rows are made as the reader reads each one's values. CSV names of
+  // 9 characters, which its reader takes and the point line would cut,
+  // refuse their row (longer ones fail the reader itself), uncut, as the
+  // file holds them.
+  ImportReading reading;
+  std::vector<ImportRow>& rows = reading.read.rows;
+  ImportReport& report = reading.read.report;
+  const bool numbered = format != ExchangeFormat::kScs2002;
+  rows.reserve(std::min(lines.size(), static_cast<size_t>(kMaxRows)));
+  const ReadResult read = ReadCoordinateValues(lines, format, [&](PointValues& v, std::string& uncut) {
+    ImportRow& row = rows.emplace_back();
+    row.point = RowOfValues(v);
+    row.line = numbered ? static_cast<int>(rows.size()) : 0;
+    if (uncut.empty()) return;
+    row.refusal = NameProblem(uncut);
+    row.point.name = std::move(uncut);
+    report.refused_lines.push_back(row.line);
+  });
   if (read.status == ReadStatus::kLayoutMismatch) {
     return Failure(ImportStatus::kLayoutMismatch, kLayoutMismatchMessage, kLayoutMismatchMessage);
   }
@@ -191,19 +194,15 @@ ImportReading ReadFormat(const std::vector<std::string>& lines, ExchangeFormat f
     failure.io_failure = read.io_failure;
     return failure;
   }
-  ImportReading reading;
   reading.read.name = FormatName(format);
   reading.read.title = FormatTitle(format);
-  reading.read.rows = RowsOf(std::move(points), format != ExchangeFormat::kScs2002);
   if (format == ExchangeFormat::kPts || format == ExchangeFormat::kSv300 ||
       format == ExchangeFormat::kCass) {
-    ReviewFieldLimitedRows(lines, format, reading.read.rows, reading.read.report);
+    ReviewFieldLimitedRows(lines, format, rows, report);
   } else if (format == ExchangeFormat::kScs2002) {
-    ReviewScs2002Rows(lines, reading.read.rows, reading.read.report);
-  } else if (format == ExchangeFormat::kCsv) {
-    ReviewCsvRows(cut_names, reading.read.rows, reading.read.report);
+    ReviewScs2002Rows(lines, rows, report);
   }
-  if (format != ExchangeFormat::kScs2002) CountLeftOut(lines, reading.read.report);
+  if (numbered) CountLeftOut(lines, report);
   return reading;
 }
 
@@ -418,11 +417,11 @@ std::vector<PointRow> AcceptedRows(const std::vector<ImportRow>& rows) {
   return accepted;
 }
 
-std::vector<CheckedRow> AcceptedPoints(std::vector<ImportRow>& rows) {
-  std::vector<CheckedRow> accepted;
+std::vector<const CheckedRow*> AcceptedPoints(const std::vector<ImportRow>& rows) {
+  std::vector<const CheckedRow*> accepted;
   accepted.reserve(rows.size());
-  for (ImportRow& row : rows) {
-    if (!row.refused()) accepted.push_back(std::move(row.check));
+  for (const ImportRow& row : rows) {
+    if (!row.refused()) accepted.push_back(&row.check);
   }
   return accepted;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace raf {
 namespace {
 
@@ -145,6 +147,40 @@ TEST(StoredCoordinate, Rules) {
   }
   EXPECT_EQ(ProblemText(StoredCoordinate("abc", "N").problem, false), "N 'abc' is not a number");
   EXPECT_EQ(ProblemText(StoredCoordinate("abc", "N").problem, true), "N 'abc' 不是数字");
+}
+
+// The plain decimals StoredCoordinate takes by its shorter way, with
+// blanks, signs and digits on either side of the point, and the texts one
+// step outside that shape (a digit too many, a second sign, an exponent),
+// give what the rules alone give.
+TEST(StoredCoordinate, PlainDecimalsAsTheRulesStoreThem) {
+  const std::string leads[] = {"", " ", "\t"};
+  const std::string signs[] = {"", "+", "-", "+-", "++"};
+  const std::string tails[] = {"", " ", "e2", ".", "x"};
+  const std::string digits = "9876543210";
+  for (const std::string& lead : leads) {
+    for (const std::string& sign : signs) {
+      for (size_t whole = 0; whole <= 8; ++whole) {
+        for (int point = -1; point <= 4; ++point) {  // -1: no point
+          for (const std::string& tail : tails) {
+            std::string text = lead + sign + digits.substr(0, whole);
+            if (point >= 0) text += "." + digits.substr(whole % 4, static_cast<size_t>(point));
+            text += tail;
+            for (const char* axis : {"N", "Z"}) {
+              SCOPED_TRACE(text + " " + axis);
+              const CoordinateValue fast = StoredCoordinate(text, axis);
+              const CoordinateValue rules = StoredCoordinateByRules(text, axis);
+              EXPECT_EQ(fast.text, rules.text);
+              EXPECT_EQ(fast.shortened, rules.shortened);
+              EXPECT_EQ(fast.problem.en, rules.problem.en);
+              EXPECT_EQ(fast.problem.zh, rules.problem.zh);
+              EXPECT_EQ(fast.problem.value, rules.problem.value);
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(NameProblem, TheNameRule) {
