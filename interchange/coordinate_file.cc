@@ -234,17 +234,6 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
   }
 }
 
-ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format) {
-  std::string bytes;
-  ReadResult read = ReadFileBytes(path, bytes);
-  if (read.status != ReadStatus::kRead) return read;
-  try {
-    return ReadCoordinateText(bytes, format);
-  } catch (const std::bad_alloc&) {
-    return FileError("not enough memory to read " + path, "内存不足，无法读入该文件");
-  }
-}
-
 namespace {
 
 // One line's values as its format's reader places them and its point line

@@ -57,12 +57,10 @@ inline constexpr const char* kImportErrorMessage = "导入错误！";
 ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format);
 // The same from the bytes already cut by SplitFileLines.
 ReadResult ReadCoordinateLines(const std::vector<std::string>& lines, ExchangeFormat format);
-// path is UTF-8. The file is read whole with the standard library; a file
-// that cannot be opened or read (a folder, say) is kImportError with
-// io_failure set and a detail naming the path.
-ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format);
-// The file's bytes into `bytes`, with the failures of ReadCoordinateFile:
-// kRead when the whole file was read. A file larger than
+// The file's bytes into `bytes` (path is UTF-8), read whole with the
+// standard library: kRead when the whole file was read. A file that cannot
+// be opened or read (a folder, say) is kImportError with io_failure set
+// and a detail naming the path. A file larger than
 // kMaxImportFileBytes, a device or a FIFO is a kImportError (not io_failure)
 // and is never read to its end: 3072 points of any layout, with the lines
 // passed over around them, are far less.

@@ -101,16 +101,44 @@ bool CassShape(std::string_view line) {
          WithinWidths(f, kCassLayout);
 }
 
-bool CsvShape(const std::vector<std::string>& f) {
+template <typename Fields>
+bool CsvShape(const Fields& f) {
   return f.size() >= 3 && f.size() <= 5 && !TrimText(f[0]).empty() && NumbersAt(f, {1, 2}) &&
          (f.size() < 4 || TrimText(f[3]).empty() || IsNumber(f[3]));
 }
 
 // A spreadsheet's head line: the fields of a point, but no number where N
 // and E stand.
-bool CsvHeadLine(const std::vector<std::string>& f) {
+template <typename Fields>
+bool CsvHeadLine(const Fields& f) {
   return f.size() >= 3 && f.size() <= 5 && !IsNumber(f[1]) && !IsNumber(f[2]);
 }
+
+// A CSV line's fields as its reader parts them (CommaFields, the fields of
+// SplitCommaText), each trimmed; the first six kept, all counted. fits:
+// the reader takes the line, its first five values within the point
+// line's widths (name and code 9, coordinates 12), as ReadCsvLine does.
+class CsvFields {
+ public:
+  explicit CsvFields(std::string_view line) : reader_(line) {
+    std::string_view field;
+    while (reader_.Next(field)) {
+      if (count_ < kept_.size()) kept_[count_] = TrimView(field);
+      ++count_;
+    }
+    constexpr size_t kWidths[5] = {9, 12, 12, 12, 9};  // name, N, E, Z, code
+    for (size_t i = 0; i < 5 && i < count_; ++i) fits_ &= kept_[i].size() <= kWidths[i];
+  }
+  size_t size() const { return count_; }
+  std::string_view operator[](size_t i) const { return kept_[i]; }
+  bool fits() const { return fits_; }
+
+ private:
+  raf::CommaFields reader_;
+  std::array<std::string_view, 6> kept_;
+  size_t count_ = 0;
+  bool fits_ = true;
+};
 
 bool Scs2002Shape(const std::vector<std::string>& lines) {
   // The reader has checked the count line, the line count and the "E".
@@ -125,7 +153,8 @@ bool Scs2002Shape(const std::vector<std::string>& lines) {
 // shape; nullopt when one does not. head_line is set to the index of CSV's
 // head line, when it has one.
 std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<std::string>& lines,
-                                      size_t limit, std::optional<size_t>& head_line) {
+                                      size_t limit, std::optional<size_t>& head_line,
+                                      bool& csv_read) {
   if (format == ExchangeFormat::kScs2002) {
     if (!Scs2002Shape(lines)) return std::nullopt;
     return std::string("the SCS2002 layout holds");
@@ -152,7 +181,8 @@ std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<s
       case ExchangeFormat::kCsv: {
         // The CSV reader also parts fields at blanks; a line without a
         // comma is no comma-separated line all the same.
-        const std::vector<std::string> fields = SplitCommaText(line);
+        const CsvFields fields(line);
+        csv_read &= fields.fits();
         fits = line.find(',') != std::string::npos && CsvShape(fields);
         if (!fits && !any && !head && CsvHeadLine(fields)) {
           head = true;
@@ -343,10 +373,10 @@ FormatMiss MissOf(ExchangeFormat format, const std::vector<std::string>& lines) 
 }  // namespace
 
 Recognition RecogniseFormat(std::string_view bytes) {
-  return RecogniseFormatLines(SplitFileLines(bytes));
+  return RecogniseFormatLines(SplitFileLines(bytes), true);
 }
 
-Recognition RecogniseFormatLines(const std::vector<std::string>& lines) {
+Recognition RecogniseFormatLines(const std::vector<std::string>& lines, bool lone_csv_lines) {
   constexpr std::array<ExchangeFormat, kReadableFormatCount> kBestFirst = {
       ExchangeFormat::kScs2002, ExchangeFormat::kSv300, ExchangeFormat::kBdt,
       ExchangeFormat::kCass,    ExchangeFormat::kPts,   ExchangeFormat::kCsv};
@@ -354,9 +384,18 @@ Recognition RecogniseFormatLines(const std::vector<std::string>& lines) {
   for (ExchangeFormat format : kBestFirst) {
     const bool whole_file = format == ExchangeFormat::kScs2002;
     std::optional<size_t> head_line;
-    std::optional<std::string> reason = ShapeHolds(
-        format, lines, whole_file ? lines.size() : static_cast<size_t>(kMaxRows), head_line);
+    bool csv_read = true;
+    std::optional<std::string> reason =
+        ShapeHolds(format, lines, whole_file ? lines.size() : static_cast<size_t>(kMaxRows),
+                   head_line, csv_read);
     if (!reason) continue;
+    if (format == ExchangeFormat::kCsv && !csv_read) continue;  // as its reader would fail
+    if (format == ExchangeFormat::kCsv && !lone_csv_lines && recognition.candidates.empty()) {
+      // CSV alone is chosen, and read by the delimited reader: its lines
+      // are not made.
+      recognition.candidates.push_back({format, std::move(*reason), {}});
+      continue;
+    }
     ReadResult read = ReadCoordinateLines(lines, format);
     if (read.status != ReadStatus::kRead) continue;
     // One point line per file line, in order, so the head line is at its index.

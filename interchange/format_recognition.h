@@ -60,8 +60,11 @@ struct Recognition {
 };
 
 Recognition RecogniseFormat(std::string_view bytes);
-// The same from the bytes already cut by SplitFileLines.
-Recognition RecogniseFormatLines(const std::vector<std::string>& lines);
+// The same from the bytes already cut by SplitFileLines. lone_csv_lines
+// false: a CSV candidate that is the only one holds no lines (the import
+// reads a file chosen as CSV by the delimited reader, from the lines).
+Recognition RecogniseFormatLines(const std::vector<std::string>& lines,
+                                 bool lone_csv_lines = true);
 
 // Why a format does not read a file: its first line (from 1) that does not
 // fit and the cause ("5 fields, a CASS line has 5 with the code second",

@@ -280,7 +280,9 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string>& l
                                    "the columns given, fields parted by " +
                                        std::string(DelimiterName(*shape.delimiter))));
   }
-  const Recognition recognition = RecogniseFormatLines(lines);
+  // A file chosen as CSV is read once more, by the delimited reader, so
+  // its lines as a format's reader makes them are not made.
+  const Recognition recognition = RecogniseFormatLines(lines, false);
   const bool csv_chosen = recognition.chosen == ExchangeFormat::kCsv;
   if (shape.head_columns && !(csv_chosen && CsvOrder(*shape.head_columns))) {
     const DelimitedLayout layout{*shape.delimiter, *shape.head_columns};
