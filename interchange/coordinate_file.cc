@@ -237,54 +237,67 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
 namespace {
 
 // One line's values as its format's reader places them and its point line
-// would read them back, without the line; nullopt when the line fails the
-// read.
-std::optional<PointValues> LineValues(std::string_view line, ExchangeFormat format,
-                                      std::string* cut_name) {
-  switch (format) {
-    case ExchangeFormat::kPts:
-      return ReadFieldLimitedValues(line, kPtsLayout);
-    case ExchangeFormat::kSv300:
-      return ReadFieldLimitedValues(line, kSv300Layout);
-    case ExchangeFormat::kCass:
-      return ReadFieldLimitedValues(line, kCassLayout);
-    case ExchangeFormat::kCsv: {
-      const CsvValues v(line);
-      std::optional<PointValues> values = PointLineValues(v.name, v.code, v.n, v.e, v.z);
-      if (values && v.name.size() > 8) *cut_name = std::string(v.name);
-      return values;
-    }
-    default:  // BDT: the line is the point line
-      return PointValues{PointLineName(line), PointLineCode(line), PointLineN(line),
-                         PointLineE(line), PointLineZ(line)};
+// would read them back, put into row without the line; false when the
+// line fails the read. cut_name receives the uncut name of a CSV row whose
+// name the point line cuts.
+bool LineValues(std::string_view line, ExchangeFormat format, PointRow& row,
+                std::string& cut_name) {
+  const FieldLayout* layout = format == ExchangeFormat::kPts     ? &kPtsLayout
+                              : format == ExchangeFormat::kSv300 ? &kSv300Layout
+                              : format == ExchangeFormat::kCass  ? &kCassLayout
+                                                                 : nullptr;
+  if (layout != nullptr) {
+    std::optional<PointValues> values = ReadFieldLimitedValues(line, *layout);
+    if (values) row = RowOfValues(*values);
+    return values.has_value();
   }
+  if (format == ExchangeFormat::kCsv) {
+    const CsvValues v(line);
+    if (!PutPointLineValues(v.name, v.code, v.n, v.e, v.z, row.name, row.code, row.n, row.e,
+                            row.z)) {
+      return false;
+    }
+    if (v.name.size() > 8) cut_name = std::string(v.name);
+    return true;
+  }
+  // BDT: the line is the point line.
+  row = {PointLineName(line), PointLineN(line), PointLineE(line), PointLineZ(line),
+         PointLineCode(line)};
+  return true;
 }
 
-// The values of the lines by the format's reader, each row given to take
-// with, for a CSV name the point line cuts, the name as the file holds it
-// (else empty); the caller drops what it took when the read fails.
-template <typename Line, typename Take>
-ReadResult ReadValuesOf(const std::vector<Line>& lines, ExchangeFormat format, Take&& take) {
+// The rows of the lines by the format's reader, each filled into the row
+// next_row gives; cut_name is told, after its row, the uncut name of a CSV
+// row whose name the point line cuts. The caller drops what it was given
+// when the read fails.
+template <typename Line>
+ReadResult ReadValuesOf(const std::vector<Line>& lines, ExchangeFormat format,
+                        const std::function<PointRow&()>& next_row,
+                        const std::function<void(std::string&)>& cut_name) {
   if (!IsReadable(format)) return ImportError("DXF files cannot be read");
-  std::string cut_name;
   if (format == ExchangeFormat::kScs2002) {
     if constexpr (std::is_same_v<Line, std::string>) {
       Scs2002Read read = ReadScs2002Values(lines);
       ReadResult result = Scs2002Status(read.status, read.failed_block, read.values);
-      for (PointValues& v : read.values) take(v, cut_name);
+      for (PointValues& v : read.values) next_row() = RowOfValues(v);
       return result;
     } else {
-      return ReadValuesOf(std::vector<std::string>(lines.begin(), lines.end()), format, take);
+      return ReadValuesOf(std::vector<std::string>(lines.begin(), lines.end()), format, next_row,
+                          cut_name);
     }
   }
   // Lines past the last row are dropped before any is read, so they cannot
   // fail the read.
   const size_t count = std::min(lines.size(), static_cast<size_t>(kMaxRows));
+  std::string cut;
   for (size_t i = 0; i < count; ++i) {
-    std::optional<PointValues> values = LineValues(lines[i], format, &cut_name);
-    if (!values) return ImportError(LineNumber(i) + ": " + LineFailure(format));
-    take(*values, cut_name);
-    cut_name.clear();
+    if (!LineValues(lines[i], format, next_row(), cut)) {
+      return ImportError(LineNumber(i) + ": " + LineFailure(format));
+    }
+    if (!cut.empty()) {
+      cut_name(cut);
+      cut.clear();
+    }
   }
   return ReadResult();
 }
@@ -300,15 +313,16 @@ ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
   rows.clear();
   const std::vector<std::string_view> lines = SplitFileLineViews(bytes);
   rows.reserve(std::min(lines.size(), static_cast<size_t>(kMaxRows)));
-  ReadResult read =
-      ReadValuesOf(lines, format, [&](PointValues& v, std::string&) { rows.push_back(RowOfValues(v)); });
+  ReadResult read = ReadValuesOf(
+      lines, format, [&]() -> PointRow& { return rows.emplace_back(); }, [](std::string&) {});
   if (read.status != ReadStatus::kRead) rows.clear();
   return read;
 }
 
 ReadResult ReadCoordinateValues(const std::vector<std::string>& lines, ExchangeFormat format,
-                                const std::function<void(PointValues&, std::string&)>& take) {
-  return ReadValuesOf(lines, format, take);
+                                const std::function<PointRow&()>& next_row,
+                                const std::function<void(std::string&)>& cut_name) {
+  return ReadValuesOf(lines, format, next_row, cut_name);
 }
 
 std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines) {

@@ -73,15 +73,16 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes);
 // the file reads. This is what an import reads a file in a format given by.
 ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
                               std::vector<PointRow>& rows);
-// The same from the bytes already cut by SplitFileLines, each row's values
-// given to take as they are read, in file order (none when the read
-// fails; what take was given before the failure is to be dropped).
-// take's second text is, for a CSV row whose name the point line cuts (a
-// name of 9 bytes, which the reader takes and the line's field does not
-// hold), that name as the file holds it, trimmed, so that an import can
-// refuse it without reading the line again; else it is empty.
+// The same from the bytes already cut by SplitFileLines, each row read
+// into the row next_row gives, in file order, from the values its reader
+// takes (no row is given past a failure; what was given before it is to be
+// dropped). cut_name is told, after its row, the name of a CSV row whose
+// name the point line cuts (a name of 9 bytes, which the reader takes and
+// the line's field does not hold) as the file holds it, trimmed, so that
+// an import can refuse it without reading the line again.
 ReadResult ReadCoordinateValues(const std::vector<std::string>& lines, ExchangeFormat format,
-                                const std::function<void(PointValues&, std::string&)>& take);
+                                const std::function<PointRow&()>& next_row,
+                                const std::function<void(std::string&)>& cut_name);
 // The row of a point's values (moved out of them).
 PointRow RowOfValues(PointValues& values);
 // Name, N, E, Z and code read back from each line (the coordinate edit window

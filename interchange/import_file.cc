@@ -177,15 +177,19 @@ ImportReading ReadFormat(const std::vector<std::string>& lines, ExchangeFormat f
   ImportReport& report = reading.read.report;
   const bool numbered = format != ExchangeFormat::kScs2002;
   rows.reserve(std::min(lines.size(), static_cast<size_t>(kMaxRows)));
-  const ReadResult read = ReadCoordinateValues(lines, format, [&](PointValues& v, std::string& uncut) {
-    ImportRow& row = rows.emplace_back();
-    row.point = RowOfValues(v);
-    row.line = numbered ? static_cast<int>(rows.size()) : 0;
-    if (uncut.empty()) return;
-    row.refusal = NameProblem(uncut);
-    row.point.name = std::move(uncut);
-    report.refused_lines.push_back(row.line);
-  });
+  const ReadResult read = ReadCoordinateValues(
+      lines, format,
+      [&]() -> PointRow& {
+        ImportRow& row = rows.emplace_back();
+        row.line = numbered ? static_cast<int>(rows.size()) : 0;
+        return row.point;
+      },
+      [&](std::string& uncut) {
+        ImportRow& row = rows.back();
+        row.refusal = NameProblem(uncut);
+        row.point.name = std::move(uncut);
+        report.refused_lines.push_back(row.line);
+      });
   if (read.status == ReadStatus::kLayoutMismatch) {
     return Failure(ImportStatus::kLayoutMismatch, kLayoutMismatchMessage, kLayoutMismatchMessage);
   }

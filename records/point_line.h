@@ -38,6 +38,14 @@ std::optional<PointValues> PointLineValues(std::string_view name,
                                                           std::string_view e,
                                                           std::string_view z);
 
+// The same values put into the five texts given, in the order of the
+// values; false (the texts left as they were) where PointLineValues gives
+// nullopt.
+bool PutPointLineValues(std::string_view name, std::string_view code, std::string_view n,
+                        std::string_view e, std::string_view z, std::string& name_out,
+                        std::string& code_out, std::string& n_out, std::string& e_out,
+                        std::string& z_out);
+
 // The field read back from its columns (name 1..8, code 10..17, N 19..29,
 // E 31..41, Z 43..53), trimmed. Any text is accepted; missing columns read
 // as empty.
