@@ -244,6 +244,7 @@ std::vector<std::string> SplitDelimited(std::string_view line, Delimiter delimit
   const bool blanks = delimiter == Delimiter::kBlanks;
   auto parts = [&](char c) { return blanks ? IsBlankByte(c) : c == separator; };
   std::vector<std::string> fields;
+  fields.reserve(8);  // a point's line holds a few fields: one allocation for them
   size_t i = 0;
   if (blanks) {
     while (i < line.size() && IsBlankByte(line[i])) ++i;
@@ -442,7 +443,7 @@ DelimitedRead ReadDelimited(const std::vector<std::string>& lines, const Delimit
       continue;
     }
     std::vector<std::string> fields = SplitDelimited(line, layout.delimiter);
-    ImportRow row;
+    ImportRow& row = read.rows.emplace_back();
     row.line = number;
     row.point = {field(fields, name_at), field(fields, n_at), field(fields, e_at),
                  field(fields, z_at), field(fields, code_at)};
@@ -452,20 +453,19 @@ DelimitedRead ReadDelimited(const std::vector<std::string>& lines, const Delimit
     std::string* texts[3] = {&row.point.n, &row.point.e, &row.point.z};
     for (int k = 0; k < 3 && row.refusal.ok(); ++k) {
       values[k] = StoredCoordinate(*texts[k], axes[k]);
-      row.refusal = values[k].problem;
+      row.refusal = std::move(values[k].problem);
     }
     if (row.refused()) {
       read.report.refused_lines.push_back(number);
     } else {
       for (int k = 0; k < 3; ++k) {
         if (values[k].shortened) ++read.report.shortened_values;
-        *texts[k] = values[k].text;
+        *texts[k] = std::move(values[k].text);
       }
       std::string code = CodeWithin8(row.point.code);
       if (code.size() < row.point.code.size()) ++read.report.shortened_codes;
       row.point.code = std::move(code);
     }
-    read.rows.push_back(std::move(row));
   }
   return read;
 }
