@@ -407,6 +407,25 @@ bool IsPassableLine(std::string_view line, Delimiter delimiter) {
   return fields.size() <= 2 || !AnyNumberAfterFirst(fields);
 }
 
+namespace {
+
+// The row's one check, made by the reading that has just stored its
+// values: its name passed the name rule (which lets no byte of 32 or less
+// through, so it is trimmed), its N and E are stored texts, plain decimals
+// (StoredCoordinate), its Z one or empty. CheckRow would give the same.
+CheckedRow CheckedOf(const PointRow& row) {
+  auto value = [](const std::string& text) {
+    return text.empty() ? FixedValue{} : ParsePlainFixed(text).value_or(ParseFixed(text));
+  };
+  CheckedRow checked;
+  checked.complete = true;
+  checked.point = {row.name, std::string(TrimView(row.code)), value(row.n), value(row.e),
+                   value(row.z)};
+  return checked;
+}
+
+}  // namespace
+
 DelimitedRead ReadDelimited(const std::vector<std::string>& lines, const DelimitedLayout& layout,
                             int head_line) {
   DelimitedRead read;
@@ -465,6 +484,7 @@ DelimitedRead ReadDelimited(const std::vector<std::string>& lines, const Delimit
       std::string code = CodeWithin8(row.point.code);
       if (code.size() < row.point.code.size()) ++read.report.shortened_codes;
       row.point.code = std::move(code);
+      row.check = CheckedOf(row.point);
     }
   }
   return read;

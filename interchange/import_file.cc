@@ -134,7 +134,8 @@ void ReviewScs2002Rows(const std::vector<std::string>& lines, std::vector<Import
 }
 
 // Every row that the reading did not refuse gets its one check here
-// (CheckRow), which an import then stores without checking again. A row
+// (CheckRow), unless its reader made it (a delimited list's), which an
+// import then stores without checking again. A row
 // the store would refuse for its name (a complete row whose name breaks
 // the name rule, as a format's reader may take a blank or a sign inside a
 // name) is refused by the reading as well, so that --skip-bad skips it and
@@ -145,7 +146,8 @@ void ReviewScs2002Rows(const std::vector<std::string>& lines, std::vector<Import
 void CheckRows(ImportCandidate& candidate) {
   bool any = false;
   for (ImportRow& row : candidate.rows) {
-    if (row.refused()) continue;
+    // A delimited list's reading checked its rows as it stored their values.
+    if (row.refused() || row.check.complete) continue;
     row.check = CheckRow(row.point);
     const std::shared_ptr<const RowRefused>& refused = row.check.refused;
     if (row.line == 0 || !refused || refused->field != RowField::kName) continue;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace raf {
 namespace {
@@ -181,6 +184,44 @@ TEST(StoredCoordinate, PlainDecimalsAsTheRulesStoreThem) {
       }
     }
   }
+}
+
+// A delimited list's reading makes each stored row's one check itself;
+// it must be what CheckRow makes of the row's texts. Lines of names,
+// numbers of every shape (signs, exponents, long wholes, many decimals),
+// empty and quoted fields and codes with double-byte characters, in tab
+// and blank lists.
+TEST(ReadDelimited, TheReadingsCheckIsCheckRows) {
+  std::mt19937 rng(7);
+  const std::string names[] = {"P1", "\"P 1\"", "K-2", "ABCDEFGH", "\xB5\xE3" "1", "\" Q\""};
+  const std::string numbers[] = {"1.5",     "+12.25", "-0.0005", "1e3",      "00000012.5", "",
+                                 "1234567", "-.5",    "7.",      "12.34567", "\" 3.5 \"",  "9999999.9999"};
+  const std::string codes[] = {"", "TREE", "ABCDEFG\xB5\xE3", "\"C,1\""};
+  auto pick = [&rng](const auto& list) { return list[rng() % std::size(list)]; };
+  int checked = 0;
+  for (const Delimiter delimiter : {Delimiter::kTab, Delimiter::kBlanks}) {
+    const std::string d = delimiter == Delimiter::kTab ? "\t" : " ";
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i) {
+      lines.push_back(pick(names) + d + pick(numbers) + d + pick(numbers) + d + pick(numbers) + d +
+                      pick(codes));
+    }
+    const DelimitedRead read = ReadDelimited(
+        lines, {delimiter, {{Column::kName, Column::kNorth, Column::kEast, Column::kHeight,
+                             Column::kCode}}});
+    for (const ImportRow& row : read.rows) {
+      if (row.refused()) continue;
+      SCOPED_TRACE(row.point.name + " " + row.point.n + " " + row.point.e + " " + row.point.z);
+      const CheckedRow full = CheckRow(row.point);
+      ASSERT_TRUE(row.check.complete);
+      ASSERT_EQ(full.complete, row.check.complete);
+      ASSERT_FALSE(full.refused);
+      ASSERT_FALSE(row.check.refused);
+      ASSERT_EQ(full.point, row.check.point);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 500);
 }
 
 TEST(NameProblem, TheNameRule) {
