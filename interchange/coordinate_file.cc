@@ -190,6 +190,15 @@ ReadResult ReadCoordinateLines(const std::vector<std::string>& lines, ExchangeFo
   return ReadLinesOf(std::vector<std::string_view>(lines.begin(), lines.end()), format);
 }
 
+ReadResult ReadCoordinateLineViews(const std::vector<std::string_view>& lines,
+                                   ExchangeFormat format) {
+  if (format == ExchangeFormat::kScs2002) {
+    return ReadScs2002Text(std::vector<std::string>(lines.begin(), lines.end()));
+  }
+  if (!IsReadable(format)) return ImportError("DXF files cannot be read");
+  return ReadLinesOf(lines, format);
+}
+
 ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
   try {
     const std::u8string u8(path.begin(), path.end());
@@ -319,7 +328,7 @@ ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
   return read;
 }
 
-ReadResult ReadCoordinateValues(const std::vector<std::string>& lines, ExchangeFormat format,
+ReadResult ReadCoordinateValues(const std::vector<std::string_view>& lines, ExchangeFormat format,
                                 const std::function<PointRow&()>& next_row,
                                 const std::function<void(std::string&)>& cut_name) {
   return ReadValuesOf(lines, format, next_row, cut_name);

@@ -57,6 +57,9 @@ inline constexpr const char* kImportErrorMessage = "导入错误！";
 ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format);
 // The same from the bytes already cut by SplitFileLines.
 ReadResult ReadCoordinateLines(const std::vector<std::string>& lines, ExchangeFormat format);
+// The same from views of the lines (SplitFileLineViews).
+ReadResult ReadCoordinateLineViews(const std::vector<std::string_view>& lines,
+                                   ExchangeFormat format);
 // The file's bytes into `bytes` (path is UTF-8), read whole with the
 // standard library: kRead when the whole file was read. A file that cannot
 // be opened or read (a folder, say) is kImportError with io_failure set
@@ -80,7 +83,7 @@ ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
 // name the point line cuts (a name of 9 bytes, which the reader takes and
 // the line's field does not hold) as the file holds it, trimmed, so that
 // an import can refuse it without reading the line again.
-ReadResult ReadCoordinateValues(const std::vector<std::string>& lines, ExchangeFormat format,
+ReadResult ReadCoordinateValues(const std::vector<std::string_view>& lines, ExchangeFormat format,
                                 const std::function<PointRow&()>& next_row,
                                 const std::function<void(std::string&)>& cut_name);
 // The row of a point's values (moved out of them).

@@ -285,14 +285,16 @@ std::vector<std::string> SplitDelimited(std::string_view line, Delimiter delimit
   return fields;
 }
 
-std::optional<Delimiter> FindDelimiter(const std::vector<std::string>& lines) {
+namespace {
+
+std::optional<Delimiter> FindDelimiterOfViews(const std::vector<std::string_view>& lines) {
   // The first lines tell: a file is written with one delimiter throughout.
   constexpr int kLinesLooked = 64;
   constexpr std::array<Delimiter, 4> kOrder = {Delimiter::kTab, Delimiter::kSemicolon,
                                                Delimiter::kComma, Delimiter::kBlanks};
   std::array<int, 4> points = {};
   int looked = 0;
-  for (const std::string& line : lines) {
+  for (const std::string_view line : lines) {
     if (looked >= kLinesLooked) break;
     if (IsBlank(line) || IsCommentLine(line)) continue;
     ++looked;
@@ -306,6 +308,12 @@ std::optional<Delimiter> FindDelimiter(const std::vector<std::string>& lines) {
   }
   if (points[best] == 0) return std::nullopt;
   return kOrder[best];
+}
+
+}  // namespace
+
+std::optional<Delimiter> FindDelimiter(const std::vector<std::string>& lines) {
+  return FindDelimiterOfViews(std::vector<std::string_view>(lines.begin(), lines.end()));
 }
 
 // --- Rules of one value -------------------------------------------------------
@@ -428,6 +436,12 @@ CheckedRow CheckedOf(const PointRow& row) {
 
 DelimitedRead ReadDelimited(const std::vector<std::string>& lines, const DelimitedLayout& layout,
                             int head_line) {
+  return ReadDelimitedViews(std::vector<std::string_view>(lines.begin(), lines.end()), layout,
+                            head_line);
+}
+
+DelimitedRead ReadDelimitedViews(const std::vector<std::string_view>& lines,
+                                 const DelimitedLayout& layout, int head_line) {
   DelimitedRead read;
   const ColumnList& columns = layout.columns;
   // Each column stands once in the layout, so its field is moved out.
@@ -443,7 +457,7 @@ DelimitedRead ReadDelimited(const std::vector<std::string>& lines, const Delimit
   read.rows.reserve(std::min(lines.size(), static_cast<size_t>(kMaxRows)));
   for (size_t i = 0; i < lines.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    const std::string& line = lines[i];
+    const std::string_view line = lines[i];
     if (read.first_point == 0) {
       if (number == head_line) continue;
       if (IsPassableLine(line, layout.delimiter)) {
@@ -491,8 +505,12 @@ DelimitedRead ReadDelimited(const std::vector<std::string>& lines, const Delimit
 }
 
 DelimitedShape FindDelimitedShape(const std::vector<std::string>& lines) {
+  return FindDelimitedShapeOfViews(std::vector<std::string_view>(lines.begin(), lines.end()));
+}
+
+DelimitedShape FindDelimitedShapeOfViews(const std::vector<std::string_view>& lines) {
   DelimitedShape shape;
-  shape.delimiter = FindDelimiter(lines);
+  shape.delimiter = FindDelimiterOfViews(lines);
   if (!shape.delimiter) return shape;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!IsPassableLine(lines[i], *shape.delimiter)) {
@@ -503,7 +521,7 @@ DelimitedShape FindDelimitedShape(const std::vector<std::string>& lines) {
   const int before = shape.first_point < 0 ? static_cast<int>(lines.size()) : shape.first_point;
   // The head nearest the points names them; a title above it does not.
   for (int i = before - 1; i >= 0; --i) {
-    const std::string& line = lines[static_cast<size_t>(i)];
+    const std::string_view line = lines[static_cast<size_t>(i)];
     if (IsBlank(line) || IsCommentLine(line)) continue;
     if (std::optional<ColumnList> columns =
             HeadLineColumns(SplitDelimited(line, *shape.delimiter))) {

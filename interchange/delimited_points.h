@@ -178,6 +178,9 @@ struct DelimitedRead {
 // not 0, is named in the report instead of among the passed-over lines.
 DelimitedRead ReadDelimited(const std::vector<std::string>& lines, const DelimitedLayout& layout,
                             int head_line = 0);
+// The same from views of the lines (SplitFileLineViews).
+DelimitedRead ReadDelimitedViews(const std::vector<std::string_view>& lines,
+                                 const DelimitedLayout& layout, int head_line = 0);
 
 // What a reading of lines finds without being told the columns: the
 // delimiter, the first point line (index from 0, -1 none: see
@@ -190,6 +193,8 @@ struct DelimitedShape {
   std::optional<ColumnList> head_columns;
 };
 DelimitedShape FindDelimitedShape(const std::vector<std::string>& lines);
+// The same from views of the lines (SplitFileLineViews).
+DelimitedShape FindDelimitedShapeOfViews(const std::vector<std::string_view>& lines);
 
 // A line that may stand before the points and is passed over there: blank,
 // a comment ("#" or "//" first), one or two fields (a count, a key and its

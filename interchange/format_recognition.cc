@@ -140,7 +140,8 @@ class CsvFields {
   bool fits_ = true;
 };
 
-bool Scs2002Shape(const std::vector<std::string>& lines) {
+template <typename Line>
+bool Scs2002Shape(const std::vector<Line>& lines) {
   // The reader has checked the count line, the line count and the "E".
   for (size_t first = 1; first + 5 < lines.size(); first += 5) {
     if (TrimText(lines[first]).empty()) return false;
@@ -152,7 +153,7 @@ bool Scs2002Shape(const std::vector<std::string>& lines) {
 // The reason when every line of `lines` (blank ones passed over) has the
 // shape; nullopt when one does not. head_line is set to the index of CSV's
 // head line, when it has one.
-std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<std::string>& lines,
+std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<std::string_view>& lines,
                                       size_t limit, std::optional<size_t>& head_line,
                                       bool& csv_read) {
   if (format == ExchangeFormat::kScs2002) {
@@ -162,7 +163,7 @@ std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<s
   bool head = false;
   bool any = false;
   for (size_t i = 0; i < std::min(lines.size(), limit); ++i) {
-    const std::string& line = lines[i];
+    const std::string_view line = lines[i];
     if (IsBlankLine(line)) continue;
     bool fits = false;
     switch (format) {
@@ -377,6 +378,12 @@ Recognition RecogniseFormat(std::string_view bytes) {
 }
 
 Recognition RecogniseFormatLines(const std::vector<std::string>& lines, bool lone_csv_lines) {
+  return RecogniseFormatLineViews(std::vector<std::string_view>(lines.begin(), lines.end()),
+                                  lone_csv_lines);
+}
+
+Recognition RecogniseFormatLineViews(const std::vector<std::string_view>& lines,
+                                     bool lone_csv_lines) {
   constexpr std::array<ExchangeFormat, kReadableFormatCount> kBestFirst = {
       ExchangeFormat::kScs2002, ExchangeFormat::kSv300, ExchangeFormat::kBdt,
       ExchangeFormat::kCass,    ExchangeFormat::kPts,   ExchangeFormat::kCsv};
@@ -396,7 +403,7 @@ Recognition RecogniseFormatLines(const std::vector<std::string>& lines, bool lon
       recognition.candidates.push_back({format, std::move(*reason), {}});
       continue;
     }
-    ReadResult read = ReadCoordinateLines(lines, format);
+    ReadResult read = ReadCoordinateLineViews(lines, format);
     if (read.status != ReadStatus::kRead) continue;
     // One point line per file line, in order, so the head line is at its index.
     if (head_line && *head_line < read.lines.size()) {

@@ -65,6 +65,9 @@ Recognition RecogniseFormat(std::string_view bytes);
 // reads a file chosen as CSV by the delimited reader, from the lines).
 Recognition RecogniseFormatLines(const std::vector<std::string>& lines,
                                  bool lone_csv_lines = true);
+// The same from views of the lines (SplitFileLineViews).
+Recognition RecogniseFormatLineViews(const std::vector<std::string_view>& lines,
+                                     bool lone_csv_lines = true);
 
 // Why a format does not read a file: its first line (from 1) that does not
 // fit and the cause ("5 fields, a CASS line has 5 with the code second",

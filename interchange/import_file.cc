@@ -48,7 +48,7 @@ std::vector<ImportRow> RowsOf(std::vector<PointRow> points, bool numbered) {
 // at 11 characters, or left it unfilled as 0); a code is kept as far as
 // its 8 bytes hold, never half a double-byte character. Fields that are no numbers keep the reader's reading
 // (a head line's words read as 0, as that format has it).
-void ReviewFieldLimitedRows(const std::vector<std::string>& lines, ExchangeFormat format,
+void ReviewFieldLimitedRows(const std::vector<std::string_view>& lines, ExchangeFormat format,
                             std::vector<ImportRow>& rows, ImportReport& report) {
   const FieldLayout& layout = format == ExchangeFormat::kPts     ? kPtsLayout
                               : format == ExchangeFormat::kSv300 ? kSv300Layout
@@ -118,7 +118,7 @@ void ReviewFieldLimitedRows(const std::vector<std::string>& lines, ExchangeForma
 
 // SCS2002 names of 9 characters, which its reader takes and the point line
 // would cut, refuse their block; the row is named by its name line.
-void ReviewScs2002Rows(const std::vector<std::string>& lines, std::vector<ImportRow>& rows,
+void ReviewScs2002Rows(const std::vector<std::string_view>& lines, std::vector<ImportRow>& rows,
                        ImportReport& report) {
   for (size_t b = 0; b < rows.size(); ++b) {
     const size_t name_line = 1 + 5 * b;
@@ -161,7 +161,7 @@ void CheckRows(ImportCandidate& candidate) {
   }
 }
 
-void CountLeftOut(const std::vector<std::string>& lines, ImportReport& report) {
+void CountLeftOut(const std::vector<std::string_view>& lines, ImportReport& report) {
   for (size_t i = kMaxRows; i < lines.size(); ++i) {
     if (TrimText(lines[i]).empty()) continue;
     if (report.left_out++ == 0) report.first_left_out = static_cast<int>(i) + 1;
@@ -169,7 +169,7 @@ void CountLeftOut(const std::vector<std::string>& lines, ImportReport& report) {
 }
 
 // An explicit format, as its reader reads it.
-ImportReading ReadFormat(const std::vector<std::string>& lines, ExchangeFormat format) {
+ImportReading ReadFormat(const std::vector<std::string_view>& lines, ExchangeFormat format) {
   // The rows are made as the reader reads each one's values. CSV names of
   // 9 characters, which its reader takes and the point line would cut,
   // refuse their row (longer ones fail the reader itself), uncut, as the
@@ -216,10 +216,10 @@ std::string LayoutName(const DelimitedLayout& layout) {
   return std::string(DelimiterName(layout.delimiter)) + " list " + layout.columns.Text();
 }
 
-ImportCandidate DelimitedCandidate(const std::vector<std::string>& lines,
+ImportCandidate DelimitedCandidate(const std::vector<std::string_view>& lines,
                                    const DelimitedLayout& layout, int head_line,
                                    std::string reason) {
-  DelimitedRead read = ReadDelimited(lines, layout, head_line);
+  DelimitedRead read = ReadDelimitedViews(lines, layout, head_line);
   ImportCandidate candidate;
   candidate.name = LayoutName(layout);
   candidate.title = std::string(DelimiterNameZh(layout.delimiter)) + "分隔 " + layout.columns.Text();
@@ -269,13 +269,13 @@ ImportReading NoFormat(std::string_view text, std::string first, std::string fir
   return Failure(ImportStatus::kNoFormat, std::move(detail), std::move(zh));
 }
 
-ImportReading Recognise(std::string_view text, const std::vector<std::string>& lines,
+ImportReading Recognise(std::string_view text, const std::vector<std::string_view>& lines,
                         const std::optional<ColumnList>& columns) {
   if (LooksLikeDxf(text)) {
     return Failure(ImportStatus::kImportError, "DXF files can be written but not read",
                    "DXF文件只能导出，不能导入！");
   }
-  const DelimitedShape shape = FindDelimitedShape(lines);
+  const DelimitedShape shape = FindDelimitedShapeOfViews(lines);
   if (columns) {
     if (!shape.delimiter) {
       return Failure(ImportStatus::kNoFormat, "no line holds a point (three fields or more, "
@@ -288,7 +288,7 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string>& l
   }
   // A file chosen as CSV is read once more, by the delimited reader, so
   // its lines as a format's reader makes them are not made.
-  const Recognition recognition = RecogniseFormatLines(lines, false);
+  const Recognition recognition = RecogniseFormatLineViews(lines, false);
   const bool csv_chosen = recognition.chosen == ExchangeFormat::kCsv;
   if (shape.head_columns && !(csv_chosen && CsvOrder(*shape.head_columns))) {
     const DelimitedLayout layout{*shape.delimiter, *shape.head_columns};
@@ -331,7 +331,7 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string>& l
     return NoFormat(text, "cannot tell its format: no readable format fits it",
                     "没有一种可读入的格式与之相符");
   }
-  const std::string& first = lines[static_cast<size_t>(shape.first_point)];
+  const std::string_view first = lines[static_cast<size_t>(shape.first_point)];
   const std::vector<ColumnList> layouts =
       HeadlessLayouts(SplitDelimited(first, *shape.delimiter));
   if (layouts.empty()) {
@@ -373,7 +373,8 @@ ImportReading ReadImportText(std::string_view bytes, const ImportRequest& reques
       decoded.cp936 = std::string(bytes);
     }
     const std::string_view text = decoded.cp936;
-    const std::vector<std::string> lines = SplitFileLines(text);
+    // The lines are views into the text, which outlives the reading.
+    const std::vector<std::string_view> lines = SplitFileLineViews(text);
     ImportReading reading;
     if (request.format && *request.format != ExchangeFormat::kCsv && request.columns) {
       reading = Failure(ImportStatus::kImportError, "columns go with auto or csv only");
