@@ -190,15 +190,6 @@ ReadResult ReadCoordinateLines(const std::vector<std::string>& lines, ExchangeFo
   return ReadLinesOf(std::vector<std::string_view>(lines.begin(), lines.end()), format);
 }
 
-ReadResult ReadCoordinateLineViews(const std::vector<std::string_view>& lines,
-                                   ExchangeFormat format) {
-  if (format == ExchangeFormat::kScs2002) {
-    return ReadScs2002Text(std::vector<std::string>(lines.begin(), lines.end()));
-  }
-  if (!IsReadable(format)) return ImportError("DXF files cannot be read");
-  return ReadLinesOf(lines, format);
-}
-
 ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
   try {
     const std::u8string u8(path.begin(), path.end());
@@ -319,8 +310,12 @@ PointRow RowOfValues(PointValues& v) {
 
 ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
                               std::vector<PointRow>& rows) {
+  return ReadCoordinateRowsOfLines(SplitFileLineViews(bytes), format, rows);
+}
+
+ReadResult ReadCoordinateRowsOfLines(const std::vector<std::string_view>& lines,
+                                     ExchangeFormat format, std::vector<PointRow>& rows) {
   rows.clear();
-  const std::vector<std::string_view> lines = SplitFileLineViews(bytes);
   rows.reserve(std::min(lines.size(), static_cast<size_t>(kMaxRows)));
   ReadResult read = ReadValuesOf(
       lines, format, [&]() -> PointRow& { return rows.emplace_back(); }, [](std::string&) {});

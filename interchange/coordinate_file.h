@@ -57,9 +57,6 @@ inline constexpr const char* kImportErrorMessage = "导入错误！";
 ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format);
 // The same from the bytes already cut by SplitFileLines.
 ReadResult ReadCoordinateLines(const std::vector<std::string>& lines, ExchangeFormat format);
-// The same from views of the lines (SplitFileLineViews).
-ReadResult ReadCoordinateLineViews(const std::vector<std::string_view>& lines,
-                                   ExchangeFormat format);
 // The file's bytes into `bytes` (path is UTF-8), read whole with the
 // standard library: kRead when the whole file was read. A file that cannot
 // be opened or read (a folder, say) is kImportError with io_failure set
@@ -76,6 +73,9 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes);
 // the file reads. This is what an import reads a file in a format given by.
 ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
                               std::vector<PointRow>& rows);
+// The same from views of the lines (SplitFileLineViews).
+ReadResult ReadCoordinateRowsOfLines(const std::vector<std::string_view>& lines,
+                                     ExchangeFormat format, std::vector<PointRow>& rows);
 // The same from the bytes already cut by SplitFileLines, each row read
 // into the row next_row gives, in file order, from the values its reader
 // takes (no row is given past a failure; what was given before it is to be

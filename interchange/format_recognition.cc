@@ -216,27 +216,25 @@ std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<s
 
 // The same point: name, code and the values of the coordinates (SCS2002
 // writes 12.5 as 12.500).
-bool SamePoint(const PointLine& a, const PointLine& b) {
-  return PointLineName(a) == PointLineName(b) && PointLineCode(a) == PointLineCode(b) &&
-         DecimalPrefix(PointLineN(a)) == DecimalPrefix(PointLineN(b)) &&
-         DecimalPrefix(PointLineE(a)) == DecimalPrefix(PointLineE(b)) &&
-         DecimalPrefix(PointLineZ(a)) == DecimalPrefix(PointLineZ(b));
+bool SamePoint(const PointRow& a, const PointRow& b) {
+  return a.name == b.name && a.code == b.code && DecimalPrefix(a.n) == DecimalPrefix(b.n) &&
+         DecimalPrefix(a.e) == DecimalPrefix(b.e) && DecimalPrefix(a.z) == DecimalPrefix(b.z);
 }
 
-// Only the lines with a name are points; blank lines read as empty rows.
-std::vector<PointLine> Points(const std::vector<PointLine>& lines) {
-  std::vector<PointLine> points;
-  for (const PointLine& line : lines) {
-    if (!PointLineName(line).empty()) points.push_back(line);
+// Only the rows with a name are points; blank lines read as empty rows.
+std::vector<const PointRow*> Points(const std::vector<PointRow>& rows) {
+  std::vector<const PointRow*> points;
+  for (const PointRow& row : rows) {
+    if (!row.name.empty()) points.push_back(&row);
   }
   return points;
 }
 
-bool SamePoints(const std::vector<PointLine>& a, const std::vector<PointLine>& b) {
-  const std::vector<PointLine> pa = Points(a), pb = Points(b);
+bool SamePoints(const std::vector<PointRow>& a, const std::vector<PointRow>& b) {
+  const std::vector<const PointRow*> pa = Points(a), pb = Points(b);
   if (pa.size() != pb.size()) return false;
   for (size_t i = 0; i < pa.size(); ++i) {
-    if (!SamePoint(pa[i], pb[i])) return false;
+    if (!SamePoint(*pa[i], *pb[i])) return false;
   }
   return true;
 }
@@ -403,18 +401,18 @@ Recognition RecogniseFormatLineViews(const std::vector<std::string_view>& lines,
       recognition.candidates.push_back({format, std::move(*reason), {}});
       continue;
     }
-    ReadResult read = ReadCoordinateLineViews(lines, format);
-    if (read.status != ReadStatus::kRead) continue;
-    // One point line per file line, in order, so the head line is at its index.
-    if (head_line && *head_line < read.lines.size()) {
-      read.lines.erase(read.lines.begin() + static_cast<std::ptrdiff_t>(*head_line));
+    std::vector<PointRow> rows;
+    if (ReadCoordinateRowsOfLines(lines, format, rows).status != ReadStatus::kRead) continue;
+    // One row per file line, in order, so the head line is at its index.
+    if (head_line && *head_line < rows.size()) {
+      rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(*head_line));
     }
-    recognition.candidates.push_back({format, std::move(*reason), std::move(read.lines)});
+    recognition.candidates.push_back({format, std::move(*reason), std::move(rows)});
   }
   if (recognition.candidates.empty()) return recognition;
   const FormatCandidate& best = recognition.candidates.front();
   for (const FormatCandidate& other : recognition.candidates) {
-    if (!SamePoints(best.lines, other.lines)) return recognition;
+    if (!SamePoints(best.rows, other.rows)) return recognition;
   }
   recognition.chosen = best.format;
   return recognition;

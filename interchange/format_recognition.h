@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "interchange/exchange_format.h"
+#include "interchange/coordinate_file.h"
 #include "records/point_line.h"
 
 namespace raf {
@@ -46,9 +47,10 @@ namespace raf {
 struct FormatCandidate {
   ExchangeFormat format;
   std::string reason;  // English, e.g. "the SCS2002 layout holds"
-  // The lines as this format's reader gives them, less CSV's head line, so
-  // that a spreadsheet's "Name,N,E,Z" is not taken for a point.
-  std::vector<PointLine> lines;
+  // The rows as this format's reader gives them (ReadCoordinateRows: the
+  // values, no point lines), less CSV's head line, so that a spreadsheet's
+  // "Name,N,E,Z" is not taken for a point.
+  std::vector<PointRow> rows;
 };
 
 struct Recognition {

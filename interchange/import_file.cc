@@ -288,7 +288,7 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string_vie
   }
   // A file chosen as CSV is read once more, by the delimited reader, so
   // its lines as a format's reader makes them are not made.
-  const Recognition recognition = RecogniseFormatLineViews(lines, false);
+  Recognition recognition = RecogniseFormatLineViews(lines, false);
   const bool csv_chosen = recognition.chosen == ExchangeFormat::kCsv;
   if (shape.head_columns && !(csv_chosen && CsvOrder(*shape.head_columns))) {
     const DelimitedLayout layout{*shape.delimiter, *shape.head_columns};
@@ -308,9 +308,9 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string_vie
   }
   if (recognition.chosen) {
     // Its reader has read it already, within the widths it takes.
-    const FormatCandidate& taken = recognition.candidates.front();
+    FormatCandidate& taken = recognition.candidates.front();
     ImportCandidate read{FormatName(taken.format), FormatTitle(taken.format), taken.reason,
-                         RowsOf(RowsFromLines(taken.lines), taken.format != ExchangeFormat::kScs2002),
+                         RowsOf(std::move(taken.rows), taken.format != ExchangeFormat::kScs2002),
                          {}};
     if (taken.format != ExchangeFormat::kScs2002) CountLeftOut(lines, read.report);
     return Read(std::move(read));
@@ -320,9 +320,9 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string_vie
                                                         CandidatesText(recognition) +
                                                         "; give the format (" + kReadableList +
                                                         ") or the columns (--columns)");
-    for (const FormatCandidate& c : recognition.candidates) {
+    for (FormatCandidate& c : recognition.candidates) {
       tie.candidates.push_back(
-          {FormatName(c.format), FormatTitle(c.format), c.reason, RowsOf(RowsFromLines(c.lines), false),
+          {FormatName(c.format), FormatTitle(c.format), c.reason, RowsOf(std::move(c.rows), false),
            {}});
     }
     return tie;
