@@ -12,16 +12,16 @@
 namespace raf {
 namespace {
 
-bool IsBlankLine(std::string_view line) { return TrimText(line).empty(); }
+bool IsBlankLine(std::string_view line) { return TrimView(line).empty(); }
 
 // A text that is a decimal number as a whole, after trimming.
 bool IsNumber(std::string_view text) {
-  const std::string t = TrimText(text);
+  const std::string_view t = TrimView(text);
   return !t.empty() && DecimalPrefixLength(t) == t.size();
 }
 
 bool IsWholeNumber(std::string_view text) {
-  const std::string t = TrimText(text);
+  const std::string_view t = TrimView(text);
   if (t.empty()) return false;
   for (char c : t) {
     if (c < '0' || c > '9') return false;
@@ -45,13 +45,13 @@ std::vector<std::string_view> CommaFields(std::string_view line) {
 // A field in double quotes is CSV's quoting, which these formats do not have.
 bool WithinWidths(const std::vector<std::string_view>& fields, const FieldLayout& layout) {
   for (std::string_view field : fields) {
-    const std::string t = TrimText(field);
+    const std::string_view t = TrimView(field);
     if (!t.empty() && t.front() == '"') return false;
   }
   const size_t skip = layout.skip_first ? 1 : 0;
   for (size_t i = skip; i < fields.size() && i - skip < layout.widths.size(); ++i) {
     size_t kept = 0;
-    for (char c : TrimText(fields[i])) kept += c != ' ';
+    for (char c : TrimView(fields[i])) kept += c != ' ';
     if (kept > layout.widths[i - skip]) return false;
   }
   return true;
