@@ -480,13 +480,13 @@ DelimitedRead ReadDelimitedViews(const std::vector<std::string_view>& lines,
     row.line = number;
     row.point = {field(fields, name_at), field(fields, n_at), field(fields, e_at),
                  field(fields, z_at), field(fields, code_at)};
-    row.refusal = NameProblem(row.point.name);
+    if (Problem name = NameProblem(row.point.name); !name.ok()) row.refusal = std::move(name);
     CoordinateValue values[3];
     const char* const axes[3] = {"N", "E", "Z"};
     std::string* texts[3] = {&row.point.n, &row.point.e, &row.point.z};
     for (int k = 0; k < 3 && row.refusal.ok(); ++k) {
       values[k] = StoredCoordinate(*texts[k], axes[k]);
-      row.refusal = std::move(values[k].problem);
+      if (!values[k].problem.ok()) row.refusal = std::move(values[k].problem);
     }
     if (row.refused()) {
       read.report.refused_lines.push_back(number);

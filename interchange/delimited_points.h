@@ -33,9 +33,11 @@
 // names in the Chinese code page pass through the card.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "interchange/coordinate_file.h"
@@ -143,13 +145,33 @@ struct DelimitedLayout {
   friend bool operator==(const DelimitedLayout&, const DelimitedLayout&) = default;
 };
 
+// A row's refusal, kept apart from the row: most rows have none, so each
+// holds a pointer, not the three texts.
+class RowProblem {
+ public:
+  RowProblem() = default;
+  RowProblem(Problem problem) { *this = std::move(problem); }  // NOLINT: a Problem is one
+  RowProblem& operator=(Problem problem) {
+    problem_ = problem.ok() ? nullptr : std::make_shared<const Problem>(std::move(problem));
+    return *this;
+  }
+  bool ok() const { return problem_ == nullptr; }
+  const Problem& problem() const {
+    static const Problem kNone;
+    return problem_ != nullptr ? *problem_ : kNone;
+  }
+
+ private:
+  std::shared_ptr<const Problem> problem_;
+};
+
 // One row of an import: its texts, the file line it came from (from 1) and,
 // for a refused row, why (English and Chinese). A refused row keeps the
 // file's texts, uncut, so that it can be shown and corrected.
 struct ImportRow {
   PointRow point;
   int line = 0;
-  Problem refusal;
+  RowProblem refusal;
   // The reading's one check of the row as it stands (CheckRow), made once
   // the reading is done: what an import stores of it, with nothing parsed
   // again. A refused row is not checked.

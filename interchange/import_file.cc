@@ -521,7 +521,7 @@ std::string RefusedText(const std::vector<ImportRow>& rows, size_t most, bool zh
     ++shown;
     Clause(text, (zh ? "第" + std::to_string(row.line) + "行: "
                      : "line " + std::to_string(row.line) + ": ") +
-                     ProblemText(row.refusal, zh, show));
+                     ProblemText(row.refusal.problem(), zh, show));
   }
   if (refused > shown) {
     Clause(text, zh ? "另有" + std::to_string(refused - shown) + "行"
