@@ -241,13 +241,13 @@ namespace {
 // line fails the read. cut_name receives the uncut name of a CSV row whose
 // name the point line cuts.
 bool LineValues(std::string_view line, ExchangeFormat format, PointRow& row,
-                std::string& cut_name) {
+                std::string& cut_name, FieldTexts* texts) {
   const FieldLayout* layout = format == ExchangeFormat::kPts     ? &kPtsLayout
                               : format == ExchangeFormat::kSv300 ? &kSv300Layout
                               : format == ExchangeFormat::kCass  ? &kCassLayout
                                                                  : nullptr;
   if (layout != nullptr) {
-    std::optional<PointValues> values = ReadFieldLimitedValues(line, *layout);
+    std::optional<PointValues> values = ReadFieldLimitedValues(line, *layout, texts);
     if (values) row = RowOfValues(*values);
     return values.has_value();
   }
@@ -273,7 +273,8 @@ bool LineValues(std::string_view line, ExchangeFormat format, PointRow& row,
 template <typename Line>
 ReadResult ReadValuesOf(const std::vector<Line>& lines, ExchangeFormat format,
                         const std::function<PointRow&()>& next_row,
-                        const std::function<void(std::string&)>& cut_name) {
+                        const std::function<void(std::string&)>& cut_name,
+                        const std::function<void(const FieldTexts&)>& field_texts) {
   if (!IsReadable(format)) return ImportError("DXF files cannot be read");
   if (format == ExchangeFormat::kScs2002) {
     if constexpr (std::is_same_v<Line, std::string>) {
@@ -283,17 +284,20 @@ ReadResult ReadValuesOf(const std::vector<Line>& lines, ExchangeFormat format,
       return result;
     } else {
       return ReadValuesOf(std::vector<std::string>(lines.begin(), lines.end()), format, next_row,
-                          cut_name);
+                          cut_name, field_texts);
     }
   }
   // Lines past the last row are dropped before any is read, so they cannot
   // fail the read.
   const size_t count = std::min(lines.size(), static_cast<size_t>(kMaxRows));
   std::string cut;
+  FieldTexts texts;
+  FieldTexts* const wanted = field_texts ? &texts : nullptr;
   for (size_t i = 0; i < count; ++i) {
-    if (!LineValues(lines[i], format, next_row(), cut)) {
+    if (!LineValues(lines[i], format, next_row(), cut, wanted)) {
       return ImportError(LineNumber(i) + ": " + LineFailure(format));
     }
+    if (wanted != nullptr && texts.count > 0) field_texts(texts);
     if (!cut.empty()) {
       cut_name(cut);
       cut.clear();
@@ -318,15 +322,17 @@ ReadResult ReadCoordinateRowsOfLines(const std::vector<std::string_view>& lines,
   rows.clear();
   rows.reserve(std::min(lines.size(), static_cast<size_t>(kMaxRows)));
   ReadResult read = ReadValuesOf(
-      lines, format, [&]() -> PointRow& { return rows.emplace_back(); }, [](std::string&) {});
+      lines, format, [&]() -> PointRow& { return rows.emplace_back(); }, [](std::string&) {},
+      nullptr);
   if (read.status != ReadStatus::kRead) rows.clear();
   return read;
 }
 
 ReadResult ReadCoordinateValues(const std::vector<std::string_view>& lines, ExchangeFormat format,
                                 const std::function<PointRow&()>& next_row,
-                                const std::function<void(std::string&)>& cut_name) {
-  return ReadValuesOf(lines, format, next_row, cut_name);
+                                const std::function<void(std::string&)>& cut_name,
+                                const std::function<void(const FieldTexts&)>& field_texts) {
+  return ReadValuesOf(lines, format, next_row, cut_name, field_texts);
 }
 
 std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines) {

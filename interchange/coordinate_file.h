@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "interchange/exchange_format.h"
+#include "interchange/formats/field_limited.h"
 #include "records/point.h"
 #include "records/point_line.h"
 #include "store/record_area.h"
@@ -83,9 +84,14 @@ ReadResult ReadCoordinateRowsOfLines(const std::vector<std::string_view>& lines,
 // name the point line cuts (a name of 9 bytes, which the reader takes and
 // the line's field does not hold) as the file holds it, trimmed, so that
 // an import can refuse it without reading the line again.
+// field_texts, when given, is told after each PTS, SV300 or CASS5.X row
+// the texts of its line's fields before their widths cut them
+// (FieldTexts), so that an import names what the reader cut without
+// reading the line again.
 ReadResult ReadCoordinateValues(const std::vector<std::string_view>& lines, ExchangeFormat format,
                                 const std::function<PointRow&()>& next_row,
-                                const std::function<void(std::string&)>& cut_name);
+                                const std::function<void(std::string&)>& cut_name,
+                                const std::function<void(const FieldTexts&)>& field_texts = nullptr);
 // The row of a point's values (moved out of them).
 PointRow RowOfValues(PointValues& values);
 // Name, N, E, Z and code read back from each line (the coordinate edit window

@@ -48,71 +48,47 @@ std::vector<ImportRow> RowsOf(std::vector<PointRow> points, bool numbered) {
 // at 11 characters, or left it unfilled as 0); a code is kept as far as
 // its 8 bytes hold, never half a double-byte character. Fields that are no numbers keep the reader's reading
 // (a head line's words read as 0, as that format has it).
-void ReviewFieldLimitedRows(const std::vector<std::string_view>& lines, ExchangeFormat format,
-                            std::vector<ImportRow>& rows, ImportReport& report) {
-  const FieldLayout& layout = format == ExchangeFormat::kPts     ? kPtsLayout
-                              : format == ExchangeFormat::kSv300 ? kSv300Layout
-                                                                 : kCassLayout;
-  for (size_t i = 0; i < rows.size() && i < lines.size(); ++i) {
-    ImportRow& row = rows[i];
-    std::string_view rest = lines[i];
-    if (layout.skip_first) {
-      const size_t comma = rest.find(',');
-      if (comma == std::string_view::npos) continue;
-      rest.remove_prefix(comma + 1);
-    }
-    int shortened = 0;
-    for (size_t k = 0; k < 5 && row.refusal.ok(); ++k) {
-      const size_t comma = rest.find(',');
-      const std::string_view field = rest.substr(0, comma);
-      std::string text;  // as the reader takes it: blanks dropped, or the last field trimmed
-      if (comma == std::string_view::npos) {
-        text = TrimText(field);
-      } else {
-        for (char c : field) {
-          if (c != ' ') text += c;
+void ReviewFieldLimitedRow(const FieldTexts& texts, const FieldLayout& layout, ImportRow& row,
+                           ImportReport& report) {
+  int shortened = 0;
+  for (size_t k = 0; k < texts.count && row.refusal.ok(); ++k) {
+    const std::string& text = texts.text[k];  // as the reader takes it, before its width
+    switch (layout.fields[k]) {
+      case PointField::kName:
+        if (text.size() > layout.widths[k]) {
+          row.refusal = NameProblem(text);
+          row.point.name = text;  // as the file holds it, not as the reader cut it
         }
-        text = TrimText(text);
-      }
-      switch (layout.fields[k]) {
-        case PointField::kName:
-          if (text.size() > layout.widths[k]) {
-            row.refusal = NameProblem(text);
-            row.point.name = text;  // as the file holds it, not as the reader cut it
-          }
-          break;
-        case PointField::kCode:
-          if (text.size() > layout.widths[k]) {
-            row.point.code = CodeWithin8(text);
-            ++report.shortened_codes;
-          }
-          break;
-        default: {
-          if (!IsNumberText(text)) break;
-          const PointField meaning = layout.fields[k];
-          const char* axis = meaning == PointField::kNorth  ? "N"
-                             : meaning == PointField::kEast ? "E"
-                                                            : "Z";
-          CoordinateValue value = StoredCoordinate(text, axis);
-          if (!value.problem.ok()) {
-            row.refusal = value.problem;
-            break;
-          }
-          shortened += value.shortened ? 1 : 0;
-          std::string& stored = meaning == PointField::kNorth  ? row.point.n
-                                : meaning == PointField::kEast ? row.point.e
-                                                               : row.point.z;
-          stored = std::move(value.text);
+        break;
+      case PointField::kCode:
+        if (text.size() > layout.widths[k]) {
+          row.point.code = CodeWithin8(text);
+          ++report.shortened_codes;
         }
+        break;
+      default: {
+        if (!IsNumberText(text)) break;
+        const PointField meaning = layout.fields[k];
+        const char* axis = meaning == PointField::kNorth  ? "N"
+                           : meaning == PointField::kEast ? "E"
+                                                          : "Z";
+        CoordinateValue value = StoredCoordinate(text, axis);
+        if (!value.problem.ok()) {
+          row.refusal = value.problem;
+          break;
+        }
+        shortened += value.shortened ? 1 : 0;
+        std::string& stored = meaning == PointField::kNorth  ? row.point.n
+                              : meaning == PointField::kEast ? row.point.e
+                                                             : row.point.z;
+        stored = std::move(value.text);
       }
-      if (comma == std::string_view::npos) break;
-      rest.remove_prefix(comma + 1);
     }
-    if (row.refused()) {
-      report.refused_lines.push_back(row.line);
-    } else {
-      report.shortened_values += shortened;
-    }
+  }
+  if (row.refused()) {
+    report.refused_lines.push_back(row.line);
+  } else {
+    report.shortened_values += shortened;
   }
 }
 
@@ -178,6 +154,12 @@ ImportReading ReadFormat(const std::vector<std::string_view>& lines, ExchangeFor
   std::vector<ImportRow>& rows = reading.read.rows;
   ImportReport& report = reading.read.report;
   const bool numbered = format != ExchangeFormat::kScs2002;
+  // PTS, SV300 and CASS5.X rows are reviewed as they are read, from the
+  // texts their reader took.
+  const FieldLayout* layout = format == ExchangeFormat::kPts     ? &kPtsLayout
+                              : format == ExchangeFormat::kSv300 ? &kSv300Layout
+                              : format == ExchangeFormat::kCass  ? &kCassLayout
+                                                                 : nullptr;
   rows.reserve(std::min(lines.size(), static_cast<size_t>(kMaxRows)));
   const ReadResult read = ReadCoordinateValues(
       lines, format,
@@ -191,7 +173,11 @@ ImportReading ReadFormat(const std::vector<std::string_view>& lines, ExchangeFor
         row.refusal = NameProblem(uncut);
         row.point.name = std::move(uncut);
         report.refused_lines.push_back(row.line);
-      });
+      },
+      layout == nullptr ? std::function<void(const FieldTexts&)>()
+                        : [&](const FieldTexts& texts) {
+                            ReviewFieldLimitedRow(texts, *layout, rows.back(), report);
+                          });
   if (read.status == ReadStatus::kLayoutMismatch) {
     return Failure(ImportStatus::kLayoutMismatch, kLayoutMismatchMessage, kLayoutMismatchMessage);
   }
@@ -202,12 +188,7 @@ ImportReading ReadFormat(const std::vector<std::string_view>& lines, ExchangeFor
   }
   reading.read.name = FormatName(format);
   reading.read.title = FormatTitle(format);
-  if (format == ExchangeFormat::kPts || format == ExchangeFormat::kSv300 ||
-      format == ExchangeFormat::kCass) {
-    ReviewFieldLimitedRows(lines, format, rows, report);
-  } else if (format == ExchangeFormat::kScs2002) {
-    ReviewScs2002Rows(lines, rows, report);
-  }
+  if (format == ExchangeFormat::kScs2002) ReviewScs2002Rows(lines, rows, report);
   if (numbered) CountLeftOut(lines, report);
   return reading;
 }

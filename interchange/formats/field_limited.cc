@@ -46,7 +46,8 @@ std::optional<PointLine> ReadFieldLimitedLine(std::string_view line, const Field
   return MakePointLine((*values)[0], (*values)[1], (*values)[2], (*values)[3], (*values)[4]);
 }
 
-std::optional<PointValues> ReadFieldLimitedValues(std::string_view line, const FieldLayout& layout) {
+std::optional<PointValues> ReadFieldLimitedValues(std::string_view line, const FieldLayout& layout,
+                                                  FieldTexts* texts) {
   std::string_view rest = line;
   if (layout.skip_first) {
     const size_t comma = rest.find(',');
@@ -58,12 +59,21 @@ std::optional<PointValues> ReadFieldLimitedValues(std::string_view line, const F
   size_t k = 0;
   for (size_t comma; k < 5 && (comma = rest.find(',')) != std::string_view::npos; ++k) {
     std::string field;
+    std::string* whole = texts != nullptr ? &texts->text[k] : nullptr;
+    if (whole != nullptr) whole->clear();
     for (char c : rest.substr(0, comma)) {
-      if (c != ' ' && field.size() < layout.widths[k]) field += c;
+      if (c == ' ') continue;
+      if (field.size() < layout.widths[k]) field += c;
+      if (whole != nullptr) *whole += c;
     }
+    if (whole != nullptr) *whole = TrimText(*whole);
     if (IsCoordinate(layout.fields[k]) && OutsideWithComma(DecimalPrefix(field))) field = "0";
     taken[k] = std::move(field);
     rest.remove_prefix(comma + 1);
+  }
+  if (texts != nullptr) {
+    texts->count = k;
+    if (k < 5) texts->text[texts->count++] = TrimText(rest);
   }
   if (k < 5 && rest.size() <= layout.widths[k]) {
     std::string field(rest);

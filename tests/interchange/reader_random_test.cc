@@ -12,6 +12,7 @@
 #include "interchange/coordinate_file.h"
 #include "interchange/decimal_prefix.h"
 #include "interchange/format_recognition.h"
+#include "interchange/formats/field_limited.h"
 #include "interchange/formats/scs2002.h"
 #include "interchange/split_file_lines.h"
 
@@ -115,6 +116,37 @@ TEST(RandomInput, TheImportsRecognitionOfALoneCsvIsTheReadersVerdict) {
     csv_found += full.chosen == ExchangeFormat::kCsv ? 1 : 0;
   }
   EXPECT_GT(csv_found, 1000);  // the lone CSV is reached often
+}
+
+// The texts a field-limited reader hands the import for its review are
+// the line's fields as the reader takes them before their widths: each
+// field a comma follows without its blanks, the last one whole, all
+// trimmed, at most five after SV300's sequence.
+TEST(RandomInput, FieldTextsAreTheLinesFieldsBeforeTheirWidths) {
+  std::mt19937 rng(300);
+  for (int round = 0; round < 20000; ++round) {
+    const std::string line = RandomBytes(rng, 80);
+    for (const FieldLayout* layout : {&kPtsLayout, &kSv300Layout, &kCassLayout}) {
+      FieldTexts texts;
+      if (!ReadFieldLimitedValues(line, *layout, &texts)) continue;
+      std::vector<std::string> expected;
+      std::string_view rest = line;
+      if (layout->skip_first) rest.remove_prefix(rest.find(',') + 1);
+      for (size_t k = 0; k < 5; ++k) {
+        const size_t comma = rest.find(',');
+        std::string text;
+        for (char c : rest.substr(0, comma)) {
+          if (comma == std::string_view::npos || c != ' ') text += c;
+        }
+        expected.push_back(TrimText(text));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+      }
+      SCOPED_TRACE(line);
+      ASSERT_EQ(texts.count, expected.size());
+      for (size_t k = 0; k < expected.size(); ++k) ASSERT_EQ(texts.text[k], expected[k]);
+    }
+  }
 }
 
 TEST(RandomInput, Scs2002BlocksOfRandomLines) {
