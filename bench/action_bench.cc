@@ -150,10 +150,9 @@ void BM_JournalSize(benchmark::State& state) {
   raftest::WriteWholeFile(points, CoordinateText(raf::ExchangeFormat::kCsv));
   KeptCard kept(card.path(), true, folder);
   if (!kept.ok) state.SkipWithError("open");
-  const std::vector<uint8_t> original = kept.session.Image();
+  const std::vector<uint8_t> original(kept.session.Image().begin(), kept.session.Image().end());
   auto run_import = [&points](raf::RecordArea& area) {
-    const raf::ReadResult read = raf::ReadCoordinateFile(points, raf::ExchangeFormat::kCsv);
-    return raf::StoreRows(area, kEmptyJob, raf::RowsFromLines(read.lines)).stored == kFullFile;
+    return ImportPoints(area, kEmptyJob, points, raf::ExchangeFormat::kCsv) == kFullFile;
   };
   uint64_t entry_bytes = 0;
   for (auto _ : state) {

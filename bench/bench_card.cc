@@ -14,6 +14,8 @@
 #endif
 
 #include "interchange/coordinate_file.h"
+#include "interchange/import_file.h"
+#include "platform/exchange_text.h"
 #include "platform/device_area_file.h"
 #include "records/job_record.h"
 #include "store/byte_order.h"
@@ -188,6 +190,18 @@ const std::vector<raf::PointLine>& CardPoints() {
 
 std::string CoordinateText(raf::ExchangeFormat format) {
   return raf::WriteCoordinateText(CardPoints(), format);
+}
+
+int ImportPoints(raf::RecordArea& area, raf::FileNo file, const std::string& path,
+                 raf::ExchangeFormat format) {
+  raf::ImportRequest request;
+  request.format = format;
+  request.decode = raf::ExchangeTextDecoder(raf::TextEncoding::kRecognise);
+  const raf::ImportReading read = raf::ReadImportFile(path, request);
+  if (read.status != raf::ImportStatus::kRead || !read.read.report.refused_lines.empty()) return -1;
+  const raf::StoreRowsResult stored =
+      raf::StorePoints(area, file, raf::AcceptedPoints(read.read.rows));
+  return stored.failed_row >= 0 ? -1 : stored.stored;
 }
 
 std::string DelimitedText() {

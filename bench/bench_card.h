@@ -55,6 +55,13 @@ std::string CoordinateText(raf::ExchangeFormat format);
 // as survey software exports them: what `auto` reads as a delimited list.
 std::string DelimitedText();
 
+// The import of a coordinate file as `raf import` makes it (the file read
+// by the shared import flow, its encoding recognised, each row checked
+// once as it is read, the points stored) into file of area; the points
+// stored, or -1 when the file does not read or a row is refused.
+int ImportPoints(raf::RecordArea& area, raf::FileNo file, const std::string& path,
+                 raf::ExchangeFormat format);
+
 // Syncs the file and drops its pages from the system's cache (POSIX; a
 // no-op elsewhere), so that it is read in as a card file opened afresh is.
 void ForgetCachedPages(const std::string& path);

@@ -8,7 +8,8 @@
 #
 #   FN LABEL TARGET PREPARE COMMAND [ARG...] -- FLOOR [ARG...]
 #
-# PREPARE is a shell command to run, untimed, before every run of either
+# RAF_PAIRS_MATCHING=TEXT keeps the pairs whose label holds TEXT
+# ("import", say). PREPARE is a shell command to run, untimed, before every run of either
 # program ("" for none): the imports start from a fresh copy of their card.
 #
 #   raf --help                      raf_hello_floor (a C++ hello linked as
@@ -26,6 +27,9 @@
 #                                   folder synced), write the new bytes, one
 #                                   sync; into an empty card and into a card
 #                                   with 40000 used slots           1.25 x
+#   raf import CARD EMPTY auto      the same floor reading POINTS.tsv, a
+#   POINTS.tsv                      tab list with a count and a head
+#                                   line                            1.5 x
 # card_folder NAME: a temporary folder under $TMPDIR (removed when the
 # script ends) with the cards of raf_bench_card and the state folder of the
 # journals, made the current folder.
@@ -38,20 +42,30 @@ card_folder() {
   mkdir -p "$XDG_STATE_HOME/floor"
 }
 
+# pair FN LABEL ...: FN LABEL ... when LABEL holds $RAF_PAIRS_MATCHING
+# (unset: every pair), so that one figure can be taken alone.
+pair() {
+  local fn=$1
+  shift
+  case "$1" in
+    *"${RAF_PAIRS_MATCHING:-}"*) "$fn" "$@" ;;
+  esac
+}
+
 command_pairs() {
   local fn=$1 listing size f card fresh
-  "$fn" "raf --help" 1.5 "" "$raf" --help -- "$floors/bin/raf_hello_floor"
+  pair "$fn" "raf --help" 1.5 "" "$raf" --help -- "$floors/bin/raf_hello_floor"
   for listing in "info FULL.RAF" "records FULL.RAF SURVEY" "jobs FULL.RAF" "known FULL.RAF"; do
     # shellcheck disable=SC2086
     size=$("$raf" $listing | wc -c)
     # shellcheck disable=SC2086
-    "$fn" "raf $listing ($size bytes)" 1.25 "" "$raf" $listing -- \
+    pair "$fn" "raf $listing ($size bytes)" 1.25 "" "$raf" $listing -- \
       "$floors/bin/raf_save_floor" FULL.RAF "$size" -
   done
   for f in bdt pts scs2002 sv300 cass csv dxf; do
     "$raf" export FULL.RAF POINTS "$f" "OUT.$f" >/dev/null
     size=$(stat -c %s "OUT.$f")
-    "$fn" "raf export $f" 1.25 "" "$raf" export FULL.RAF POINTS "$f" "OUT.$f" -- \
+    pair "$fn" "raf export $f" 1.25 "" "$raf" export FULL.RAF POINTS "$f" "OUT.$f" -- \
       "$floors/bin/raf_save_floor" FULL.RAF "$size" "FLOOR.$f"
   done
   for card in EMPTY USED40K; do
@@ -59,9 +73,19 @@ command_pairs() {
     sh -c "$fresh"
     "$raf" import WORK.RAF EMPTY csv POINTS.csv >/dev/null
     "$floors/bin/raf_journal_floor" diff "$card.RAF" WORK.RAF "DIFF.$card"
-    "$fn" "raf import csv, 3072 points, $card.RAF" 1.25 "$fresh" \
+    pair "$fn" "raf import csv, 3072 points, $card.RAF" 1.25 "$fresh" \
       "$raf" import WORK.RAF EMPTY csv POINTS.csv -- \
       "$floors/bin/raf_journal_floor" store WORK.RAF POINTS.csv "DIFF.$card" \
       "$XDG_STATE_HOME/floor/entry"
   done
+  # auto: a tab list with a count and a head line, recognised; its floor
+  # reads that file.
+  fresh="cp EMPTY.RAF WORK.RAF && sync WORK.RAF"
+  sh -c "$fresh"
+  "$raf" import WORK.RAF EMPTY auto POINTS.tsv >/dev/null
+  "$floors/bin/raf_journal_floor" diff EMPTY.RAF WORK.RAF DIFF.TSV
+  pair "$fn" "raf import auto, 3072-line tab list, EMPTY.RAF" 1.5 "$fresh" \
+    "$raf" import WORK.RAF EMPTY auto POINTS.tsv -- \
+    "$floors/bin/raf_journal_floor" store WORK.RAF POINTS.tsv DIFF.TSV \
+    "$XDG_STATE_HOME/floor/entry"
 }

@@ -115,17 +115,11 @@ void BM_Import(benchmark::State& state) {
   const std::string path = card.File(std::string("IMPORT.") + raf::FormatName(format));
   raftest::WriteWholeFile(path, CoordinateText(format));
   for (auto _ : state) {
-    const raf::ReadResult read = raf::ReadCoordinateFile(path, format);
-    const std::vector<raf::PointRow> rows = raf::RowsFromLines(read.lines);
-    const bool in_range = raf::CheckRowRanges(rows).row < 0;
-    const raf::StoreRowsResult stored = raf::StoreRows(area, kEmptyJob, rows);
+    const int stored = ImportPoints(area, kEmptyJob, path, format);
     const bool synced = area.SyncArea() == raf::kDone;
 
     state.PauseTiming();
-    if (read.status != raf::ReadStatus::kRead || !in_range || stored.stored != kFullFile ||
-        stored.failed_row >= 0 || !synced) {
-      state.SkipWithError("import of 3072 points");
-    }
+    if (stored != kFullFile || !synced) state.SkipWithError("import of 3072 points");
     if (!RestoreHeader(area)) state.SkipWithError("restoring the card");
     state.ResumeTiming();
   }
@@ -148,14 +142,12 @@ void BM_ImportWriteBack(benchmark::State& state) {
   for (auto _ : state) {
     const bool opened =
         session.Open(card.path(), raf::CardUse::kAct, raf::CardNeeds::kFormatted).ok();
-    const raf::ReadResult read = raf::ReadCoordinateFile(path, format);
-    const raf::StoreRowsResult stored =
-        raf::StoreRows(session.area(), kEmptyJob, raf::RowsFromLines(read.lines));
+    const int stored = ImportPoints(session.area(), kEmptyJob, path, format);
     const bool synced = session.EndAction(name).end == raf::ActionEnd::kDone;
     session.Close();
 
     state.PauseTiming();
-    if (!opened || stored.stored != kFullFile || !synced) state.SkipWithError("import");
+    if (!opened || stored != kFullFile || !synced) state.SkipWithError("import");
     if (!card.Reopen() || card.area().RecordCount(kEmptyJob) != kFullFile ||
         !RestoreHeader(card.area())) {
       state.SkipWithError("the import did not reach the file, or restoring the card");

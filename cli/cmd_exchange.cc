@@ -78,6 +78,7 @@ Outcome CmdImport(Invocation& inv) {
   const std::string& format_text = inv.args[inv.args.size() - 2];
   const std::string& in_path = inv.args.back();
   ReadChoice choice;
+  choice.store = true;
   if (Outcome o = ParseReadChoice(inv, format_text, choice); o.code != kExitDone) return o;
   if (Outcome o = inv.image.Open(inv.args[0], Access::kChange); o.code != kExitDone) return o;
   raf::RecordArea& area = inv.image.area();
@@ -95,9 +96,9 @@ Outcome CmdImport(Invocation& inv) {
     said += (said.empty() ? in_path + ": " : "; ") +
             std::string("the file's feature codes are not stored (a point record has none)");
   }
-  const std::vector<raf::PointRow>& rows = read.rows;
-  // The rows are checked before anything is stored, once, by StoreRows.
-  const raf::StoreRowsResult stored = raf::StoreRows(area, target.file, rows);
+  // The reading checked every row once; the points go to their records as
+  // it made them.
+  const raf::StoreRowsResult stored = raf::StorePoints(area, target.file, read.points);
   if (raf::RangeCheck check = stored.range; check.row >= 0) {
     check.value = raf::ShowCp936(check.value);
     return Saying(said, Refused(in_path + ": " + raf::RangeCheckMessage(check)));

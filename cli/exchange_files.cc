@@ -91,7 +91,7 @@ Outcome ReadExchangeFile(const std::string& path, const ReadChoice& choice, Read
   request.format = choice.format.format;
   request.columns = choice.columns;
   request.decode = raf::ExchangeTextDecoder(choice.encoding);
-  const raf::ImportReading read = raf::ReadImportFile(path, request);
+  raf::ImportReading read = raf::ReadImportFile(path, request);
   if (read.status != raf::ImportStatus::kRead) return ReadFailure(path, read);
 
   std::string said;
@@ -113,8 +113,13 @@ Outcome ReadExchangeFile(const std::string& path, const ReadChoice& choice, Read
     Clause(said, "skipped " + raf::RefusedRowsText(read.read.rows, 0, ShowBytes));
   }
   if (!said.empty()) out.said = path + ": " + said;
-  out.rows = raf::AcceptedRows(read.read.rows);
   out.codes = raf::AnyCode(read.read.rows);
+  if (choice.store) {
+    out.read = std::move(read.read.rows);
+    out.points = raf::AcceptedPoints(out.read);
+  } else {
+    out.rows = raf::AcceptedRows(read.read.rows);
+  }
   return Done();
 }
 

@@ -35,6 +35,7 @@ struct ReadChoice {
   std::optional<raf::ColumnList> columns;
   bool skip_bad = false;
   const char* nothing = "nothing stored";  // what a refusal leaves: convert writes nothing
+  bool store = false;  // the rows go to records (import): their points, not their texts
 };
 // --columns' value into choice.columns (given: the option was there);
 // usage failure (exit 2) for a bad list, or for columns with a format
@@ -42,7 +43,11 @@ struct ReadChoice {
 Outcome ParseColumns(const std::string& text, bool given, ReadChoice& choice);
 
 struct ReadRows {
-  std::vector<raf::PointRow> rows;  // the rows to store or write
+  std::vector<raf::PointRow> rows;  // the rows to write, as texts (not store)
+  // The rows to store, as the reading checked them (store), where the
+  // reading keeps them.
+  std::vector<const raf::CheckedRow*> points;
+  std::vector<raf::ImportRow> read;
   // For the user, one line: what was recognised, what was passed over,
   // shortened or skipped ("in.csv: read as csv, UTF-8 (...); passed over
   // line 1"); empty when there is nothing to say.

@@ -27,7 +27,19 @@ int wmain(int argc, wchar_t** argv) {
   return rafcli::RunRaf(args, std::cout, std::cerr);
 }
 #else
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // raf runs one command and ends: memory it frees is kept for what it
+  // allocates next instead of going back to the system (the file's rows,
+  // the image, the journal entry each come from the heap, not a mapping
+  // made, faulted in page by page and unmapped again).
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
   const std::vector<std::string> args(argv + 1, argv + argc);
   return rafcli::RunRaf(args, std::cout, std::cerr);
 }

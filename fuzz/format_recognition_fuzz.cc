@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(IsReadable(c.format) && !c.reason.empty(), "a readable format with a reason");
     const ReadResult read = ReadCoordinateText(text, c.format);
     fuzz::Require(read.status == ReadStatus::kRead, "a candidate's reader takes the file");
-    const size_t dropped = read.lines.size() - c.lines.size();
+    const size_t dropped = read.lines.size() - c.rows.size();
     fuzz::Require(dropped == 0 || (dropped == 1 && c.format == ExchangeFormat::kCsv),
                   "only CSV drops a line, its head line");
   }

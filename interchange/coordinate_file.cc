@@ -4,8 +4,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "interchange/decimal_prefix.h"
@@ -40,20 +42,27 @@ constexpr const char* kTooLargeZh = "文件大于16MB，比一个工作文件能
 
 std::string LineNumber(size_t index) { return "line " + std::to_string(index + 1); }
 
-ReadResult ReadScs2002Text(const std::vector<std::string>& lines) {
-  Scs2002Read read = ReadScs2002File(lines);
-  if (read.status == Scs2002Read::kLayoutMismatch) {
+// The status of an SCS2002 reading with its failure's detail; the points
+// cut to the rows read.
+template <typename Value>
+ReadResult Scs2002Status(Scs2002Read::Status status, int failed_block, std::vector<Value>& points) {
+  if (status == Scs2002Read::kLayoutMismatch) {
     ReadResult result;
     result.status = ReadStatus::kLayoutMismatch;
     return result;
   }
-  if (read.status == Scs2002Read::kValueTooLong) {
-    return ImportError("point " + std::to_string(read.failed_block + 1) +
+  if (status == Scs2002Read::kValueTooLong) {
+    return ImportError("point " + std::to_string(failed_block + 1) +
                        ": a name or feature code longer than 9 characters");
   }
-  ReadResult result;
-  if (read.lines.size() > static_cast<size_t>(kMaxRows)) read.lines.resize(kMaxRows);
-  result.lines = std::move(read.lines);
+  if (points.size() > static_cast<size_t>(kMaxRows)) points.resize(kMaxRows);
+  return ReadResult();
+}
+
+ReadResult ReadScs2002Text(const std::vector<std::string>& lines) {
+  Scs2002Read read = ReadScs2002File(lines);
+  ReadResult result = Scs2002Status(read.status, read.failed_block, read.lines);
+  if (result.status == ReadStatus::kRead) result.lines = std::move(read.lines);
   return result;
 }
 
@@ -225,40 +234,105 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
   }
 }
 
-ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format) {
-  std::string bytes;
-  ReadResult read = ReadFileBytes(path, bytes);
-  if (read.status != ReadStatus::kRead) return read;
-  try {
-    return ReadCoordinateText(bytes, format);
-  } catch (const std::bad_alloc&) {
-    return FileError("not enough memory to read " + path, "内存不足，无法读入该文件");
+namespace {
+
+// One line's values as its format's reader places them and its point line
+// would read them back, put into row without the line; false when the
+// line fails the read. cut_name receives the uncut name of a CSV row whose
+// name the point line cuts.
+bool LineValues(std::string_view line, ExchangeFormat format, PointRow& row,
+                std::string& cut_name, FieldTexts* texts) {
+  const FieldLayout* layout = format == ExchangeFormat::kPts     ? &kPtsLayout
+                              : format == ExchangeFormat::kSv300 ? &kSv300Layout
+                              : format == ExchangeFormat::kCass  ? &kCassLayout
+                                                                 : nullptr;
+  if (layout != nullptr) {
+    std::optional<PointValues> values = ReadFieldLimitedValues(line, *layout, texts);
+    if (values) row = RowOfValues(*values);
+    return values.has_value();
   }
+  if (format == ExchangeFormat::kCsv) {
+    const CsvValues v(line);
+    if (!PutPointLineValues(v.name, v.code, v.n, v.e, v.z, row.name, row.code, row.n, row.e,
+                            row.z)) {
+      return false;
+    }
+    if (v.name.size() > 8) cut_name = std::string(v.name);
+    return true;
+  }
+  // BDT: the line is the point line.
+  row = {PointLineName(line), PointLineN(line), PointLineE(line), PointLineZ(line),
+         PointLineCode(line)};
+  return true;
+}
+
+// The rows of the lines by the format's reader, each filled into the row
+// next_row gives; cut_name is told, after its row, the uncut name of a CSV
+// row whose name the point line cuts. The caller drops what it was given
+// when the read fails.
+template <typename Line>
+ReadResult ReadValuesOf(const std::vector<Line>& lines, ExchangeFormat format,
+                        const std::function<PointRow&()>& next_row,
+                        const std::function<void(std::string&)>& cut_name,
+                        const std::function<void(const FieldTexts&)>& field_texts) {
+  if (!IsReadable(format)) return ImportError("DXF files cannot be read");
+  if (format == ExchangeFormat::kScs2002) {
+    if constexpr (std::is_same_v<Line, std::string>) {
+      Scs2002Read read = ReadScs2002Values(lines);
+      ReadResult result = Scs2002Status(read.status, read.failed_block, read.values);
+      for (PointValues& v : read.values) next_row() = RowOfValues(v);
+      return result;
+    } else {
+      return ReadValuesOf(std::vector<std::string>(lines.begin(), lines.end()), format, next_row,
+                          cut_name, field_texts);
+    }
+  }
+  // Lines past the last row are dropped before any is read, so they cannot
+  // fail the read.
+  const size_t count = std::min(lines.size(), static_cast<size_t>(kMaxRows));
+  std::string cut;
+  FieldTexts texts;
+  FieldTexts* const wanted = field_texts ? &texts : nullptr;
+  for (size_t i = 0; i < count; ++i) {
+    if (!LineValues(lines[i], format, next_row(), cut, wanted)) {
+      return ImportError(LineNumber(i) + ": " + LineFailure(format));
+    }
+    if (wanted != nullptr && texts.count > 0) field_texts(texts);
+    if (!cut.empty()) {
+      cut_name(cut);
+      cut.clear();
+    }
+  }
+  return ReadResult();
+}
+
+}  // namespace
+
+PointRow RowOfValues(PointValues& v) {
+  return {std::move(v[0]), std::move(v[2]), std::move(v[3]), std::move(v[4]), std::move(v[1])};
 }
 
 ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
                               std::vector<PointRow>& rows) {
+  return ReadCoordinateRowsOfLines(SplitFileLineViews(bytes), format, rows);
+}
+
+ReadResult ReadCoordinateRowsOfLines(const std::vector<std::string_view>& lines,
+                                     ExchangeFormat format, std::vector<PointRow>& rows) {
   rows.clear();
-  if (format != ExchangeFormat::kCsv) {
-    ReadResult read = ReadCoordinateText(bytes, format);
-    if (read.status == ReadStatus::kRead) rows = RowsFromLines(read.lines);
-    read.lines.clear();
-    return read;
-  }
-  std::vector<std::string_view> lines = SplitFileLineViews(bytes);
-  if (lines.size() > static_cast<size_t>(kMaxRows)) lines.resize(kMaxRows);
-  rows.reserve(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const CsvValues v(lines[i]);
-    std::optional<std::array<std::string, 5>> read = PointLineValues(v.name, v.code, v.n, v.e, v.z);
-    if (!read) {
-      rows.clear();
-      return ImportError(LineNumber(i) + ": " + LineFailure(format));
-    }
-    auto& [name, code, n, e, z] = *read;
-    rows.push_back({std::move(name), std::move(n), std::move(e), std::move(z), std::move(code)});
-  }
-  return ReadResult();
+  rows.reserve(std::min(lines.size(), static_cast<size_t>(kMaxRows)));
+  ReadResult read = ReadValuesOf(
+      lines, format, [&]() -> PointRow& { return rows.emplace_back(); }, [](std::string&) {},
+      nullptr);
+  if (read.status != ReadStatus::kRead) rows.clear();
+  return read;
+}
+
+ReadResult ReadCoordinateValues(const std::vector<std::string_view>& lines, ExchangeFormat format,
+                                const std::function<PointRow&()>& next_row,
+                                const std::function<void(std::string&)>& cut_name,
+                                const std::function<void(const FieldTexts&)>& field_texts) {
+  return ReadValuesOf(lines, format, next_row, cut_name, field_texts);
 }
 
 std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines) {
@@ -318,34 +392,74 @@ std::string WriteDxfWithHeader(const std::vector<PointLine>& lines) {
 
 // --- Storing ------------------------------------------------------------------
 
-std::optional<RowRefused> RowRefusal(const PointRow& row) {
+CheckedRow CheckRow(const PointRow& row) {
+  CheckedRow checked;
   const TrimmedRow trimmed = Trimmed(row);
-  if (!trimmed.Complete()) return std::nullopt;
+  if (!trimmed.Complete()) return checked;
+  checked.complete = true;
   // The reasons leave the text out: it is the card's or the file's bytes,
   // and the grid shows it beside the reason.
   if (std::optional<std::string> reason = NameRefusal(trimmed.name)) {
-    return RowRefused{std::string(trimmed.name), std::move(*reason), RowField::kName};
+    checked.refused = std::make_shared<const RowRefused>(
+        RowRefused{std::string(trimmed.name), std::move(*reason), RowField::kName});
+    return checked;
   }
   FixedValue values[3];
   RangeCheck refused;
-  if (RowValues(trimmed, values, refused)) return std::nullopt;
+  if (RowValues(trimmed, values, refused)) {
+    checked.point = {std::string(trimmed.name), std::string(TrimView(row.code)), values[0],
+                     values[1], values[2]};
+    return checked;
+  }
   const char* axis = refused.field == RowField::kN ? "N" : refused.field == RowField::kE ? "E" : "Z";
   const bool in_range = CoordinateInRange(DecimalPrefix(refused.value));
-  return RowRefused{refused.value,
-                    std::string(axis) +
-                        (in_range ? "坐标无法按原值存储(整数部分至多7位, 不带指数)，无法导入"
-                                  : "坐标超出最大范围(-999999.999m~9999999.999m)，无法导入"),
-                    refused.field};
+  checked.refused = std::make_shared<const RowRefused>(RowRefused{
+      refused.value,
+      std::string(axis) + (in_range ? "坐标无法按原值存储(整数部分至多7位, 不带指数)，无法导入"
+                                    : "坐标超出最大范围(-999999.999m~9999999.999m)，无法导入"),
+      refused.field});
+  return checked;
 }
 
-RangeCheck CheckRowRanges(const std::vector<PointRow>& rows) {
+std::optional<RowRefused> RowRefusal(const PointRow& row) {
+  const CheckedRow checked = CheckRow(row);
+  if (!checked.refused) return std::nullopt;
+  return *checked.refused;
+}
+
+std::vector<CheckedRow> CheckRowList(const std::vector<PointRow>& rows) {
+  std::vector<CheckedRow> checked;
+  checked.reserve(rows.size());
+  for (const PointRow& row : rows) {
+    checked.push_back(CheckRow(row));
+    if (checked.back().refused) break;
+  }
+  return checked;
+}
+
+namespace {
+
+std::vector<const CheckedRow*> Pointers(const std::vector<CheckedRow>& rows) {
+  std::vector<const CheckedRow*> pointers;
+  pointers.reserve(rows.size());
+  for (const CheckedRow& row : rows) pointers.push_back(&row);
+  return pointers;
+}
+
+RangeCheck RefusalOf(const std::vector<const CheckedRow*>& rows) {
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (std::optional<RowRefused> refused = RowRefusal(rows[i])) {
-      return {static_cast<int>(i), std::move(refused->value), refused->field};
+    if (const std::shared_ptr<const RowRefused>& refused = rows[i]->refused) {
+      return {static_cast<int>(i), refused->value, refused->field};
     }
   }
   return {};
 }
+
+}  // namespace
+
+RangeCheck RefusalOf(const std::vector<CheckedRow>& rows) { return RefusalOf(Pointers(rows)); }
+
+RangeCheck CheckRowRanges(const std::vector<PointRow>& rows) { return RefusalOf(CheckRowList(rows)); }
 
 std::string RangeCheckMessage(const RangeCheck& check) {
   const std::string row = "第" + std::to_string(check.row + 1) + "行的";
@@ -363,32 +477,27 @@ std::string RangeCheckMessage(const RangeCheck& check) {
 }
 
 StoreRowsResult StoreRows(RecordArea& area, FileNo file, const std::vector<PointRow>& rows) {
+  return StorePoints(area, file, CheckRowList(rows));
+}
+
+StoreRowsResult StorePoints(RecordArea& area, FileNo file, const std::vector<CheckedRow>& rows) {
+  return StorePoints(area, file, Pointers(rows));
+}
+
+StoreRowsResult StorePoints(RecordArea& area, FileNo file,
+                            const std::vector<const CheckedRow*>& rows) {
   StoreRowsResult result;
-  // One pass checks every row and makes its record; nothing is stored
-  // unless every row fits.
-  struct Made {
-    size_t row;
-    JobRecord record;
-  };
-  std::vector<Made> made;
-  made.reserve(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const TrimmedRow row = Trimmed(rows[i]);
-    if (!row.Complete()) continue;
-    FixedValue values[3];
-    RangeCheck refused{static_cast<int>(i), std::string(row.name), RowField::kName};
-    if (NameRefusal(row.name) || !RowValues(row, values, refused)) {
-      result.failed_row = static_cast<int>(i);
-      result.failure = kRefused;
-      result.range = std::move(refused);
-      return result;
-    }
-    made.push_back({i, PointRecord(row.name, values[0], values[1], values[2])});
+  if (RangeCheck refused = RefusalOf(rows); refused.row >= 0) {
+    result.failed_row = refused.row;
+    result.failure = kRefused;
+    result.range = std::move(refused);
+    return result;
   }
-  for (const Made& m : made) {
-    const StoreResult stored = area.AppendRecord(file, m.record);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i]->complete) continue;
+    const StoreResult stored = area.AppendRecord(file, PointRecord(rows[i]->point));
     if (stored != kDone) {
-      result.failed_row = static_cast<int>(m.row);
+      result.failed_row = static_cast<int>(i);
       result.failure = stored;
       return result;
     }

@@ -10,12 +10,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "interchange/exchange_format.h"
+#include "interchange/formats/field_limited.h"
+#include "records/point.h"
 #include "records/point_line.h"
 #include "store/record_area.h"
 
@@ -54,23 +58,42 @@ inline constexpr const char* kImportErrorMessage = "导入错误！";
 ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format);
 // The same from the bytes already cut by SplitFileLines.
 ReadResult ReadCoordinateLines(const std::vector<std::string>& lines, ExchangeFormat format);
-// path is UTF-8. The file is read whole with the standard library; a file
-// that cannot be opened or read (a folder, say) is kImportError with
-// io_failure set and a detail naming the path.
-ReadResult ReadCoordinateFile(const std::string& path, ExchangeFormat format);
-// The file's bytes into `bytes`, with the failures of ReadCoordinateFile:
-// kRead when the whole file was read. A file larger than
+// The file's bytes into `bytes` (path is UTF-8), read whole with the
+// standard library: kRead when the whole file was read. A file that cannot
+// be opened or read (a folder, say) is kImportError with io_failure set
+// and a detail naming the path. A file larger than
 // kMaxImportFileBytes, a device or a FIFO is a kImportError (not io_failure)
 // and is never read to its end: 3072 points of any layout, with the lines
 // passed over around them, are far less.
 inline constexpr size_t kMaxImportFileBytes = size_t{16} << 20;
 ReadResult ReadFileBytes(const std::string& path, std::string& bytes);
 // The rows RowsFromLines makes of ReadCoordinateText's lines, with its
-// status and details; the result's lines stay empty. A CSV file's rows are
-// made from its fields without the point lines in between; rows is empty
-// unless the file reads.
+// status and details; the result's lines stay empty. Each format's rows are
+// made from the values its reader takes (PointValues) without the point
+// lines in between (BDT's lines are its point lines); rows is empty unless
+// the file reads. This is what an import reads a file in a format given by.
 ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
                               std::vector<PointRow>& rows);
+// The same from views of the lines (SplitFileLineViews).
+ReadResult ReadCoordinateRowsOfLines(const std::vector<std::string_view>& lines,
+                                     ExchangeFormat format, std::vector<PointRow>& rows);
+// The same from the bytes already cut by SplitFileLines, each row read
+// into the row next_row gives, in file order, from the values its reader
+// takes (no row is given past a failure; what was given before it is to be
+// dropped). cut_name is told, after its row, the name of a CSV row whose
+// name the point line cuts (a name of 9 bytes, which the reader takes and
+// the line's field does not hold) as the file holds it, trimmed, so that
+// an import can refuse it without reading the line again.
+// field_texts, when given, is told after each PTS, SV300 or CASS5.X row
+// the texts of its line's fields before their widths cut them
+// (FieldTexts), so that an import names what the reader cut without
+// reading the line again.
+ReadResult ReadCoordinateValues(const std::vector<std::string_view>& lines, ExchangeFormat format,
+                                const std::function<PointRow&()>& next_row,
+                                const std::function<void(std::string&)>& cut_name,
+                                const std::function<void(const FieldTexts&)>& field_texts = nullptr);
+// The row of a point's values (moved out of them).
+PointRow RowOfValues(PointValues& values);
 // Name, N, E, Z and code read back from each line (the coordinate edit window
 // shows all but the code).
 std::vector<PointRow> RowsFromLines(const std::vector<PointLine>& lines);
@@ -139,6 +162,22 @@ struct RowRefused {
   RowField field = RowField::kN;
 };
 std::optional<RowRefused> RowRefusal(const PointRow& row);
+// A row as that check leaves it, the one check a row gets between its texts
+// and its record: a row that is not complete is passed over; a complete
+// row is refused (why, as RowRefusal gives it) or becomes the point it is
+// stored as, its coordinates parsed here once.
+struct CheckedRow {
+  bool complete = false;
+  std::shared_ptr<const RowRefused> refused;  // set when refused (rarely: kept apart)
+  Point point;  // complete and not refused: the trimmed name and code, N, E, Z
+};
+CheckedRow CheckRow(const PointRow& row);
+// CheckRow of each row in order, up to the first refused one, which is
+// then the last: a window checks its rows once, shows the refusal or
+// stores the points (StorePoints).
+std::vector<CheckedRow> CheckRowList(const std::vector<PointRow>& rows);
+// The first refusal among checked rows, as CheckRowRanges gives it.
+RangeCheck RefusalOf(const std::vector<CheckedRow>& rows);
 // The message for a refused row, UTF-8, naming the row (counted from 1, as
 // the grid shows it), the name or coordinate and the value.
 std::string RangeCheckMessage(const RangeCheck& check);
@@ -155,5 +194,12 @@ struct StoreRowsResult {
 // is stored: failed_row is that row, failure kRefused, and range holds what
 // RangeCheckMessage needs, so a caller need not check the rows first.
 StoreRowsResult StoreRows(RecordArea& area, FileNo file, const std::vector<PointRow>& rows);
+// The same of rows checked already (an import's reading checks each row as
+// it reads it): nothing is parsed or checked again; the first refused row
+// refuses them all, as StoreRows does.
+StoreRowsResult StorePoints(RecordArea& area, FileNo file, const std::vector<CheckedRow>& rows);
+// The same of rows that stay where their reading keeps them.
+StoreRowsResult StorePoints(RecordArea& area, FileNo file,
+                            const std::vector<const CheckedRow*>& rows);
 
 }  // namespace raf

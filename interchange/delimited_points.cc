@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "interchange/decimal_prefix.h"
+#include "store/fixed_value.h"
 
 namespace raf {
 namespace {
@@ -243,6 +244,7 @@ std::vector<std::string> SplitDelimited(std::string_view line, Delimiter delimit
   const bool blanks = delimiter == Delimiter::kBlanks;
   auto parts = [&](char c) { return blanks ? IsBlankByte(c) : c == separator; };
   std::vector<std::string> fields;
+  fields.reserve(8);  // a point's line holds a few fields: one allocation for them
   size_t i = 0;
   if (blanks) {
     while (i < line.size() && IsBlankByte(line[i])) ++i;
@@ -283,14 +285,16 @@ std::vector<std::string> SplitDelimited(std::string_view line, Delimiter delimit
   return fields;
 }
 
-std::optional<Delimiter> FindDelimiter(const std::vector<std::string>& lines) {
+namespace {
+
+std::optional<Delimiter> FindDelimiterOfViews(const std::vector<std::string_view>& lines) {
   // The first lines tell: a file is written with one delimiter throughout.
   constexpr int kLinesLooked = 64;
   constexpr std::array<Delimiter, 4> kOrder = {Delimiter::kTab, Delimiter::kSemicolon,
                                                Delimiter::kComma, Delimiter::kBlanks};
   std::array<int, 4> points = {};
   int looked = 0;
-  for (const std::string& line : lines) {
+  for (const std::string_view line : lines) {
     if (looked >= kLinesLooked) break;
     if (IsBlank(line) || IsCommentLine(line)) continue;
     ++looked;
@@ -304,6 +308,12 @@ std::optional<Delimiter> FindDelimiter(const std::vector<std::string>& lines) {
   }
   if (points[best] == 0) return std::nullopt;
   return kOrder[best];
+}
+
+}  // namespace
+
+std::optional<Delimiter> FindDelimiter(const std::vector<std::string>& lines) {
+  return FindDelimiterOfViews(std::vector<std::string_view>(lines.begin(), lines.end()));
 }
 
 // --- Rules of one value -------------------------------------------------------
@@ -337,6 +347,17 @@ Problem NameProblem(std::string_view name) {
 }
 
 CoordinateValue StoredCoordinate(std::string_view text, const char* axis) {
+  const std::string_view trimmed = TrimView(text);
+  // A plain decimal (ParsePlainFixed: a sign, at most seven characters
+  // before the point, three decimals at most) passes every rule unchanged
+  // but for its '+': it is stored as it stands.
+  if (!ParsePlainFixed(trimmed)) return StoredCoordinateByRules(text, axis);
+  CoordinateValue value;
+  value.text = std::string(trimmed.substr(trimmed.front() == '+' ? 1 : 0));
+  return value;
+}
+
+CoordinateValue StoredCoordinateByRules(std::string_view text, const char* axis) {
   CoordinateValue value;
   std::string t(TrimView(text));
   const std::string a = axis;
@@ -394,21 +415,49 @@ bool IsPassableLine(std::string_view line, Delimiter delimiter) {
   return fields.size() <= 2 || !AnyNumberAfterFirst(fields);
 }
 
+namespace {
+
+// The row's one check, made by the reading that has just stored its
+// values: its name passed the name rule (which lets no byte of 32 or less
+// through, so it is trimmed), its N and E are stored texts, plain decimals
+// (StoredCoordinate), its Z one or empty. CheckRow would give the same.
+CheckedRow CheckedOf(const PointRow& row) {
+  auto value = [](const std::string& text) {
+    return text.empty() ? FixedValue{} : ParsePlainFixed(text).value_or(ParseFixed(text));
+  };
+  CheckedRow checked;
+  checked.complete = true;
+  checked.point = {row.name, std::string(TrimView(row.code)), value(row.n), value(row.e),
+                   value(row.z)};
+  return checked;
+}
+
+}  // namespace
+
 DelimitedRead ReadDelimited(const std::vector<std::string>& lines, const DelimitedLayout& layout,
                             int head_line) {
+  return ReadDelimitedViews(std::vector<std::string_view>(lines.begin(), lines.end()), layout,
+                            head_line);
+}
+
+DelimitedRead ReadDelimitedViews(const std::vector<std::string_view>& lines,
+                                 const DelimitedLayout& layout, int head_line) {
   DelimitedRead read;
   const ColumnList& columns = layout.columns;
-  auto field = [](const std::vector<std::string>& fields, int at) {
-    return at >= 0 && static_cast<size_t>(at) < fields.size() ? fields[static_cast<size_t>(at)]
-                                                               : std::string();
+  // Each column stands once in the layout, so its field is moved out.
+  auto field = [](std::vector<std::string>& fields, int at) {
+    return at >= 0 && static_cast<size_t>(at) < fields.size()
+               ? std::move(fields[static_cast<size_t>(at)])
+               : std::string();
   };
   const int name_at = columns.Index(Column::kName), n_at = columns.Index(Column::kNorth),
             e_at = columns.Index(Column::kEast), z_at = columns.Index(Column::kHeight),
             code_at = columns.Index(Column::kCode);
   read.report.head_line = head_line;
+  read.rows.reserve(std::min(lines.size(), static_cast<size_t>(kMaxRows)));
   for (size_t i = 0; i < lines.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    const std::string& line = lines[i];
+    const std::string_view line = lines[i];
     if (read.first_point == 0) {
       if (number == head_line) continue;
       if (IsPassableLine(line, layout.delimiter)) {
@@ -426,38 +475,42 @@ DelimitedRead ReadDelimited(const std::vector<std::string>& lines, const Delimit
       if (read.report.left_out++ == 0) read.report.first_left_out = number;
       continue;
     }
-    const std::vector<std::string> fields = SplitDelimited(line, layout.delimiter);
-    ImportRow row;
+    std::vector<std::string> fields = SplitDelimited(line, layout.delimiter);
+    ImportRow& row = read.rows.emplace_back();
     row.line = number;
     row.point = {field(fields, name_at), field(fields, n_at), field(fields, e_at),
                  field(fields, z_at), field(fields, code_at)};
-    row.refusal = NameProblem(row.point.name);
+    if (Problem name = NameProblem(row.point.name); !name.ok()) row.refusal = std::move(name);
     CoordinateValue values[3];
     const char* const axes[3] = {"N", "E", "Z"};
     std::string* texts[3] = {&row.point.n, &row.point.e, &row.point.z};
     for (int k = 0; k < 3 && row.refusal.ok(); ++k) {
       values[k] = StoredCoordinate(*texts[k], axes[k]);
-      row.refusal = values[k].problem;
+      if (!values[k].problem.ok()) row.refusal = std::move(values[k].problem);
     }
     if (row.refused()) {
       read.report.refused_lines.push_back(number);
     } else {
       for (int k = 0; k < 3; ++k) {
         if (values[k].shortened) ++read.report.shortened_values;
-        *texts[k] = values[k].text;
+        *texts[k] = std::move(values[k].text);
       }
       std::string code = CodeWithin8(row.point.code);
       if (code.size() < row.point.code.size()) ++read.report.shortened_codes;
       row.point.code = std::move(code);
+      row.check = CheckedOf(row.point);
     }
-    read.rows.push_back(std::move(row));
   }
   return read;
 }
 
 DelimitedShape FindDelimitedShape(const std::vector<std::string>& lines) {
+  return FindDelimitedShapeOfViews(std::vector<std::string_view>(lines.begin(), lines.end()));
+}
+
+DelimitedShape FindDelimitedShapeOfViews(const std::vector<std::string_view>& lines) {
   DelimitedShape shape;
-  shape.delimiter = FindDelimiter(lines);
+  shape.delimiter = FindDelimiterOfViews(lines);
   if (!shape.delimiter) return shape;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!IsPassableLine(lines[i], *shape.delimiter)) {
@@ -468,7 +521,7 @@ DelimitedShape FindDelimitedShape(const std::vector<std::string>& lines) {
   const int before = shape.first_point < 0 ? static_cast<int>(lines.size()) : shape.first_point;
   // The head nearest the points names them; a title above it does not.
   for (int i = before - 1; i >= 0; --i) {
-    const std::string& line = lines[static_cast<size_t>(i)];
+    const std::string_view line = lines[static_cast<size_t>(i)];
     if (IsBlank(line) || IsCommentLine(line)) continue;
     if (std::optional<ColumnList> columns =
             HeadLineColumns(SplitDelimited(line, *shape.delimiter))) {

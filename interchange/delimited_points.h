@@ -33,9 +33,11 @@
 // names in the Chinese code page pass through the card.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "interchange/coordinate_file.h"
@@ -128,6 +130,9 @@ struct CoordinateValue {
   Problem problem;
 };
 CoordinateValue StoredCoordinate(std::string_view text, const char* axis);
+// The same by the rules alone. StoredCoordinate takes a plain decimal by a
+// shorter way whose result is the same; this is what it is held against.
+CoordinateValue StoredCoordinateByRules(std::string_view text, const char* axis);
 
 // The code in at most 8 bytes, never cutting a double-byte character.
 std::string CodeWithin8(std::string_view code);
@@ -140,13 +145,37 @@ struct DelimitedLayout {
   friend bool operator==(const DelimitedLayout&, const DelimitedLayout&) = default;
 };
 
+// A row's refusal, kept apart from the row: most rows have none, so each
+// holds a pointer, not the three texts.
+class RowProblem {
+ public:
+  RowProblem() = default;
+  RowProblem(Problem problem) { *this = std::move(problem); }  // NOLINT: a Problem is one
+  RowProblem& operator=(Problem problem) {
+    problem_ = problem.ok() ? nullptr : std::make_shared<const Problem>(std::move(problem));
+    return *this;
+  }
+  bool ok() const { return problem_ == nullptr; }
+  const Problem& problem() const {
+    static const Problem kNone;
+    return problem_ != nullptr ? *problem_ : kNone;
+  }
+
+ private:
+  std::shared_ptr<const Problem> problem_;
+};
+
 // One row of an import: its texts, the file line it came from (from 1) and,
 // for a refused row, why (English and Chinese). A refused row keeps the
 // file's texts, uncut, so that it can be shown and corrected.
 struct ImportRow {
   PointRow point;
   int line = 0;
-  Problem refusal;
+  RowProblem refusal;
+  // The reading's one check of the row as it stands (CheckRow), made once
+  // the reading is done: what an import stores of it, with nothing parsed
+  // again. A refused row is not checked.
+  CheckedRow check;
   bool refused() const { return !refusal.ok(); }
 };
 
@@ -171,6 +200,9 @@ struct DelimitedRead {
 // not 0, is named in the report instead of among the passed-over lines.
 DelimitedRead ReadDelimited(const std::vector<std::string>& lines, const DelimitedLayout& layout,
                             int head_line = 0);
+// The same from views of the lines (SplitFileLineViews).
+DelimitedRead ReadDelimitedViews(const std::vector<std::string_view>& lines,
+                                 const DelimitedLayout& layout, int head_line = 0);
 
 // What a reading of lines finds without being told the columns: the
 // delimiter, the first point line (index from 0, -1 none: see
@@ -183,6 +215,8 @@ struct DelimitedShape {
   std::optional<ColumnList> head_columns;
 };
 DelimitedShape FindDelimitedShape(const std::vector<std::string>& lines);
+// The same from views of the lines (SplitFileLineViews).
+DelimitedShape FindDelimitedShapeOfViews(const std::vector<std::string_view>& lines);
 
 // A line that may stand before the points and is passed over there: blank,
 // a comment ("#" or "//" first), one or two fields (a count, a key and its

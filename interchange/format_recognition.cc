@@ -12,16 +12,16 @@
 namespace raf {
 namespace {
 
-bool IsBlankLine(std::string_view line) { return TrimText(line).empty(); }
+bool IsBlankLine(std::string_view line) { return TrimView(line).empty(); }
 
 // A text that is a decimal number as a whole, after trimming.
 bool IsNumber(std::string_view text) {
-  const std::string t = TrimText(text);
+  const std::string_view t = TrimView(text);
   return !t.empty() && DecimalPrefixLength(t) == t.size();
 }
 
 bool IsWholeNumber(std::string_view text) {
-  const std::string t = TrimText(text);
+  const std::string_view t = TrimView(text);
   if (t.empty()) return false;
   for (char c : t) {
     if (c < '0' || c > '9') return false;
@@ -45,13 +45,13 @@ std::vector<std::string_view> CommaFields(std::string_view line) {
 // A field in double quotes is CSV's quoting, which these formats do not have.
 bool WithinWidths(const std::vector<std::string_view>& fields, const FieldLayout& layout) {
   for (std::string_view field : fields) {
-    const std::string t = TrimText(field);
+    const std::string_view t = TrimView(field);
     if (!t.empty() && t.front() == '"') return false;
   }
   const size_t skip = layout.skip_first ? 1 : 0;
   for (size_t i = skip; i < fields.size() && i - skip < layout.widths.size(); ++i) {
     size_t kept = 0;
-    for (char c : TrimText(fields[i])) kept += c != ' ';
+    for (char c : TrimView(fields[i])) kept += c != ' ';
     if (kept > layout.widths[i - skip]) return false;
   }
   return true;
@@ -101,18 +101,47 @@ bool CassShape(std::string_view line) {
          WithinWidths(f, kCassLayout);
 }
 
-bool CsvShape(const std::vector<std::string>& f) {
+template <typename Fields>
+bool CsvShape(const Fields& f) {
   return f.size() >= 3 && f.size() <= 5 && !TrimText(f[0]).empty() && NumbersAt(f, {1, 2}) &&
          (f.size() < 4 || TrimText(f[3]).empty() || IsNumber(f[3]));
 }
 
 // A spreadsheet's head line: the fields of a point, but no number where N
 // and E stand.
-bool CsvHeadLine(const std::vector<std::string>& f) {
+template <typename Fields>
+bool CsvHeadLine(const Fields& f) {
   return f.size() >= 3 && f.size() <= 5 && !IsNumber(f[1]) && !IsNumber(f[2]);
 }
 
-bool Scs2002Shape(const std::vector<std::string>& lines) {
+// A CSV line's fields as its reader parts them (CommaFields, the fields of
+// SplitCommaText), each trimmed; the first six kept, all counted. fits:
+// the reader takes the line, its first five values within the point
+// line's widths (name and code 9, coordinates 12), as ReadCsvLine does.
+class CsvFields {
+ public:
+  explicit CsvFields(std::string_view line) : reader_(line) {
+    std::string_view field;
+    while (reader_.Next(field)) {
+      if (count_ < kept_.size()) kept_[count_] = TrimView(field);
+      ++count_;
+    }
+    constexpr size_t kWidths[5] = {9, 12, 12, 12, 9};  // name, N, E, Z, code
+    for (size_t i = 0; i < 5 && i < count_; ++i) fits_ &= kept_[i].size() <= kWidths[i];
+  }
+  size_t size() const { return count_; }
+  std::string_view operator[](size_t i) const { return kept_[i]; }
+  bool fits() const { return fits_; }
+
+ private:
+  raf::CommaFields reader_;
+  std::array<std::string_view, 6> kept_;
+  size_t count_ = 0;
+  bool fits_ = true;
+};
+
+template <typename Line>
+bool Scs2002Shape(const std::vector<Line>& lines) {
   // The reader has checked the count line, the line count and the "E".
   for (size_t first = 1; first + 5 < lines.size(); first += 5) {
     if (TrimText(lines[first]).empty()) return false;
@@ -124,8 +153,9 @@ bool Scs2002Shape(const std::vector<std::string>& lines) {
 // The reason when every line of `lines` (blank ones passed over) has the
 // shape; nullopt when one does not. head_line is set to the index of CSV's
 // head line, when it has one.
-std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<std::string>& lines,
-                                      size_t limit, std::optional<size_t>& head_line) {
+std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<std::string_view>& lines,
+                                      size_t limit, std::optional<size_t>& head_line,
+                                      bool& csv_read) {
   if (format == ExchangeFormat::kScs2002) {
     if (!Scs2002Shape(lines)) return std::nullopt;
     return std::string("the SCS2002 layout holds");
@@ -133,7 +163,7 @@ std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<s
   bool head = false;
   bool any = false;
   for (size_t i = 0; i < std::min(lines.size(), limit); ++i) {
-    const std::string& line = lines[i];
+    const std::string_view line = lines[i];
     if (IsBlankLine(line)) continue;
     bool fits = false;
     switch (format) {
@@ -152,7 +182,8 @@ std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<s
       case ExchangeFormat::kCsv: {
         // The CSV reader also parts fields at blanks; a line without a
         // comma is no comma-separated line all the same.
-        const std::vector<std::string> fields = SplitCommaText(line);
+        const CsvFields fields(line);
+        csv_read &= fields.fits();
         fits = line.find(',') != std::string::npos && CsvShape(fields);
         if (!fits && !any && !head && CsvHeadLine(fields)) {
           head = true;
@@ -185,27 +216,25 @@ std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<s
 
 // The same point: name, code and the values of the coordinates (SCS2002
 // writes 12.5 as 12.500).
-bool SamePoint(const PointLine& a, const PointLine& b) {
-  return PointLineName(a) == PointLineName(b) && PointLineCode(a) == PointLineCode(b) &&
-         DecimalPrefix(PointLineN(a)) == DecimalPrefix(PointLineN(b)) &&
-         DecimalPrefix(PointLineE(a)) == DecimalPrefix(PointLineE(b)) &&
-         DecimalPrefix(PointLineZ(a)) == DecimalPrefix(PointLineZ(b));
+bool SamePoint(const PointRow& a, const PointRow& b) {
+  return a.name == b.name && a.code == b.code && DecimalPrefix(a.n) == DecimalPrefix(b.n) &&
+         DecimalPrefix(a.e) == DecimalPrefix(b.e) && DecimalPrefix(a.z) == DecimalPrefix(b.z);
 }
 
-// Only the lines with a name are points; blank lines read as empty rows.
-std::vector<PointLine> Points(const std::vector<PointLine>& lines) {
-  std::vector<PointLine> points;
-  for (const PointLine& line : lines) {
-    if (!PointLineName(line).empty()) points.push_back(line);
+// Only the rows with a name are points; blank lines read as empty rows.
+std::vector<const PointRow*> Points(const std::vector<PointRow>& rows) {
+  std::vector<const PointRow*> points;
+  for (const PointRow& row : rows) {
+    if (!row.name.empty()) points.push_back(&row);
   }
   return points;
 }
 
-bool SamePoints(const std::vector<PointLine>& a, const std::vector<PointLine>& b) {
-  const std::vector<PointLine> pa = Points(a), pb = Points(b);
+bool SamePoints(const std::vector<PointRow>& a, const std::vector<PointRow>& b) {
+  const std::vector<const PointRow*> pa = Points(a), pb = Points(b);
   if (pa.size() != pb.size()) return false;
   for (size_t i = 0; i < pa.size(); ++i) {
-    if (!SamePoint(pa[i], pb[i])) return false;
+    if (!SamePoint(*pa[i], *pb[i])) return false;
   }
   return true;
 }
@@ -343,10 +372,16 @@ FormatMiss MissOf(ExchangeFormat format, const std::vector<std::string>& lines) 
 }  // namespace
 
 Recognition RecogniseFormat(std::string_view bytes) {
-  return RecogniseFormatLines(SplitFileLines(bytes));
+  return RecogniseFormatLines(SplitFileLines(bytes), true);
 }
 
-Recognition RecogniseFormatLines(const std::vector<std::string>& lines) {
+Recognition RecogniseFormatLines(const std::vector<std::string>& lines, bool lone_csv_lines) {
+  return RecogniseFormatLineViews(std::vector<std::string_view>(lines.begin(), lines.end()),
+                                  lone_csv_lines);
+}
+
+Recognition RecogniseFormatLineViews(const std::vector<std::string_view>& lines,
+                                     bool lone_csv_lines) {
   constexpr std::array<ExchangeFormat, kReadableFormatCount> kBestFirst = {
       ExchangeFormat::kScs2002, ExchangeFormat::kSv300, ExchangeFormat::kBdt,
       ExchangeFormat::kCass,    ExchangeFormat::kPts,   ExchangeFormat::kCsv};
@@ -354,21 +389,30 @@ Recognition RecogniseFormatLines(const std::vector<std::string>& lines) {
   for (ExchangeFormat format : kBestFirst) {
     const bool whole_file = format == ExchangeFormat::kScs2002;
     std::optional<size_t> head_line;
-    std::optional<std::string> reason = ShapeHolds(
-        format, lines, whole_file ? lines.size() : static_cast<size_t>(kMaxRows), head_line);
+    bool csv_read = true;
+    std::optional<std::string> reason =
+        ShapeHolds(format, lines, whole_file ? lines.size() : static_cast<size_t>(kMaxRows),
+                   head_line, csv_read);
     if (!reason) continue;
-    ReadResult read = ReadCoordinateLines(lines, format);
-    if (read.status != ReadStatus::kRead) continue;
-    // One point line per file line, in order, so the head line is at its index.
-    if (head_line && *head_line < read.lines.size()) {
-      read.lines.erase(read.lines.begin() + static_cast<std::ptrdiff_t>(*head_line));
+    if (format == ExchangeFormat::kCsv && !csv_read) continue;  // as its reader would fail
+    if (format == ExchangeFormat::kCsv && !lone_csv_lines && recognition.candidates.empty()) {
+      // CSV alone is chosen, and read by the delimited reader: its lines
+      // are not made.
+      recognition.candidates.push_back({format, std::move(*reason), {}});
+      continue;
     }
-    recognition.candidates.push_back({format, std::move(*reason), std::move(read.lines)});
+    std::vector<PointRow> rows;
+    if (ReadCoordinateRowsOfLines(lines, format, rows).status != ReadStatus::kRead) continue;
+    // One row per file line, in order, so the head line is at its index.
+    if (head_line && *head_line < rows.size()) {
+      rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(*head_line));
+    }
+    recognition.candidates.push_back({format, std::move(*reason), std::move(rows)});
   }
   if (recognition.candidates.empty()) return recognition;
   const FormatCandidate& best = recognition.candidates.front();
   for (const FormatCandidate& other : recognition.candidates) {
-    if (!SamePoints(best.lines, other.lines)) return recognition;
+    if (!SamePoints(best.rows, other.rows)) return recognition;
   }
   recognition.chosen = best.format;
   return recognition;

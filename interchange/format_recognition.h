@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "interchange/exchange_format.h"
+#include "interchange/coordinate_file.h"
 #include "records/point_line.h"
 
 namespace raf {
@@ -46,9 +47,10 @@ namespace raf {
 struct FormatCandidate {
   ExchangeFormat format;
   std::string reason;  // English, e.g. "the SCS2002 layout holds"
-  // The lines as this format's reader gives them, less CSV's head line, so
-  // that a spreadsheet's "Name,N,E,Z" is not taken for a point.
-  std::vector<PointLine> lines;
+  // The rows as this format's reader gives them (ReadCoordinateRows: the
+  // values, no point lines), less CSV's head line, so that a spreadsheet's
+  // "Name,N,E,Z" is not taken for a point.
+  std::vector<PointRow> rows;
 };
 
 struct Recognition {
@@ -60,8 +62,14 @@ struct Recognition {
 };
 
 Recognition RecogniseFormat(std::string_view bytes);
-// The same from the bytes already cut by SplitFileLines.
-Recognition RecogniseFormatLines(const std::vector<std::string>& lines);
+// The same from the bytes already cut by SplitFileLines. lone_csv_lines
+// false: a CSV candidate that is the only one holds no lines (the import
+// reads a file chosen as CSV by the delimited reader, from the lines).
+Recognition RecogniseFormatLines(const std::vector<std::string>& lines,
+                                 bool lone_csv_lines = true);
+// The same from views of the lines (SplitFileLineViews).
+Recognition RecogniseFormatLineViews(const std::vector<std::string_view>& lines,
+                                     bool lone_csv_lines = true);
 
 // Why a format does not read a file: its first line (from 1) that does not
 // fit and the cause ("5 fields, a CASS line has 5 with the code second",

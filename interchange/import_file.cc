@@ -32,13 +32,11 @@ int NulLine(std::string_view text) {
 }
 
 // Rows of a format's reader, one a file line (SCS2002: one a block).
-std::vector<ImportRow> RowsOf(const std::vector<PointLine>& lines, bool numbered) {
+std::vector<ImportRow> RowsOf(std::vector<PointRow> points, bool numbered) {
   std::vector<ImportRow> rows;
-  rows.reserve(lines.size());
+  rows.reserve(points.size());
   int line = 0;
-  for (PointRow& row : RowsFromLines(lines)) {
-    rows.push_back({std::move(row), numbered ? ++line : 0, {}});
-  }
+  for (PointRow& row : points) rows.push_back({std::move(row), numbered ? ++line : 0, {}, {}});
   return rows;
 }
 
@@ -50,93 +48,53 @@ std::vector<ImportRow> RowsOf(const std::vector<PointLine>& lines, bool numbered
 // at 11 characters, or left it unfilled as 0); a code is kept as far as
 // its 8 bytes hold, never half a double-byte character. Fields that are no numbers keep the reader's reading
 // (a head line's words read as 0, as that format has it).
-void ReviewFieldLimitedRows(const std::vector<std::string>& lines, ExchangeFormat format,
-                            std::vector<ImportRow>& rows, ImportReport& report) {
-  const FieldLayout& layout = format == ExchangeFormat::kPts     ? kPtsLayout
-                              : format == ExchangeFormat::kSv300 ? kSv300Layout
-                                                                 : kCassLayout;
-  for (size_t i = 0; i < rows.size() && i < lines.size(); ++i) {
-    ImportRow& row = rows[i];
-    std::string_view rest = lines[i];
-    if (layout.skip_first) {
-      const size_t comma = rest.find(',');
-      if (comma == std::string_view::npos) continue;
-      rest.remove_prefix(comma + 1);
-    }
-    int shortened = 0;
-    for (size_t k = 0; k < 5 && row.refusal.ok(); ++k) {
-      const size_t comma = rest.find(',');
-      const std::string_view field = rest.substr(0, comma);
-      std::string text;  // as the reader takes it: blanks dropped, or the last field trimmed
-      if (comma == std::string_view::npos) {
-        text = TrimText(field);
-      } else {
-        for (char c : field) {
-          if (c != ' ') text += c;
+void ReviewFieldLimitedRow(const FieldTexts& texts, const FieldLayout& layout, ImportRow& row,
+                           ImportReport& report) {
+  int shortened = 0;
+  for (size_t k = 0; k < texts.count && row.refusal.ok(); ++k) {
+    const std::string& text = texts.text[k];  // as the reader takes it, before its width
+    switch (layout.fields[k]) {
+      case PointField::kName:
+        if (text.size() > layout.widths[k]) {
+          row.refusal = NameProblem(text);
+          row.point.name = text;  // as the file holds it, not as the reader cut it
         }
-        text = TrimText(text);
-      }
-      switch (layout.fields[k]) {
-        case PointField::kName:
-          if (text.size() > layout.widths[k]) {
-            row.refusal = NameProblem(text);
-            row.point.name = text;  // as the file holds it, not as the reader cut it
-          }
-          break;
-        case PointField::kCode:
-          if (text.size() > layout.widths[k]) {
-            row.point.code = CodeWithin8(text);
-            ++report.shortened_codes;
-          }
-          break;
-        default: {
-          if (!IsNumberText(text)) break;
-          const PointField meaning = layout.fields[k];
-          const char* axis = meaning == PointField::kNorth  ? "N"
-                             : meaning == PointField::kEast ? "E"
-                                                            : "Z";
-          CoordinateValue value = StoredCoordinate(text, axis);
-          if (!value.problem.ok()) {
-            row.refusal = value.problem;
-            break;
-          }
-          shortened += value.shortened ? 1 : 0;
-          std::string& stored = meaning == PointField::kNorth  ? row.point.n
-                                : meaning == PointField::kEast ? row.point.e
-                                                               : row.point.z;
-          stored = std::move(value.text);
+        break;
+      case PointField::kCode:
+        if (text.size() > layout.widths[k]) {
+          row.point.code = CodeWithin8(text);
+          ++report.shortened_codes;
         }
+        break;
+      default: {
+        if (!IsNumberText(text)) break;
+        const PointField meaning = layout.fields[k];
+        const char* axis = meaning == PointField::kNorth  ? "N"
+                           : meaning == PointField::kEast ? "E"
+                                                          : "Z";
+        CoordinateValue value = StoredCoordinate(text, axis);
+        if (!value.problem.ok()) {
+          row.refusal = value.problem;
+          break;
+        }
+        shortened += value.shortened ? 1 : 0;
+        std::string& stored = meaning == PointField::kNorth  ? row.point.n
+                              : meaning == PointField::kEast ? row.point.e
+                                                             : row.point.z;
+        stored = std::move(value.text);
       }
-      if (comma == std::string_view::npos) break;
-      rest.remove_prefix(comma + 1);
-    }
-    if (row.refused()) {
-      report.refused_lines.push_back(row.line);
-    } else {
-      report.shortened_values += shortened;
     }
   }
-}
-
-// CSV names of 9 characters, which its reader takes and the point line
-// would cut, refuse their row (longer ones fail the reader itself).
-void ReviewCsvRows(const std::vector<std::string>& lines, std::vector<ImportRow>& rows,
-                   ImportReport& report) {
-  for (size_t i = 0; i < rows.size() && i < lines.size(); ++i) {
-    const std::vector<std::string> fields = SplitCommaText(lines[i]);
-    if (fields.empty()) continue;
-    const std::string name = TrimText(fields[0]);
-    if (name.size() > 8) {
-      rows[i].refusal = NameProblem(name);
-      rows[i].point.name = name;  // uncut, as the file holds it
-      report.refused_lines.push_back(rows[i].line);
-    }
+  if (row.refused()) {
+    report.refused_lines.push_back(row.line);
+  } else {
+    report.shortened_values += shortened;
   }
 }
 
 // SCS2002 names of 9 characters, which its reader takes and the point line
 // would cut, refuse their block; the row is named by its name line.
-void ReviewScs2002Rows(const std::vector<std::string>& lines, std::vector<ImportRow>& rows,
+void ReviewScs2002Rows(const std::vector<std::string_view>& lines, std::vector<ImportRow>& rows,
                        ImportReport& report) {
   for (size_t b = 0; b < rows.size(); ++b) {
     const size_t name_line = 1 + 5 * b;
@@ -151,18 +109,24 @@ void ReviewScs2002Rows(const std::vector<std::string>& lines, std::vector<Import
   }
 }
 
-// A row the store would refuse for its name (raf::RowRefusal: a complete
-// row whose name breaks the name rule, as a format's reader may take a
-// blank or a sign inside a name) is refused by the reading as well, so that
-// --skip-bad skips it and the refusal names its line. Rows without a line
-// number (a tie's readings, a recognised SCS2002 file) are left to the
-// store's own check, which refuses them all the same.
-void RefuseUnstorableNames(ImportCandidate& candidate) {
+// Every row that the reading did not refuse gets its one check here
+// (CheckRow), unless its reader made it (a delimited list's), which an
+// import then stores without checking again. A row
+// the store would refuse for its name (a complete row whose name breaks
+// the name rule, as a format's reader may take a blank or a sign inside a
+// name) is refused by the reading as well, so that --skip-bad skips it and
+// the refusal names its line. Rows without a line number (a tie's
+// readings, a recognised SCS2002 file) keep the check's refusal for the
+// store, which refuses them all the same; so do rows whose coordinate
+// cannot be stored as it stands.
+void CheckRows(ImportCandidate& candidate) {
   bool any = false;
   for (ImportRow& row : candidate.rows) {
-    if (row.refused() || row.line == 0) continue;
-    const std::optional<RowRefused> refused = RowRefusal(row.point);
-    if (!refused || refused->field != RowField::kName) continue;
+    // A delimited list's reading checked its rows as it stored their values.
+    if (row.refused() || row.check.complete) continue;
+    row.check = CheckRow(row.point);
+    const std::shared_ptr<const RowRefused>& refused = row.check.refused;
+    if (row.line == 0 || !refused || refused->field != RowField::kName) continue;
     row.refusal = NameProblem(refused->value);
     any = true;
   }
@@ -173,7 +137,7 @@ void RefuseUnstorableNames(ImportCandidate& candidate) {
   }
 }
 
-void CountLeftOut(const std::vector<std::string>& lines, ImportReport& report) {
+void CountLeftOut(const std::vector<std::string_view>& lines, ImportReport& report) {
   for (size_t i = kMaxRows; i < lines.size(); ++i) {
     if (TrimText(lines[i]).empty()) continue;
     if (report.left_out++ == 0) report.first_left_out = static_cast<int>(i) + 1;
@@ -181,8 +145,39 @@ void CountLeftOut(const std::vector<std::string>& lines, ImportReport& report) {
 }
 
 // An explicit format, as its reader reads it.
-ImportReading ReadFormat(const std::vector<std::string>& lines, ExchangeFormat format) {
-  const ReadResult read = ReadCoordinateLines(lines, format);
+ImportReading ReadFormat(const std::vector<std::string_view>& lines, ExchangeFormat format) {
+  // The rows are made as the reader reads each one's values. CSV names of
+  // 9 characters, which its reader takes and the point line would cut,
+  // refuse their row (longer ones fail the reader itself), uncut, as the
+  // file holds them.
+  ImportReading reading;
+  std::vector<ImportRow>& rows = reading.read.rows;
+  ImportReport& report = reading.read.report;
+  const bool numbered = format != ExchangeFormat::kScs2002;
+  // PTS, SV300 and CASS5.X rows are reviewed as they are read, from the
+  // texts their reader took.
+  const FieldLayout* layout = format == ExchangeFormat::kPts     ? &kPtsLayout
+                              : format == ExchangeFormat::kSv300 ? &kSv300Layout
+                              : format == ExchangeFormat::kCass  ? &kCassLayout
+                                                                 : nullptr;
+  rows.reserve(std::min(lines.size(), static_cast<size_t>(kMaxRows)));
+  const ReadResult read = ReadCoordinateValues(
+      lines, format,
+      [&]() -> PointRow& {
+        ImportRow& row = rows.emplace_back();
+        row.line = numbered ? static_cast<int>(rows.size()) : 0;
+        return row.point;
+      },
+      [&](std::string& uncut) {
+        ImportRow& row = rows.back();
+        row.refusal = NameProblem(uncut);
+        row.point.name = std::move(uncut);
+        report.refused_lines.push_back(row.line);
+      },
+      layout == nullptr ? std::function<void(const FieldTexts&)>()
+                        : [&](const FieldTexts& texts) {
+                            ReviewFieldLimitedRow(texts, *layout, rows.back(), report);
+                          });
   if (read.status == ReadStatus::kLayoutMismatch) {
     return Failure(ImportStatus::kLayoutMismatch, kLayoutMismatchMessage, kLayoutMismatchMessage);
   }
@@ -191,19 +186,10 @@ ImportReading ReadFormat(const std::vector<std::string>& lines, ExchangeFormat f
     failure.io_failure = read.io_failure;
     return failure;
   }
-  ImportReading reading;
   reading.read.name = FormatName(format);
   reading.read.title = FormatTitle(format);
-  reading.read.rows = RowsOf(read.lines, format != ExchangeFormat::kScs2002);
-  if (format == ExchangeFormat::kPts || format == ExchangeFormat::kSv300 ||
-      format == ExchangeFormat::kCass) {
-    ReviewFieldLimitedRows(lines, format, reading.read.rows, reading.read.report);
-  } else if (format == ExchangeFormat::kScs2002) {
-    ReviewScs2002Rows(lines, reading.read.rows, reading.read.report);
-  } else if (format == ExchangeFormat::kCsv) {
-    ReviewCsvRows(lines, reading.read.rows, reading.read.report);
-  }
-  if (format != ExchangeFormat::kScs2002) CountLeftOut(lines, reading.read.report);
+  if (format == ExchangeFormat::kScs2002) ReviewScs2002Rows(lines, rows, report);
+  if (numbered) CountLeftOut(lines, report);
   return reading;
 }
 
@@ -211,10 +197,10 @@ std::string LayoutName(const DelimitedLayout& layout) {
   return std::string(DelimiterName(layout.delimiter)) + " list " + layout.columns.Text();
 }
 
-ImportCandidate DelimitedCandidate(const std::vector<std::string>& lines,
+ImportCandidate DelimitedCandidate(const std::vector<std::string_view>& lines,
                                    const DelimitedLayout& layout, int head_line,
                                    std::string reason) {
-  DelimitedRead read = ReadDelimited(lines, layout, head_line);
+  DelimitedRead read = ReadDelimitedViews(lines, layout, head_line);
   ImportCandidate candidate;
   candidate.name = LayoutName(layout);
   candidate.title = std::string(DelimiterNameZh(layout.delimiter)) + "分隔 " + layout.columns.Text();
@@ -264,13 +250,13 @@ ImportReading NoFormat(std::string_view text, std::string first, std::string fir
   return Failure(ImportStatus::kNoFormat, std::move(detail), std::move(zh));
 }
 
-ImportReading Recognise(std::string_view text, const std::vector<std::string>& lines,
+ImportReading Recognise(std::string_view text, const std::vector<std::string_view>& lines,
                         const std::optional<ColumnList>& columns) {
   if (LooksLikeDxf(text)) {
     return Failure(ImportStatus::kImportError, "DXF files can be written but not read",
                    "DXF文件只能导出，不能导入！");
   }
-  const DelimitedShape shape = FindDelimitedShape(lines);
+  const DelimitedShape shape = FindDelimitedShapeOfViews(lines);
   if (columns) {
     if (!shape.delimiter) {
       return Failure(ImportStatus::kNoFormat, "no line holds a point (three fields or more, "
@@ -281,7 +267,9 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string>& l
                                    "the columns given, fields parted by " +
                                        std::string(DelimiterName(*shape.delimiter))));
   }
-  const Recognition recognition = RecogniseFormatLines(lines);
+  // A file chosen as CSV is read once more, by the delimited reader, so
+  // its lines as a format's reader makes them are not made.
+  Recognition recognition = RecogniseFormatLineViews(lines, false);
   const bool csv_chosen = recognition.chosen == ExchangeFormat::kCsv;
   if (shape.head_columns && !(csv_chosen && CsvOrder(*shape.head_columns))) {
     const DelimitedLayout layout{*shape.delimiter, *shape.head_columns};
@@ -301,9 +289,10 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string>& l
   }
   if (recognition.chosen) {
     // Its reader has read it already, within the widths it takes.
-    const FormatCandidate& taken = recognition.candidates.front();
+    FormatCandidate& taken = recognition.candidates.front();
     ImportCandidate read{FormatName(taken.format), FormatTitle(taken.format), taken.reason,
-                         RowsOf(taken.lines, taken.format != ExchangeFormat::kScs2002), {}};
+                         RowsOf(std::move(taken.rows), taken.format != ExchangeFormat::kScs2002),
+                         {}};
     if (taken.format != ExchangeFormat::kScs2002) CountLeftOut(lines, read.report);
     return Read(std::move(read));
   }
@@ -312,9 +301,10 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string>& l
                                                         CandidatesText(recognition) +
                                                         "; give the format (" + kReadableList +
                                                         ") or the columns (--columns)");
-    for (const FormatCandidate& c : recognition.candidates) {
+    for (FormatCandidate& c : recognition.candidates) {
       tie.candidates.push_back(
-          {FormatName(c.format), FormatTitle(c.format), c.reason, RowsOf(c.lines, false), {}});
+          {FormatName(c.format), FormatTitle(c.format), c.reason, RowsOf(std::move(c.rows), false),
+           {}});
     }
     return tie;
   }
@@ -322,7 +312,7 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string>& l
     return NoFormat(text, "cannot tell its format: no readable format fits it",
                     "没有一种可读入的格式与之相符");
   }
-  const std::string& first = lines[static_cast<size_t>(shape.first_point)];
+  const std::string_view first = lines[static_cast<size_t>(shape.first_point)];
   const std::vector<ColumnList> layouts =
       HeadlessLayouts(SplitDelimited(first, *shape.delimiter));
   if (layouts.empty()) {
@@ -364,7 +354,8 @@ ImportReading ReadImportText(std::string_view bytes, const ImportRequest& reques
       decoded.cp936 = std::string(bytes);
     }
     const std::string_view text = decoded.cp936;
-    const std::vector<std::string> lines = SplitFileLines(text);
+    // The lines are views into the text, which outlives the reading.
+    const std::vector<std::string_view> lines = SplitFileLineViews(text);
     ImportReading reading;
     if (request.format && *request.format != ExchangeFormat::kCsv && request.columns) {
       reading = Failure(ImportStatus::kImportError, "columns go with auto or csv only");
@@ -385,10 +376,10 @@ ImportReading ReadImportText(std::string_view bytes, const ImportRequest& reques
     reading.utf8 = decoded.utf8;
     const int nul = NulLine(text);
     reading.read.report.nul_line = nul;
-    RefuseUnstorableNames(reading.read);
+    CheckRows(reading.read);
     for (ImportCandidate& c : reading.candidates) {
       c.report.nul_line = nul;
-      RefuseUnstorableNames(c);
+      CheckRows(c);
     }
     return reading;
   } catch (const std::bad_alloc&) {
@@ -412,6 +403,15 @@ std::vector<PointRow> AcceptedRows(const std::vector<ImportRow>& rows) {
   accepted.reserve(rows.size());
   for (const ImportRow& row : rows) {
     if (!row.refused()) accepted.push_back(row.point);
+  }
+  return accepted;
+}
+
+std::vector<const CheckedRow*> AcceptedPoints(const std::vector<ImportRow>& rows) {
+  std::vector<const CheckedRow*> accepted;
+  accepted.reserve(rows.size());
+  for (const ImportRow& row : rows) {
+    if (!row.refused()) accepted.push_back(&row.check);
   }
   return accepted;
 }
@@ -502,7 +502,7 @@ std::string RefusedText(const std::vector<ImportRow>& rows, size_t most, bool zh
     ++shown;
     Clause(text, (zh ? "第" + std::to_string(row.line) + "行: "
                      : "line " + std::to_string(row.line) + ": ") +
-                     ProblemText(row.refusal, zh, show));
+                     ProblemText(row.refusal.problem(), zh, show));
   }
   if (refused > shown) {
     Clause(text, zh ? "另有" + std::to_string(refused - shown) + "行"

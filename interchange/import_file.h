@@ -84,6 +84,9 @@ ImportReading ReadImportFile(const std::string& path, const ImportRequest& reque
 
 // The rows that can be stored, as the grid and the store take them.
 std::vector<PointRow> AcceptedRows(const std::vector<ImportRow>& rows);
+// The same rows as their one check left them, for StorePoints, where rows
+// keep them.
+std::vector<const CheckedRow*> AcceptedPoints(const std::vector<ImportRow>& rows);
 // Every row's texts, refused ones as the file holds them (for a grid).
 std::vector<PointRow> AllRows(const std::vector<ImportRow>& rows);
 bool AnyCode(const std::vector<ImportRow>& rows);

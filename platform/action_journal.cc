@@ -13,6 +13,9 @@
 
 #include "platform/atomic_file.h"
 #include "platform/path_text.h"
+#ifdef RAF_XXH3_AVX2
+#include "platform/xxh3_avx2.h"
+#endif
 
 #ifdef _WIN32
 #include <windows.h>
@@ -160,6 +163,14 @@ bool ReadHeader(EntryFile& file, JournalEntry& e) {
 }  // namespace
 
 ImageHash HashImage(const uint8_t* bytes, size_t n) {
+#ifdef RAF_XXH3_AVX2
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    ImageHash hash;
+    Xxh3Avx2(bytes, n, hash.high, hash.low);
+    return hash;
+  }
+#endif
   const XXH128_hash_t h = XXH3_128bits(bytes, n);
   return {h.high64, h.low64};
 }

@@ -153,4 +153,8 @@ JobRecord PointRecord(std::string_view name, FixedValue n, FixedValue e, FixedVa
   return r;
 }
 
+JobRecord PointRecord(const Point& point) {
+  return PointRecord(point.name, point.n, point.e, point.z);
+}
+
 }  // namespace raf

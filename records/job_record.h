@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/point.h"
 #include "records/point_line.h"
 #include "store/fixed_value.h"
 #include "store/record_area.h"
@@ -46,6 +47,8 @@ std::optional<PointLine> RecordPointLine(const JobRecord& record);
 // A PT record: kind 4, the first 8 bytes of name, N/E/Z at 19, 25, 31, every
 // other byte 0.
 JobRecord PointRecord(std::string_view name, FixedValue n, FixedValue e, FixedValue z);
+// The same of a typed point (its code is not kept).
+JobRecord PointRecord(const Point& point);
 
 std::string AngleText(uint32_t seconds);  // "%i.%02d%02d"
 std::string RealText(float value);        // "0.000"

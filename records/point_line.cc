@@ -50,18 +50,29 @@ std::optional<PointLine> MakePointLine(std::string_view name, std::string_view c
   return line;
 }
 
-std::optional<std::array<std::string, 5>> PointLineValues(std::string_view name,
-                                                          std::string_view code,
-                                                          std::string_view n,
-                                                          std::string_view e,
-                                                          std::string_view z) {
+bool PutPointLineValues(std::string_view name, std::string_view code, std::string_view n,
+                        std::string_view e, std::string_view z, std::string& name_out,
+                        std::string& code_out, std::string& n_out, std::string& e_out,
+                        std::string& z_out) {
   const std::array<std::string_view, 5> values{name, code, n, e, z};
   const std::array<PointColumn, 5>& fields = kPointColumns;
-  std::array<std::string, 5> read;
+  const std::array<std::string*, 5> out{&name_out, &code_out, &n_out, &e_out, &z_out};
   for (size_t i = 0; i < values.size(); ++i) {
-    if (values[i].size() > fields[i].width) return std::nullopt;
+    if (values[i].size() > fields[i].width) return false;
+  }
+  for (size_t i = 0; i < values.size(); ++i) {
     // The blanks MakePointLine adds are trimmed away again.
-    read[i] = TrimText(values[i].substr(0, fields[i].width - 1));
+    out[i]->assign(TrimView(values[i].substr(0, fields[i].width - 1)));
+  }
+  return true;
+}
+
+std::optional<PointValues> PointLineValues(std::string_view name, std::string_view code,
+                                           std::string_view n, std::string_view e,
+                                           std::string_view z) {
+  PointValues read;
+  if (!PutPointLineValues(name, code, n, e, z, read[0], read[1], read[2], read[3], read[4])) {
+    return std::nullopt;
   }
   return read;
 }

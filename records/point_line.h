@@ -38,14 +38,25 @@ std::optional<PointLine> MakePointLine(std::string_view name, std::string_view c
                                        std::string_view n, std::string_view e,
                                        std::string_view z);
 
+// A point's five values as texts, in the order name, code, N, E, Z.
+using PointValues = std::array<std::string, 5>;
+
 // What MakePointLine and then the readers below give, without the line:
 // name, code, N, E, Z as their fields read them back (each value cut to the
 // columns its field reads, then trimmed); nullopt where MakePointLine is.
-std::optional<std::array<std::string, 5>> PointLineValues(std::string_view name,
+std::optional<PointValues> PointLineValues(std::string_view name,
                                                           std::string_view code,
                                                           std::string_view n,
                                                           std::string_view e,
                                                           std::string_view z);
+
+// The same values put into the five texts given, in the order of the
+// values; false (the texts left as they were) where PointLineValues gives
+// nullopt.
+bool PutPointLineValues(std::string_view name, std::string_view code, std::string_view n,
+                        std::string_view e, std::string_view z, std::string& name_out,
+                        std::string& code_out, std::string& n_out, std::string& e_out,
+                        std::string& z_out);
 
 // The field read back from its columns (name 1..8, code 10..17, N 19..29,
 // E 31..41, Z 43..53), trimmed. Any text is accepted; missing columns read

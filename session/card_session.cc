@@ -34,8 +34,8 @@ void CardSession::SetJournal(JournalChoice journal) {
   if (other_folder && journal_ != nullptr) journal_ = ports_.journal(journal_choice_.folder);
 }
 
-const std::vector<uint8_t>& CardSession::Image() const {
-  static const std::vector<uint8_t> kNone;
+const ImageBytes& CardSession::Image() const {
+  static const ImageBytes kNone;
   return layer_ != nullptr ? layer_->Current() : kNone;
 }
 
@@ -71,7 +71,7 @@ SessionStatus CardSession::LoadImage(bool read_again) {
     return Fail(CardProblem::kUnreadable,
                 path_ + ": the record area cannot be read whole (a read failed or came up short)");
   }
-  const std::vector<uint8_t>& image = layer_->Current();
+  const ImageBytes& image = layer_->Current();
   loaded_ = ports_.hash(image.data(), image.size());
   return {};
 }
@@ -283,7 +283,7 @@ ActionResult CardSession::EndAction(const ActionName& name, uint64_t undoes, uin
     if (use_ == CardUse::kKeep) ReleaseLock();
     return result;
   }
-  const std::vector<uint8_t>& image = layer_->Current();
+  const ImageBytes& image = layer_->Current();
   const ImageHash after = ports_.hash(image.data(), image.size());
   JournalEntry entry;
   if (journal_choice_.enabled) {
@@ -460,7 +460,7 @@ SessionStatus CardSession::ApplyStep(const JournalEntry& listed, const ImageHash
       return Fail(CardProblem::kRefused, "the journaled bytes cannot be put back");
     }
   }
-  const std::vector<uint8_t>& image = layer_->Current();
+  const ImageBytes& image = layer_->Current();
   if (ports_.hash(image.data(), image.size()) != expected) {
     layer_->Discard();
     return Fail(CardProblem::kRefused,

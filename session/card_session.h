@@ -116,7 +116,7 @@ class CardSession {
   const std::string& path() const { return path_; }
   RecordArea& area() { return area_; }
   // The image as the session holds it (kAct and kKeep).
-  const std::vector<uint8_t>& Image() const;
+  const ImageBytes& Image() const;
   const std::vector<std::string>& Warnings() const { return warnings_; }
   // The card's journal files that cannot be read, as of the last listing.
   const std::vector<std::string>& DamagedJournalFiles() const { return listing_.damaged; }

@@ -11,9 +11,9 @@ WriteBackAreaFile::WriteBackAreaFile(std::unique_ptr<AreaFile> file) : file_(std
 
 bool WriteBackAreaFile::Reload() {
   const uint64_t size = file_ != nullptr ? file_->Size() : 0;
-  // The read fills every byte (a failed or short one with zeros), so a
-  // buffer of the right size is reused as it is: reading the card again
-  // before each of rafdesk's changes zero-fills nothing.
+  // The read fills every byte (a failed or short one with zeros), so the
+  // buffer is not zeroed first (ImageBytes), and one of the right size is
+  // reused as it is.
   current_.resize(size);
   loaded_ = file_ != nullptr && file_->ReadAt(0, current_.data(), current_.size());
   saved_.clear();

@@ -24,11 +24,37 @@
 #include <functional>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "store/area_file.h"
 
 namespace raf {
+
+// An allocator that leaves the bytes of a vector grown by resize as they
+// are, for a buffer whose every byte the next read fills: the whole image
+// is then written once, by the read, not first zeroed.
+template <typename T>
+struct UnfilledAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnfilledAllocator<U>;
+  };
+  UnfilledAllocator() = default;
+  template <typename U>
+  UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+// The image as the layer holds it.
+using ImageBytes = std::vector<uint8_t, UnfilledAllocator<uint8_t>>;
 
 class WriteBackAreaFile final : public AreaFile {
  public:
@@ -57,7 +83,7 @@ class WriteBackAreaFile final : public AreaFile {
   bool HasPending() const;
   // The runs of sectors that differ from what the file holds, ascending.
   std::vector<Run> PendingRuns() const;
-  const std::vector<uint8_t>& Current() const { return current_; }
+  const ImageBytes& Current() const { return current_; }
   // The bytes of the run as the file holds them (before the action).
   std::vector<uint8_t> CommittedBytes(const Run& run) const;
   // Calls piece for consecutive pieces that together are the whole image
@@ -81,7 +107,7 @@ class WriteBackAreaFile final : public AreaFile {
   size_t SectorSize(size_t sector) const;
 
   std::unique_ptr<AreaFile> file_;
-  std::vector<uint8_t> current_;
+  ImageBytes current_;
   // Per sector: its bytes before the first write since the last commit;
   // null for a sector not written since.
   std::vector<std::unique_ptr<Sector>> saved_;

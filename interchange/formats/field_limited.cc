@@ -44,6 +44,13 @@ void AppendFieldLimitedLine(std::string& out, std::string_view line, const Field
 }
 
 std::optional<PointLine> ReadFieldLimitedLine(std::string_view line, const FieldLayout& layout) {
+  const std::optional<PointValues> values = ReadFieldLimitedValues(line, layout);
+  if (!values) return std::nullopt;
+  return MakePointLine((*values)[0], (*values)[1], (*values)[2], (*values)[3], (*values)[4]);
+}
+
+std::optional<PointValues> ReadFieldLimitedValues(std::string_view line, const FieldLayout& layout,
+                                                  FieldTexts* texts) {
   std::string_view rest = line;
   if (layout.skip_first) {
     const size_t comma = rest.find(',');
@@ -55,12 +62,21 @@ std::optional<PointLine> ReadFieldLimitedLine(std::string_view line, const Field
   size_t k = 0;
   for (size_t comma; k < 5 && (comma = rest.find(',')) != std::string_view::npos; ++k) {
     std::string field;
+    std::string* whole = texts != nullptr ? &texts->text[k] : nullptr;
+    if (whole != nullptr) whole->clear();
     for (char c : rest.substr(0, comma)) {
-      if (c != ' ' && field.size() < layout.widths[k]) field += c;
+      if (c == ' ') continue;
+      if (field.size() < layout.widths[k]) field += c;
+      if (whole != nullptr) *whole += c;
     }
+    if (whole != nullptr) *whole = TrimText(*whole);
     if (IsCoordinate(layout.fields[k]) && OutsideWithComma(DecimalPrefix(field))) field = "0";
     taken[k] = std::move(field);
     rest.remove_prefix(comma + 1);
+  }
+  if (texts != nullptr) {
+    texts->count = k;
+    if (k < 5) texts->text[texts->count++] = TrimText(rest);
   }
   if (k < 5 && rest.size() <= layout.widths[k]) {
     std::string field(rest);
@@ -68,13 +84,13 @@ std::optional<PointLine> ReadFieldLimitedLine(std::string_view line, const Field
     taken[k] = std::move(field);
   }
 
-  std::array<std::string, 5> values;  // name, code, N, E, Z
+  PointValues values;  // name, code, N, E, Z
   for (size_t i = 0; i < 5; ++i) {
     const PointField meaning = layout.fields[i];
     std::string value = taken[i] ? TrimText(*taken[i]) : (IsCoordinate(meaning) ? "0" : "");
     values[static_cast<size_t>(meaning)] = std::move(value);
   }
-  return MakePointLine(values[0], values[1], values[2], values[3], values[4]);
+  return values;
 }
 
 PointLine ReadPtsLine(std::string_view line) {

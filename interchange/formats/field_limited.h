@@ -69,6 +69,20 @@ inline constexpr FieldLayout kCassLayout = {
 void AppendFieldLimitedLine(std::string& out, std::string_view line, const FieldLayout& layout);
 // nullopt only for a line without a comma when the first field is skipped.
 std::optional<PointLine> ReadFieldLimitedLine(std::string_view line, const FieldLayout& layout);
+// The texts of a line's fields as the reader takes them before their
+// widths cut them (blanks dropped from a field a comma follows; each
+// trimmed), in line order, for the fields the line has (at most five):
+// what an import names as cut or refuses without reading the line again.
+struct FieldTexts {
+  std::array<std::string, 5> text;
+  size_t count = 0;
+};
+// The values that line holds, without the line: name, code, N, E, Z, each
+// trimmed and within its width, so that the point line would read them
+// back unchanged. nullopt where ReadFieldLimitedLine gives it. texts, when
+// given, receives the line's FieldTexts.
+std::optional<PointValues> ReadFieldLimitedValues(std::string_view line, const FieldLayout& layout,
+                                                  FieldTexts* texts = nullptr);
 
 PointLine ReadPtsLine(std::string_view line);                   // never fails
 std::optional<PointLine> ReadSv300Line(std::string_view line);  // nullopt: no comma

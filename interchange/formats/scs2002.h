@@ -29,9 +29,13 @@ void AppendScs2002Block(std::string& out, std::string_view line);
 struct Scs2002Read {
   enum Status { kRead, kLayoutMismatch, kValueTooLong };
   Status status = kRead;
-  std::vector<PointLine> lines;  // kRead: every block, in order
+  std::vector<PointLine> lines;  // kRead: every block, in order (ReadScs2002File)
+  std::vector<PointValues> values;  // the same as the lines read back (ReadScs2002Values)
   int failed_block = -1;         // kValueTooLong: the block (from 0)
 };
 Scs2002Read ReadScs2002File(const std::vector<std::string>& lines);
+// The same reading, each block's values as its point line would read them
+// back (PointLineValues), without the line.
+Scs2002Read ReadScs2002Values(const std::vector<std::string>& lines);
 
 }  // namespace raf

@@ -117,8 +117,16 @@ TEST(ReadCoordinateText, Scs2002KeepsTheFirst3072Points) {
   EXPECT_EQ(PointLineName(read.lines.back()), "P3072");
 }
 
-TEST(ReadCoordinateFile, ReadsTheFilesOfOtherPrograms) {
-  ReadResult read = ReadCoordinateFile(Data("cass_blank_inside_field.dat"), ExchangeFormat::kCass);
+// A file read as an import reads it: its bytes whole, then its lines in
+// the format; the file's own failure when it cannot be read.
+ReadResult ReadFileIn(const std::string& path, ExchangeFormat format) {
+  std::string bytes;
+  const ReadResult read = ReadFileBytes(path, bytes);
+  return read.status == ReadStatus::kRead ? ReadCoordinateText(bytes, format) : read;
+}
+
+TEST(ReadFileBytes, ReadsTheFilesOfOtherPrograms) {
+  ReadResult read = ReadFileIn(Data("cass_blank_inside_field.dat"), ExchangeFormat::kCass);
   ASSERT_EQ(read.status, ReadStatus::kRead);
   EXPECT_EQ(Points(read), (std::vector<Fields>{
                               {"P1", "C1", "2000.5", "1234567.123", "3"},
@@ -127,7 +135,7 @@ TEST(ReadCoordinateFile, ReadsTheFilesOfOtherPrograms) {
                               {"", "", "0", "0", "0"},           // nine characters, no comma
                           }));
 
-  read = ReadCoordinateFile(Data("csv_head_line_and_quotes.csv"), ExchangeFormat::kCsv);
+  read = ReadFileIn(Data("csv_head_line_and_quotes.csv"), ExchangeFormat::kCsv);
   ASSERT_EQ(read.status, ReadStatus::kRead);
   EXPECT_EQ(Points(read), (std::vector<Fields>{
                               {"name", "", "N", "E", "Z"},
@@ -135,32 +143,32 @@ TEST(ReadCoordinateFile, ReadsTheFilesOfOtherPrograms) {
                               {"Q\"1", "C,1", "1", "2", "3"},
                           }));
 
-  read = ReadCoordinateFile(Data("scs2002_one_point.dat"), ExchangeFormat::kScs2002);
+  read = ReadFileIn(Data("scs2002_one_point.dat"), ExchangeFormat::kScs2002);
   ASSERT_EQ(read.status, ReadStatus::kRead);
   EXPECT_EQ(Points(read), (std::vector<Fields>{{"P1", "TREE", "1234.500", "0.000", "-3.000"}}));
 
-  read = ReadCoordinateFile(Data("scs2002_count_with_leading_zero.dat"), ExchangeFormat::kScs2002);
+  read = ReadFileIn(Data("scs2002_count_with_leading_zero.dat"), ExchangeFormat::kScs2002);
   EXPECT_EQ(read.status, ReadStatus::kLayoutMismatch);
 
-  read = ReadCoordinateFile(Data("sv300_empty_line_at_end.dat"), ExchangeFormat::kSv300);
+  read = ReadFileIn(Data("sv300_empty_line_at_end.dat"), ExchangeFormat::kSv300);
   EXPECT_EQ(read.status, ReadStatus::kImportError);
   EXPECT_EQ(read.detail, "line 3: an SV300 line holds no comma");
   EXPECT_FALSE(read.io_failure);
 }
 
-TEST(ReadCoordinateFile, UnreadableFiles) {
+TEST(ReadFileBytes, UnreadableFiles) {
   const std::string missing = Data("no_such_file.dat");
-  ReadResult read = ReadCoordinateFile(missing, ExchangeFormat::kBdt);
+  ReadResult read = ReadFileIn(missing, ExchangeFormat::kBdt);
   EXPECT_EQ(read.status, ReadStatus::kImportError);
   EXPECT_TRUE(read.io_failure);
   EXPECT_EQ(read.detail, "cannot open " + missing);
 
-  read = ReadCoordinateFile(RAF_TEST_DATA, ExchangeFormat::kBdt);
+  read = ReadFileIn(RAF_TEST_DATA, ExchangeFormat::kBdt);
   EXPECT_EQ(read.status, ReadStatus::kImportError);
   EXPECT_TRUE(read.io_failure);
   EXPECT_NE(read.detail.find("folder"), std::string::npos);
 
-  read = ReadCoordinateFile("", ExchangeFormat::kBdt);
+  read = ReadFileIn("", ExchangeFormat::kBdt);
   EXPECT_EQ(read.status, ReadStatus::kImportError);
   EXPECT_TRUE(read.io_failure);
 }

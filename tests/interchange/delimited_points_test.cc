@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace raf {
 namespace {
 
@@ -145,6 +150,78 @@ TEST(StoredCoordinate, Rules) {
   }
   EXPECT_EQ(ProblemText(StoredCoordinate("abc", "N").problem, false), "N 'abc' is not a number");
   EXPECT_EQ(ProblemText(StoredCoordinate("abc", "N").problem, true), "N 'abc' 不是数字");
+}
+
+// The plain decimals StoredCoordinate takes by its shorter way, with
+// blanks, signs and digits on either side of the point, and the texts one
+// step outside that shape (a digit too many, a second sign, an exponent),
+// give what the rules alone give.
+TEST(StoredCoordinate, PlainDecimalsAsTheRulesStoreThem) {
+  const std::string leads[] = {"", " ", "\t"};
+  const std::string signs[] = {"", "+", "-", "+-", "++"};
+  const std::string tails[] = {"", " ", "e2", ".", "x"};
+  const std::string digits = "9876543210";
+  for (const std::string& lead : leads) {
+    for (const std::string& sign : signs) {
+      for (size_t whole = 0; whole <= 8; ++whole) {
+        for (int point = -1; point <= 4; ++point) {  // -1: no point
+          for (const std::string& tail : tails) {
+            std::string text = lead + sign + digits.substr(0, whole);
+            if (point >= 0) text += "." + digits.substr(whole % 4, static_cast<size_t>(point));
+            text += tail;
+            for (const char* axis : {"N", "Z"}) {
+              SCOPED_TRACE(text + " " + axis);
+              const CoordinateValue fast = StoredCoordinate(text, axis);
+              const CoordinateValue rules = StoredCoordinateByRules(text, axis);
+              EXPECT_EQ(fast.text, rules.text);
+              EXPECT_EQ(fast.shortened, rules.shortened);
+              EXPECT_EQ(fast.problem.en, rules.problem.en);
+              EXPECT_EQ(fast.problem.zh, rules.problem.zh);
+              EXPECT_EQ(fast.problem.value, rules.problem.value);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// A delimited list's reading makes each stored row's one check itself;
+// it must be what CheckRow makes of the row's texts. Lines of names,
+// numbers of every shape (signs, exponents, long wholes, many decimals),
+// empty and quoted fields and codes with double-byte characters, in tab
+// and blank lists.
+TEST(ReadDelimited, TheReadingsCheckIsCheckRows) {
+  std::mt19937 rng(7);
+  const std::string names[] = {"P1", "\"P 1\"", "K-2", "ABCDEFGH", "\xB5\xE3" "1", "\" Q\""};
+  const std::string numbers[] = {"1.5",     "+12.25", "-0.0005", "1e3",      "00000012.5", "",
+                                 "1234567", "-.5",    "7.",      "12.34567", "\" 3.5 \"",  "9999999.9999"};
+  const std::string codes[] = {"", "TREE", "ABCDEFG\xB5\xE3", "\"C,1\""};
+  auto pick = [&rng](const auto& list) { return list[rng() % std::size(list)]; };
+  int checked = 0;
+  for (const Delimiter delimiter : {Delimiter::kTab, Delimiter::kBlanks}) {
+    const std::string d = delimiter == Delimiter::kTab ? "\t" : " ";
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i) {
+      lines.push_back(pick(names) + d + pick(numbers) + d + pick(numbers) + d + pick(numbers) + d +
+                      pick(codes));
+    }
+    const DelimitedRead read = ReadDelimited(
+        lines, {delimiter, {{Column::kName, Column::kNorth, Column::kEast, Column::kHeight,
+                             Column::kCode}}});
+    for (const ImportRow& row : read.rows) {
+      if (row.refused()) continue;
+      SCOPED_TRACE(row.point.name + " " + row.point.n + " " + row.point.e + " " + row.point.z);
+      const CheckedRow full = CheckRow(row.point);
+      ASSERT_TRUE(row.check.complete);
+      ASSERT_EQ(full.complete, row.check.complete);
+      ASSERT_FALSE(full.refused);
+      ASSERT_FALSE(row.check.refused);
+      ASSERT_EQ(full.point, row.check.point);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 500);
 }
 
 TEST(NameProblem, TheNameRule) {

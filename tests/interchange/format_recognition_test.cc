@@ -118,8 +118,8 @@ TEST(RecogniseFormat, Table) {
 TEST(RecogniseFormat, CandidatesCarryTheirOwnReading) {
   const Recognition r = RecogniseFormat("P1,1,2,3,C\r\n");
   ASSERT_EQ(r.candidates.size(), 2u);
-  EXPECT_EQ(PointLineN(r.candidates[0].lines[0]), "2");  // PTS: name,E,N
-  EXPECT_EQ(PointLineN(r.candidates[1].lines[0]), "1");  // CSV: name,N,E
+  EXPECT_EQ(r.candidates[0].rows[0].n, "2");  // PTS: name,E,N
+  EXPECT_EQ(r.candidates[1].rows[0].n, "1");  // CSV: name,N,E
   EXPECT_EQ(CandidatesText(r),
             "it reads as pts (every line is name,E,N,Z[,code] with numbers in fields 2 to 4) "
             "and as csv (every line is name,N,E[,Z[,code]])");
@@ -127,8 +127,8 @@ TEST(RecogniseFormat, CandidatesCarryTheirOwnReading) {
   // CSV's head line is no point.
   const Recognition csv = RecogniseFormat("\r\nName,N,E\r\nP1,1,2\r\n");
   ASSERT_TRUE(csv.chosen);
-  ASSERT_EQ(csv.candidates[0].lines.size(), 2u);  // the blank line and P1
-  EXPECT_EQ(PointLineName(csv.candidates[0].lines[1]), "P1");
+  ASSERT_EQ(csv.candidates[0].rows.size(), 2u);  // the blank line and P1
+  EXPECT_EQ(csv.candidates[0].rows[1].name, "P1");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "interchange/comma_text.h"
 #include "interchange/coordinate_file.h"
 #include "interchange/decimal_prefix.h"
+#include "interchange/format_recognition.h"
+#include "interchange/formats/field_limited.h"
 #include "interchange/formats/scs2002.h"
 #include "interchange/split_file_lines.h"
 
@@ -75,6 +78,73 @@ TEST(RandomInput, RowsReadDirectlyAreTheRowsOfTheLines) {
       ASSERT_TRUE(direct.lines.empty());
       ASSERT_EQ(rows, lines.status == ReadStatus::kRead ? RowsFromLines(lines.lines)
                                                         : std::vector<PointRow>());
+    }
+  }
+}
+
+// The import's recognition finds a lone CSV without making its lines,
+// from the fields its shape test parts; it must find the same formats, and
+// choose the same, as the recognition that reads each candidate. The lines
+// are CSV-like: a name and 1 to 5 more fields, numbers up to 13
+// characters wide (over the point line's widths), quotes and blanks, a
+// head line now and then.
+TEST(RandomInput, TheImportsRecognitionOfALoneCsvIsTheReadersVerdict) {
+  std::mt19937 rng(936);
+  static const std::string kPieces[] = {"123.456", "1234567890.12", "\"Q 1\"", "", " 7 ",
+                                        "-0.5", "12345678901", "\"2.5\"", "8"};
+  static const std::string kNames[] = {"P1", "ABCDEFGHIJ", "\"Q 1\"", "N", "\"P\"\"1\""};
+  std::uniform_int_distribution<size_t> name(0, std::size(kNames) - 1);
+  std::uniform_int_distribution<size_t> piece(0, std::size(kPieces) - 1);
+  std::uniform_int_distribution<int> fields(1, 5), lines(1, 3), chance(0, 19);
+  int csv_found = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::vector<std::string> text;
+    if (chance(rng) == 0) text.push_back("Name,N,E,Z");
+    for (int l = lines(rng); l > 0; --l) {
+      std::string line = kNames[name(rng)];
+      for (int f = fields(rng); f > 0; --f) line += "," + kPieces[piece(rng)];
+      text.push_back(chance(rng) == 0 ? RandomBytes(rng, 20) : line);
+    }
+    const Recognition full = RecogniseFormatLines(text, true);
+    const Recognition import = RecogniseFormatLines(text, false);
+    ASSERT_EQ(import.candidates.size(), full.candidates.size());
+    for (size_t i = 0; i < full.candidates.size(); ++i) {
+      ASSERT_EQ(import.candidates[i].format, full.candidates[i].format);
+      ASSERT_EQ(import.candidates[i].reason, full.candidates[i].reason);
+    }
+    ASSERT_EQ(import.chosen, full.chosen);
+    csv_found += full.chosen == ExchangeFormat::kCsv ? 1 : 0;
+  }
+  EXPECT_GT(csv_found, 1000);  // the lone CSV is reached often
+}
+
+// The texts a field-limited reader hands the import for its review are
+// the line's fields as the reader takes them before their widths: each
+// field a comma follows without its blanks, the last one whole, all
+// trimmed, at most five after SV300's sequence.
+TEST(RandomInput, FieldTextsAreTheLinesFieldsBeforeTheirWidths) {
+  std::mt19937 rng(300);
+  for (int round = 0; round < 20000; ++round) {
+    const std::string line = RandomBytes(rng, 80);
+    for (const FieldLayout* layout : {&kPtsLayout, &kSv300Layout, &kCassLayout}) {
+      FieldTexts texts;
+      if (!ReadFieldLimitedValues(line, *layout, &texts)) continue;
+      std::vector<std::string> expected;
+      std::string_view rest = line;
+      if (layout->skip_first) rest.remove_prefix(rest.find(',') + 1);
+      for (size_t k = 0; k < 5; ++k) {
+        const size_t comma = rest.find(',');
+        std::string text;
+        for (char c : rest.substr(0, comma)) {
+          if (comma == std::string_view::npos || c != ' ') text += c;
+        }
+        expected.push_back(TrimText(text));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+      }
+      SCOPED_TRACE(line);
+      ASSERT_EQ(texts.count, expected.size());
+      for (size_t k = 0; k < expected.size(); ++k) ASSERT_EQ(texts.text[k], expected[k]);
     }
   }
 }

@@ -34,6 +34,26 @@ namespace {
 using raftest::SampleEntry;
 
 #ifdef _WIN32
+// The image's hash is XXH3's 128 bits, whatever vector unit computes it:
+// sizes around xxHash's own steps (16, 128, 240 bytes, its 1 KiB blocks),
+// a card's size, and starts off the alignment.
+TEST(HashImage, IsTheLibrarysXxh3) {
+  std::vector<uint8_t> bytes(2228224 + 64);
+  uint32_t x = 18;
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>((x = x * 1103515245 + 12345) >> 24);
+  for (size_t n : {size_t{0}, size_t{1}, size_t{16}, size_t{17}, size_t{128}, size_t{129},
+                   size_t{240}, size_t{241}, size_t{1023}, size_t{1024}, size_t{1025},
+                   size_t{65537}, size_t{2228224}}) {
+    for (size_t at : {size_t{0}, size_t{3}}) {
+      SCOPED_TRACE(std::to_string(n) + " bytes from " + std::to_string(at));
+      const XXH128_hash_t h = XXH3_128bits(bytes.data() + at, n);
+      const ImageHash hash = HashImage(bytes.data() + at, n);
+      EXPECT_EQ(hash.high, h.high64);
+      EXPECT_EQ(hash.low, h.low64);
+    }
+  }
+}
+
 TEST(ActionJournal, TheLocalApplicationDataFolderOfTheUser) {
   const wchar_t* old = _wgetenv(L"LOCALAPPDATA");
   const std::wstring keep = old ? old : L"";

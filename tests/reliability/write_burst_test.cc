@@ -50,7 +50,8 @@ TEST(WriteBurst, EveryOperationGivesTheSameBytesAndResults) {
     EXPECT_EQ(layered.area.SyncArea(), kDone);
     EXPECT_TRUE(layered.state->Writes().empty()) << "a write reached the file mid-action";
     EXPECT_EQ(layered.state->syncs, 0);
-    EXPECT_TRUE(layered.layer->Current() == direct.state->bytes);
+    const ImageBytes& current = layered.layer->Current();
+    EXPECT_TRUE(std::vector<uint8_t>(current.begin(), current.end()) == direct.state->bytes);
     EXPECT_TRUE(layered.state->bytes == s.prepare());
 
     ASSERT_TRUE(layered.layer->Commit());
@@ -127,7 +128,7 @@ class BurstReplay : public ::testing::Test {
     EXPECT_TRUE(session->Open("CARD.RAF", CardUse::kAct, CardNeeds::kSize).ok());
     EXPECT_EQ(session->area().Mount(), kDone);
     s.run(session->area());
-    after = session->Image();
+    after.assign(session->Image().begin(), session->Image().end());
     state->fail_write = 1;
     EXPECT_EQ(session->EndAction({"test", {s.name}}).end, ActionEnd::kTransferFailed);
     session->Close();

@@ -35,10 +35,9 @@ struct PointRun {
 };
 PointRun RunPoint(std::string name = "P1", bool preset = false,
                   raf::FixedValue start = {7, 250}) {
-  PointRun run{0, std::move(name), start, start, start};
-  run.result = rafui::InputCoordinate(nullptr, QString::fromUtf8("工作文件"), preset, run.name,
-                                      run.n, run.e, run.z);
-  return run;
+  raf::Point point{std::move(name), "", start, start, start};
+  const int result = rafui::InputCoordinate(nullptr, QString::fromUtf8("工作文件"), preset, point);
+  return {result, std::move(point.name), point.n, point.e, point.z};
 }
 
 }  // namespace

@@ -146,16 +146,15 @@ void TForm2::OfferName(const QString& name) { Edit4->setText(name); }
 
 QString TForm2::Name() const { return Edit4->text(); }
 
-int InputCoordinate(QWidget* parent, const QString& caption, bool preset, std::string& name,
-                    raf::FixedValue& n, raf::FixedValue& e, raf::FixedValue& z) {
+int InputCoordinate(QWidget* parent, const QString& caption, bool preset, raf::Point& point) {
   TForm2 dialog(caption, parent);
-  if (preset) dialog.Preset(n, e, z);
-  dialog.OfferName(Shown(name));
+  if (preset) dialog.Preset(point.n, point.e, point.z);
+  dialog.OfferName(Shown(point.name));
   if (dialog.exec() != QDialog::Accepted) return 0;
-  n = dialog.Values()[0];
-  e = dialog.Values()[1];
-  z = dialog.Values()[2];
-  name = TypedBytes(dialog.Name(), kNameLength);
+  point.n = dialog.Values()[0];
+  point.e = dialog.Values()[1];
+  point.z = dialog.Values()[2];
+  point.name = TypedBytes(dialog.Name(), kNameLength);
   return 1;
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 
+#include "records/point.h"
 #include "store/fixed_value.h"
 
 class QKeyEvent;
@@ -52,12 +53,12 @@ class TForm2 : public QDialog {
   std::array<raf::FixedValue, 3> values_;
 };
 
-// Shows the dialog. With preset, N, E and Z start in FixedText form, else
-// empty; name (code page 936 bytes, at most 8) is the offered point name.
-// 1 for OK: n, e, z and name receive what was typed, the name trimmed of
-// bytes of value 32 or less at both ends and cut to 8 bytes. 0 for cancelled
-// or closed: nothing is changed.
-int InputCoordinate(QWidget* parent, const QString& caption, bool preset, std::string& name,
-                    raf::FixedValue& n, raf::FixedValue& e, raf::FixedValue& z);
+// Shows the dialog. With preset, the point's N, E and Z start in FixedText
+// form, else empty; its name (code page 936 bytes, at most 8) is the
+// offered point name. 1 for OK: the point is what was typed, its values
+// as the edits parsed them (they go to the record as they are), its name
+// trimmed of bytes of value 32 or less at both ends and cut to 8 bytes;
+// its code is left as it was. 0 for cancelled or closed: nothing is changed.
+int InputCoordinate(QWidget* parent, const QString& caption, bool preset, raf::Point& point);
 
 }  // namespace rafui

@@ -105,7 +105,10 @@ void TForm4::ImButton1Click() {
         grid.bad_row, kNameColumn);
     return;
   }
-  if (raf::RangeCheck check = raf::CheckRowRanges(grid.rows); check.row >= 0) {
+  // The rows are checked once: the refusal is shown before the card is
+  // taken, and the points stored are the ones this check made.
+  const std::vector<raf::CheckedRow> checked = raf::CheckRowList(grid.rows);
+  if (raf::RangeCheck check = raf::RefusalOf(checked); check.row >= 0) {
     const int column = RefusedColumn(check.field);
     check.value = raf::ShowCp936(check.value);  // the message is UTF-8
     StringGrid1->RefuseRow(QString::fromStdString(raf::RangeCheckMessage(check)), check.row,
@@ -119,7 +122,7 @@ void TForm4::ImButton1Click() {
   area_.ResetTransferFailure();
   // The rows are stored as raf's import stores them; a row that does not
   // fit stops the store there, with the notice of why.
-  const raf::StoreRowsResult result = raf::StoreRows(area_, target_, grid.rows);
+  const raf::StoreRowsResult result = raf::StorePoints(area_, target_, checked);
   const int stored = result.stored;
   bool transfer_noticed = false;
   if (result.failed_row >= 0) {

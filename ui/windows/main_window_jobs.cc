@@ -86,27 +86,27 @@ void TForm1::RenameJOBButtonClick() {
 
 int TForm1::InputPoints(raf::FileNo file, const char* caption, bool& noticed) {
   int stored = 0;
-  std::string name = OfferedPointName(area_, file);
-  raf::FixedValue n, e, z;
+  raf::Point point;
+  point.name = OfferedPointName(area_, file);
   const std::string target = file == raf::kKnownPointFile ? std::string(raf::kKnownTarget)
                                                           : raf::ShowCp936(area_.JobName(file));
   // Each point is an action of its own: the card is free between them, and
-  // each is checked against what the lists show.
-  while (InputCoordinate(this, QString::fromUtf8(caption), false, name, n, e, z) == 1) {
+  // each is checked against what the lists show. The typed point goes to
+  // its record as the dialog made it.
+  while (InputCoordinate(this, QString::fromUtf8(caption), false, point) == 1) {
     if (!BeginAction()) break;
-    NameAction({raf::action_kind::kPoint, {target, raf::ShowCp936(name)}});
-    if (!AppendRecordChecked(this, area_, prompts_, file, raf::PointRecord(name, n, e, z))) {
+    NameAction({raf::action_kind::kPoint, {target, raf::ShowCp936(point.name)}});
+    const raf::JobRecord record = raf::PointRecord(point);
+    if (!AppendRecordChecked(this, area_, prompts_, file, record)) {
       noticed = area_.HadTransferFailure();
       FinishAction(noticed);
       break;
     }
     if (!FinishAction()) break;
     ++stored;
-    if (file == raf::kKnownPointFile) {
-      known_points_->Append(Shown(raf::KnownLineOf(raf::PointRecord(name, n, e, z))));
-    }
+    if (file == raf::kKnownPointFile) known_points_->Append(Shown(raf::KnownLineOf(record)));
     RefreshSummary();
-    NextPointName(name);
+    NextPointName(point.name);
   }
   return stored;
 }
