@@ -17,6 +17,7 @@
 #include "interchange/import_file.h"
 #include "platform/exchange_text.h"
 #include "platform/device_area_file.h"
+#include "platform/import_file_reading.h"
 #include "records/job_record.h"
 #include "store/byte_order.h"
 #include "store/fixed_value.h"

@@ -4,6 +4,7 @@
 #include "platform/atomic_file.h"
 #include "platform/cp936.h"
 #include "platform/exchange_output.h"
+#include "platform/import_file_reading.h"
 #include "platform/session_ports.h"
 
 namespace rafcli {

@@ -2,7 +2,8 @@
 // the point output and coordinate edit windows, so both give the same files
 // and store the same records.
 //
-//   read:  file bytes -> SplitFileLines -> first 3072 lines -> reader -> rows
+//   read:  file bytes (platform/import_file_reading.h) -> SplitFileLines
+//          -> first 3072 lines -> reader -> rows
 //   write: grid rows -> point lines -> head, per-point text, tail -> bytes
 //   store: complete rows -> PT records -> AppendRecord, in row order
 #pragma once
@@ -58,15 +59,10 @@ inline constexpr const char* kImportErrorMessage = "导入错误！";
 ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format);
 // The same from the bytes already cut by SplitFileLines.
 ReadResult ReadCoordinateLines(const std::vector<std::string>& lines, ExchangeFormat format);
-// The file's bytes into `bytes` (path is UTF-8), read whole with the
-// standard library: kRead when the whole file was read. A file that cannot
-// be opened or read (a folder, say) is kImportError with io_failure set
-// and a detail naming the path. A file larger than
-// kMaxImportFileBytes, a device or a FIFO is a kImportError (not io_failure)
-// and is never read to its end: 3072 points of any layout, with the lines
-// passed over around them, are far less.
+// The most of a file an import reads (platform/import_file_reading.h):
+// 3072 points of any layout, with the lines passed over around them, are far
+// less, so a larger file is refused without being read to its end.
 inline constexpr size_t kMaxImportFileBytes = size_t{16} << 20;
-ReadResult ReadFileBytes(const std::string& path, std::string& bytes);
 // The rows RowsFromLines makes of ReadCoordinateText's lines, with its
 // status and details; the result's lines stay empty. Each format's rows are
 // made from the values its reader takes (PointValues) without the point

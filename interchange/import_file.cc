@@ -387,17 +387,6 @@ ImportReading ReadImportText(std::string_view bytes, const ImportRequest& reques
   }
 }
 
-ImportReading ReadImportFile(const std::string& path, const ImportRequest& request) {
-  std::string bytes;
-  if (const ReadResult read = ReadFileBytes(path, bytes); read.status != ReadStatus::kRead) {
-    ImportReading failure = Failure(ImportStatus::kImportError, read.detail);
-    failure.file_detail_zh = read.detail_zh;
-    failure.io_failure = read.io_failure;
-    return failure;
-  }
-  return ReadImportText(bytes, request);
-}
-
 std::vector<PointRow> AcceptedRows(const std::vector<ImportRow>& rows) {
   std::vector<PointRow> accepted;
   accepted.reserve(rows.size());

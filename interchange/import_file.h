@@ -78,9 +78,7 @@ struct ImportReading {
 };
 
 ImportReading ReadImportText(std::string_view bytes, const ImportRequest& request);
-// path is UTF-8. A file over kMaxImportFileBytes, a folder, a device or a FIFO
-// is refused without being read to its end.
-ImportReading ReadImportFile(const std::string& path, const ImportRequest& request);
+// The file itself is read by ReadImportFile (platform/import_file_reading.h).
 
 // The rows that can be stored, as the grid and the store take them.
 std::vector<PointRow> AcceptedRows(const std::vector<ImportRow>& rows);

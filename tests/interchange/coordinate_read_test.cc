@@ -6,18 +6,10 @@
 #include <vector>
 
 #include "interchange/coordinate_file.h"
-#include "tests/interchange/point_fields.h"
+#include "tests/interchange/read_points.h"
 
 namespace raf {
 namespace {
-
-std::string Data(const char* name) { return std::string(RAF_TEST_DATA) + "/" + name; }
-
-std::vector<Fields> Points(const ReadResult& result) {
-  std::vector<Fields> points;
-  for (const PointLine& line : result.lines) points.push_back(ReadBack(line));
-  return points;
-}
 
 TEST(ReadCoordinateText, BdtLinesAreTakenUnchanged) {
   const std::string first = *MakePointLine("P1", "TREE", "1.5", "2.5", "3.5");
@@ -115,62 +107,6 @@ TEST(ReadCoordinateText, Scs2002KeepsTheFirst3072Points) {
   ASSERT_EQ(read.status, ReadStatus::kRead);
   ASSERT_EQ(read.lines.size(), 3072u);
   EXPECT_EQ(PointLineName(read.lines.back()), "P3072");
-}
-
-// A file read as an import reads it: its bytes whole, then its lines in
-// the format; the file's own failure when it cannot be read.
-ReadResult ReadFileIn(const std::string& path, ExchangeFormat format) {
-  std::string bytes;
-  const ReadResult read = ReadFileBytes(path, bytes);
-  return read.status == ReadStatus::kRead ? ReadCoordinateText(bytes, format) : read;
-}
-
-TEST(ReadFileBytes, ReadsTheFilesOfOtherPrograms) {
-  ReadResult read = ReadFileIn(Data("cass_blank_inside_field.dat"), ExchangeFormat::kCass);
-  ASSERT_EQ(read.status, ReadStatus::kRead);
-  EXPECT_EQ(Points(read), (std::vector<Fields>{
-                              {"P1", "C1", "2000.5", "1234567.123", "3"},
-                              {"P2", "", "2", "10000000", "0"},  // last field: the bound fails
-                              {"", "", "0", "0", "0"},           // an empty line
-                              {"", "", "0", "0", "0"},           // nine characters, no comma
-                          }));
-
-  read = ReadFileIn(Data("csv_head_line_and_quotes.csv"), ExchangeFormat::kCsv);
-  ASSERT_EQ(read.status, ReadStatus::kRead);
-  EXPECT_EQ(Points(read), (std::vector<Fields>{
-                              {"name", "", "N", "E", "Z"},
-                              {"P 1", "", "1.5", "2.5", "0.000"},
-                              {"Q\"1", "C,1", "1", "2", "3"},
-                          }));
-
-  read = ReadFileIn(Data("scs2002_one_point.dat"), ExchangeFormat::kScs2002);
-  ASSERT_EQ(read.status, ReadStatus::kRead);
-  EXPECT_EQ(Points(read), (std::vector<Fields>{{"P1", "TREE", "1234.500", "0.000", "-3.000"}}));
-
-  read = ReadFileIn(Data("scs2002_count_with_leading_zero.dat"), ExchangeFormat::kScs2002);
-  EXPECT_EQ(read.status, ReadStatus::kLayoutMismatch);
-
-  read = ReadFileIn(Data("sv300_empty_line_at_end.dat"), ExchangeFormat::kSv300);
-  EXPECT_EQ(read.status, ReadStatus::kImportError);
-  EXPECT_EQ(read.detail, "line 3: an SV300 line holds no comma");
-  EXPECT_FALSE(read.io_failure);
-}
-
-TEST(ReadFileBytes, UnreadableFiles) {
-  const std::string missing = Data("no_such_file.dat");
-  ReadResult read = ReadFileIn(missing, ExchangeFormat::kBdt);
-  EXPECT_EQ(read.status, ReadStatus::kImportError);
-  EXPECT_TRUE(read.io_failure);
-  EXPECT_EQ(read.detail, "cannot open " + missing);
-
-  read = ReadFileIn(RAF_TEST_DATA, ExchangeFormat::kBdt);
-  EXPECT_EQ(read.status, ReadStatus::kImportError);
-  EXPECT_TRUE(read.io_failure);
-  EXPECT_NE(read.detail.find("folder"), std::string::npos);
-
-  read = ReadFileIn("", ExchangeFormat::kBdt);
-  EXPECT_EQ(read.status, ReadStatus::kImportError);
-  EXPECT_TRUE(read.io_failure);
 }
 
 TEST(RowsFromLines, NameCoordinatesAndCode) {

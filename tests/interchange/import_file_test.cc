@@ -5,15 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "interchange/format_recognition.h"
-#include "tests/platform/temp_folder.h"
-
-#if defined(__unix__)
-#include <sys/stat.h>
-#endif
 
 namespace raf {
 namespace {
@@ -264,30 +256,6 @@ TEST(ReadImportText, NulByteAndRowLimitAreReported) {
   EXPECT_EQ(read.read.rows.size(), static_cast<size_t>(kMaxRows));
   EXPECT_EQ(read.read.report.left_out, 2);
   EXPECT_EQ(read.read.report.first_left_out, kMaxRows + 2);
-}
-
-TEST(ReadImportFile, LargeFilesAndFifosAreRefusedUnread) {
-  raftest::TempFolder dir;
-  const std::string huge = dir.File("huge.csv");
-  {
-    std::ofstream out(huge, std::ios::binary);
-    out << "Name,N,E\r\nP1,1,2\r\n";
-  }
-  // 100 MB, sparse: made here, never stored.
-  std::filesystem::resize_file(huge, 100u * 1000 * 1000);
-  ImportReading read = ReadImportFile(huge, {});
-  EXPECT_EQ(read.status, ImportStatus::kImportError);
-  EXPECT_FALSE(read.io_failure);
-  EXPECT_NE(read.detail.find("is larger than 16 MiB"), std::string::npos) << read.detail;
-#if defined(__unix__)
-  const std::string fifo = dir.File("fifo");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  read = ReadImportFile(fifo, {});  // would wait for a writer if it were opened
-  EXPECT_EQ(read.status, ImportStatus::kImportError);
-  EXPECT_NE(read.detail.find("no regular file"), std::string::npos) << read.detail;
-  read = ReadImportFile("/dev/zero", {});
-  EXPECT_NE(read.detail.find("no regular file"), std::string::npos) << read.detail;
-#endif
 }
 
 }  // namespace

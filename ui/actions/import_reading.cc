@@ -7,6 +7,7 @@
 #include "interchange/import_file.h"
 #include "platform/cp936.h"
 #include "platform/exchange_text.h"
+#include "platform/import_file_reading.h"
 #include "ui/dialogs/prompts.h"
 
 namespace rafui {
