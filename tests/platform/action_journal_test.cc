@@ -21,6 +21,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include <xxhash.h>
+
 #include "platform/session_ports.h"
 #include "session/card_session.h"
 #include "tests/platform/temp_folder.h"
