@@ -379,7 +379,9 @@ std::vector<Figure> Imports(rafui::TForm1& main, rafui::ScriptedPrompts& prompts
     opened.ms.push_back(painted.painted_at - start);
     stored.ms.push_back(end - painted.painted_at);
     whole.ms.push_back(end - start);
-    WindowAccess::Area(main).CloseArea();
+    // The card stays open in the window's session until the next Choose
+    // closes it there: closing the record area behind the session's back
+    // would leave the session's write-back layer freed under it.
   }
   return {opened, stored, whole};
 }
