@@ -49,6 +49,7 @@
 #include "session/card_session.h"
 #include "store/write_back_area_file.h"
 #include "tests/support/session_access.h"
+#include "tests/support/writable_card_file.h"
 
 namespace rafbench {
 namespace {
