@@ -48,6 +48,8 @@
 #include "platform/session_ports.h"
 #include "session/card_session.h"
 #include "store/write_back_area_file.h"
+#include "tests/support/session_access.h"
+#include "tests/support/writable_card_file.h"
 
 namespace rafbench {
 namespace {
@@ -150,7 +152,8 @@ void BM_JournalSize(benchmark::State& state) {
   raftest::WriteWholeFile(points, CoordinateText(raf::ExchangeFormat::kCsv));
   KeptCard kept(card.path(), true, folder);
   if (!kept.ok) state.SkipWithError("open");
-  const std::vector<uint8_t> original(kept.session.Image().begin(), kept.session.Image().end());
+  const raf::ImageBytes& image = raf::SessionAccess::Image(kept.session);
+  const std::vector<uint8_t> original(image.begin(), image.end());
   auto run_import = [&points](raf::RecordArea& area) {
     return ImportPoints(area, kEmptyJob, points, raf::ExchangeFormat::kCsv) == kFullFile;
   };

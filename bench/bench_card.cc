@@ -16,12 +16,12 @@
 #include "interchange/coordinate_file.h"
 #include "interchange/import_file.h"
 #include "platform/exchange_text.h"
-#include "platform/device_area_file.h"
 #include "platform/import_file_reading.h"
 #include "records/job_record.h"
 #include "store/byte_order.h"
 #include "store/fixed_value.h"
 #include "tests/support/memory_area.h"
+#include "tests/support/writable_card_file.h"
 
 namespace rafbench {
 namespace {

@@ -37,6 +37,7 @@
 #include "platform/device_area_file.h"
 #include "platform/session_ports.h"
 #include "session/card_session.h"
+#include "tests/support/recognise_bytes.h"
 
 namespace rafbench {
 namespace {

@@ -16,9 +16,9 @@
 
 #include "bench/bench_card.h"
 #include "store/write_back_area_file.h"
-#include "platform/device_area_file.h"
 #include "records/job_record.h"
 #include "tests/support/slot_access.h"
+#include "tests/support/writable_card_file.h"
 
 namespace rafbench {
 namespace {

@@ -12,6 +12,8 @@ namespace {
 
 constexpr const char* kFormatList = "bdt, pts, scs2002, sv300, cass, csv, dxf or 1 to 7";
 constexpr const char* kReadableList = "bdt, pts, scs2002, sv300, cass, csv or 1 to 6";
+// The path that names standard output for a file a command writes.
+constexpr const char* kStandardOutput = "-";
 
 bool IsAuto(const std::string& text) {
   return text.size() == 4 && (text[0] | 0x20) == 'a' && (text[1] | 0x20) == 'u' &&

@@ -72,7 +72,6 @@ Outcome CheckWriteChoice(const WriteChoice& choice);
 // replaced atomically, a symbolic link followed to the file it names, and
 // an existing path that is no regular file (a device, a FIFO, a folder)
 // refused with nothing written (exit 1).
-inline constexpr const char* kStandardOutput = "-";
 Outcome WriteOutputFile(const std::string& path, std::string_view bytes, std::ostream& out);
 
 // Builds the point list from the rows and writes the file with its text.

@@ -19,7 +19,8 @@ double DecimalPrefix(std::string_view text);
 // The same value by the general parse alone. DecimalPrefix reads a plain
 // decimal (an optional sign, at most seven digits before the point and three
 // after it, no exponent) by a shorter way whose result is the same double,
-// bit for bit; this is what it is held against.
+// bit for bit, and every other number (an exponent, more digits) by this
+// parse; this is what the shorter way is held against.
 double DecimalPrefixFullParse(std::string_view text);
 // Length of that prefix, leading white space included; 0 when the text does
 // not start with a number.

@@ -371,10 +371,6 @@ FormatMiss MissOf(ExchangeFormat format, const std::vector<std::string>& lines) 
 
 }  // namespace
 
-Recognition RecogniseFormat(std::string_view bytes) {
-  return RecogniseFormatLines(SplitFileLines(bytes), true);
-}
-
 Recognition RecogniseFormatLines(const std::vector<std::string>& lines, bool lone_csv_lines) {
   return RecogniseFormatLineViews(std::vector<std::string_view>(lines.begin(), lines.end()),
                                   lone_csv_lines);

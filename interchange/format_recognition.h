@@ -61,10 +61,10 @@ struct Recognition {
   bool Tie() const { return !chosen && candidates.size() > 1; }
 };
 
-Recognition RecogniseFormat(std::string_view bytes);
-// The same from the bytes already cut by SplitFileLines. lone_csv_lines
-// false: a CSV candidate that is the only one holds no lines (the import
-// reads a file chosen as CSV by the delimited reader, from the lines).
+// The format of the file whose bytes SplitFileLines cut into lines.
+// lone_csv_lines false: a CSV candidate that is the only one holds no lines
+// (the import reads a file chosen as CSV by the delimited reader, from the
+// lines).
 Recognition RecogniseFormatLines(const std::vector<std::string>& lines,
                                  bool lone_csv_lines = true);
 // The same from views of the lines (SplitFileLineViews).

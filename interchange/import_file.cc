@@ -405,13 +405,6 @@ std::vector<const CheckedRow*> AcceptedPoints(const std::vector<ImportRow>& rows
   return accepted;
 }
 
-std::vector<PointRow> AllRows(const std::vector<ImportRow>& rows) {
-  std::vector<PointRow> all;
-  all.reserve(rows.size());
-  for (const ImportRow& row : rows) all.push_back(row.point);
-  return all;
-}
-
 bool AnyCode(const std::vector<ImportRow>& rows) {
   for (const ImportRow& row : rows) {
     if (!row.refused() && !TrimText(row.point.code).empty()) return true;

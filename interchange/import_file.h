@@ -85,8 +85,6 @@ std::vector<PointRow> AcceptedRows(const std::vector<ImportRow>& rows);
 // The same rows as their one check left them, for StorePoints, where rows
 // keep them.
 std::vector<const CheckedRow*> AcceptedPoints(const std::vector<ImportRow>& rows);
-// Every row's texts, refused ones as the file holds them (for a grid).
-std::vector<PointRow> AllRows(const std::vector<ImportRow>& rows);
 bool AnyCode(const std::vector<ImportRow>& rows);
 
 // The report as clauses joined by "; ", empty when there is nothing to say:

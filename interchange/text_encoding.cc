@@ -65,6 +65,13 @@ bool IsUtf8(std::string_view bytes, bool& multi_byte) {
   return true;
 }
 
+// Valid UTF-8 (no overlong forms, surrogates or values past U+10FFFF) that
+// holds at least one character outside ASCII.
+bool IsMultiByteUtf8(std::string_view bytes) {
+  bool multi_byte = false;
+  return IsUtf8(bytes, multi_byte) && multi_byte;
+}
+
 }  // namespace
 
 std::optional<TextEncoding> ParseEncodingName(std::string_view text) {
@@ -75,11 +82,6 @@ std::optional<TextEncoding> ParseEncodingName(std::string_view text) {
 
 bool StartsWithUtf8Bom(std::string_view bytes) {
   return bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom;
-}
-
-bool IsMultiByteUtf8(std::string_view bytes) {
-  bool multi_byte = false;
-  return IsUtf8(bytes, multi_byte) && multi_byte;
 }
 
 TextEncoding ReadingEncoding(std::string_view file_bytes, TextEncoding encoding) {

@@ -25,12 +25,10 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool StartsWithUtf8Bom(std::string_view bytes);
 
-// Valid UTF-8 (no overlong forms, surrogates or values past U+10FFFF) that
-// holds at least one character outside ASCII.
-bool IsMultiByteUtf8(std::string_view bytes);
-
 // The encoding the file's bytes are read in: the one given, or for
-// kRecognise the recognised one (kCp936 or kUtf8).
+// kRecognise the recognised one: kUtf8 when the bytes start with a
+// byte-order mark or are valid UTF-8 (no overlong forms, surrogates or
+// values past U+10FFFF) holding a character outside ASCII, else kCp936.
 TextEncoding ReadingEncoding(std::string_view file_bytes, TextEncoding encoding);
 
 }  // namespace raf

@@ -54,7 +54,6 @@ class ActionJournal final : public JournalFolder {
 
   // folder empty: DefaultJournalFolder().
   explicit ActionJournal(std::string folder);
-  const std::string& folder() const override { return folder_; }
   std::string CardPath(const std::string& image_path) const override;
 
   bool Write(JournalEntry& entry, std::string* why) override;

@@ -21,10 +21,6 @@
 namespace raf {
 namespace {
 
-void SetWhy(std::string* why, const std::string& text) {
-  if (why != nullptr) *why = text;
-}
-
 // True when [pos, pos + n) lies within size, without overflow.
 bool Within(uint64_t pos, size_t n, uint64_t size) { return pos <= size && n <= size - pos; }
 
@@ -329,15 +325,5 @@ CardOpening OpenCardFile(const std::string& path, bool writable) {
 }
 
 #endif
-
-std::unique_ptr<AreaFile> OpenDeviceAreaFile(const std::string& path, std::string* why) {
-  CardOpening opening = OpenCardFile(path, true);
-  if (opening.file != nullptr && !opening.file->Writable()) {
-    SetWhy(why, path + ": cannot be opened for writing: " + opening.why);
-    return nullptr;
-  }
-  if (opening.file == nullptr) SetWhy(why, opening.why);
-  return std::move(opening.file);
-}
 
 }  // namespace raf

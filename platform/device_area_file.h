@@ -30,8 +30,4 @@ namespace raf {
 // write it, as a read-only file on Windows does.
 CardOpening OpenCardFile(const std::string& path, bool writable);
 
-// The same for reading and writing only: nullptr (why, if given, saying so
-// with the path) when the file cannot be written.
-std::unique_ptr<AreaFile> OpenDeviceAreaFile(const std::string& path, std::string* why);
-
 }  // namespace raf

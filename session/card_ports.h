@@ -79,7 +79,6 @@ enum class ListDepth { kNewest, kNewestWithSizes, kAll };
 class JournalFolder {
  public:
   virtual ~JournalFolder() = default;
-  virtual const std::string& folder() const = 0;
   // The card as the journal names it: the image's absolute, normal path.
   virtual std::string CardPath(const std::string& image_path) const = 0;
 

@@ -115,8 +115,6 @@ class CardSession {
   bool Journaled() const { return journal_choice_.enabled; }
   const std::string& path() const { return path_; }
   RecordArea& area() { return area_; }
-  // The image as the session holds it (kAct and kKeep).
-  const ImageBytes& Image() const;
   const std::vector<std::string>& Warnings() const { return warnings_; }
   // The card's journal files that cannot be read, as of the last listing.
   const std::vector<std::string>& DamagedJournalFiles() const { return listing_.damaged; }
@@ -163,6 +161,12 @@ class CardSession {
   bool IsCardFile(const std::string& path) const;
 
  private:
+  // The image as the session holds it (kAct and kKeep). Tests and benches
+  // that compare it byte for byte reach it through SessionAccess
+  // (tests/support/session_access.h), which only test builds define.
+  const ImageBytes& Image() const;
+  friend struct SessionAccess;
+
   SessionStatus Fail(CardProblem problem, std::string detail);
   SessionStatus TakeLock(LockMode mode);
   void ReleaseLock();

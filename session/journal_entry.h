@@ -45,7 +45,6 @@ struct JournalEntry {
   std::string file;          // where it is stored (set by writing and by reading)
   uint64_t stored_size = 0;  // the size of that file
 
-  bool complete() const { return mark == EntryMark::kComplete; }
   bool pending() const { return mark == EntryMark::kPending; }
 };
 

@@ -93,18 +93,6 @@ std::vector<uint8_t> WriteBackAreaFile::CommittedBytes(const Run& run) const {
   return bytes;
 }
 
-void WriteBackAreaFile::VisitCommitted(
-    const std::function<void(const uint8_t*, size_t)>& piece) const {
-  size_t start = 0;  // first byte of current_ not yet handed over
-  for (size_t s = 0; s < saved_.size(); ++s) {
-    if (saved_[s] == nullptr) continue;
-    if (s * kSector > start) piece(current_.data() + start, s * kSector - start);
-    piece(saved_[s]->data(), SectorSize(s));
-    start = s * kSector + SectorSize(s);
-  }
-  if (start < current_.size()) piece(current_.data() + start, current_.size() - start);
-}
-
 bool WriteBackAreaFile::Commit() {
   if (!loaded_) return false;
   const std::vector<Run> runs = PendingRuns();

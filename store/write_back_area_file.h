@@ -15,13 +15,12 @@
 //
 // Between actions the layer holds no pending bytes. Current() is what the
 // store sees; the bytes the file held before the action are kept only for
-// the sectors written since (copied on their first write), and
-// VisitCommitted walks the image as the file holds it.
+// the sectors written since (copied on their first write); CommittedBytes
+// gives a run as the file holds it.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -86,9 +85,6 @@ class WriteBackAreaFile final : public AreaFile {
   const ImageBytes& Current() const { return current_; }
   // The bytes of the run as the file holds them (before the action).
   std::vector<uint8_t> CommittedBytes(const Run& run) const;
-  // Calls piece for consecutive pieces that together are the whole image
-  // as the file holds it, in order.
-  void VisitCommitted(const std::function<void(const uint8_t*, size_t)>& piece) const;
 
   // Writes every pending run to the file beneath, then syncs it once. On
   // success the file holds Current(). On a failed write the remaining

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "interchange/coordinate_file.h"
+#include "tests/support/recognise_bytes.h"
 
 namespace raf {
 namespace {

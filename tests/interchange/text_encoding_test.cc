@@ -15,7 +15,9 @@ using raftest::kGrinning;
 using raftest::kPointCp936;
 using raftest::kPointUtf8;
 
-TEST(IsMultiByteUtf8, StrictUtf8WithAMultiByteCharacter) {
+// Without a byte-order mark, recognition takes UTF-8 only when it is strict
+// and holds a character outside ASCII.
+TEST(ReadingEncoding, StrictUtf8WithAMultiByteCharacter) {
   struct Case {
     std::string bytes;
     bool utf8;
@@ -32,7 +34,10 @@ TEST(IsMultiByteUtf8, StrictUtf8WithAMultiByteCharacter) {
       {"\xE7\x82", false},              // cut off at the end
       {"\xE7\x82\xB9\xB5\xE3", false},  // good, then code page 936
   };
-  for (const Case& c : cases) EXPECT_EQ(IsMultiByteUtf8(c.bytes), c.utf8) << c.bytes;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadingEncoding(c.bytes, TextEncoding::kRecognise) == TextEncoding::kUtf8, c.utf8)
+        << c.bytes;
+  }
 }
 
 TEST(ParseEncodingName, Names) {

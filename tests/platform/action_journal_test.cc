@@ -107,7 +107,7 @@ TEST(ActionJournal, EntriesAreCreatedExclusivelyAndListedBySequence) {
   JournalListing listing = journal.List(card);
   ASSERT_EQ(listing.entries.size(), 3u);
   EXPECT_EQ(listing.entries[0].sequence, 1u);
-  EXPECT_TRUE(listing.entries[2].complete());
+  EXPECT_EQ(listing.entries[2].mark, EntryMark::kComplete);
   EXPECT_EQ(listing.entries[2].words, "job-del ROAD01");
   EXPECT_TRUE(listing.entries[2].runs.empty());  // headers only
   EXPECT_EQ(listing.last_sequence, 3u);
@@ -123,7 +123,8 @@ TEST(ActionJournal, EntriesAreCreatedExclusivelyAndListedBySequence) {
 // still counts, so the next entry is not written under it.
 TEST(ActionJournal, WhatIsNoJournalFileIsPassedOverWithoutBlocking) {
   raftest::TempFolder dir;
-  ActionJournal journal(dir.File("journal"));
+  const std::string folder = dir.File("journal");
+  ActionJournal journal(folder);
   const std::string card = dir.File("A.RAF");
   JournalEntry e = SampleEntry();
   e.sequence = 1;
@@ -133,7 +134,7 @@ TEST(ActionJournal, WhatIsNoJournalFileIsPassedOverWithoutBlocking) {
   auto named = [&](int sequence) {
     char number[16];
     std::snprintf(number, sizeof number, "%012d", sequence);
-    return journal.folder() + "/" + name.substr(0, 17) + number + ".rafj";
+    return folder + "/" + name.substr(0, 17) + number + ".rafj";
   };
   ASSERT_EQ(mkfifo(named(2).c_str(), 0600), 0);
   std::filesystem::create_directory(named(3));
@@ -155,18 +156,19 @@ TEST(ActionJournal, WhatIsNoJournalFileIsPassedOverWithoutBlocking) {
 // Temporary files of writers that died go once they are an hour old.
 TEST(ActionJournal, StaleTemporaryFilesAreSweptAndFreshOnesKept) {
   raftest::TempFolder dir;
-  ActionJournal journal(dir.File("journal"));
-  std::filesystem::create_directories(journal.folder());
-  const std::string stale = journal.folder() + "/.0123456789abcdef-000000000001.rafj.7.0.1a.0.tmp";
-  const std::string fresh = journal.folder() + "/.0123456789abcdef-000000000002.rafj.7.1.1b.0.tmp";
-  const std::string other = journal.folder() + "/.notes.tmp";
+  const std::string folder = dir.File("journal");
+  ActionJournal journal(folder);
+  std::filesystem::create_directories(folder);
+  const std::string stale = folder + "/.0123456789abcdef-000000000001.rafj.7.0.1a.0.tmp";
+  const std::string fresh = folder + "/.0123456789abcdef-000000000002.rafj.7.1.1b.0.tmp";
+  const std::string other = folder + "/.notes.tmp";
   for (const std::string& f : {stale, fresh, other}) std::ofstream(f) << "x";
   std::filesystem::last_write_time(
       stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
   std::filesystem::last_write_time(
       other, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
   // An old temporary a running writer still holds (locked) stays.
-  const std::string held = journal.folder() + "/.0123456789abcdef-000000000003.rafj.9.0.1c.0.tmp";
+  const std::string held = folder + "/.0123456789abcdef-000000000003.rafj.9.0.1c.0.tmp";
   std::ofstream(held) << "x";
   std::filesystem::last_write_time(
       held, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));

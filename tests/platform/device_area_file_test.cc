@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/platform/temp_folder.h"
+#include "tests/support/writable_card_file.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "tests/reliability/store_scenarios.h"
 #include "tests/support/card_over.h"
 #include "tests/support/memory_area.h"
+#include "tests/support/session_access.h"
 
 namespace raf::testing {
 namespace {
@@ -128,7 +129,8 @@ class BurstReplay : public ::testing::Test {
     EXPECT_TRUE(session->Open("CARD.RAF", CardUse::kAct, CardNeeds::kSize).ok());
     EXPECT_EQ(session->area().Mount(), kDone);
     s.run(session->area());
-    after.assign(session->Image().begin(), session->Image().end());
+    const ImageBytes& image = SessionAccess::Image(*session);
+    after.assign(image.begin(), image.end());
     state->fail_write = 1;
     EXPECT_EQ(session->EndAction({"test", {s.name}}).end, ActionEnd::kTransferFailed);
     session->Close();

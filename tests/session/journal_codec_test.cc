@@ -81,7 +81,7 @@ TEST(ActionJournal, EntriesOfTheFirstLayoutAreRead) {
   EXPECT_EQ(back.undoes, 3u);
   EXPECT_EQ(back.redoes, 0u);
   EXPECT_EQ(back.words, "job-del ROAD01");
-  EXPECT_TRUE(back.complete());
+  EXPECT_EQ(back.mark, EntryMark::kComplete);
 }
 
 // What a listing reads: the header's size from the first bytes, then the
@@ -111,7 +111,7 @@ TEST(JournalCodec, AHeaderIsReadFromItsFirstBytesAndItsMark) {
   EXPECT_EQ(back.image_path, sample.image_path);
   EXPECT_EQ(back.words, sample.words);
   EXPECT_TRUE(back.runs.empty());
-  EXPECT_TRUE(back.complete());
+  EXPECT_EQ(back.mark, EntryMark::kComplete);
   EXPECT_EQ(back.stored_size, size);
   EXPECT_FALSE(DecodeEntryHeader(header, 'Z', size, back));
   EXPECT_FALSE(DecodeEntryHeader(header.substr(0, header.size() - 1), 'C', size, back));

@@ -103,7 +103,6 @@ struct JournalStore {
 class MemoryJournal final : public JournalFolder {
  public:
   explicit MemoryJournal(std::shared_ptr<JournalStore> store) : store_(std::move(store)) {}
-  const std::string& folder() const override { return folder_; }
   std::string CardPath(const std::string& image_path) const override { return image_path; }
 
   bool Write(JournalEntry& entry, std::string* why) override {
@@ -161,7 +160,6 @@ class MemoryJournal final : public JournalFolder {
   }
 
   std::shared_ptr<JournalStore> store_;
-  std::string folder_ = "memory";
 };
 
 // Every card opened as the shared card (writable unless it is not), every

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/device_area_file.h"
 #include "store/layout.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/support/fault_area_file.h"
+#include "tests/support/writable_card_file.h"
 
 namespace {
 

@@ -1,0 +1,18 @@
+// Format recognition over a whole file's bytes, for tests, fuzz targets and
+// benches that hold a file as one text. The import recognises the lines it
+// has already cut (RecogniseFormatLineViews); this cuts them first, as
+// SplitFileLines does, and keeps the CSV candidate's lines.
+#pragma once
+
+#include <string_view>
+
+#include "interchange/format_recognition.h"
+#include "interchange/split_file_lines.h"
+
+namespace raf {
+
+inline Recognition RecogniseFormat(std::string_view bytes) {
+  return RecogniseFormatLines(SplitFileLines(bytes), true);
+}
+
+}  // namespace raf
