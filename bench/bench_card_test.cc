@@ -8,6 +8,7 @@
 #include "interchange/coordinate_file.h"
 #include "store/area_check.h"
 #include "tests/support/memory_area.h"
+#include "tests/support/read_coordinate_text.h"
 #include "tests/support/slot_access.h"
 
 namespace rafbench {

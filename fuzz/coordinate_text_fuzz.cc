@@ -1,10 +1,11 @@
-// ReadCoordinateText, the import's whole-file reader, on any bytes. The
+// ReadCoordinateText (the readers of the formats over a whole text) on any bytes. The
 // first byte picks the format (BDT most often, since its reader takes the
 // lines as they are); the rest is the file. At most 3072 points come back,
 // and a file that reads can be written in the same format and read again.
 // ReadCoordinateRows gives the rows of the lines, and fails where they fail.
 #include "fuzz/fuzz_check.h"
 #include "interchange/coordinate_file.h"
+#include "tests/support/read_coordinate_text.h"
 
 using namespace raf;
 

@@ -4,6 +4,7 @@
 #include "fuzz/fuzz_check.h"
 #include "interchange/coordinate_file.h"
 #include "interchange/format_recognition.h"
+#include "tests/support/read_coordinate_text.h"
 #include "tests/support/recognise_bytes.h"
 
 using namespace raf;

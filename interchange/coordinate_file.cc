@@ -169,12 +169,6 @@ ReadResult ReadLinesOf(const std::vector<std::string_view>& lines, ExchangeForma
 
 }  // namespace
 
-ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format) {
-  if (!IsReadable(format)) return ImportError("DXF files cannot be read");
-  if (format == ExchangeFormat::kScs2002) return ReadScs2002Text(SplitFileLines(bytes));
-  return ReadLinesOf(SplitFileLineViews(bytes), format);
-}
-
 ReadResult ReadCoordinateLines(const std::vector<std::string>& lines, ExchangeFormat format) {
   if (!IsReadable(format)) return ImportError("DXF files cannot be read");
   if (format == ExchangeFormat::kScs2002) return ReadScs2002Text(lines);
@@ -257,11 +251,6 @@ ReadResult ReadValuesOf(const std::vector<Line>& lines, ExchangeFormat format,
 
 PointRow RowOfValues(PointValues& v) {
   return {std::move(v[0]), std::move(v[2]), std::move(v[3]), std::move(v[4]), std::move(v[1])};
-}
-
-ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
-                              std::vector<PointRow>& rows) {
-  return ReadCoordinateRowsOfLines(SplitFileLineViews(bytes), format, rows);
 }
 
 ReadResult ReadCoordinateRowsOfLines(const std::vector<std::string_view>& lines,

@@ -54,23 +54,20 @@ struct ReadResult {
 inline constexpr const char* kLayoutMismatchMessage = "数据格式不符，无法导入！";
 inline constexpr const char* kImportErrorMessage = "导入错误！";
 
-// DXF, which is written only, is a kImportError. The details are English
-// texts naming the line (from 1) or SCS2002 point that failed.
-ReadResult ReadCoordinateText(std::string_view bytes, ExchangeFormat format);
-// The same from the bytes already cut by SplitFileLines.
+// The lines SplitFileLines cut, as point lines in the format. DXF, which is
+// written only, is a kImportError. The details are English texts naming the
+// line (from 1) or SCS2002 point that failed.
 ReadResult ReadCoordinateLines(const std::vector<std::string>& lines, ExchangeFormat format);
 // The most of a file an import reads (platform/import_file_reading.h):
 // 3072 points of any layout, with the lines passed over around them, are far
 // less, so a larger file is refused without being read to its end.
 inline constexpr size_t kMaxImportFileBytes = size_t{16} << 20;
-// The rows RowsFromLines makes of ReadCoordinateText's lines, with its
-// status and details; the result's lines stay empty. Each format's rows are
-// made from the values its reader takes (PointValues) without the point
-// lines in between (BDT's lines are its point lines); rows is empty unless
-// the file reads. This is what an import reads a file in a format given by.
-ReadResult ReadCoordinateRows(std::string_view bytes, ExchangeFormat format,
-                              std::vector<PointRow>& rows);
-// The same from views of the lines (SplitFileLineViews).
+// The rows RowsFromLines makes of ReadCoordinateLines' point lines, read
+// from views of the lines (SplitFileLineViews), with its status and details;
+// the result's lines stay empty. Each format's rows are made from the values
+// its reader takes (PointValues) without the point lines in between (BDT's
+// lines are its point lines); rows is empty unless the file reads. This is
+// what an import reads a file in a format given by.
 ReadResult ReadCoordinateRowsOfLines(const std::vector<std::string_view>& lines,
                                      ExchangeFormat format, std::vector<PointRow>& rows);
 // The same from the bytes already cut by SplitFileLines, each row read

@@ -2,7 +2,7 @@
 // page 936 text, as the readers take it).
 //
 // Each of the six readable formats is tried with its own reader
-// (ReadCoordinateText) and, line by line, against the shape that format
+// (ReadCoordinateLines) and, line by line, against the shape that format
 // writes: where the fields stand and which of them are numbers. A format
 // reads a file cleanly when the reader takes it without failure and every
 // line that is not blank has that shape; blank lines are passed over. Only
@@ -47,7 +47,7 @@ namespace raf {
 struct FormatCandidate {
   ExchangeFormat format;
   std::string reason;  // English, e.g. "the SCS2002 layout holds"
-  // The rows as this format's reader gives them (ReadCoordinateRows: the
+  // The rows as this format's reader gives them (ReadCoordinateRowsOfLines: the
   // values, no point lines), less CSV's head line, so that a spreadsheet's
   // "Name,N,E,Z" is not taken for a point.
   std::vector<PointRow> rows;

@@ -7,6 +7,7 @@
 
 #include "interchange/coordinate_file.h"
 #include "tests/interchange/read_points.h"
+#include "tests/support/read_coordinate_text.h"
 
 namespace raf {
 namespace {

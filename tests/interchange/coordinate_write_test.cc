@@ -11,6 +11,7 @@
 #include "store/byte_order.h"
 #include "tests/interchange/point_fields.h"
 #include "tests/support/memory_area.h"
+#include "tests/support/read_coordinate_text.h"
 #include "tests/support/temp_image.h"
 
 namespace raf {

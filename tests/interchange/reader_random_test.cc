@@ -15,6 +15,7 @@
 #include "interchange/formats/field_limited.h"
 #include "interchange/formats/scs2002.h"
 #include "interchange/split_file_lines.h"
+#include "tests/support/read_coordinate_text.h"
 
 namespace raf {
 namespace {

@@ -12,6 +12,7 @@
 
 #include "tests/interchange/read_points.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/support/read_coordinate_text.h"
 
 #if defined(__unix__)
 #include <sys/stat.h>
