@@ -98,7 +98,8 @@ Outcome CmdImport(Invocation& inv) {
   }
   // The reading checked every row once; the points go to their records as
   // it made them.
-  const raf::StoreRowsResult stored = raf::StorePoints(area, target.file, read.points);
+  const raf::StoreRowsResult stored =
+      raf::StorePoints(area, target.file, raf::AcceptedPoints(read.read));
   if (raf::RangeCheck check = stored.range; check.row >= 0) {
     check.value = raf::ShowCp936(check.value);
     return Saying(said, Refused(in_path + ": " + raf::RangeCheckMessage(check)));

@@ -119,7 +119,6 @@ Outcome ReadExchangeFile(const std::string& path, const ReadChoice& choice, Read
   out.codes = raf::AnyCode(read.read.rows);
   if (choice.store) {
     out.read = std::move(read.read.rows);
-    out.points = raf::AcceptedPoints(out.read);
   } else {
     out.rows = raf::AcceptedRows(read.read.rows);
   }

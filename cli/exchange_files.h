@@ -44,9 +44,8 @@ Outcome ParseColumns(const std::string& text, bool given, ReadChoice& choice);
 
 struct ReadRows {
   std::vector<raf::PointRow> rows;  // the rows to write, as texts (not store)
-  // The rows to store, as the reading checked them (store), where the
-  // reading keeps them.
-  std::vector<const raf::CheckedRow*> points;
+  // The rows read, each as its one check left it (store): the accepted ones
+  // go to records (AcceptedPoints) without being parsed again.
   std::vector<raf::ImportRow> read;
   // For the user, one line: what was recognised, what was passed over,
   // shortened or skipped ("in.csv: read as csv, UTF-8 (...); passed over

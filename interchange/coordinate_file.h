@@ -70,7 +70,7 @@ inline constexpr size_t kMaxImportFileBytes = size_t{16} << 20;
 // what an import reads a file in a format given by.
 ReadResult ReadCoordinateRowsOfLines(const std::vector<std::string_view>& lines,
                                      ExchangeFormat format, std::vector<PointRow>& rows);
-// The same from the bytes already cut by SplitFileLines, each row read
+// The same from the lines (SplitFileLineViews), each row read
 // into the row next_row gives, in file order, from the values its reader
 // takes (no row is given past a failure; what was given before it is to be
 // dropped). cut_name is told, after its row, the name of a CSV row whose

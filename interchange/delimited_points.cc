@@ -285,9 +285,7 @@ std::vector<std::string> SplitDelimited(std::string_view line, Delimiter delimit
   return fields;
 }
 
-namespace {
-
-std::optional<Delimiter> FindDelimiterOfViews(const std::vector<std::string_view>& lines) {
+std::optional<Delimiter> FindDelimiter(const std::vector<std::string_view>& lines) {
   // The first lines tell: a file is written with one delimiter throughout.
   constexpr int kLinesLooked = 64;
   constexpr std::array<Delimiter, 4> kOrder = {Delimiter::kTab, Delimiter::kSemicolon,
@@ -308,12 +306,6 @@ std::optional<Delimiter> FindDelimiterOfViews(const std::vector<std::string_view
   }
   if (points[best] == 0) return std::nullopt;
   return kOrder[best];
-}
-
-}  // namespace
-
-std::optional<Delimiter> FindDelimiter(const std::vector<std::string>& lines) {
-  return FindDelimiterOfViews(std::vector<std::string_view>(lines.begin(), lines.end()));
 }
 
 // --- Rules of one value -------------------------------------------------------
@@ -434,14 +426,8 @@ CheckedRow CheckedOf(const PointRow& row) {
 
 }  // namespace
 
-DelimitedRead ReadDelimited(const std::vector<std::string>& lines, const DelimitedLayout& layout,
-                            int head_line) {
-  return ReadDelimitedViews(std::vector<std::string_view>(lines.begin(), lines.end()), layout,
-                            head_line);
-}
-
-DelimitedRead ReadDelimitedViews(const std::vector<std::string_view>& lines,
-                                 const DelimitedLayout& layout, int head_line) {
+DelimitedRead ReadDelimited(const std::vector<std::string_view>& lines,
+                            const DelimitedLayout& layout, int head_line) {
   DelimitedRead read;
   const ColumnList& columns = layout.columns;
   // Each column stands once in the layout, so its field is moved out.
@@ -504,13 +490,9 @@ DelimitedRead ReadDelimitedViews(const std::vector<std::string_view>& lines,
   return read;
 }
 
-DelimitedShape FindDelimitedShape(const std::vector<std::string>& lines) {
-  return FindDelimitedShapeOfViews(std::vector<std::string_view>(lines.begin(), lines.end()));
-}
-
-DelimitedShape FindDelimitedShapeOfViews(const std::vector<std::string_view>& lines) {
+DelimitedShape FindDelimitedShape(const std::vector<std::string_view>& lines) {
   DelimitedShape shape;
-  shape.delimiter = FindDelimiterOfViews(lines);
+  shape.delimiter = FindDelimiter(lines);
   if (!shape.delimiter) return shape;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!IsPassableLine(lines[i], *shape.delimiter)) {

@@ -95,7 +95,7 @@ std::vector<std::string> SplitDelimited(std::string_view line, Delimiter delimit
 // The delimiter that makes the most lines look like points (three fields or
 // more, two of them numbers after the first); ties go in the order tab,
 // semicolon, comma, blanks. nullopt when no line looks like a point.
-std::optional<Delimiter> FindDelimiter(const std::vector<std::string>& lines);
+std::optional<Delimiter> FindDelimiter(const std::vector<std::string_view>& lines);
 
 // --- Rules of one value -------------------------------------------------------
 
@@ -196,13 +196,10 @@ struct DelimitedRead {
   int first_point = 0;  // the first point line (from 1); 0: no line held a point
 };
 
-// The lines (as SplitFileLines gives them) by the layout. head_line, when
+// The lines (as SplitFileLineViews gives them) by the layout. head_line, when
 // not 0, is named in the report instead of among the passed-over lines.
-DelimitedRead ReadDelimited(const std::vector<std::string>& lines, const DelimitedLayout& layout,
-                            int head_line = 0);
-// The same from views of the lines (SplitFileLineViews).
-DelimitedRead ReadDelimitedViews(const std::vector<std::string_view>& lines,
-                                 const DelimitedLayout& layout, int head_line = 0);
+DelimitedRead ReadDelimited(const std::vector<std::string_view>& lines,
+                            const DelimitedLayout& layout, int head_line = 0);
 
 // What a reading of lines finds without being told the columns: the
 // delimiter, the first point line (index from 0, -1 none: see
@@ -214,9 +211,7 @@ struct DelimitedShape {
   int head = -1;
   std::optional<ColumnList> head_columns;
 };
-DelimitedShape FindDelimitedShape(const std::vector<std::string>& lines);
-// The same from views of the lines (SplitFileLineViews).
-DelimitedShape FindDelimitedShapeOfViews(const std::vector<std::string_view>& lines);
+DelimitedShape FindDelimitedShape(const std::vector<std::string_view>& lines);
 
 // A line that may stand before the points and is passed over there: blank,
 // a comment ("#" or "//" first), one or two fields (a count, a key and its

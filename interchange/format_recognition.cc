@@ -126,7 +126,10 @@ class CsvFields {
       if (count_ < kept_.size()) kept_[count_] = TrimView(field);
       ++count_;
     }
-    constexpr size_t kWidths[5] = {9, 12, 12, 12, 9};  // name, N, E, Z, code
+    // CSV's fields stand name, N, E, Z, code.
+    constexpr size_t kWidths[5] = {kPointColumns[0].width, kPointColumns[2].width,
+                                   kPointColumns[3].width, kPointColumns[4].width,
+                                   kPointColumns[1].width};
     for (size_t i = 0; i < 5 && i < count_; ++i) fits_ &= kept_[i].size() <= kWidths[i];
   }
   size_t size() const { return count_; }
@@ -371,13 +374,8 @@ FormatMiss MissOf(ExchangeFormat format, const std::vector<std::string>& lines) 
 
 }  // namespace
 
-Recognition RecogniseFormatLines(const std::vector<std::string>& lines, bool lone_csv_lines) {
-  return RecogniseFormatLineViews(std::vector<std::string_view>(lines.begin(), lines.end()),
-                                  lone_csv_lines);
-}
-
-Recognition RecogniseFormatLineViews(const std::vector<std::string_view>& lines,
-                                     bool lone_csv_lines) {
+Recognition RecogniseFormatLines(const std::vector<std::string_view>& lines,
+                                 bool lone_csv_lines) {
   constexpr std::array<ExchangeFormat, kReadableFormatCount> kBestFirst = {
       ExchangeFormat::kScs2002, ExchangeFormat::kSv300, ExchangeFormat::kBdt,
       ExchangeFormat::kCass,    ExchangeFormat::kPts,   ExchangeFormat::kCsv};

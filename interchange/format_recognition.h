@@ -61,15 +61,12 @@ struct Recognition {
   bool Tie() const { return !chosen && candidates.size() > 1; }
 };
 
-// The format of the file whose bytes SplitFileLines cut into lines.
-// lone_csv_lines false: a CSV candidate that is the only one holds no lines
+// The format of the file whose bytes SplitFileLineViews cut into lines.
+// lone_csv_lines false: a CSV candidate that is the only one holds no rows
 // (the import reads a file chosen as CSV by the delimited reader, from the
 // lines).
-Recognition RecogniseFormatLines(const std::vector<std::string>& lines,
+Recognition RecogniseFormatLines(const std::vector<std::string_view>& lines,
                                  bool lone_csv_lines = true);
-// The same from views of the lines (SplitFileLineViews).
-Recognition RecogniseFormatLineViews(const std::vector<std::string_view>& lines,
-                                     bool lone_csv_lines = true);
 
 // Why a format does not read a file: its first line (from 1) that does not
 // fit and the cause ("5 fields, a CASS line has 5 with the code second",

@@ -200,7 +200,7 @@ std::string LayoutName(const DelimitedLayout& layout) {
 ImportCandidate DelimitedCandidate(const std::vector<std::string_view>& lines,
                                    const DelimitedLayout& layout, int head_line,
                                    std::string reason) {
-  DelimitedRead read = ReadDelimitedViews(lines, layout, head_line);
+  DelimitedRead read = ReadDelimited(lines, layout, head_line);
   ImportCandidate candidate;
   candidate.name = LayoutName(layout);
   candidate.title = std::string(DelimiterNameZh(layout.delimiter)) + "分隔 " + layout.columns.Text();
@@ -256,7 +256,7 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string_vie
     return Failure(ImportStatus::kImportError, "DXF files can be written but not read",
                    "DXF文件只能导出，不能导入！");
   }
-  const DelimitedShape shape = FindDelimitedShapeOfViews(lines);
+  const DelimitedShape shape = FindDelimitedShape(lines);
   if (columns) {
     if (!shape.delimiter) {
       return Failure(ImportStatus::kNoFormat, "no line holds a point (three fields or more, "
@@ -269,7 +269,7 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string_vie
   }
   // A file chosen as CSV is read once more, by the delimited reader, so
   // its lines as a format's reader makes them are not made.
-  Recognition recognition = RecogniseFormatLineViews(lines, false);
+  Recognition recognition = RecogniseFormatLines(lines, false);
   const bool csv_chosen = recognition.chosen == ExchangeFormat::kCsv;
   if (shape.head_columns && !(csv_chosen && CsvOrder(*shape.head_columns))) {
     const DelimitedLayout layout{*shape.delimiter, *shape.head_columns};

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace raf {
@@ -206,8 +207,9 @@ TEST(ReadDelimited, TheReadingsCheckIsCheckRows) {
       lines.push_back(pick(names) + d + pick(numbers) + d + pick(numbers) + d + pick(numbers) + d +
                       pick(codes));
     }
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
     const DelimitedRead read = ReadDelimited(
-        lines, {delimiter, {{Column::kName, Column::kNorth, Column::kEast, Column::kHeight,
+        views, {delimiter, {{Column::kName, Column::kNorth, Column::kEast, Column::kHeight,
                              Column::kCode}}});
     for (const ImportRow& row : read.rows) {
       if (row.refused()) continue;
@@ -251,7 +253,7 @@ TEST(LineRanges, RunsAndSingles) {
 }
 
 TEST(ReadDelimited, PassedOverLinesAndRefusedRows) {
-  const std::vector<std::string> lines = {
+  const std::vector<std::string_view> lines = {
       "14",              // 1 count
       "",                // 2 blank
       "Name,N,E,Z",      // 3 head

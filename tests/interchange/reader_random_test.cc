@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interchange/comma_text.h"
@@ -106,8 +107,9 @@ TEST(RandomInput, TheImportsRecognitionOfALoneCsvIsTheReadersVerdict) {
       for (int f = fields(rng); f > 0; --f) line += "," + kPieces[piece(rng)];
       text.push_back(chance(rng) == 0 ? RandomBytes(rng, 20) : line);
     }
-    const Recognition full = RecogniseFormatLines(text, true);
-    const Recognition import = RecogniseFormatLines(text, false);
+    const std::vector<std::string_view> views(text.begin(), text.end());
+    const Recognition full = RecogniseFormatLines(views, true);
+    const Recognition import = RecogniseFormatLines(views, false);
     ASSERT_EQ(import.candidates.size(), full.candidates.size());
     for (size_t i = 0; i < full.candidates.size(); ++i) {
       ASSERT_EQ(import.candidates[i].format, full.candidates[i].format);

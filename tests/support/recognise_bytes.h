@@ -1,7 +1,7 @@
 // Format recognition over a whole file's bytes, for tests, fuzz targets and
 // benches that hold a file as one text. The import recognises the lines it
-// has already cut (RecogniseFormatLineViews); this cuts them first, as
-// SplitFileLines does, and keeps the CSV candidate's lines.
+// has already cut (RecogniseFormatLines); this cuts them first, as the
+// import does, and keeps the CSV candidate's rows.
 #pragma once
 
 #include <string_view>
@@ -12,7 +12,7 @@
 namespace raf {
 
 inline Recognition RecogniseFormat(std::string_view bytes) {
-  return RecogniseFormatLines(SplitFileLines(bytes), true);
+  return RecogniseFormatLines(SplitFileLineViews(bytes), true);
 }
 
 }  // namespace raf
