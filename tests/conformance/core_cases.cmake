@@ -1,0 +1,1 @@
+# The store, records and exchange-format cases.

@@ -1,0 +1,1 @@
+# The window cases: Qt Test programs labelled "gui".
