@@ -80,14 +80,9 @@ Outcome CmdImport(Invocation& inv) {
   ReadChoice choice;
   choice.store = true;
   if (Outcome o = ParseReadChoice(inv, format_text, choice); o.code != kExitDone) return o;
-  if (Outcome o = inv.image.Open(inv.args[0], Access::kChange); o.code != kExitDone) return o;
-  raf::RecordArea& area = inv.image.area();
-  JobTarget target = KnownTarget();
-  if (!inv.known) {
-    if (Outcome o = ResolveJob(area, inv.args[1], target); o.code != kExitDone) return o;
-  }
-  if (Outcome o = RefuseFullTarget(area, target); o.code != kExitDone) return o;
-
+  // The file is read, recognised and checked before the card is opened:
+  // the card's exclusive lock is held only to store, so other programs on
+  // the card never wait for a parse.
   ReadRows read;
   if (Outcome o = ReadExchangeFile(in_path, choice, read); o.code != kExitDone) return o;
   std::string said = read.said;
@@ -96,14 +91,32 @@ Outcome CmdImport(Invocation& inv) {
     said += (said.empty() ? in_path + ": " : "; ") +
             std::string("the file's feature codes are not stored (a point record has none)");
   }
-  // The reading checked every row once; the points go to their records as
-  // it made them.
-  const raf::StoreRowsResult stored =
-      raf::StorePoints(area, target.file, raf::AcceptedPoints(read.read));
-  if (raf::RangeCheck check = stored.range; check.row >= 0) {
+  const std::vector<const raf::CheckedRow*> points = raf::AcceptedPoints(read.read);
+  // A row that cannot be stored refuses the import before the card is
+  // taken. A format given by name refuses a coordinate out of range with
+  // the application's own message, after the row it names.
+  if (raf::RangeCheck check = raf::RefusalOf(points); check.row >= 0) {
     check.value = raf::ShowCp936(check.value);
+    if (choice.format.format && !choice.columns && raf::OutOfRange(check)) {
+      const char* axis = check.field == raf::RowField::kN   ? "N"
+                         : check.field == raf::RowField::kE ? "E"
+                                                            : "Z";
+      return Saying(said, Refused(in_path + ": row " + std::to_string(check.row + 1) + ", " +
+                                  axis + " " + check.value + ": " + kCoordinateRangeMessage));
+    }
     return Saying(said, Refused(in_path + ": " + raf::RangeCheckMessage(check)));
   }
+
+  if (Outcome o = inv.image.Open(inv.args[0], Access::kChange); o.code != kExitDone) return o;
+  raf::RecordArea& area = inv.image.area();
+  JobTarget target = KnownTarget();
+  if (!inv.known) {
+    if (Outcome o = ResolveJob(area, inv.args[1], target); o.code != kExitDone) return o;
+  }
+  if (Outcome o = RefuseFullTarget(area, target); o.code != kExitDone) return o;
+  // The reading checked every row once; the points go to their records as
+  // it made them.
+  const raf::StoreRowsResult stored = raf::StorePoints(area, target.file, points);
   inv.out << stored.stored << '\n';
   inv.image.SetAction({raf::action_kind::kImport,
                       {inv.known ? std::string(raf::kKnownTarget) : inv.args[1],

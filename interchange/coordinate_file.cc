@@ -328,14 +328,17 @@ std::string WriteDxfWithHeader(const std::vector<PointLine>& lines) {
 
 // --- Storing ------------------------------------------------------------------
 
-CheckedRow CheckRow(const PointRow& row) {
+namespace {
+
+CheckedRow CheckRowBy(const PointRow& row, bool name_rule) {
   CheckedRow checked;
   const TrimmedRow trimmed = Trimmed(row);
   if (!trimmed.Complete()) return checked;
   checked.complete = true;
   // The reasons leave the text out: it is the card's or the file's bytes,
   // and the grid shows it beside the reason.
-  if (std::optional<std::string> reason = NameRefusal(trimmed.name)) {
+  std::optional<std::string> reason;
+  if (name_rule && (reason = NameRefusal(trimmed.name))) {
     checked.refused = std::make_shared<const RowRefused>(
         RowRefused{std::string(trimmed.name), std::move(*reason), RowField::kName});
     return checked;
@@ -355,6 +358,17 @@ CheckedRow CheckRow(const PointRow& row) {
                                     : "坐标超出最大范围(-999999.999m~9999999.999m)，无法导入"),
       refused.field});
   return checked;
+}
+
+}  // namespace
+
+CheckedRow CheckRow(const PointRow& row) { return CheckRowBy(row, true); }
+
+CheckedRow CheckRowAsRead(const PointRow& row) { return CheckRowBy(row, false); }
+
+bool OutOfRange(const RangeCheck& check) {
+  return check.row >= 0 && check.field != RowField::kName &&
+         !CoordinateInRange(DecimalPrefix(check.value));
 }
 
 std::optional<RowRefused> RowRefusal(const PointRow& row) {
@@ -382,6 +396,8 @@ std::vector<const CheckedRow*> Pointers(const std::vector<CheckedRow>& rows) {
   return pointers;
 }
 
+}  // namespace
+
 RangeCheck RefusalOf(const std::vector<const CheckedRow*>& rows) {
   for (size_t i = 0; i < rows.size(); ++i) {
     if (const std::shared_ptr<const RowRefused>& refused = rows[i]->refused) {
@@ -390,8 +406,6 @@ RangeCheck RefusalOf(const std::vector<const CheckedRow*>& rows) {
   }
   return {};
 }
-
-}  // namespace
 
 RangeCheck RefusalOf(const std::vector<CheckedRow>& rows) { return RefusalOf(Pointers(rows)); }
 

@@ -165,12 +165,22 @@ struct CheckedRow {
   Point point;  // complete and not refused: the trimmed name and code, N, E, Z
 };
 CheckedRow CheckRow(const PointRow& row);
+// The check of a row read in a format given by name, which stores what its
+// reader read as the coordinate edit window's OK stores it: the name as
+// the reader took it (the record keeps its first 8 bytes; no name rule),
+// a complete row refused only for a coordinate that cannot be stored (out
+// of range, or a text ParseFixed would store as another number).
+CheckedRow CheckRowAsRead(const PointRow& row);
+// A refusal for a coordinate outside -999999.999..9999999.999, which the
+// application's own out-of-range message names.
+bool OutOfRange(const RangeCheck& check);
 // CheckRow of each row in order, up to the first refused one, which is
 // then the last: a window checks its rows once, shows the refusal or
 // stores the points (StorePoints).
 std::vector<CheckedRow> CheckRowList(const std::vector<PointRow>& rows);
 // The first refusal among checked rows, as CheckRowRanges gives it.
 RangeCheck RefusalOf(const std::vector<CheckedRow>& rows);
+RangeCheck RefusalOf(const std::vector<const CheckedRow*>& rows);
 // The message for a refused row, UTF-8, naming the row (counted from 1, as
 // the grid shows it), the name or coordinate and the value.
 std::string RangeCheckMessage(const RangeCheck& check);

@@ -188,6 +188,12 @@ struct ImportReport {
   int left_out = 0;              // point lines past the 3072nd row, not read
   int first_left_out = 0;        // the first of them
   std::vector<int> refused_lines;  // the lines of refused rows, in order
+  // A format given by name reads as its reader does; these only say what
+  // the reader did, in line order (lines from 1):
+  std::vector<int> names_cut;      // a name cut to 8 bytes
+  std::vector<int> zeroed;         // a coordinate past the bounds made 0
+  std::vector<int> unfilled;       // a last field longer than its width, left at its default
+  int head_stored = 0;             // a line that looks like a head line, stored as a point
 };
 
 struct DelimitedRead {

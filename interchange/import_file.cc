@@ -40,73 +40,45 @@ std::vector<ImportRow> RowsOf(std::vector<PointRow> points, bool numbered) {
   return rows;
 }
 
-// What a field-limited reader would cut or replace, found from the file's
-// own fields: a name wider than 8 refuses its row (two names cut to the
-// same 8 characters would be two points of one name); a coordinate whose
-// value does not fit the card refuses its row, one with more than three
-// decimals is stored to the millimetre (where the reader would have cut it
-// at 11 characters, or left it unfilled as 0); a code is kept as far as
-// its 8 bytes hold, never half a double-byte character. Fields that are no numbers keep the reader's reading
-// (a head line's words read as 0, as that format has it).
-void ReviewFieldLimitedRow(const FieldTexts& texts, const FieldLayout& layout, ImportRow& row,
-                           ImportReport& report) {
-  int shortened = 0;
-  for (size_t k = 0; k < texts.count && row.refusal.ok(); ++k) {
-    const std::string& text = texts.text[k];  // as the reader takes it, before its width
-    switch (layout.fields[k]) {
-      case PointField::kName:
-        if (text.size() > layout.widths[k]) {
-          row.refusal = NameProblem(text);
-          row.point.name = text;  // as the file holds it, not as the reader cut it
-        }
-        break;
-      case PointField::kCode:
-        if (text.size() > layout.widths[k]) {
-          row.point.code = CodeWithin8(text);
-          ++report.shortened_codes;
-        }
-        break;
-      default: {
-        if (!IsNumberText(text)) break;
-        const PointField meaning = layout.fields[k];
-        const char* axis = meaning == PointField::kNorth  ? "N"
-                           : meaning == PointField::kEast ? "E"
-                                                          : "Z";
-        CoordinateValue value = StoredCoordinate(text, axis);
-        if (!value.problem.ok()) {
-          row.refusal = value.problem;
-          break;
-        }
-        shortened += value.shortened ? 1 : 0;
-        std::string& stored = meaning == PointField::kNorth  ? row.point.n
-                              : meaning == PointField::kEast ? row.point.e
-                                                             : row.point.z;
-        stored = std::move(value.text);
-      }
+// What a field-limited reader did to a row, from the texts it took: a name
+// or code cut to its width, a coordinate past the bounds made 0, a last
+// field too long for its width left at its default. Said only: the row
+// stays as the reader made it.
+void NoteFieldLimitedRow(const FieldTexts& texts, const FieldLayout& layout, int line,
+                         ImportReport& report) {
+  for (size_t k = 0; k < texts.count; ++k) {
+    const unsigned bit = 1u << k;
+    if (layout.fields[k] == PointField::kName && (texts.cut & bit) != 0) {
+      report.names_cut.push_back(line);
+    } else if (layout.fields[k] == PointField::kCode && (texts.cut & bit) != 0) {
+      ++report.shortened_codes;
     }
   }
-  if (row.refused()) {
-    report.refused_lines.push_back(row.line);
-  } else {
-    report.shortened_values += shortened;
-  }
+  if (texts.zeroed != 0) report.zeroed.push_back(line);
+  if (texts.unfilled != 0) report.unfilled.push_back(line);
 }
 
-// SCS2002 names of 9 characters, which its reader takes and the point line
-// would cut, refuse their block; the row is named by its name line.
-void ReviewScs2002Rows(const std::vector<std::string_view>& lines, std::vector<ImportRow>& rows,
+// SCS2002 rows are named by their name line; a name of 9 bytes, which its
+// reader takes and the point line cuts, is said.
+void NumberScs2002Rows(const std::vector<std::string_view>& lines, std::vector<ImportRow>& rows,
                        ImportReport& report) {
   for (size_t b = 0; b < rows.size(); ++b) {
     const size_t name_line = 1 + 5 * b;
     if (name_line >= lines.size()) break;
     rows[b].line = static_cast<int>(name_line) + 1;
-    const std::string name = TrimText(lines[name_line]);
-    if (name.size() > 8) {
-      rows[b].refusal = NameProblem(name);
-      rows[b].point.name = name;  // uncut, as the file holds it
-      report.refused_lines.push_back(rows[b].line);
-    }
+    if (TrimView(lines[name_line]).size() > 8) report.names_cut.push_back(rows[b].line);
   }
+}
+
+// A first row that is complete but whose N or E is no number looks like a
+// head line; its reader reads it as a point all the same.
+void NoteHeadStored(const std::vector<ImportRow>& rows, ImportReport& report) {
+  if (rows.empty()) return;
+  const PointRow& first = rows.front().point;
+  if (TrimView(first.name).empty() || TrimView(first.n).empty() || TrimView(first.e).empty()) {
+    return;
+  }
+  if (!IsNumberText(first.n) || !IsNumberText(first.e)) report.head_stored = rows.front().line;
 }
 
 // Every row that the reading did not refuse gets its one check here
@@ -144,18 +116,15 @@ void CountLeftOut(const std::vector<std::string_view>& lines, ImportReport& repo
   }
 }
 
-// An explicit format, as its reader reads it.
+// An explicit format, as its reader reads it: every row as the reader
+// made it, nothing refused here; the report says what the reader cut or
+// replaced (a CSV name of 9 bytes, which its reader takes, is cut to 8 by
+// the point line; longer ones fail the reader itself).
 ImportReading ReadFormat(const std::vector<std::string_view>& lines, ExchangeFormat format) {
-  // The rows are made as the reader reads each one's values. CSV names of
-  // 9 characters, which its reader takes and the point line would cut,
-  // refuse their row (longer ones fail the reader itself), uncut, as the
-  // file holds them.
   ImportReading reading;
   std::vector<ImportRow>& rows = reading.read.rows;
   ImportReport& report = reading.read.report;
   const bool numbered = format != ExchangeFormat::kScs2002;
-  // PTS, SV300 and CASS5.X rows are reviewed as they are read, from the
-  // texts their reader took.
   const FieldLayout* layout = format == ExchangeFormat::kPts     ? &kPtsLayout
                               : format == ExchangeFormat::kSv300 ? &kSv300Layout
                               : format == ExchangeFormat::kCass  ? &kCassLayout
@@ -168,15 +137,10 @@ ImportReading ReadFormat(const std::vector<std::string_view>& lines, ExchangeFor
         row.line = numbered ? static_cast<int>(rows.size()) : 0;
         return row.point;
       },
-      [&](std::string& uncut) {
-        ImportRow& row = rows.back();
-        row.refusal = NameProblem(uncut);
-        row.point.name = std::move(uncut);
-        report.refused_lines.push_back(row.line);
-      },
+      [&](std::string&) { report.names_cut.push_back(rows.back().line); },
       layout == nullptr ? std::function<void(const FieldTexts&)>()
                         : [&](const FieldTexts& texts) {
-                            ReviewFieldLimitedRow(texts, *layout, rows.back(), report);
+                            NoteFieldLimitedRow(texts, *layout, rows.back().line, report);
                           });
   if (read.status == ReadStatus::kLayoutMismatch) {
     return Failure(ImportStatus::kLayoutMismatch, kLayoutMismatchMessage, kLayoutMismatchMessage);
@@ -188,8 +152,10 @@ ImportReading ReadFormat(const std::vector<std::string_view>& lines, ExchangeFor
   }
   reading.read.name = FormatName(format);
   reading.read.title = FormatTitle(format);
-  if (format == ExchangeFormat::kScs2002) ReviewScs2002Rows(lines, rows, report);
+  if (format == ExchangeFormat::kScs2002) NumberScs2002Rows(lines, rows, report);
   if (numbered) CountLeftOut(lines, report);
+  NoteHeadStored(rows, report);
+  for (ImportRow& row : rows) row.check = CheckRowAsRead(row.point);
   return reading;
 }
 
@@ -449,6 +415,18 @@ std::string ReportText(const ImportReport& r) {
     Clause(text, "a NUL byte on line " + std::to_string(r.nul_line) +
                      " ends the text: the rest of the file is ignored");
   }
+  if (!r.names_cut.empty()) Clause(text, "names cut to 8 bytes on " + Lines(r.names_cut));
+  if (!r.zeroed.empty()) {
+    Clause(text, "a coordinate past the bounds (-1000000..10000000) made 0 on " + Lines(r.zeroed));
+  }
+  if (!r.unfilled.empty()) {
+    Clause(text, "a last field longer than its width left empty (a coordinate 0) on " +
+                     Lines(r.unfilled));
+  }
+  if (r.head_stored > 0) {
+    Clause(text, "line " + std::to_string(r.head_stored) +
+                     " looks like a head line and was read as a point (auto passes it over)");
+  }
   return text;
 }
 
@@ -469,6 +447,13 @@ std::string ReportTextZh(const ImportReport& r) {
   if (r.nul_line > 0) {
     Clause(text, "第" + std::to_string(r.nul_line) + "行含NUL字节，其后内容被忽略");
   }
+  if (!r.names_cut.empty()) Clause(text, lines(r.names_cut) + "的点名截为8个字节");
+  if (!r.zeroed.empty()) {
+    Clause(text, lines(r.zeroed) + "有坐标超出界限(-1000000~10000000)，按0读入");
+  }
+  if (!r.unfilled.empty()) Clause(text, lines(r.unfilled) + "的最后一项超出宽度，未读入");
+  // A head line read as a point is not said here: the window shows it as
+  // its first row.
   return text;
 }
 

@@ -59,18 +59,29 @@ std::optional<PointValues> ReadFieldLimitedValues(std::string_view line, const F
   }
 
   std::array<std::optional<std::string>, 5> taken;
+  if (texts != nullptr) texts->cut = texts->zeroed = texts->unfilled = 0;
   size_t k = 0;
   for (size_t comma; k < 5 && (comma = rest.find(',')) != std::string_view::npos; ++k) {
     std::string field;
     std::string* whole = texts != nullptr ? &texts->text[k] : nullptr;
     if (whole != nullptr) whole->clear();
+    bool cut = false;
     for (char c : rest.substr(0, comma)) {
       if (c == ' ') continue;
-      if (field.size() < layout.widths[k]) field += c;
+      if (field.size() < layout.widths[k]) {
+        field += c;
+      } else {
+        cut = true;
+      }
       if (whole != nullptr) *whole += c;
     }
-    if (whole != nullptr) *whole = TrimText(*whole);
-    if (IsCoordinate(layout.fields[k]) && OutsideWithComma(DecimalPrefix(field))) field = "0";
+    const bool zeroed = IsCoordinate(layout.fields[k]) && OutsideWithComma(DecimalPrefix(field));
+    if (zeroed) field = "0";
+    if (whole != nullptr) {
+      *whole = TrimText(*whole);
+      texts->cut |= (cut ? 1u : 0u) << k;
+      texts->zeroed |= (zeroed ? 1u : 0u) << k;
+    }
     taken[k] = std::move(field);
     rest.remove_prefix(comma + 1);
   }
@@ -80,8 +91,13 @@ std::optional<PointValues> ReadFieldLimitedValues(std::string_view line, const F
   }
   if (k < 5 && rest.size() <= layout.widths[k]) {
     std::string field(rest);
-    if (IsCoordinate(layout.fields[k]) && OutsideAtEnd(DecimalPrefix(field))) field = "0";
+    if (IsCoordinate(layout.fields[k]) && OutsideAtEnd(DecimalPrefix(field))) {
+      field = "0";
+      if (texts != nullptr) texts->zeroed |= 1u << k;
+    }
     taken[k] = std::move(field);
+  } else if (k < 5 && texts != nullptr) {
+    texts->unfilled |= 1u << k;
   }
 
   PointValues values;  // name, code, N, E, Z

@@ -76,6 +76,10 @@ std::optional<PointLine> ReadFieldLimitedLine(std::string_view line, const Field
 struct FieldTexts {
   std::array<std::string, 5> text;
   size_t count = 0;
+  // What the reader did to each position (bit k: position k): cut to its
+  // width (a field a comma follows), made "0" for lying past the bounds,
+  // or left unfilled (the last field, longer than its width).
+  unsigned cut = 0, zeroed = 0, unfilled = 0;
 };
 // The values that line holds, without the line: name, code, N, E, Z, each
 // trimmed and within its width, so that the point line would read them

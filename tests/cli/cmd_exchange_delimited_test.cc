@@ -98,19 +98,23 @@ TEST_F(DelimitedExchangeTest, BadLinesRefuseTheFileOrAreSkippedWithSkipBad) {
   EXPECT_TRUE(std::filesystem::exists(out));
 }
 
-TEST_F(DelimitedExchangeTest, ExplicitPtsNeverCutsTwoNamesIntoOne) {
-  // PTS takes 8 of a name: both would be stored as ABCDEFGH.
+TEST_F(DelimitedExchangeTest, ExplicitPtsCutsNamesToTheirWidthAndSaysSo) {
+  // PTS takes 8 of a name: both are stored as ABCDEFGH, as the format has
+  // it; the cut is said, and changes nothing stored.
   const std::string in =
       WriteInput("long.pts", "ABCDEFGHIJ,2,1,3,\r\nABCDEFGHIK,4,3,3,\r\nP3,6,5,3,\r\n");
-  RafRun run = RunUntouched({"import", "J1", "pts", in});
-  EXPECT_EQ(1, run.code);
-  EXPECT_NE(std::string::npos, run.err.find("line 1: name 'ABCDEFGHIJ' is longer than 8 characters; "
-                                            "line 2: name 'ABCDEFGHIK'"))
-      << run.err;
-  run = Run({"import", "J1", "pts", in, "--skip-bad"});
+  RafRun run = Run({"import", "J1", "pts", in});
   EXPECT_EQ(0, run.code) << run.err;
-  EXPECT_EQ("1\n", run.out);
-  EXPECT_EQ("PT:   P3,5.000,6.000,3.000\n", Run({"records", "J1"}).out);
+  EXPECT_EQ("3\n", run.out);
+  EXPECT_NE(std::string::npos, run.err.find("names cut to 8 bytes on lines 1-2")) << run.err;
+  EXPECT_EQ("PT:   ABCDEFGH,1.000,2.000,3.000\nPT:   ABCDEFGH,3.000,4.000,3.000\n"
+            "PT:   P3,5.000,6.000,3.000\n",
+            Run({"records", "J1"}).out);
+  // auto with its columns refuses both names, naming their lines.
+  run = RunUntouched({"import", "J1", "auto", in, "--columns", "name,e,n,z,code"});
+  EXPECT_EQ(1, run.code);
+  EXPECT_NE(std::string::npos, run.err.find("line 1: name 'ABCDEFGHIJ' is longer than 8 characters"))
+      << run.err;
 }
 
 TEST_F(DelimitedExchangeTest, WhatIsPassedOverAndShortenedIsSaid) {

@@ -133,8 +133,10 @@ TEST_F(ExchangeTest, ImportRefusalsLeaveTheImageUntouched) {
     const char* says;
   };
   const Case kCases[] = {
-      {"csv", "P1,1,2\r\nP2,12345678.9,2\r\n", 1, "第2行的坐标 12345678.9 超出最大范围: (-999999.999m~9999999.999m) 无法导入!"},
-      {"csv", "P1,1,-1000000\r\n", 1, "第1行的坐标 -1000000"},
+      // A coordinate out of range: the application's own message.
+      {"csv", "P1,1,2\r\nP2,12345678.9,2\r\n", 1,
+       "row 2, N 12345678.9: 输入的坐标数据超出最大范围: (-999999.999m~9999999.999m) 请重新输入!"},
+      {"csv", "P1,1,-1000000\r\n", 1, "row 1, E -1000000: 输入的坐标数据超出最大范围"},
       {"scs2002", "P1,1,2,3\r\n", 1, "数据格式不符，无法导入！"},
       {"sv300", "1,P1,,1,2,3\r\n\r\n", 1, "导入错误！ line 2"},
       {"csv", "ABCDEFGHIJ,1,2\r\n", 1, "导入错误！"},
@@ -151,11 +153,15 @@ TEST_F(ExchangeTest, ImportRefusalsLeaveTheImageUntouched) {
   }
 }
 
-TEST_F(ExchangeTest, ImportIntoAFullTargetIsRefusedBeforeReading) {
+TEST_F(ExchangeTest, ImportIntoAFullTargetIsRefused) {
+  // The file is read before the card is taken, so a file that cannot be
+  // read says so first; a readable one meets the full target.
   const std::string full = WriteInput("full.csv", CsvRows(raf::kMaxRecordsPerFile));
   ASSERT_EQ("3072\n", Run({"import", "J1", "csv", full}).out);
   ASSERT_EQ("3072\n", Run({"import", "--known", "csv", full}).out);
   RafRun run = RunUntouched({"import", "J1", "csv", dir_.File("not-even-there.csv")});
+  EXPECT_EQ(3, run.code);
+  run = RunUntouched({"import", "J1", "csv", WriteInput("one.csv", "P1,1,2\r\n")});
   EXPECT_EQ(1, run.code);
   EXPECT_EQ("文件已满！\n", run.err);
   run = RunUntouched({"import", "--known", "csv", full});

@@ -151,21 +151,23 @@ TEST(NearestMisses, TheLineThatFailsEachFormat) {
             "CASS5.X: 第1行有2个字段，CASS行有5个，编码在第2个");
 }
 
-TEST(ReadImportText, ANameTheStoreWouldRefuseIsRefusedByTheReading) {
+TEST(ReadImportText, ANameAutoWouldRefuseIsKeptByAFormatGivenByName) {
   struct Case {
     const char* text;
     std::optional<ExchangeFormat> format;
     std::vector<int> refused;
+    std::vector<std::string> names;  // of every row, refused or not
   };
   const Case cases[] = {
-      // A BDT name with a blank inside, and one with a sign the name rule refuses.
+      // A BDT name with a blank inside, and one with a sign the name rule
+      // refuses: the reader takes them, and so does the store.
       {"P 1               1.000       2.000\r\nP2                3.000       4.000\r\n"
        "P_3               5.000       6.000\r\n",
-       ExchangeFormat::kBdt, {1, 3}},
-      {"\"P 1\",1,2\r\nP2,3,4\r\n", ExchangeFormat::kCsv, {1}},
-      {"P2,3,4\r\n\"P 1\",1,2\r\nP3,5,6\r\n", std::nullopt, {2}},
-      // A row that is never stored (no N) is not refused for its name.
-      {"P 1,,2\r\nP2,3,4\r\n", ExchangeFormat::kCsv, {}},
+       ExchangeFormat::kBdt, {}, {"P 1", "P2", "P_3"}},
+      {"\"P 1\",1,2\r\nP2,3,4\r\n", ExchangeFormat::kCsv, {}, {"P 1", "P2"}},
+      // auto refuses it, naming its line.
+      {"P2,3,4\r\n\"P 1\",1,2\r\nP3,5,6\r\n", std::nullopt, {2}, {"P2", "P 1", "P3"}},
+      {"P 1,,2\r\nP2,3,4\r\n", ExchangeFormat::kCsv, {}, {"P", "P2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -174,11 +176,16 @@ TEST(ReadImportText, ANameTheStoreWouldRefuseIsRefusedByTheReading) {
     const ImportReading read = ReadImportText(c.text, request);
     ASSERT_EQ(read.status, ImportStatus::kRead);
     EXPECT_EQ(read.read.report.refused_lines, c.refused);
+    std::vector<std::string> names;
+    for (const ImportRow& row : read.read.rows) names.push_back(row.point.name);
+    EXPECT_EQ(names, c.names);
     if (!c.refused.empty()) {
       const std::string first = RefusedRowsText(read.read.rows, 1);
       EXPECT_EQ(first.substr(0, first.find(';')),
                 "line " + std::to_string(c.refused[0]) +
                     ": name 'P 1' holds a character a point name cannot hold");
+    } else {
+      for (const ImportRow& row : read.read.rows) EXPECT_FALSE(row.check.refused);
     }
   }
 }
@@ -186,15 +193,17 @@ TEST(ReadImportText, ANameTheStoreWouldRefuseIsRefusedByTheReading) {
 TEST(ReadImportText, ExplicitFormatsKeepTheirReadingAndSayWhatTheyCut) {
   ImportRequest csv;
   csv.format = ExchangeFormat::kCsv;
-  // CSV's head line is a row, as its reader has it.
+  // CSV's head line is a row, as its reader has it, and is said.
   ImportReading read = ReadImportText("name,N,E,Z\r\nP1,1,2,3\r\n", csv);
   ASSERT_EQ(read.status, ImportStatus::kRead);
   EXPECT_EQ(Points(read.read.rows), (std::vector<std::string>{"name N E", "P1 1 2"}));
-  // A name of 9, which the CSV reader takes and the point line would cut.
+  EXPECT_EQ(read.read.report.head_stored, 1);
+  // A name of 9, which the CSV reader takes and the point line cuts to 8.
   read = ReadImportText("ABCDEFGHI,1,2\r\nP2,3,4\r\n", csv);
-  EXPECT_EQ(Points(read.read.rows), std::vector<std::string>{"P2 3 4"});
-  EXPECT_EQ(read.read.report.refused_lines, std::vector<int>{1});
-  EXPECT_EQ(read.read.rows[0].point.name, "ABCDEFGHI");  // refused, kept uncut to be corrected
+  EXPECT_EQ(Points(read.read.rows), (std::vector<std::string>{"ABCDEFGH 1 2", "P2 3 4"}));
+  EXPECT_TRUE(read.read.report.refused_lines.empty());
+  EXPECT_EQ(read.read.report.names_cut, std::vector<int>{1});
+  EXPECT_EQ(ReportText(read.read.report), "names cut to 8 bytes on line 1");
   // With columns, CSV is the comma list in that order.
   csv.columns = ParseColumnList("name,e,n,z").list;
   read = ReadImportText("name,N,E,Z\r\nP1,1,2,3\r\n", csv);
@@ -202,22 +211,23 @@ TEST(ReadImportText, ExplicitFormatsKeepTheirReadingAndSayWhatTheyCut) {
 
   ImportRequest pts;
   pts.format = ExchangeFormat::kPts;
-  // The PTS reader would cut both names to ABCDEFGH: the rows are refused.
+  // The PTS reader cuts both names to ABCDEFGH: two points of one name, as
+  // the format has it.
   read = ReadImportText("ABCDEFGHIJ,1,2,3,\r\nABCDEFGHIK,1,2,3,\r\nP2,1,2,3,LONGCODE99\r\n", pts);
   ASSERT_EQ(read.status, ImportStatus::kRead);
-  EXPECT_EQ(Points(read.read.rows), std::vector<std::string>{"P2 2 1"});
-  EXPECT_EQ(read.read.report.refused_lines, (std::vector<int>{1, 2}));
-  EXPECT_EQ(read.read.rows[0].point.name, "ABCDEFGHIJ");
-  EXPECT_EQ(read.read.rows[1].point.name, "ABCDEFGHIK");
-  EXPECT_EQ(read.read.rows[2].point.code, "LONGCODE");
-  EXPECT_EQ(read.read.report.shortened_codes, 1);
+  EXPECT_EQ(Points(read.read.rows),
+            (std::vector<std::string>{"ABCDEFGH 2 1", "ABCDEFGH 2 1", "P2 2 1"}));
+  EXPECT_TRUE(read.read.report.refused_lines.empty());
+  EXPECT_EQ(read.read.report.names_cut, (std::vector<int>{1, 2}));
+  // A code of 10 as the last field is longer than its width: left empty.
+  EXPECT_EQ(read.read.rows[2].point.code, "");
+  EXPECT_EQ(read.read.report.unfilled, std::vector<int>{3});
   pts.columns = ParseColumnList("name,n,e").list;
   EXPECT_EQ(ReadImportText("P1,1,2\r\n", pts).status, ImportStatus::kImportError);
 
-  // CASS5.X: the reader would cut 1455644.371004 at 11 characters, leave a last
-  // field of 13 unfilled (0) and make 12345678 a 0; the millimetre is stored
-  // and the value out of range refuses its row. A head line stays a row of
-  // words, as the reader has it.
+  // CASS5.X: the reader cuts 1455644.371004 and 512633.48456 at 11
+  // characters, leaves a last field of 12 unfilled (Z 0) and makes 12345678
+  // before a comma a 0. A head line after the first stays a row of words.
   ImportRequest cass;
   cass.format = ExchangeFormat::kCass;
   read = ReadImportText(
@@ -225,20 +235,22 @@ TEST(ReadImportText, ExplicitFormatsKeepTheirReadingAndSayWhatTheyCut) {
       cass);
   ASSERT_EQ(read.status, ImportStatus::kRead);
   EXPECT_EQ(Points(read.read.rows),
-            (std::vector<std::string>{"P1 1455644.371 512633.484", "Name N E"}));
-  EXPECT_EQ(read.read.rows[0].point.z, "4.200");
-  EXPECT_EQ(read.read.report.shortened_values, 3);
-  EXPECT_EQ(read.read.report.refused_lines, std::vector<int>{2});
-  EXPECT_EQ(RefusedRowsText(read.read.rows, 1), "line 2: E '12345678' is out of -999999.999..9999999.999");
+            (std::vector<std::string>{"P1 1455644.371 512633.4845", "P2 1 0", "Name N E"}));
+  EXPECT_EQ(read.read.rows[0].point.z, "0");
+  EXPECT_TRUE(read.read.report.refused_lines.empty());
+  EXPECT_EQ(read.read.report.zeroed, std::vector<int>{2});
+  EXPECT_EQ(read.read.report.unfilled, std::vector<int>{1});
+  EXPECT_EQ(read.read.report.head_stored, 0);
 
-  // SCS2002 takes a name of 9, which the point line would cut.
+  // SCS2002 takes a name of 9, which the point line cuts.
   ImportRequest scs;
   scs.format = ExchangeFormat::kScs2002;
   read = ReadImportText("2\r\nP1\r\n\r\n1\r\n2\r\n3\r\nABCDEFGHI\r\n\r\n1\r\n2\r\n3\r\nE", scs);
   ASSERT_EQ(read.status, ImportStatus::kRead);
-  EXPECT_EQ(Points(read.read.rows), std::vector<std::string>{"P1 1.000 2.000"});
-  EXPECT_EQ(read.read.report.refused_lines, std::vector<int>{7});
-  EXPECT_EQ(read.read.rows[1].point.name, "ABCDEFGHI");
+  EXPECT_EQ(Points(read.read.rows),
+            (std::vector<std::string>{"P1 1.000 2.000", "ABCDEFGH 1.000 2.000"}));
+  EXPECT_TRUE(read.read.report.refused_lines.empty());
+  EXPECT_EQ(read.read.report.names_cut, std::vector<int>{7});
 }
 
 TEST(ReadImportText, NulByteAndRowLimitAreReported) {
