@@ -264,10 +264,17 @@ ReadResult ReadCoordinateRowsOfLines(const std::vector<std::string_view>& lines,
   return read;
 }
 
-ReadResult ReadCoordinateValues(const std::vector<std::string_view>& lines, ExchangeFormat format,
+ReadResult ReadCoordinateValues(std::string_view text, const std::vector<std::string_view>& lines,
+                                ExchangeFormat format,
                                 const std::function<PointRow&()>& next_row,
                                 const std::function<void(std::string&)>& cut_name,
                                 const std::function<void(const FieldTexts&)>& field_texts) {
+  if (format == ExchangeFormat::kScs2002) {
+    Scs2002Read read = ReadScs2002TextValues(text, kMaxRows);
+    ReadResult result = Scs2002Status(read.status, read.failed_block, read.values);
+    for (PointValues& v : read.values) next_row() = RowOfValues(v);
+    return result;
+  }
   return ReadValuesOf(lines, format, next_row, cut_name, field_texts);
 }
 

@@ -81,7 +81,11 @@ ReadResult ReadCoordinateRowsOfLines(const std::vector<std::string_view>& lines,
 // the texts of its line's fields before their widths cut them
 // (FieldTexts), so that an import names what the reader cut without
 // reading the line again.
-ReadResult ReadCoordinateValues(const std::vector<std::string_view>& lines, ExchangeFormat format,
+// SCS2002 is read from text, the whole text the lines were cut from, one
+// block at a time (every block checked, the first 3072 given), so that no
+// list of its lines is held; the other formats from the lines.
+ReadResult ReadCoordinateValues(std::string_view text, const std::vector<std::string_view>& lines,
+                                ExchangeFormat format,
                                 const std::function<PointRow&()>& next_row,
                                 const std::function<void(std::string&)>& cut_name,
                                 const std::function<void(const FieldTexts&)>& field_texts = nullptr);

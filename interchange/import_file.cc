@@ -26,9 +26,11 @@ ImportReading Failure(ImportStatus status, std::string detail, std::string detai
 int NulLine(std::string_view text) {
   const size_t nul = text.find('\0');
   if (nul == std::string_view::npos) return 0;
-  const std::vector<std::string> before = SplitFileLines(text.substr(0, nul));
+  int before = 0;
+  FileLines lines(text.substr(0, nul));
+  for (std::string_view line; lines.Next(line);) ++before;
   const bool line_ended = nul > 0 && (text[nul - 1] == '\n' || text[nul - 1] == '\r');
-  return static_cast<int>(before.size()) + (line_ended || before.empty() ? 1 : 0);
+  return before + (line_ended || before == 0 ? 1 : 0);
 }
 
 // Rows of a format's reader, one a file line (SCS2002: one a block).
@@ -111,7 +113,17 @@ void CheckRows(ImportCandidate& candidate) {
 
 void CountLeftOut(const std::vector<std::string_view>& lines, ImportReport& report) {
   for (size_t i = kMaxRows; i < lines.size(); ++i) {
-    if (TrimText(lines[i]).empty()) continue;
+    if (TrimView(lines[i]).empty()) continue;
+    if (report.left_out++ == 0) report.first_left_out = static_cast<int>(i) + 1;
+  }
+}
+
+// The same from the text, whose lines past the rows are never listed.
+void CountLeftOut(std::string_view text, ImportReport& report) {
+  FileLines lines(text);
+  size_t i = 0;
+  for (std::string_view line; lines.Next(line); ++i) {
+    if (i < static_cast<size_t>(kMaxRows) || TrimView(line).empty()) continue;
     if (report.left_out++ == 0) report.first_left_out = static_cast<int>(i) + 1;
   }
 }
@@ -119,8 +131,12 @@ void CountLeftOut(const std::vector<std::string_view>& lines, ImportReport& repo
 // An explicit format, as its reader reads it: every row as the reader
 // made it, nothing refused here; the report says what the reader cut or
 // replaced (a CSV name of 9 bytes, which its reader takes, is cut to 8 by
-// the point line; longer ones fail the reader itself).
-ImportReading ReadFormat(const std::vector<std::string_view>& lines, ExchangeFormat format) {
+// the point line; longer ones fail the reader itself). Only the lines the
+// rows come from are listed (SCS2002 reads its blocks one at a time), so
+// the memory a reading takes does not grow with the file's count of lines.
+ImportReading ReadFormat(std::string_view text, ExchangeFormat format) {
+  const std::vector<std::string_view> lines = SplitFileLineViews(
+      text, format == ExchangeFormat::kScs2002 ? 5 * kMaxRows + 1 : kMaxRows);
   ImportReading reading;
   std::vector<ImportRow>& rows = reading.read.rows;
   ImportReport& report = reading.read.report;
@@ -131,7 +147,7 @@ ImportReading ReadFormat(const std::vector<std::string_view>& lines, ExchangeFor
                                                                  : nullptr;
   rows.reserve(std::min(lines.size(), static_cast<size_t>(kMaxRows)));
   const ReadResult read = ReadCoordinateValues(
-      lines, format,
+      text, lines, format,
       [&]() -> PointRow& {
         ImportRow& row = rows.emplace_back();
         row.line = numbered ? static_cast<int>(rows.size()) : 0;
@@ -153,7 +169,7 @@ ImportReading ReadFormat(const std::vector<std::string_view>& lines, ExchangeFor
   reading.read.name = FormatName(format);
   reading.read.title = FormatTitle(format);
   if (format == ExchangeFormat::kScs2002) NumberScs2002Rows(lines, rows, report);
-  if (numbered) CountLeftOut(lines, report);
+  if (numbered) CountLeftOut(text, report);
   NoteHeadStored(rows, report);
   for (ImportRow& row : rows) row.check = CheckRowAsRead(row.point);
   return reading;
@@ -320,9 +336,12 @@ ImportReading ReadImportText(std::string_view bytes, const ImportRequest& reques
       decoded.cp936 = std::string(bytes);
     }
     const std::string_view text = decoded.cp936;
-    // The lines are views into the text, which outlives the reading.
-    const std::vector<std::string_view> lines = SplitFileLineViews(text);
     ImportReading reading;
+    const bool given = request.format && !request.columns;
+    // The lines are views into the text, which outlives the reading. A
+    // format given by name lists only the lines its rows come from.
+    const std::vector<std::string_view> lines =
+        given ? std::vector<std::string_view>() : SplitFileLineViews(text);
     if (request.format && *request.format != ExchangeFormat::kCsv && request.columns) {
       reading = Failure(ImportStatus::kImportError, "columns go with auto or csv only");
     } else if (!request.format) {
@@ -337,7 +356,7 @@ ImportReading ReadImportText(std::string_view bytes, const ImportRequest& reques
       reading.read.name = "csv";
       reading.read.title = "CSV";
     } else {
-      reading = ReadFormat(lines, *request.format);
+      reading = ReadFormat(text, *request.format);
     }
     reading.utf8 = decoded.utf8;
     const int nul = NulLine(text);

@@ -1,6 +1,9 @@
 #include "interchange/formats/scs2002.h"
 
+#include <algorithm>
 #include <optional>
+
+#include "interchange/split_file_lines.h"
 
 #include "interchange/decimal_prefix.h"
 #include "records/three_decimals.h"
@@ -26,32 +29,44 @@ void AppendScs2002Block(std::string& out, std::string_view line) {
 
 namespace {
 
-// The layout checked, then each block's values as the reader takes them
-// (the name trimmed, the code line as it stands, the coordinates in three
-// decimals) given to make, which gives nullopt where they do not fit.
-template <typename Value, typename Make>
-Scs2002Read::Status ReadBlocks(const std::vector<std::string>& lines, std::vector<Value>& out,
+// The layout checked (count lines, the first and the last of them), then
+// each block's values as the reader takes them (the name trimmed, the code
+// line as it stands, the coordinates in three decimals) given to make,
+// which gives nullopt where they do not fit; next gives the lines in
+// order, from the first. Every block is read; the first `keep` go to out.
+template <typename Value, typename Make, typename Next>
+Scs2002Read::Status ReadBlocks(size_t count, std::string_view front, std::string_view back,
+                               Next next, size_t keep, std::vector<Value>& out,
                                int& failed_block, Make make) {
-  const size_t count = lines.size();
-  if (count < 6 || (count - 2) % 5 != 0 || TrimText(lines.back()) != "E" ||
-      TrimText(lines.front()) != std::to_string((count - 2) / 5)) {
+  if (count < 6 || (count - 2) % 5 != 0 || TrimText(back) != "E" ||
+      TrimText(front) != std::to_string((count - 2) / 5)) {
     return Scs2002Read::kLayoutMismatch;
   }
   const size_t blocks = (count - 2) / 5;
-  out.reserve(blocks);
+  out.reserve(std::min(blocks, keep));
+  next();  // the count line
   for (size_t b = 0; b < blocks; ++b) {
-    const size_t first = 1 + 5 * b;
-    std::optional<Value> value =
-        make(TrimText(lines[first]), lines[first + 1], Coordinate(lines[first + 2]),
-             Coordinate(lines[first + 3]), Coordinate(lines[first + 4]));
+    const std::string_view name = next(), code = next(), n = next(), e = next(), z = next();
+    std::optional<Value> value = make(TrimText(name), code, Coordinate(n), Coordinate(e),
+                                      Coordinate(z));
     if (!value) {
       failed_block = static_cast<int>(b);
       out.clear();
       return Scs2002Read::kValueTooLong;
     }
-    out.push_back(std::move(*value));
+    if (b < keep) out.push_back(std::move(*value));
   }
   return Scs2002Read::kRead;
+}
+
+template <typename Value, typename Make>
+Scs2002Read::Status ReadBlocks(const std::vector<std::string>& lines, std::vector<Value>& out,
+                               int& failed_block, Make make) {
+  if (lines.empty()) return Scs2002Read::kLayoutMismatch;
+  size_t at = 0;
+  return ReadBlocks(
+      lines.size(), lines.front(), lines.back(),
+      [&]() -> std::string_view { return lines[at++]; }, lines.size(), out, failed_block, make);
 }
 
 }  // namespace
@@ -65,6 +80,27 @@ Scs2002Read ReadScs2002File(const std::vector<std::string>& lines) {
 Scs2002Read ReadScs2002Values(const std::vector<std::string>& lines) {
   Scs2002Read result;
   result.status = ReadBlocks(lines, result.values, result.failed_block, PointLineValues);
+  return result;
+}
+
+Scs2002Read ReadScs2002TextValues(std::string_view text, size_t keep) {
+  Scs2002Read result;
+  size_t count = 0;
+  std::string_view front, back;
+  FileLines counting(text);
+  for (std::string_view line; counting.Next(line); ++count) {
+    if (count == 0) front = line;
+    back = line;
+  }
+  FileLines lines(text);
+  result.status = ReadBlocks(
+      count, front, back,
+      [&]() {
+        std::string_view line;
+        lines.Next(line);
+        return line;
+      },
+      keep, result.values, result.failed_block, PointLineValues);
   return result;
 }
 

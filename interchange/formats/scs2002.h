@@ -37,5 +37,9 @@ Scs2002Read ReadScs2002File(const std::vector<std::string>& lines);
 // The same reading, each block's values as its point line would read them
 // back (PointLineValues), without the line.
 Scs2002Read ReadScs2002Values(const std::vector<std::string>& lines);
+// ReadScs2002Values of a file's text, its lines cut as SplitFileLines cuts
+// them and read one block at a time: every block is checked, the values of
+// the first `keep` are kept, and no list of the file's lines is held.
+Scs2002Read ReadScs2002TextValues(std::string_view text, size_t keep);
 
 }  // namespace raf
