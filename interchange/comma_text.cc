@@ -68,7 +68,9 @@ bool CommaFields::Next(std::string_view& field) {
 std::vector<std::string> SplitCommaText(std::string_view text) {
   std::vector<std::string> fields;
   CommaFields reader(text);
-  for (std::string_view field; reader.Next(field);) fields.emplace_back(field);
+  for (std::string_view field; fields.size() < kMaxLineFields && reader.Next(field);) {
+    fields.emplace_back(field);
+  }
   return fields;
 }
 

@@ -13,11 +13,17 @@
 //   - The text ends at its end or at a NUL byte.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace raf {
+
+// The most fields a splitting of one line gives: a point's line holds a few,
+// every reader ignores those past its columns, and a line of nothing but
+// delimiters (16 MiB of commas) must not become millions of fields.
+inline constexpr size_t kMaxLineFields = 64;
 
 std::vector<std::string> SplitCommaText(std::string_view text);
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "interchange/comma_text.h"
 #include "interchange/decimal_prefix.h"
 #include "store/fixed_value.h"
 
@@ -275,7 +276,7 @@ std::vector<std::string> SplitDelimited(std::string_view line, Delimiter delimit
       field = std::string(TrimView(line.substr(start, i - start)));
     }
     fields.push_back(std::move(field));
-    if (i >= line.size()) break;
+    if (i >= line.size() || fields.size() == kMaxLineFields) break;
     ++i;  // the delimiter
     if (blanks) {
       while (i < line.size() && IsBlankByte(line[i])) ++i;

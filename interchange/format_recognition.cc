@@ -35,7 +35,7 @@ std::vector<std::string_view> CommaFields(std::string_view line) {
   for (;;) {
     const size_t comma = line.find(',', start);
     fields.push_back(line.substr(start, comma == std::string_view::npos ? comma : comma - start));
-    if (comma == std::string_view::npos) return fields;
+    if (comma == std::string_view::npos || fields.size() == kMaxLineFields) return fields;
     start = comma + 1;
   }
 }
@@ -416,7 +416,8 @@ std::vector<FormatMiss> NearestMisses(std::string_view bytes, size_t count) {
   constexpr std::array<ExchangeFormat, kReadableFormatCount> kPlainFirst = {
       ExchangeFormat::kCsv,   ExchangeFormat::kCass, ExchangeFormat::kPts,
       ExchangeFormat::kSv300, ExchangeFormat::kBdt,  ExchangeFormat::kScs2002};
-  const std::vector<std::string> lines = SplitFileLines(bytes);
+  const std::vector<std::string_view> views = SplitFileLineViews(bytes, kMaxRecognisedLines);
+  const std::vector<std::string> lines(views.begin(), views.end());
   std::vector<FormatMiss> misses;
   for (ExchangeFormat format : kPlainFirst) {
     FormatMiss miss = MissOf(format, lines);

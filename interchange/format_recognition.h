@@ -82,6 +82,11 @@ struct FormatMiss {
 // The nearest `count` formats, nearest first: the most fitting lines, and
 // among equals the plainer formats (CSV, CASS5.X, PTS) first.
 std::vector<FormatMiss> NearestMisses(std::string_view bytes, size_t count = 3);
+// The most lines recognition looks at: 3072 points of any layout, with the
+// lines passed over around them, are far fewer, and a file of more (16 MiB
+// of line ends) is not listed line by line. The lines past them are only
+// counted, as left out.
+inline constexpr size_t kMaxRecognisedLines = size_t{1} << 16;
 // "csv: line 7: N is not a number; cass: line 1: ..."
 std::string MissesText(const std::vector<FormatMiss>& misses);
 // The same for a window, one format a line (CR LF between):

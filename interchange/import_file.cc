@@ -275,7 +275,7 @@ ImportReading Recognise(std::string_view text, const std::vector<std::string_vie
     ImportCandidate read{FormatName(taken.format), FormatTitle(taken.format), taken.reason,
                          RowsOf(std::move(taken.rows), taken.format != ExchangeFormat::kScs2002),
                          {}};
-    if (taken.format != ExchangeFormat::kScs2002) CountLeftOut(lines, read.report);
+    if (taken.format != ExchangeFormat::kScs2002) CountLeftOut(text, read.report);
     return Read(std::move(read));
   }
   if (recognition.Tie()) {
@@ -341,7 +341,7 @@ ImportReading ReadImportText(std::string_view bytes, const ImportRequest& reques
     // The lines are views into the text, which outlives the reading. A
     // format given by name lists only the lines its rows come from.
     const std::vector<std::string_view> lines =
-        given ? std::vector<std::string_view>() : SplitFileLineViews(text);
+        given ? std::vector<std::string_view>() : SplitFileLineViews(text, kMaxRecognisedLines);
     if (request.format && *request.format != ExchangeFormat::kCsv && request.columns) {
       reading = Failure(ImportStatus::kImportError, "columns go with auto or csv only");
     } else if (!request.format) {
@@ -359,6 +359,10 @@ ImportReading ReadImportText(std::string_view bytes, const ImportRequest& reques
       reading = ReadFormat(text, *request.format);
     }
     reading.utf8 = decoded.utf8;
+    if (lines.size() == kMaxRecognisedLines && reading.read.report.left_out == 0) {
+      // The lines past those a recognition looks at are left out, counted.
+      CountLeftOut(text, reading.read.report);
+    }
     const int nul = NulLine(text);
     reading.read.report.nul_line = nul;
     CheckRows(reading.read);
