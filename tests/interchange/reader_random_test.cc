@@ -2,6 +2,7 @@
 // the shape its callers rely on. Seeded, so a failure repeats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <random>
@@ -183,6 +184,49 @@ TEST(RandomInput, Scs2002BlocksOfRandomLines) {
     }
   }
   EXPECT_GT(files_read, 200);  // the blocks were really read, not all refused
+}
+
+// The readings that hold no list of a file's lines give what the listed
+// ones give: FileLines the lines SplitFileLineViews cuts, the first `most`
+// of them when asked, and the SCS2002 reading of the text block by block
+// the status, the failing block and the kept values of the whole-file one.
+TEST(RandomInput, ReadingsWithoutAListOfLinesGiveTheListedOnes) {
+  std::mt19937 rng(2027);
+  int scs_read = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes = RandomBytes(rng, 200);
+    const std::vector<std::string_view> all = SplitFileLineViews(bytes);
+    std::vector<std::string_view> one_by_one;
+    FileLines lines(bytes);
+    for (std::string_view line; lines.Next(line);) one_by_one.push_back(line);
+    ASSERT_EQ(one_by_one, all);
+    const size_t most = round % 5;
+    ASSERT_EQ(SplitFileLineViews(bytes, most),
+              std::vector<std::string_view>(all.begin(), all.begin() + std::min(most, all.size())));
+
+    // An SCS2002 file around random lines, its layout right most of the time.
+    const int points = 1 + round % 3;
+    std::string scs = (round % 7 == 0 ? "0" : "") + std::to_string(points) + "\r\n";
+    for (int i = 0; i < 5 * points; ++i) {
+      std::string line = RandomBytes(rng, 12);
+      for (char& c : line) {
+        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+      }
+      scs += line + (i % 2 == 0 ? "\r\n" : "\n");
+    }
+    scs += round % 11 == 0 ? "e" : "E\r\n";
+    const Scs2002Read whole = ReadScs2002Values(SplitFileLines(scs));
+    for (size_t keep : {size_t{1}, size_t{3072}}) {
+      const Scs2002Read text = ReadScs2002TextValues(scs, keep);
+      ASSERT_EQ(text.status, whole.status) << scs;
+      ASSERT_EQ(text.failed_block, whole.failed_block);
+      const size_t kept = std::min(keep, whole.values.size());
+      ASSERT_EQ(text.values,
+                std::vector<PointValues>(whole.values.begin(), whole.values.begin() + kept));
+    }
+    scs_read += whole.status == Scs2002Read::kRead ? 1 : 0;
+  }
+  EXPECT_GT(scs_read, 300);
 }
 
 TEST(RandomInput, TextHelpers) {
