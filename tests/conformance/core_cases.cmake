@@ -1,1 +1,9 @@
 # The store, records and exchange-format cases.
+raf_add_test(store_cases_test
+  SOURCES
+    image_encoding_cases_test.cc
+    header_table_cases_test.cc
+    job_directory_cases_test.cc
+    record_storage_cases_test.cc
+    feature_code_cases_test.cc
+  DEPENDS raf_store raf_test_support_lib)
