@@ -7,3 +7,7 @@ raf_add_test(store_cases_test
     record_storage_cases_test.cc
     feature_code_cases_test.cc
   DEPENDS raf_store raf_test_support_lib)
+raf_add_test(record_kind_cases_test SOURCES record_kind_cases_test.cc DEPENDS raf_records)
+raf_add_test(exchange_cases_test
+  SOURCES point_line_cases_test.cc exchange_format_cases_test.cc
+  DEPENDS raf_interchange)
