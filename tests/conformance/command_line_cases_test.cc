@@ -8,19 +8,14 @@
 
 #include "interchange/decimal_prefix.h"
 #include "interchange/formats/field_limited.h"
-#include "interchange/import_file.h"
 #include "store/layout.h"
 #include "tests/cli/cli_fixture.h"
-#include "tests/support/temp_image.h"
+#include "tests/conformance/stated_cases.h"
 
 namespace raftest {
 namespace {
 
-raf::ImportReading Import(const std::string& text, raf::ExchangeFormat format) {
-  raf::ImportRequest request;
-  request.format = format;
-  return raf::ReadImportText(text, request);
-}
+using raf::conformance::ImportAs;
 
 TEST(DecimalPrefix, InfNanAndHexadecimalAreNotNumbers) {
   for (const char* text : {"inf", "INF", "nan", "-nan", "infinity", "0x10", "+x"}) {
@@ -30,7 +25,7 @@ TEST(DecimalPrefix, InfNanAndHexadecimalAreNotNumbers) {
   EXPECT_EQ(-2.5, raf::DecimalPrefix(" -2.5abc"));
   // An SCS2002 coordinate reads through it: inf is 0.000.
   const raf::ImportReading reading =
-      Import("1\r\nP1\r\n\r\ninf\r\n0x10\r\nnan\r\nE", raf::ExchangeFormat::kScs2002);
+      ImportAs("1\r\nP1\r\n\r\ninf\r\n0x10\r\nnan\r\nE", raf::ExchangeFormat::kScs2002);
   ASSERT_EQ(raf::ImportStatus::kRead, reading.status) << reading.detail;
   ASSERT_EQ(1u, reading.read.rows.size());
   EXPECT_EQ("0.000", reading.read.rows[0].point.n);
@@ -44,11 +39,11 @@ TEST(CoordinateImport, LinesAfterThe3072ndAreKeptOutBeforeAnyIsConverted) {
     file += std::to_string(i) + ",P" + std::to_string(i) + ",,1,2,3\r\n";
   }
   file += "\r\n";  // line 3073: an SV300 line without a comma
-  const raf::ImportReading reading = Import(file, raf::ExchangeFormat::kSv300);
+  const raf::ImportReading reading = ImportAs(file, raf::ExchangeFormat::kSv300);
   ASSERT_EQ(raf::ImportStatus::kRead, reading.status) << reading.detail;
   EXPECT_EQ(static_cast<size_t>(raf::kMaxRecordsPerFile), reading.read.rows.size());
   // The same empty line among the first 3072 fails the file.
-  EXPECT_EQ(raf::ImportStatus::kImportError, Import("1,P1,,1,2,3\r\n\r\n", raf::ExchangeFormat::kSv300).status);
+  EXPECT_EQ(raf::ImportStatus::kImportError, ImportAs("1,P1,,1,2,3\r\n\r\n", raf::ExchangeFormat::kSv300).status);
 }
 
 TEST(FieldLimitedReading, ABlankInsideANameWithACommaAfterItIsDropped) {
@@ -60,7 +55,7 @@ TEST(FieldLimitedReading, ABlankInsideANameWithACommaAfterItIsDropped) {
   raf::AppendFieldLimitedLine(line, *raf::MakePointLine("A B", "", "1", "2", "3"), raf::kPtsLayout);
   EXPECT_EQ("A B,2,1,3,", line);
   EXPECT_EQ("AB", raf::PointLineName(raf::ReadPtsLine(line)));
-  const raf::ImportReading reading = Import(line + "\r\n", raf::ExchangeFormat::kPts);
+  const raf::ImportReading reading = ImportAs(line + "\r\n", raf::ExchangeFormat::kPts);
   ASSERT_EQ(raf::ImportStatus::kRead, reading.status) << reading.detail;
   ASSERT_EQ(1u, reading.read.rows.size());
   EXPECT_EQ("AB", reading.read.rows[0].point.name);

@@ -10,7 +10,7 @@ raf_add_test(store_cases_test
 raf_add_test(record_kind_cases_test SOURCES record_kind_cases_test.cc DEPENDS raf_records)
 raf_add_test(exchange_cases_test
   SOURCES point_line_cases_test.cc exchange_format_cases_test.cc
-  DEPENDS raf_interchange)
+  DEPENDS raf_interchange raf_test_support_lib)
 # The command line's readings, through the raf commands on real cards.
 if(TARGET raf_cli)
   raf_add_test(command_line_cases_test SOURCES command_line_cases_test.cc

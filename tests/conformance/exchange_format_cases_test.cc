@@ -12,30 +12,17 @@
 #include "interchange/formats/csv.h"
 #include "interchange/formats/field_limited.h"
 #include "interchange/formats/scs2002.h"
-#include "interchange/import_file.h"
 #include "interchange/split_file_lines.h"
+#include "tests/conformance/stated_cases.h"
+#include "tests/interchange/point_fields.h"
 
 namespace raf {
 namespace {
 
-struct Fields {
-  std::string name, code, n, e, z;
-  friend bool operator==(const Fields&, const Fields&) = default;
-};
-void PrintTo(const Fields& f, std::ostream* os) {
-  *os << '[' << f.name << '|' << f.code << '|' << f.n << '|' << f.e << '|' << f.z << ']';
-}
-Fields Of(const PointLine& line) {
-  return {PointLineName(line), PointLineCode(line), PointLineN(line), PointLineE(line), PointLineZ(line)};
-}
+Fields Of(const PointLine& line) { return ReadBack(line); }
 Fields Of(const PointRow& row) { return {row.name, row.code, row.n, row.e, row.z}; }
 
-// The file read by the import in the format given.
-ImportReading Import(const std::string& text, ExchangeFormat format) {
-  ImportRequest request;
-  request.format = format;
-  return ReadImportText(text, request);
-}
+using conformance::ImportAs;
 
 // The import of a file in the format reads, and its row of the file's line
 // `line` (from 1) holds these values, not refused.
@@ -53,7 +40,7 @@ void ExpectImportedRow(const ImportReading& reading, int line, const Fields& val
 TEST(PtsReading, ALineWithoutACodeGivesAnEmptyCode) {
   const Fields expected{"P1", "", "200.25", "100.5", "3"};
   EXPECT_EQ(expected, Of(ReadPtsLine("P1,100.5,200.25,3")));
-  ExpectImportedRow(Import("P1,100.5,200.25,3\r\n", ExchangeFormat::kPts), 1, expected);
+  ExpectImportedRow(ImportAs("P1,100.5,200.25,3\r\n", ExchangeFormat::kPts), 1, expected);
 }
 
 TEST(PtsWriting, APointWithoutACodeEndsInACommaAndReadsBackWithoutOne) {
@@ -61,13 +48,13 @@ TEST(PtsWriting, APointWithoutACodeEndsInACommaAndReadsBackWithoutOne) {
   const std::string file = WriteCoordinateText({point}, ExchangeFormat::kPts);
   EXPECT_EQ("P1,2.000,1.000,3.000,\r\n", file);
   EXPECT_EQ((Fields{"P1", "", "1.000", "2.000", "3.000"}), Of(ReadPtsLine("P1,2.000,1.000,3.000,")));
-  ExpectImportedRow(Import(file, ExchangeFormat::kPts), 1, {"P1", "", "1.000", "2.000", "3.000"});
+  ExpectImportedRow(ImportAs(file, ExchangeFormat::kPts), 1, {"P1", "", "1.000", "2.000", "3.000"});
 }
 
 TEST(CassReading, BlanksInAFieldBeforeACommaAreDroppedAndItIsCutTo11Characters) {
   const std::string line = "P1,,1 234 567.1234,200,3";
   EXPECT_EQ("1234567.123", PointLineE(ReadCassLine(line)));
-  ExpectImportedRow(Import(line + "\r\n", ExchangeFormat::kCass), 1, {"P1", "", "200", "1234567.123", "3"});
+  ExpectImportedRow(ImportAs(line + "\r\n", ExchangeFormat::kCass), 1, {"P1", "", "200", "1234567.123", "3"});
 }
 
 TEST(CassReading, TheBoundStaysBeforeACommaAndBecomesZeroAsTheLastField) {
@@ -77,18 +64,18 @@ TEST(CassReading, TheBoundStaysBeforeACommaAndBecomesZeroAsTheLastField) {
   EXPECT_EQ("-1000000", PointLineN(ReadCassLine("P1,,200,-1000000,3")));
   // The import keeps the reader's E of 10000000 (the store refuses it as
   // out of range, the reader does not) and the Z made 0.
-  const ImportReading e_bound = Import("P1,,10000000,200,3\r\n", ExchangeFormat::kCass);
+  const ImportReading e_bound = ImportAs("P1,,10000000,200,3\r\n", ExchangeFormat::kCass);
   ASSERT_EQ(ImportStatus::kRead, e_bound.status) << e_bound.detail;
   ASSERT_EQ(1u, e_bound.read.rows.size());
   EXPECT_EQ("10000000", e_bound.read.rows[0].point.e);
-  ExpectImportedRow(Import("P1,,200,100,10000000\r\n", ExchangeFormat::kCass), 1, {"P1", "", "100", "200", "0"});
+  ExpectImportedRow(ImportAs("P1,,200,100,10000000\r\n", ExchangeFormat::kCass), 1, {"P1", "", "100", "200", "0"});
 }
 
 TEST(CassReading, ALastFieldLongerThan11CharactersLeavesZAtZero) {
   EXPECT_EQ("0", PointLineZ(ReadCassLine("P1,,100,200,123456.7890123")));
   EXPECT_EQ("0", PointLineZ(ReadCassLine("P1,,100,200, 123456.789 ")));  // 12 with its blanks
   EXPECT_EQ("123456.789", PointLineZ(ReadCassLine("P1,,100,200, 123456.789")));  // 11
-  ExpectImportedRow(Import("P1,,100,200,123456.7890123\r\n", ExchangeFormat::kCass), 1,
+  ExpectImportedRow(ImportAs("P1,,100,200,123456.7890123\r\n", ExchangeFormat::kCass), 1,
                     {"P1", "", "200", "100", "0"});
 }
 
@@ -97,7 +84,7 @@ TEST(CassReading, ALoneNameIsReadAndANameOf9OrMoreWithoutACommaIsEmpty) {
   EXPECT_EQ((Fields{"", "", "0", "0", "0"}), Of(ReadCassLine("ABCDEFGHI")));
   // In the import the empty name is a row that is not stored; the import
   // goes on and stores the others.
-  const ImportReading reading = Import("ABC\r\nABCDEFGHI\r\nP2,,1,2,3\r\n", ExchangeFormat::kCass);
+  const ImportReading reading = ImportAs("ABC\r\nABCDEFGHI\r\nP2,,1,2,3\r\n", ExchangeFormat::kCass);
   ExpectImportedRow(reading, 1, {"ABC", "", "0", "0", "0"});
   const std::vector<PointRow> stored = AcceptedRows(reading.read.rows);
   ASSERT_EQ(2u, stored.size());
@@ -111,10 +98,10 @@ TEST(Sv300Reading, TheFirstFieldIsSkippedAndAnEmptyLineFailsTheFile) {
   ASSERT_TRUE(line.has_value());
   EXPECT_EQ((Fields{"P1", "C1", "1.5", "2.5", "3.5"}), Of(*line));
   EXPECT_FALSE(ReadSv300Line("").has_value());
-  ExpectImportedRow(Import("7,P1,C1,1.5,2.5,3.5\r\n", ExchangeFormat::kSv300), 1,
+  ExpectImportedRow(ImportAs("7,P1,C1,1.5,2.5,3.5\r\n", ExchangeFormat::kSv300), 1,
                     {"P1", "C1", "1.5", "2.5", "3.5"});
   EXPECT_EQ(ImportStatus::kImportError,
-            Import("1,P1,,1,2,3\r\n\r\n2,P2,,4,5,6\r\n", ExchangeFormat::kSv300).status);
+            ImportAs("1,P1,,1,2,3\r\n\r\n2,P2,,4,5,6\r\n", ExchangeFormat::kSv300).status);
 }
 
 TEST(CsvReading, QuotedFieldsKeepTheirBlanksAndBareFieldsSplitAtThem) {
@@ -125,14 +112,14 @@ TEST(CsvReading, QuotedFieldsKeepTheirBlanksAndBareFieldsSplitAtThem) {
   const std::optional<PointLine> bare = ReadCsvLine("P 1,1.5,2.5");
   ASSERT_TRUE(bare.has_value());
   EXPECT_EQ((Fields{"P", "", "1", "1.5", "2.5"}), Of(*bare));
-  const ImportReading reading = Import(quoted + "\r\nP 1,1.5,2.5\r\n", ExchangeFormat::kCsv);
+  const ImportReading reading = ImportAs(quoted + "\r\nP 1,1.5,2.5\r\n", ExchangeFormat::kCsv);
   ExpectImportedRow(reading, 1, {"P 1", "", "1.5", "2.5", "0.000"});
   ExpectImportedRow(reading, 2, {"P", "", "1", "1.5", "2.5"});
 }
 
 TEST(CsvReading, ANameOf10CharactersFailsTheReader) {
   EXPECT_FALSE(ReadCsvLine("ABCDEFGHIJ,1,2,3").has_value());
-  EXPECT_EQ(ImportStatus::kImportError, Import("P1,1,2,3\r\nABCDEFGHIJ,1,2,3\r\n", ExchangeFormat::kCsv).status);
+  EXPECT_EQ(ImportStatus::kImportError, ImportAs("P1,1,2,3\r\nABCDEFGHIJ,1,2,3\r\n", ExchangeFormat::kCsv).status);
 }
 
 TEST(Scs2002Reading, TheCountLineAndTheClosingEDecideTheLayout) {
@@ -146,12 +133,12 @@ TEST(Scs2002Reading, TheCountLineAndTheClosingEDecideTheLayout) {
   small_e[6] = "e";
   EXPECT_EQ(Scs2002Read::kLayoutMismatch, ReadScs2002File(zero_first).status);
   EXPECT_EQ(Scs2002Read::kLayoutMismatch, ReadScs2002File(small_e).status);
-  ExpectImportedRow(Import("1\r\nP1\r\nC1\r\n1\r\n2\r\n3\r\nE", ExchangeFormat::kScs2002), 2,
+  ExpectImportedRow(ImportAs("1\r\nP1\r\nC1\r\n1\r\n2\r\n3\r\nE", ExchangeFormat::kScs2002), 2,
                     {"P1", "C1", "1.000", "2.000", "3.000"});
   EXPECT_EQ(ImportStatus::kLayoutMismatch,
-            Import("01\r\nP1\r\nC1\r\n1\r\n2\r\n3\r\nE", ExchangeFormat::kScs2002).status);
+            ImportAs("01\r\nP1\r\nC1\r\n1\r\n2\r\n3\r\nE", ExchangeFormat::kScs2002).status);
   EXPECT_EQ(ImportStatus::kLayoutMismatch,
-            Import("1\r\nP1\r\nC1\r\n1\r\n2\r\n3\r\ne", ExchangeFormat::kScs2002).status);
+            ImportAs("1\r\nP1\r\nC1\r\n1\r\n2\r\n3\r\ne", ExchangeFormat::kScs2002).status);
 }
 
 TEST(Scs2002Reading, CoordinatesBecomeThreeDecimalsAndPastTheBoundsZero) {
@@ -168,7 +155,7 @@ TEST(Scs2002Writing, TheEmptyFileForNoPointsDoesNotHaveTheLayout) {
   const std::string file = WriteCoordinateText({}, ExchangeFormat::kScs2002);
   EXPECT_EQ("", file);
   EXPECT_EQ(Scs2002Read::kLayoutMismatch, ReadScs2002File(SplitFileLines(file)).status);
-  EXPECT_EQ(ImportStatus::kLayoutMismatch, Import(file, ExchangeFormat::kScs2002).status);
+  EXPECT_EQ(ImportStatus::kLayoutMismatch, ImportAs(file, ExchangeFormat::kScs2002).status);
 }
 
 TEST(DxfWriting, TwoPointsMake56LinesTheLastEofWithoutALineEnd) {

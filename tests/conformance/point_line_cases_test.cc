@@ -5,20 +5,10 @@
 #include <string>
 
 #include "records/point_line.h"
+#include "tests/interchange/point_fields.h"
 
 namespace raf {
 namespace {
-
-struct Fields {
-  std::string name, code, n, e, z;
-  friend bool operator==(const Fields&, const Fields&) = default;
-};
-Fields ReadBack(std::string_view line) {
-  return {PointLineName(line), PointLineCode(line), PointLineN(line), PointLineE(line), PointLineZ(line)};
-}
-void PrintTo(const Fields& f, std::ostream* os) {
-  *os << '[' << f.name << '|' << f.code << '|' << f.n << '|' << f.e << '|' << f.z << ']';
-}
 
 TEST(PointLine, EachValueIsPaddedToItsFieldIn54Characters) {
   const std::optional<PointLine> line = MakePointLine("P1", "", "100.000", "200.000", "10.000");

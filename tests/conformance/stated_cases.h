@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "interchange/import_file.h"
 #include "store/record_area.h"
 #include "tests/support/memory_area.h"
 #include "tests/support/temp_image.h"
@@ -48,6 +49,14 @@ inline std::vector<uint8_t> FormattedWith(uint32_t offset, const std::vector<uin
   std::vector<uint8_t> image = TempImage::FormattedBytes();
   std::copy(bytes.begin(), bytes.end(), image.begin() + offset);
   return image;
+}
+
+// The import's reading of a file's text in the format named: what `raf
+// import`, `raf convert` and the coordinate edit window read.
+inline ImportReading ImportAs(std::string_view text, ExchangeFormat format) {
+  ImportRequest request;
+  request.format = format;
+  return ReadImportText(text, request);
 }
 
 }  // namespace raf::conformance
