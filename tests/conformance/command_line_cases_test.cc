@@ -108,13 +108,31 @@ TEST_F(CommandLine, PointWithoutZStoresZZero) {
 
 TEST_F(CommandLine, AnImportRowOutOfRangeIsRefusedBeforeAnyRowIsStored) {
   ASSERT_EQ(0, Run({"job-new", "J"}).code);
-  const std::string in = WriteInput("in.csv", "P1,1,2,3\r\nP2,10000000,2,3\r\n");
-  const RafRun run = RunUntouched({"import", "J", "csv", in});
-  EXPECT_EQ(1, run.code);
-  EXPECT_EQ("", run.out);
-  ExpectOneErrorLine(run);
-  EXPECT_NE(std::string::npos, run.err.find("10000000 超出最大范围")) << run.err;  // the application's words
-  EXPECT_EQ("", Run({"records", "J"}).out);
+  // In each format a good point, then one whose N (E in CASS5.X) is
+  // 10000000: the readers keep it, the store's range refuses it.
+  const struct {
+    const char* format;
+    std::string text;
+  } files[] = {
+      {"csv", "P1,1,2,3\r\nP2,10000000,2,3\r\n"},
+      {"pts", "P1,2,1,3,\r\nP2,2,10000000,3,\r\n"},
+      {"sv300", "1,P1,,1,2,3\r\n2,P2,,10000000,2,3\r\n"},
+      {"cass", "P1,,2,1,3\r\nP2,,10000000,1,3\r\n"},
+      {"bdt", *raf::MakePointLine("P1", "", "1", "2", "3") + "\r\n" +
+                  *raf::MakePointLine("P2", "", "10000000.000", "2", "3") + "\r\n"},
+      {"scs2002", "2\r\nP1\r\n\r\n1\r\n2\r\n3\r\nP2\r\n\r\n10000000\r\n2\r\n3\r\nE"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.format);
+    const std::string in = WriteInput(std::string("in.") + f.format, f.text);
+    const RafRun run = RunUntouched({"import", "J", f.format, in});
+    EXPECT_EQ(1, run.code);
+    EXPECT_EQ("", run.out);
+    ExpectOneErrorLine(run);
+    // The application's own words for it.
+    EXPECT_NE(std::string::npos, run.err.find("超出最大范围")) << run.err;
+    EXPECT_EQ("", Run({"records", "J"}).out);
+  }
 }
 
 TEST_F(CommandLine, CodeAddChecksEveryCodeFirstAndKeepsThoseAddedBeforeTheLibraryFills) {
