@@ -87,7 +87,7 @@ TEST(JobDirectory, JobListLineIs23CharactersWithAStarForTheCurrentJob) {
   EXPECT_EQ("*" + line.substr(1), card.area.JobListLine(0));
 }
 
-TEST(JobDirectory, DeletingTheCurrentJobClearsIt) {
+TEST(JobDirectory, DeletingTheCurrentJobClearsItAndAnotherLeavesIt) {
   CardImage card;
   for (const char* name : {"A", "B", "C"}) card.area.CreateJob(name);
   card.image.PokeByte(256, 1);  // B current
