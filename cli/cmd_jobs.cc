@@ -31,7 +31,8 @@ Outcome CmdJobNew(Invocation& inv) {
   const uint8_t job = area.CreateJob(name.text);
   if (job == raf::kTransferFailed) return inv.image.TransferFailure();
   if (job >= raf::kMaxJobs) return Refused(kCreateJobFailedMessage);
-  inv.out << static_cast<int>(job) << '\n';
+  // The job's line in the job list, as every JOB argument takes it.
+  inv.out << '#' << area.PositionOfJob(job) + 1 << '\n';
   return Done();
 }
 

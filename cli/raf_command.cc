@@ -21,7 +21,7 @@ const CommandSpec kCommands[] = {
      "checks the tables against each other without changing anything"},
     {"jobs", CmdJobs, "--raw", "raf jobs IMAGE [--raw]", "the job list"},
     {"job-new", CmdJobNew, "", "raf job-new IMAGE NAME",
-     "creates a job; prints its job number"},
+     "creates a job; prints #N, its line in the job list"},
     {"job-del", CmdJobDel, "", "raf job-del IMAGE JOB", "deletes a job and its records"},
     {"job-ren", CmdJobRen, "", "raf job-ren IMAGE JOB NEWNAME", "renames a job"},
     {"records", CmdRecords, "--known --raw", "raf records IMAGE JOB|--known [--raw]",

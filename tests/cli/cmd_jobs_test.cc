@@ -26,12 +26,12 @@ std::string DirectoryName(const std::string& name) {
   return field;
 }
 
-TEST_F(JobsTest, JobNewWritesTheTablesAndPrintsTheJobNumber) {
+TEST_F(JobsTest, JobNewWritesTheTablesAndPrintsItsLineInTheJobList) {
   RafRun run = Run({"job-new", "a1"});  // typed in small letters, stored in capitals
   EXPECT_EQ(0, run.code) << run.err;
-  EXPECT_EQ("0\n", run.out);
+  EXPECT_EQ("#1\n", run.out);
   run = Run({"job-new", "B-2"});
-  EXPECT_EQ("1\n", run.out);
+  EXPECT_EQ("#2\n", run.out);
   EXPECT_EQ(std::string("\x00\x01\xFF", 3), BytesAt(raf::kJobOrderOffset, 3));
   EXPECT_EQ(DirectoryName("A1"), BytesAt(1024, 9));
   EXPECT_EQ(0, U16At(1024 + 9));
@@ -75,8 +75,8 @@ TEST_F(JobsTest, JobIsANameInAnyCaseOrALineNumber) {
   ASSERT_EQ(0, Run({"job-del", "#1"}).code);
   ASSERT_EQ(0, Run({"job-ren", "#2", "G2"}).code);
   EXPECT_EQ(Line("BETA", 1) + Line("G2", 2), Run({"jobs"}).out);
-  // The freed job number 0 is taken again and its job goes last.
-  EXPECT_EQ("0\n", Run({"job-new", "DELTA"}).out);
+  // The freed job number 0 is taken again and its job goes last: line 3.
+  EXPECT_EQ("#3\n", Run({"job-new", "DELTA"}).out);
   EXPECT_EQ(std::string("\x01\x02\x00\xFF", 4), BytesAt(raf::kJobOrderOffset, 4));
 }
 

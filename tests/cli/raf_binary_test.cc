@@ -71,7 +71,7 @@ TEST_F(RafProgramTest, DemoCardChecksConsistent) {
 TEST_F(RafProgramTest, ASequenceOfCommandsLeavesTheExpectedBytes) {
   const std::string card = dir_.File("CARD.RAF");
   ASSERT_EQ(0, Raf({"create", card}).code);
-  EXPECT_EQ("0\n", Raf({"job-new", card, "job1"}).out);
+  EXPECT_EQ("#1\n", Raf({"job-new", card, "job1"}).out);
   EXPECT_EQ(0, Raf({"point", card, "JOB1", "P1", "1", "2", "3"}).code);
   EXPECT_EQ(0, Raf({"point", card, "#1", "P2", "4", "5"}).code);
   EXPECT_EQ(0, Raf({"code-add", card, "tree"}).code);

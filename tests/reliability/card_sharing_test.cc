@@ -257,7 +257,7 @@ TEST(CardSharing, ProcessesHammeringOneCardLoseNothing) {
       ++done_by_kind[command];
       if (Changes(command)) ++changes_done;
       if (command == "job-new") {
-        EXPECT_TRUE(std::regex_match(c.out, std::regex("\\d+\n"))) << "job-new printed: " << c.out;
+        EXPECT_TRUE(std::regex_match(c.out, std::regex("#\\d+\n"))) << "job-new printed: " << c.out;
         expected.Apply("job-new " + c.args[2], 1);
       } else if (command == "point") {
         expected.Apply("point " + c.args[3] + " into " + c.args[2], 1);
