@@ -41,6 +41,7 @@ class CoordinateImportCases : public QObject {
 
   void bdtWrittenByThePointOutputReadsBackWithoutItsCodes();
   void fileOf3073LinesShowsItsFirst3072();
+  void sv300EmptyLineAfterThe3072ndCannotFailTheImport();
   void scs2002WrittenByTheSystemReadsBackWithThreeDecimals();
   void csvHeadLineIsARowStoredAtZero();
   void cassEmptyLineGivesARowThatIsNotStored();
@@ -137,6 +138,18 @@ void CoordinateImportCases::fileOf3073LinesShowsItsFirst3072() {
   QCOMPARE(GridOf(*window).Model().rowCount(), 3072);  // no row for line 3073
 }
 
+// The lines past the 3072nd are dropped before any is read.
+void CoordinateImportCases::sv300EmptyLineAfterThe3072ndCannotFailTheImport() {
+  QByteArray text;
+  for (int i = 1; i <= 3072; ++i) text += QByteArray::number(i) + ",S" + QByteArray::number(i) + ",,1,2,3\r\n";
+  text += "\r\n";
+  auto window = Open(WriteFile(*dir_, "full.dat", text), 4);
+  QVERIFY(prompts_->shown.empty());
+  const QStringList rows = ShownRows(GridOf(*window));
+  QCOMPARE(rows.size(), 3072);
+  QCOMPARE(rows.last(), QStringLiteral("S3072|1|2|3"));
+}
+
 void CoordinateImportCases::scs2002WrittenByTheSystemReadsBackWithThreeDecimals() {
   const raf::FileNo source = card_->NewJob("SOURCE");
   card_->AppendPoint(source, "P1", "12.5", "-3", "0.25");
@@ -199,36 +212,12 @@ void CoordinateImportCases::nameCellTurnsSmallLettersToCapitalsAndSwallowsBlanks
   QTRY_COMPARE(grid.Model().Cell(1, kNameColumn), QStringLiteral("AB"));
 }
 
-void CoordinateImportCases::nCellRefusesPastTheRangeAndRewritesWhatItAccepts_data() {
-  QTest::addColumn<QString>("typed");
-  QTest::addColumn<QString>("after");
-  QTest::addColumn<bool>("refused");
-  QTest::newRow("10000000 refused") << "10000000" << "10000000" << true;
-  QTest::newRow("9999999.999 accepted") << "9999999.999" << "9999999.999" << false;
-  QTest::newRow("-999999.999 accepted") << "-999999.999" << "-999999.999" << false;
-  QTest::newRow("12.50 becomes 12.5") << "12.50" << "12.5" << false;
-}
+void CoordinateImportCases::nCellRefusesPastTheRangeAndRewritesWhatItAccepts_data() { NCellRows(); }
 
 void CoordinateImportCases::nCellRefusesPastTheRangeAndRewritesWhatItAccepts() {
-  QFETCH(QString, typed);
-  QFETCH(QString, after);
-  QFETCH(bool, refused);
   auto window = Open(WriteFile(*dir_, "empty.bdt", ""), 1);
   PointGrid& grid = ActiveGrid(*window);
-  grid.MoveCursorTo(2, kNColumn);
-  TypeText(grid, typed);
-  PressKey(grid, Qt::Key_Tab);
-  grid.FinishEditing();
-  QCOMPARE(grid.Model().Cell(2, kNColumn), after);
-  QCOMPARE(Cursor(grid), QPoint(refused ? kNColumn : kEColumn, 2));
-  if (refused) {
-    QCOMPARE(prompts_->Texts("message"), QStringList{QString::fromUtf8(kRangeMessage)});
-    QCOMPARE(QString::fromUtf8(kRangeMessage),
-             QString::fromUtf8("输入的坐标数据超出最大范围:\r\n(-999999.999m~9999999.999m)\r\n请重新输入!"));
-    QCOMPARE(prompts_->shown.back().caption, QString::fromUtf8("提示"));
-  } else {
-    QVERIFY(prompts_->shown.empty());
-  }
+  TypeIntoNCellAndLeave(grid, *prompts_, 2);
 }
 
 // Shown as read, unchecked, the value is not stored as 1234567.890: the

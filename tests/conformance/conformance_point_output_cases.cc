@@ -15,7 +15,9 @@
 
 using namespace rafui;
 using raf::testing::Control;
+using rafui::cases::NCellRows;
 using rafui::cases::ShownRows;
+using rafui::cases::TypeIntoNCellAndLeave;
 using rafui::testing::CardFixture;
 using rafui::testing::Cursor;
 using rafui::testing::FileBytes;
@@ -187,34 +189,12 @@ void PointOutputCases::leavingACodeCellOf10CharactersCutsItTo8() {
   QCOMPARE(Cursor(grid), QPoint(kCodeColumn, 1));
 }
 
-void PointOutputCases::nCellRefusesPastTheRangeAndRewritesWhatItAccepts_data() {
-  QTest::addColumn<QString>("typed");
-  QTest::addColumn<QString>("after");
-  QTest::addColumn<bool>("refused");
-  QTest::newRow("10000000 refused") << "10000000" << "10000000" << true;
-  QTest::newRow("9999999.999 accepted") << "9999999.999" << "9999999.999" << false;
-  QTest::newRow("-999999.999 accepted") << "-999999.999" << "-999999.999" << false;
-  QTest::newRow("12.50 becomes 12.5") << "12.50" << "12.5" << false;
-}
+void PointOutputCases::nCellRefusesPastTheRangeAndRewritesWhatItAccepts_data() { NCellRows(); }
 
 void PointOutputCases::nCellRefusesPastTheRangeAndRewritesWhatItAccepts() {
-  QFETCH(QString, typed);
-  QFETCH(QString, after);
-  QFETCH(bool, refused);
   Open(job_);
   PointGrid& grid = ActiveGrid();
-  grid.MoveCursorTo(3, kNColumn);
-  TypeText(grid, typed);
-  PressKey(grid, Qt::Key_Tab);
-  grid.FinishEditing();
-  QCOMPARE(grid.Model().Cell(3, kNColumn), after);
-  QCOMPARE(Cursor(grid), QPoint(refused ? kNColumn : kEColumn, 3));
-  if (refused) {
-    QCOMPARE(prompts_->Texts("message"), QStringList{QString::fromUtf8(kRangeMessage)});
-    QCOMPARE(prompts_->shown.back().caption, QString::fromUtf8("提示"));
-  } else {
-    QVERIFY(prompts_->shown.empty());
-  }
+  TypeIntoNCellAndLeave(grid, *prompts_, 3);
 }
 
 void PointOutputCases::arrowKeyRewritesALoadedCellMouseClickKeepsIt() {

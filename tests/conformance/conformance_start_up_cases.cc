@@ -56,10 +56,14 @@ class Media {
     raftest::WriteWholeFile(root_.File("mounts"), table_);
     return mount / "RAF";
   }
-  TForm1::CardSearch Search() {
+  // The first open dialog of a start-up over these media.
+  rafui::FileDialogSpec FirstDialog() {
     fs::create_directories(root_.path() / "work");
-    return {raf::MediaRoots{root_.File("mounts"), (root_.path() / "sys").string()},
-            (root_.path() / "work").string()};
+    rafui::ScriptedPrompts prompts;
+    TForm1 w(prompts);
+    w.FormCreate({raf::MediaRoots{root_.File("mounts"), (root_.path() / "sys").string()},
+                  (root_.path() / "work").string()});
+    return prompts.dialogs.empty() ? rafui::FileDialogSpec{} : prompts.dialogs.front();
   }
 
  private:
@@ -84,11 +88,9 @@ class StartUpCases : public QObject {
     const fs::path earlier = media.Card("E");
     raftest::WriteWholeFile((later / "KOLVAN.CFG").string(), Config("P1      "));
     raftest::WriteWholeFile((later / "P1.RAF").string(), "x");
-    rafui::ScriptedPrompts prompts;
-    TForm1 w(prompts);
-    w.FormCreate(media.Search());
-    QCOMPARE(prompts.dialogs.at(0).directory, Q(earlier));
-    QCOMPARE(prompts.dialogs.at(0).file_name, QString());
+    const rafui::FileDialogSpec dialog = media.FirstDialog();
+    QCOMPARE(dialog.directory, Q(earlier));
+    QCOMPARE(dialog.file_name, QString());
   }
 
   void configurationNameP1PresetsP1RafWhenItExistsElseOnlyTheFolder() {
@@ -100,11 +102,9 @@ class StartUpCases : public QObject {
       const fs::path card = media.Card("E");
       raftest::WriteWholeFile((card / "KOLVAN.CFG").string(), Config("P1      "));
       if (exists) raftest::WriteWholeFile((card / "P1.RAF").string(), "x");
-      rafui::ScriptedPrompts prompts;
-      TForm1 w(prompts);
-      w.FormCreate(media.Search());
-      QCOMPARE(prompts.dialogs.at(0).directory, Q(card));
-      QCOMPARE(prompts.dialogs.at(0).file_name, exists ? Q(card / "P1.RAF") : QString());
+      const rafui::FileDialogSpec dialog = media.FirstDialog();
+      QCOMPARE(dialog.directory, Q(card));
+      QCOMPARE(dialog.file_name, exists ? Q(card / "P1.RAF") : QString());
     }
   }
 
@@ -116,11 +116,9 @@ class StartUpCases : public QObject {
     const fs::path card = media.Card("E");
     raftest::WriteWholeFile((card / "KOLVAN.CFG").string(), Config("P1      ", 1));
     raftest::WriteWholeFile((card / "P1.RAF").string(), "x");
-    rafui::ScriptedPrompts prompts;
-    TForm1 w(prompts);
-    w.FormCreate(media.Search());
-    QCOMPARE(prompts.dialogs.at(0).directory, Q(card));
-    QCOMPARE(prompts.dialogs.at(0).file_name, QString());
+    const rafui::FileDialogSpec dialog = media.FirstDialog();
+    QCOMPARE(dialog.directory, Q(card));
+    QCOMPARE(dialog.file_name, QString());
   }
 
   void cancelledFirstDialogShowsNothingSelectedAndFormatDoesNothing() {

@@ -9,11 +9,15 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "platform/cp936.h"
 #include "records/job_record.h"
 #include "store/record_area.h"
+#include "tests/ui/scripted_prompts.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/grid/point_grid.h"
+#include "ui/grid/point_grid_rules.h"
 
 namespace rafui::cases {
 
@@ -52,6 +56,37 @@ inline QStringList RecordLines(raf::RecordArea& area, raf::FileNo file) {
     lines << QString::fromStdString(raf::ShowCp936(raf::RecordLine(record)));
   }
   return lines;
+}
+
+// The N cell cases both grids state: the data rows, and the check of one
+// row typed into an N cell of an active grid and left by Tab.
+inline void NCellRows() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<bool>("refused");
+  QTest::newRow("10000000 refused") << "10000000" << "10000000" << true;
+  QTest::newRow("9999999.999 accepted") << "9999999.999" << "9999999.999" << false;
+  QTest::newRow("-999999.999 accepted") << "-999999.999" << "-999999.999" << false;
+  QTest::newRow("12.50 becomes 12.5") << "12.50" << "12.5" << false;
+}
+inline void TypeIntoNCellAndLeave(PointGrid& grid, const ScriptedPrompts& prompts, int row) {
+  QFETCH(QString, typed);
+  QFETCH(QString, after);
+  QFETCH(bool, refused);
+  grid.MoveCursorTo(row, kNColumn);
+  rafui::testing::TypeText(grid, typed);
+  rafui::testing::PressKey(grid, Qt::Key_Tab);
+  grid.FinishEditing();
+  QCOMPARE(grid.Model().Cell(row, kNColumn), after);
+  QCOMPARE(rafui::testing::Cursor(grid), QPoint(refused ? kNColumn : kEColumn, row));
+  if (!refused) {
+    QVERIFY(prompts.shown.empty());
+    return;
+  }
+  QCOMPARE(prompts.Texts("message"), QStringList{QString::fromUtf8(kRangeMessage)});
+  QCOMPARE(QString::fromUtf8(kRangeMessage),
+           QString::fromUtf8("输入的坐标数据超出最大范围:\r\n(-999999.999m~9999999.999m)\r\n请重新输入!"));
+  QCOMPARE(prompts.shown.back().caption, QString::fromUtf8("提示"));
 }
 
 inline void SelectLine(QListView* list, int line) {
