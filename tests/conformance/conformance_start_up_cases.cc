@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <filesystem>
 
@@ -15,6 +16,7 @@
 #include "tests/platform/temp_folder.h"
 #include "tests/support/window_access.h"
 #include "tests/ui/main_window_fixture.h"
+#include "ui/actions/card_action.h"
 
 using rafui::TForm1;
 using rafui::WindowAccess;
@@ -208,9 +210,13 @@ class StartUpCases : public QObject {
     QCOMPARE(CardStateLabel(w)->text(), QString::fromUtf8("存储卡处于写保护状态"));
     QCOMPARE(JOBListBox(w)->model()->rowCount(), 3);
     rafui::cases::SelectLine(JOBListBox(w), 0);
+    // The user's delete: a button left enabled is refused with the notice.
+    auto* remove = raf::testing::Control<QPushButton>(w, "DelJOBButton");
     prompts.answers = {true};
-    w.DelJOBButtonClick();
-    QCOMPARE(prompts.Texts("notice").size(), 1);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QVERIFY(!remove->isEnabled() ||
+            prompts.Texts("notice") == QStringList{QString::fromUtf8(rafui::kCardReadOnlyNotice)});
+    QCOMPARE(JOBListBox(w)->model()->rowCount(), 3);
     QVERIFY(image.Contents() == before);
     chmod(image.path().c_str(), 0644);
   }
