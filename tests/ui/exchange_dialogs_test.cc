@@ -151,9 +151,9 @@ void ExchangeDialogsTest::TieIsTheUsersPick() {
   QCOMPARE(offered[0].name, QStringLiteral("PTS"));
   QCOMPARE(offered[1].name, QStringLiteral("CSV"));
   // Each preview as its format reads the rows: PTS is name,E,N.
-  QCOMPARE(offered[0].preview.at(0), (QStringList{"P1", "2", "1", "3"}));
-  QCOMPARE(offered[1].preview.at(0), (QStringList{"P1", "1", "2", "3"}));
-  QCOMPARE(offered[1].preview.size(), qsizetype{2});
+  QCOMPARE(offered[0].rows.at(0), (QStringList{"P1", "2", "1", "3"}));
+  QCOMPARE(offered[1].rows.at(0), (QStringList{"P1", "1", "2", "3"}));
+  QCOMPARE(offered[1].rows.size(), qsizetype{2});
 
   // CSV picked: its reading goes into the window and is stored.
   prompts_->files = {{path, kRecogniseFormatIndex}};
@@ -192,7 +192,7 @@ void ExchangeDialogsTest::DelimitedListPassedOverAndRefusedLines() {
   QCOMPARE(ImportCoordinates(nullptr, card_->area, *prompts_, job_, format), 1);
   // The lines passed over are in the title.
   QVERIFY2(title.contains(QString::fromUtf8("跳过第1行")), qPrintable(title));
-  QVERIFY2(title.contains(QString::fromUtf8("制表符分隔 name,e,n,z")), qPrintable(title));
+  QVERIFY2(title.contains(QString::fromUtf8("制表符分隔 点名,E,N,Z")), qPrintable(title));
   // The name of 9 is in the grid, red, for the user to correct; the N that
   // is no number (which the store would take as 0) is named before the
   // window and left out.
@@ -233,9 +233,9 @@ void ExchangeDialogsTest::NFirstOrEFirstIsTheUsersPick() {
   QCOMPARE(Import(format), 1);
   const QList<FormatChoice>& offered = prompts_->format_lists.at(0);
   QCOMPARE(offered.size(), qsizetype{2});
-  QCOMPARE(offered[0].preview.at(0), (QStringList{"P1", "1", "2", "3"}));
-  QCOMPARE(offered[1].name, QString::fromUtf8("制表符分隔 name,e,n,z"));
-  QCOMPARE(offered[1].preview.at(0), (QStringList{"P1", "2", "1", "3"}));
+  QCOMPARE(offered[0].rows.at(0), (QStringList{"P1", "1", "2", "3"}));
+  QCOMPARE(offered[1].name, QString::fromUtf8("制表符分隔 点名,E,N,Z"));
+  QCOMPARE(offered[1].rows.at(0), (QStringList{"P1", "2", "1", "3"}));
   QCOMPARE(StoredLines(card_->area, job_), (QStringList{"PT:   P1,2.000,1.000,3.000"}));
 }
 
