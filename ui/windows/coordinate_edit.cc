@@ -179,6 +179,7 @@ int ImportCoordinates(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
   if (path.isEmpty()) return 0;
   RememberCoordinateFile(path);
   if (!known(format_index)) format_index = 1;
+  RememberImportEntry(format_index);
   if (format_index == kRecogniseFormatIndex) {
     // Nothing recognised, or a tie the user would not settle: no window.
     const ImportRead read = ReadForImport(parent, prompts, path, std::nullopt, OpenEncoding(encoding));
