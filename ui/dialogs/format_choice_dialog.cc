@@ -106,6 +106,9 @@ FormatChoiceDialog::FormatChoiceDialog(QWidget* parent, const QString& text,
     auto* reason = new QLabel(choice.reason, frame);
     reason->setObjectName(QStringLiteral("Reason%1").arg(i));
     reason->setWordWrap(true);
+    // Two lines for every reason, so that the readings' rows stand level.
+    reason->setMinimumHeight(2 * reason->fontMetrics().lineSpacing());
+    reason->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(reason);
 
     auto* model = new ReadingModel(choice.rows, frame);
@@ -115,7 +118,9 @@ FormatChoiceDialog::FormatChoiceDialog(QWidget* parent, const QString& text,
     rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rows->setSelectionBehavior(QAbstractItemView::SelectRows);
     rows->setSelectionMode(QAbstractItemView::SingleSelection);
-    rows->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The coordinates whole; the name takes what is left.
+    rows->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    rows->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     rows->verticalHeader()->setDefaultSectionSize(rows->fontMetrics().height() + 6);
     rows->setFixedHeight(kRowsHeight);
     column->addWidget(rows);
