@@ -1,6 +1,7 @@
 // The import with its format recognised ("所有坐标文件", the seventh entry)
 // and its encoding, a tie settled by the user from previews, and the saves
 // in UTF-8 and as the DXF with header (the eighth entry).
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -15,6 +16,8 @@
 #include "tests/ui/scripted_prompts.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/dialogs/file_filter.h"
+#include "ui/dialogs/format_choice_dialog.h"
+#include "ui/dialogs/qt_prompts.h"
 #include "ui/grid/point_grid.h"
 #include "ui/windows/coordinate_edit.h"
 #include "ui/windows/point_output.h"
@@ -61,6 +64,7 @@ class ExchangeDialogsTest : public QObject {
 
   void SpreadsheetUtf8CsvRecognised();
   void TieIsTheUsersPick();
+  void TieIsNeverDecidedForTheUser();
   void DelimitedListPassedOverAndRefusedLines();
   void TitleSaysWhatTheReadingDid();
   void NFirstOrEFirstIsTheUsersPick();
@@ -164,6 +168,55 @@ void ExchangeDialogsTest::TieIsTheUsersPick() {
   QCOMPARE(title, QString::fromUtf8("坐标编辑 - CSV, ") + QString::fromUtf8(kCodesNotStored));
   QCOMPARE(StoredLines(card_->area, job_),
            (QStringList{"PT:   P1,1.000,2.000,3.000", "PT:   P2,4.000,5.000,6.000"}));
+}
+
+// A list without a head line (name,N,E,Z from another program), through
+// 所有坐标文件 and the real chooser: nothing picked, 确定 disabled, Enter
+// does not store; the reading picked is the one stored.
+void ExchangeDialogsTest::TieIsNeverDecidedForTheUser() {
+  const QString path = Write("list.txt", "B1,3452259.066,512090.510,6.906\r\n"
+                                         "B2,3452270.000,512100.000,7.000\r\n");
+  // The scripted file dialog, the real chooser.
+  class RealChooser : public ScriptedPrompts {
+   public:
+    int ChooseFormat(QWidget* parent, const QString& text, const QList<FormatChoice>& choices) override {
+      return QtPrompts().ChooseFormat(parent, text, choices);
+    }
+  } prompts;
+  for (const int pick : {-1, 1}) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* chooser = qobject_cast<FormatChoiceDialog*>(QApplication::activeModalWidget());
+      QVERIFY(chooser);
+      QCOMPARE(chooser->Picked(), -1);
+      QPushButton* ok = chooser->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+      QVERIFY(!ok->isEnabled());
+      QTest::keyClick(chooser, Qt::Key_Return);
+      QVERIFY(chooser->isVisible());
+      seen = true;
+      if (pick < 0) {
+        chooser->reject();
+        return;
+      }
+      chooser->Pick(pick);
+      // Then the coordinate edit window with that reading: OK stores it.
+      QTimer::singleShot(0, [] {
+        if (auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget())) {
+          Control<QPushButton>(window, "ImButton1")->click();
+        }
+      });
+      ok->click();
+    });
+    prompts.files = {{path, kRecogniseFormatIndex}};
+    int format = 1;
+    QCOMPARE(ImportCoordinates(nullptr, card_->area, prompts, job_, format), pick < 0 ? 0 : 1);
+    QCoreApplication::processEvents();
+    QVERIFY(seen);
+    QCOMPARE(card_->area.RecordCount(job_), pick < 0 ? 0 : 2);
+  }
+  // CSV, N first: N stays N.
+  QCOMPARE(StoredLines(card_->area, job_),
+           (QStringList{"PT:   B1,3452259.066,512090.510,6.906", "PT:   B2,3452270.000,512100.000,7.000"}));
 }
 
 void ExchangeDialogsTest::DelimitedListPassedOverAndRefusedLines() {
