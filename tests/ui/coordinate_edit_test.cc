@@ -279,22 +279,26 @@ void CoordinateEditTest::Scs2002WithoutItsLayout() {
 void CoordinateEditTest::ImportError_data() {
   QTest::addColumn<QString>("file");
   QTest::addColumn<int>("format");
-  QTest::newRow("sv300 empty line") << Data("sv300_empty_line_inside.dat") << 4;
-  QTest::newRow("file missing") << Data("no_such_file.bdt") << 1;
+  QTest::addColumn<QString>("why");  // the failure in the window's words
+  QTest::newRow("sv300 empty line") << Data("sv300_empty_line_inside.dat") << 4
+                                    << QString::fromUtf8("第2行没有逗号(SV300坐标文件的每一行都有逗号)");
+  QTest::newRow("csv value too long") << QStringLiteral("csv too long") << 6
+                                      << QString::fromUtf8("第2行有一个值超出其字段的宽度(点名或特征码超过9个字符，坐标超过12个字符)");
+  QTest::newRow("file missing") << Data("no_such_file.bdt") << 1
+                                << QString::fromUtf8("无法打开该文件");
 }
 
 void CoordinateEditTest::ImportError() {
   QFETCH(QString, file);
   QFETCH(int, format);
+  QFETCH(QString, why);
+  if (file == QLatin1String("csv too long")) file = WriteFile("long.csv", "P1,1,2,3\r\nP2,1234567890123,2,3\r\n");
   auto window = Window(file, format, card_->area, job_);
   const QStringList messages = prompts_->Texts("message");
   QCOMPARE(messages.size(), 2);
   QCOMPARE(messages[0], QString::fromUtf8("导入错误！"));
   QCOMPARE(prompts_->shown[0].caption, QString::fromUtf8("警告"));
-  QVERIFY(!messages[1].isEmpty());  // the failure in its own words
-  if (file.endsWith(QStringLiteral("no_such_file.bdt"))) {
-    QCOMPARE(messages[1], QString::fromUtf8("无法打开该文件"));  // the window's words
-  }
+  QCOMPARE(messages[1], why);
   QVERIFY(ShownRows(GridOf(*window)).isEmpty());
   ClickOk(*window);
   QCOMPARE(window->EditResult(), 1);

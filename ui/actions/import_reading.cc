@@ -1,6 +1,7 @@
 #include "ui/actions/import_reading.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 
@@ -18,6 +19,26 @@ QString Warning() { return QString::fromUtf8("警告"); }
 std::string ShowBytes(std::string_view cp936) { return raf::ShowCp936(cp936); }
 
 QString Shown(const std::string& cp936) { return QString::fromStdString(raf::ShowCp936(cp936)); }
+
+// A reader's failure (English, naming the line or the point) in the
+// window's words.
+QString ReaderFailureZh(const std::string& detail) {
+  const QString text = QString::fromStdString(detail);
+  static const QRegularExpression kAt(QStringLiteral("^(line|point) (\\d+): "));
+  const QRegularExpressionMatch at = kAt.match(text);
+  if (at.hasMatch() && at.captured(1) == QLatin1String("point")) {
+    return QString::fromUtf8("第%1个点的点名或特征码超过9个字符").arg(at.captured(2));
+  }
+  if (at.hasMatch() && text.contains(QLatin1String("comma"))) {
+    return QString::fromUtf8("第%1行没有逗号(SV300坐标文件的每一行都有逗号)").arg(at.captured(2));
+  }
+  if (at.hasMatch()) {
+    return QString::fromUtf8("第%1行有一个值超出其字段的宽度(点名或特征码超过9个字符，坐标超过12个字符)")
+        .arg(at.captured(2));
+  }
+  if (text.contains(QLatin1String("memory"))) return QString::fromUtf8("内存不足，无法读入文件");
+  return QString::fromUtf8("文件无法按所选格式读入");
+}
 
 // Every failure of the shared reading, in the window's words.
 void ShowReadFailure(QWidget* owner, Prompts& prompts, const raf::ImportReading& read) {
@@ -46,8 +67,8 @@ void ShowReadFailure(QWidget* owner, Prompts& prompts, const raf::ImportReading&
   // the window's, where the file itself failed (too large, a device, not
   // readable).
   prompts.Message(owner, QGuiApplication::applicationDisplayName(),
-                  QString::fromStdString(read.file_detail_zh.empty() ? read.detail
-                                                                     : read.file_detail_zh),
+                  read.file_detail_zh.empty() ? ReaderFailureZh(read.detail)
+                                              : QString::fromStdString(read.file_detail_zh),
                   PromptIcon::kWarning);
 }
 
