@@ -443,7 +443,10 @@ void CoordinateEditTest::NumberlessCoordinateIsRedUntilClearedOrFixed() {
     ClickOk(*window);
     QCOMPARE(prompts_->Texts("message").size(), qsizetype{1});
     QVERIFY2(prompts_->Texts("message")[0].startsWith(
-                 QString::fromUtf8("第%1行的坐标 %2 不是数字").arg(red_row + 1).arg(model.Cell(red_row, red_column))),
+                 QString::fromUtf8("第%1行的%2坐标 %3 不是数字")
+                     .arg(red_row + 1)
+                     .arg(red_column == kNColumn ? "N" : "E")
+                     .arg(model.Cell(red_row, red_column))),
              qPrintable(prompts_->Texts("message")[0]));
     QCOMPARE(Cursor(grid), QPoint(red_column, red_row));
     QVERIFY(window->isVisible());

@@ -110,8 +110,9 @@ void TForm4::ImButton1Click() {
   for (int r = 0; r < StringGrid1->Model().rowCount(); ++r) {
     const int column = StringGrid1->Model().NoNumberColumn(r);
     if (column < 0) continue;
-    StringGrid1->RefuseRow(QString::fromUtf8("第%1行的坐标 %2 不是数字:\r\n(请改正或清除该行)\r\n无法导入!")
+    StringGrid1->RefuseRow(QString::fromUtf8("第%1行的%2坐标 %3 不是数字:\r\n(请改正或清除该行)\r\n无法导入!")
                                .arg(r + 1)
+                               .arg(column == kNColumn ? QLatin1Char('N') : QLatin1Char('E'))
                                .arg(StringGrid1->Model().Cell(r, column).trimmed()),
                            r, column);
     return;
