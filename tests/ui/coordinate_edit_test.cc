@@ -110,6 +110,8 @@ class CoordinateEditTest : public QObject {
   void OutOfRangeRefusedAtOk();
   void RefusedRowsAreRedInTheGridWithTheReason();
   void RefusedNamesAreRedUntilCorrected();
+  void NumberlessCoordinateIsRedUntilClearedOrFixed_data();
+  void NumberlessCoordinateIsRedUntilClearedOrFixed();
   void NESwapTwiceGivesTheGridBack();
   void TypedRowsStored();
   void OkOnEmptyGridStoresNothing();
@@ -185,10 +187,7 @@ void CoordinateEditTest::EachReadableFormat_data() {
       << Data("import_points_cass.dat") << 5
       << QStringList{"P1|100.5|200.25|3", kChinese + "|-12.5|7|0", "|0|0|0", "P3|1.25|2.5|3"}
       << QStringList{"PT:   P1,100.500,200.250,3.000", chinese_pt, "PT:   P3,1.250,2.500,3.000"};
-  QTest::newRow("csv: head line stored as a point at 0")
-      << Data("import_points_head_line.csv") << 6
-      << QStringList{"name|N|E|Z", "P1|100.5|200.25|3", kChinese + "|-12.5|7|0.000"}
-      << QStringList{"PT:   name,0.000,0.000,0.000", "PT:   P1,100.500,200.250,3.000", chinese_pt};
+  // A head line read by the CSV entry: NumberlessCoordinateIsRedUntilClearedOrFixed.
 }
 
 void CoordinateEditTest::EachReadableFormat() {
@@ -280,22 +279,26 @@ void CoordinateEditTest::Scs2002WithoutItsLayout() {
 void CoordinateEditTest::ImportError_data() {
   QTest::addColumn<QString>("file");
   QTest::addColumn<int>("format");
-  QTest::newRow("sv300 empty line") << Data("sv300_empty_line_inside.dat") << 4;
-  QTest::newRow("file missing") << Data("no_such_file.bdt") << 1;
+  QTest::addColumn<QString>("why");  // the failure in the window's words
+  QTest::newRow("sv300 empty line") << Data("sv300_empty_line_inside.dat") << 4
+                                    << QString::fromUtf8("第2行没有逗号(SV300坐标文件的每一行都有逗号)");
+  QTest::newRow("csv value too long") << QStringLiteral("csv too long") << 6
+                                      << QString::fromUtf8("第2行有一个值超出其字段的宽度(点名或特征码超过9个字符，坐标超过12个字符)");
+  QTest::newRow("file missing") << Data("no_such_file.bdt") << 1
+                                << QString::fromUtf8("无法打开该文件");
 }
 
 void CoordinateEditTest::ImportError() {
   QFETCH(QString, file);
   QFETCH(int, format);
+  QFETCH(QString, why);
+  if (file == QLatin1String("csv too long")) file = WriteFile("long.csv", "P1,1,2,3\r\nP2,1234567890123,2,3\r\n");
   auto window = Window(file, format, card_->area, job_);
   const QStringList messages = prompts_->Texts("message");
   QCOMPARE(messages.size(), 2);
   QCOMPARE(messages[0], QString::fromUtf8("导入错误！"));
   QCOMPARE(prompts_->shown[0].caption, QString::fromUtf8("警告"));
-  QVERIFY(!messages[1].isEmpty());  // the failure in its own words
-  if (file.endsWith(QStringLiteral("no_such_file.bdt"))) {
-    QCOMPARE(messages[1], QString::fromUtf8("无法打开该文件"));  // the window's words
-  }
+  QCOMPARE(messages[1], why);
   QVERIFY(ShownRows(GridOf(*window)).isEmpty());
   ClickOk(*window);
   QCOMPARE(window->EditResult(), 1);
@@ -383,6 +386,82 @@ void CoordinateEditTest::RefusedRowsAreRedInTheGridWithTheReason() {
            QStringList{QString::fromStdString(raf::RangeCheckMessage({2, "+1234567.5"}))});
   QCOMPARE(Cursor(grid), QPoint(kEColumn, 2));
   QCOMPARE(card_->area.RecordCount(job_), 0);
+}
+
+void CoordinateEditTest::NumberlessCoordinateIsRedUntilClearedOrFixed_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("format");
+  QTest::addColumn<QStringList>("grid_rows");
+  QTest::addColumn<int>("red_row");     // -1: none
+  QTest::addColumn<int>("red_column");
+  QTest::addColumn<QString>("fix");     // typed into the red cell; empty: the row cleared
+  QTest::addColumn<QStringList>("stored");
+  QTest::newRow("csv: a head line, cleared")
+      << QByteArray("name,N,E,Z\r\nP1,100.5,200.25,3\r\n") << 6
+      << QStringList{"name|N|E|Z", "P1|100.5|200.25|3"} << 0 << int(kNColumn) << QString()
+      << QStringList{"PT:   P1,100.500,200.250,3.000"};
+  QTest::newRow("csv: an E that is a word, fixed")
+      << QByteArray("P1,1,2,3\r\nP2,4,east,6\r\n") << 6
+      << QStringList{"P1|1|2|3", "P2|4|east|6"} << 1 << int(kEColumn) << QStringLiteral("5")
+      << QStringList{"PT:   P1,1.000,2.000,3.000", "PT:   P2,4.000,5.000,6.000"};
+  // BDT keeps the line's columns as they stand.
+  QTest::newRow("bdt: a head line, cleared")
+      << (QByteArray("NAME").leftJustified(18, ' ') + QByteArray("N").leftJustified(12, ' ') +
+          QByteArray("E").leftJustified(12, ' ') + "Z\r\n" +
+          QByteArray("P1").leftJustified(18, ' ') + QByteArray("1.000").leftJustified(12, ' ') +
+          QByteArray("2.000").leftJustified(12, ' ') + "3.000\r\n")
+      << 1 << QStringList{"NAME|N|E|Z", "P1|1.000|2.000|3.000"} << 0 << int(kNColumn) << QString()
+      << QStringList{"PT:   P1,1.000,2.000,3.000"};
+  // Not red: a row without a name is never stored; a number with a word
+  // after it is still a number, read as the store reads it.
+  QTest::newRow("csv: no name, or a number first")
+      << QByteArray(",N,E,Z\r\nP1,1m,2,3\r\n") << 6 << QStringList{"|N|E|Z", "P1|1m|2|3"} << -1
+      << 0 << QString() << QStringList{"PT:   P1,1.000,2.000,3.000"};
+}
+
+void CoordinateEditTest::NumberlessCoordinateIsRedUntilClearedOrFixed() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, format);
+  QFETCH(QStringList, grid_rows);
+  QFETCH(int, red_row);
+  QFETCH(int, red_column);
+  QFETCH(QString, fix);
+  QFETCH(QStringList, stored);
+  auto window = Window(WriteFile("numberless.txt", bytes), format, card_->area, job_);
+  PointGrid& grid = GridOf(*window);
+  PointGridModel& model = grid.Model();
+  // Every line is a row, as the format's reader gives it: nothing left out.
+  QCOMPARE(ShownRows(grid), grid_rows);
+  QVERIFY(prompts_->shown.empty());
+  for (int r = 0; r < grid_rows.size(); ++r) {
+    QCOMPARE(model.data(model.index(r, kZColumn), Qt::BackgroundRole).isValid(), r == red_row);
+  }
+  if (red_row >= 0) {
+    const QString reason = QString::fromUtf8(red_column == kNColumn ? "N坐标不是数字" : "E坐标不是数字");
+    QVERIFY(model.data(model.index(red_row, kNameColumn), Qt::ToolTipRole).toString().startsWith(reason));
+    // OK stores nothing while the row is red, and puts the cursor on it.
+    ClickOk(*window);
+    QCOMPARE(prompts_->Texts("message").size(), qsizetype{1});
+    QVERIFY2(prompts_->Texts("message")[0].startsWith(
+                 QString::fromUtf8("第%1行的%2坐标 %3 不是数字")
+                     .arg(red_row + 1)
+                     .arg(red_column == kNColumn ? "N" : "E")
+                     .arg(model.Cell(red_row, red_column))),
+             qPrintable(prompts_->Texts("message")[0]));
+    QCOMPARE(Cursor(grid), QPoint(red_column, red_row));
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->EditResult(), 0);
+    QCOMPARE(card_->area.RecordCount(job_), 0);
+    if (fix.isEmpty()) {
+      for (int c = 0; c < model.columnCount(); ++c) model.setData(model.index(red_row, c), QString(), Qt::EditRole);
+    } else {
+      model.setData(model.index(red_row, red_column), fix, Qt::EditRole);
+    }
+    QVERIFY(!model.RowRefusal(red_row));
+  }
+  ClickOk(*window);
+  QCOMPARE(window->EditResult(), 1);
+  QCOMPARE(StoredLines(card_->area, job_), stored);
 }
 
 void CoordinateEditTest::RefusedNamesAreRedUntilCorrected() {

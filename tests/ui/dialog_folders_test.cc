@@ -1,16 +1,26 @@
 // Where the open and save dialogs start: the last file's folder, else the
 // card's folder or the documents folder, never the program's own; the
-// folders outlive the run in the settings.
+// folders, and the entry the import's dialog was last left on, outlive the
+// run in the settings.
 #include "ui/dialogs/dialog_folders.h"
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "tests/support/forget_dialog_folders.h"
+#include "tests/support/window_access.h"
+#include "tests/ui/scripted_prompts.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/dialogs/file_filter.h"
+#include "ui/windows/coordinate_edit.h"
+#include "ui/windows/main_window.h"
+#include "ui/windows/secondary_windows.h"
 
 using rafui::CardDialogFolder;
 using rafui::CoordinateDialogFolder;
@@ -124,6 +134,43 @@ class DialogFoldersTest : public QObject {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, earlier.path());
     QCOMPARE(CardDialogFolder({}, {}), File("card/RAF"));
     QCOMPARE(CoordinateDialogFolder(), File("survey"));
+  }
+
+  // The import's open dialog starts on the entry chosen last, also in the
+  // next run: the main window takes it from the settings (BDT when none is
+  // remembered, or what is there is no entry); a cancelled dialog leaves it.
+  void ImportEntryOutlivesTheRun() {
+    QCOMPARE(rafui::RememberedImportEntry(), 1);
+    rafui::ScriptedPrompts prompts;
+    QCOMPARE(rafui::WindowAccess::ImportFormatIndex(rafui::TForm1(prompts)), 1);
+    rafui::testing::CardFixture card;
+    const raf::FileNo job = card.NewJob("JOB1");
+    QFile list(File("survey/list.csv"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("P1,1,2,3\r\n");
+    list.close();
+    int entry = 1;
+    for (const int chosen : {6, rafui::kRecogniseFormatIndex}) {
+      prompts.files = {{list.fileName(), chosen}};
+      QTimer::singleShot(0, [] {
+        if (auto* window = qobject_cast<rafui::TForm4*>(QApplication::activeModalWidget())) window->reject();
+      });
+      rafui::ImportCoordinates(nullptr, card.area, prompts, job, entry);
+      QCoreApplication::processEvents();  // the answer above, where no window came up
+      QCOMPARE(entry, chosen);
+      QCOMPARE(rafui::RememberedImportEntry(), chosen);
+      // The next run's main window, its import buttons on that entry.
+      QCOMPARE(rafui::WindowAccess::ImportFormatIndex(rafui::TForm1(prompts)), chosen);
+    }
+    entry = 2;
+    rafui::ImportCoordinates(nullptr, card.area, prompts, job, entry);  // cancelled
+    QCOMPARE(rafui::RememberedImportEntry(), rafui::kRecogniseFormatIndex);
+    for (const char* stored : {"0", "8", "csv"}) {
+      rafui::AppSettings().setValue(QStringLiteral("dialogs/import_entry"), QString::fromLatin1(stored));
+      QCOMPARE(rafui::RememberedImportEntry(), 1);
+    }
+    rafui::ForgetDialogFolders();
+    QCOMPARE(rafui::RememberedImportEntry(), 1);
   }
 
   // A folder that is gone (a card pulled, a folder deleted) is passed over.

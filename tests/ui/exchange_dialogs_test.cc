@@ -1,6 +1,7 @@
 // The import with its format recognised ("所有坐标文件", the seventh entry)
 // and its encoding, a tie settled by the user from previews, and the saves
 // in UTF-8 and as the DXF with header (the eighth entry).
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -15,6 +16,8 @@
 #include "tests/ui/scripted_prompts.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/dialogs/file_filter.h"
+#include "ui/dialogs/format_choice_dialog.h"
+#include "ui/dialogs/qt_prompts.h"
 #include "ui/grid/point_grid.h"
 #include "ui/windows/coordinate_edit.h"
 #include "ui/windows/point_output.h"
@@ -61,6 +64,7 @@ class ExchangeDialogsTest : public QObject {
 
   void SpreadsheetUtf8CsvRecognised();
   void TieIsTheUsersPick();
+  void TieIsNeverDecidedForTheUser();
   void DelimitedListPassedOverAndRefusedLines();
   void TitleSaysWhatTheReadingDid();
   void NFirstOrEFirstIsTheUsersPick();
@@ -151,9 +155,9 @@ void ExchangeDialogsTest::TieIsTheUsersPick() {
   QCOMPARE(offered[0].name, QStringLiteral("PTS"));
   QCOMPARE(offered[1].name, QStringLiteral("CSV"));
   // Each preview as its format reads the rows: PTS is name,E,N.
-  QCOMPARE(offered[0].preview.at(0), (QStringList{"P1", "2", "1", "3"}));
-  QCOMPARE(offered[1].preview.at(0), (QStringList{"P1", "1", "2", "3"}));
-  QCOMPARE(offered[1].preview.size(), qsizetype{2});
+  QCOMPARE(offered[0].rows.at(0), (QStringList{"P1", "2", "1", "3"}));
+  QCOMPARE(offered[1].rows.at(0), (QStringList{"P1", "1", "2", "3"}));
+  QCOMPARE(offered[1].rows.size(), qsizetype{2});
 
   // CSV picked: its reading goes into the window and is stored.
   prompts_->files = {{path, kRecogniseFormatIndex}};
@@ -164,6 +168,55 @@ void ExchangeDialogsTest::TieIsTheUsersPick() {
   QCOMPARE(title, QString::fromUtf8("坐标编辑 - CSV, ") + QString::fromUtf8(kCodesNotStored));
   QCOMPARE(StoredLines(card_->area, job_),
            (QStringList{"PT:   P1,1.000,2.000,3.000", "PT:   P2,4.000,5.000,6.000"}));
+}
+
+// A list without a head line (name,N,E,Z from another program), through
+// 所有坐标文件 and the real chooser: nothing picked, 确定 disabled, Enter
+// does not store; the reading picked is the one stored.
+void ExchangeDialogsTest::TieIsNeverDecidedForTheUser() {
+  const QString path = Write("list.txt", "B1,3452259.066,512090.510,6.906\r\n"
+                                         "B2,3452270.000,512100.000,7.000\r\n");
+  // The scripted file dialog, the real chooser.
+  class RealChooser : public ScriptedPrompts {
+   public:
+    int ChooseFormat(QWidget* parent, const QString& text, const QList<FormatChoice>& choices) override {
+      return QtPrompts().ChooseFormat(parent, text, choices);
+    }
+  } prompts;
+  for (const int pick : {-1, 1}) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* chooser = qobject_cast<FormatChoiceDialog*>(QApplication::activeModalWidget());
+      QVERIFY(chooser);
+      QCOMPARE(chooser->Picked(), -1);
+      QPushButton* ok = chooser->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+      QVERIFY(!ok->isEnabled());
+      QTest::keyClick(chooser, Qt::Key_Return);
+      QVERIFY(chooser->isVisible());
+      seen = true;
+      if (pick < 0) {
+        chooser->reject();
+        return;
+      }
+      chooser->Pick(pick);
+      // Then the coordinate edit window with that reading: OK stores it.
+      QTimer::singleShot(0, [] {
+        if (auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget())) {
+          Control<QPushButton>(window, "ImButton1")->click();
+        }
+      });
+      ok->click();
+    });
+    prompts.files = {{path, kRecogniseFormatIndex}};
+    int format = 1;
+    QCOMPARE(ImportCoordinates(nullptr, card_->area, prompts, job_, format), pick < 0 ? 0 : 1);
+    QCoreApplication::processEvents();
+    QVERIFY(seen);
+    QCOMPARE(card_->area.RecordCount(job_), pick < 0 ? 0 : 2);
+  }
+  // CSV, N first: N stays N.
+  QCOMPARE(StoredLines(card_->area, job_),
+           (QStringList{"PT:   B1,3452259.066,512090.510,6.906", "PT:   B2,3452270.000,512100.000,7.000"}));
 }
 
 void ExchangeDialogsTest::DelimitedListPassedOverAndRefusedLines() {
@@ -192,7 +245,7 @@ void ExchangeDialogsTest::DelimitedListPassedOverAndRefusedLines() {
   QCOMPARE(ImportCoordinates(nullptr, card_->area, *prompts_, job_, format), 1);
   // The lines passed over are in the title.
   QVERIFY2(title.contains(QString::fromUtf8("跳过第1行")), qPrintable(title));
-  QVERIFY2(title.contains(QString::fromUtf8("制表符分隔 name,e,n,z")), qPrintable(title));
+  QVERIFY2(title.contains(QString::fromUtf8("制表符分隔 点名,E,N,Z")), qPrintable(title));
   // The name of 9 is in the grid, red, for the user to correct; the N that
   // is no number (which the store would take as 0) is named before the
   // window and left out.
@@ -233,9 +286,9 @@ void ExchangeDialogsTest::NFirstOrEFirstIsTheUsersPick() {
   QCOMPARE(Import(format), 1);
   const QList<FormatChoice>& offered = prompts_->format_lists.at(0);
   QCOMPARE(offered.size(), qsizetype{2});
-  QCOMPARE(offered[0].preview.at(0), (QStringList{"P1", "1", "2", "3"}));
-  QCOMPARE(offered[1].name, QString::fromUtf8("制表符分隔 name,e,n,z"));
-  QCOMPARE(offered[1].preview.at(0), (QStringList{"P1", "2", "1", "3"}));
+  QCOMPARE(offered[0].rows.at(0), (QStringList{"P1", "1", "2", "3"}));
+  QCOMPARE(offered[1].name, QString::fromUtf8("制表符分隔 点名,E,N,Z"));
+  QCOMPARE(offered[1].rows.at(0), (QStringList{"P1", "2", "1", "3"}));
   QCOMPARE(StoredLines(card_->area, job_), (QStringList{"PT:   P1,2.000,1.000,3.000"}));
 }
 

@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,6 +158,7 @@ class FileDialogsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void init();
   void cleanup();
 
@@ -165,6 +168,8 @@ class FileDialogsTest : public QObject {
   void PickingAnEntryChangesTheShownExtension();
   void TheCardIsRefusedBeforeTheReplaceQuestion();
   void SaveDialogSizeColumnsAndPlace();
+  void EveryColumnInChinese();
+  void TheMimeDatabaseKnowsACard();
   void StartUpDialogSitsOnTheMainWindow();
   void CentredInsideTheScreen();
 
@@ -176,7 +181,19 @@ class FileDialogsTest : public QObject {
   std::unique_ptr<CardFixture> card_;
   std::unique_ptr<QtPrompts> prompts_;
   std::unique_ptr<TForm6> window_;
+  QTemporaryDir data_home_;  // rafdesk's file type installed, as its package installs it
 };
+
+// Before anything asks the MIME database: the user's data folder holds
+// rafdesk's file type as the package installs it (mime/packages), beside
+// the system's, which may know *.raf as a camera's raw image.
+void FileDialogsTest::initTestCase() {
+  QVERIFY(data_home_.isValid());
+  QVERIFY(QDir(data_home_.path()).mkpath(QStringLiteral("mime/packages")));
+  QVERIFY(QFile::copy(QStringLiteral(RAF_TEST_DATA "/../../ui/app/rafdesk-mime.xml"),
+                      data_home_.filePath(QStringLiteral("mime/packages/rafdesk-mime.xml"))));
+  qputenv("XDG_DATA_HOME", QFile::encodeName(data_home_.path()));
+}
 
 void FileDialogsTest::init() {
   dir_ = std::make_unique<QTemporaryDir>();
@@ -453,6 +470,118 @@ void FileDialogsTest::SaveDialogSizeColumnsAndPlace() {
   // The places show their names whole, up to a fifth of the dialog.
   QVERIFY2(places_need > 0 && places_width >= qMin(places_need, 140),
            qPrintable(QStringLiteral("%1 < %2").arg(places_width).arg(places_need)));
+}
+
+// The file list speaks Chinese whatever the desktop's language: headers,
+// sizes, types and dates; a card's image is a 记录区文件 in either letter
+// case, also where the MIME database knows *.raf as a camera's raw image.
+void FileDialogsTest::EveryColumnInChinese() {
+  const std::vector<uint8_t> card = raf::testing::TempImage::FormattedBytes();
+  const QByteArray card_bytes(reinterpret_cast<const char*>(card.data()), qsizetype(card.size()));
+  const QList<QPair<const char*, QByteArray>> files = {
+      {"CARD.RAF", card_bytes}, {"p1.raf", card_bytes}, {"ROAD01.DXF", QByteArray(12345, 'x')},
+      {"tiny.BDT", QByteArray(10, 'x')}};
+  for (const auto& [name, bytes] : files) {
+    QFile file(Path(QString::fromLatin1(name)));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  QVERIFY(QDir(dir_->path()).mkdir(QString::fromUtf8("备份")));
+  QStringList headers;
+  QMap<QString, QStringList> rows;  // name -> size, type, date
+  ModalScript script;
+  script.On<QFileDialog>([&](QFileDialog* d) {
+    auto* tree = Child<QTreeView>(d, "treeView");
+    QVERIFY(tree);
+    QTRY_COMPARE(tree->model()->rowCount(tree->rootIndex()), 5);
+    QAbstractItemModel* model = tree->model();
+    for (int c = 0; c < model->columnCount(tree->rootIndex()); ++c) {
+      headers << model->headerData(c, Qt::Horizontal).toString();
+    }
+    // The file model fills in sizes and types as it gets to them.
+    QTRY_VERIFY(!model->index(0, 2, tree->rootIndex()).data().toString().isEmpty());
+    for (int r = 0; r < model->rowCount(tree->rootIndex()); ++r) {
+      const auto cell = [&](int c) { return model->index(r, c, tree->rootIndex()).data().toString(); };
+      rows[cell(0)] = QStringList{cell(1), cell(2), cell(3)};
+    }
+    d->reject();
+  });
+  FileDialogSpec spec;
+  spec.filter = QString::fromUtf8("所有坐标文件(*.*)|*.*");
+  spec.directory = dir_->path();
+  int index = 1;
+  QCOMPARE(prompts_->OpenFile(nullptr, spec, index), QString());
+  QVERIFY(script.Done());
+  QCOMPARE(headers, (QStringList{QString::fromUtf8("名称"), QString::fromUtf8("大小"),
+                                 QString::fromUtf8("类型"), QString::fromUtf8("修改日期")}));
+  const QString card_type = QString::fromUtf8(kCardFileType);
+  QCOMPARE(rows.value("CARD.RAF").value(1), card_type);
+  QCOMPARE(rows.value("p1.raf").value(1), card_type);
+  QCOMPARE(rows.value(QString::fromUtf8("备份")).value(1), QString::fromUtf8("文件夹"));
+  QCOMPARE(rows.value(QString::fromUtf8("备份")).value(0), QString());
+  QCOMPARE(rows.value("tiny.BDT").value(0), QString::fromUtf8("10 字节"));
+  QCOMPARE(rows.value("ROAD01.DXF").value(0), QStringLiteral("12.06 KB"));
+  QCOMPARE(rows.value("CARD.RAF").value(0), QStringLiteral("2.13 MB"));
+  const QLocale chinese(QLocale::Chinese, QLocale::China);
+  const QRegularExpression date(QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2} \\d{1,2}:\\d{2}$"));
+  for (auto it = rows.begin(); it != rows.end(); ++it) {
+    const QString shown = it.value().value(2);
+    QVERIFY2(date.match(shown).hasMatch(), qPrintable(it.key() + ": " + shown));
+    QCOMPARE(shown, chinese.toString(QFileInfo(Path(it.key())).lastModified(), QLocale::ShortFormat));
+  }
+}
+
+// rafdesk's file type outweighs any other of *.RAF in either letter case,
+// knows a card's image by its signature whatever its name, and is named
+// 记录区文件 in Chinese.
+void FileDialogsTest::TheMimeDatabaseKnowsACard() {
+  const std::vector<uint8_t> card = raf::testing::TempImage::FormattedBytes();
+  QByteArray bytes(reinterpret_cast<const char*>(card.data()), qsizetype(card.size()));
+  QByteArray other_signature = bytes;
+  other_signature[261] = char(0xCC);
+  other_signature[262] = char(0x77);
+  const QList<QPair<const char*, QByteArray>> files = {
+      {"P1.RAF", bytes}, {"old.raf", bytes}, {"CARD", bytes}, {"CARD2", other_signature},
+      // Not formatted yet: the name alone says it.
+      {"NEW.RAF", QByteArray(qsizetype(card.size()), '\0')}};
+  QMimeDatabase mime;
+  for (const auto& [name, content] : files) {
+    QFile file(Path(QString::fromLatin1(name)));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    QCOMPARE(mime.mimeTypeForFile(file.fileName()).name(), QStringLiteral("application/x-raf-record-area"));
+  }
+  // Without the signature, a file without a name's type is none of rafdesk's.
+  QFile plain(Path(QStringLiteral("NOTES")));
+  QVERIFY(plain.open(QIODevice::WriteOnly));
+  plain.write(QByteArray(1024, '\0'));
+  plain.close();
+  QVERIFY(mime.mimeTypeForFile(plain.fileName()).name() != QStringLiteral("application/x-raf-record-area"));
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  const QString comment = mime.mimeTypeForName(QStringLiteral("application/x-raf-record-area")).comment();
+  QLocale::setDefault(before);
+  QCOMPARE(comment, QString::fromUtf8(kCardFileType));
+  // Where shared-mime-info (globs2, "weight:type:pattern") gives *.raf to
+  // another type, rafdesk's weighs more, so that programs which go by the
+  // highest weight (file managers) take it too.
+  QFile package(QStringLiteral(RAF_TEST_DATA "/../../ui/app/rafdesk-mime.xml"));
+  QVERIFY(package.open(QIODevice::ReadOnly));
+  const QRegularExpressionMatch glob =
+      QRegularExpression(QStringLiteral("<glob pattern=\"\\*\\.RAF\" weight=\"(\\d+)\""))
+          .match(QString::fromUtf8(package.readAll()));
+  QVERIFY(glob.hasMatch());
+  const int weight = glob.captured(1).toInt();
+  QVERIFY(weight > 50);
+  QFile globs(QStringLiteral("/usr/share/mime/globs2"));
+  if (globs.open(QIODevice::ReadOnly)) {
+    for (const QByteArray& line : globs.readAll().split('\n')) {
+      const QList<QByteArray> fields = line.split(':');
+      if (fields.size() < 3 || fields[2].toLower() != "*.raf") continue;
+      QVERIFY2(weight > fields[0].toInt(), line.constData());
+    }
+  }
 }
 
 // The open dialog of start-up comes before the main window is first shown:

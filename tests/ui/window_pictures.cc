@@ -4,8 +4,10 @@
 // on its first job and the coordinate edit window on that job's points
 // saved as a BDT file (one N typed out of range, to show a refused row in
 // red), the point output window on a dense job (3072 points on a 5 m
-// grid, fitted and zoomed in), and the save dialog of the point output over
-// a folder of exchange files, and grabs each window to OUTDIR/NAME.png.
+// grid, fitted and zoomed in), the save dialog of the point output over
+// a folder of exchange files, the import's chooser on a list that reads as
+// PTS and as CSV (nothing picked), and the record-area open dialog over a
+// card's folder, and grabs each window to OUTDIR/NAME.png.
 // Run it on the offscreen
 // platform with the CJK font installed (tools/setup.sh):
 //
@@ -27,6 +29,7 @@
 #include "cli/demo_area.h"
 #include "interchange/coordinate_file.h"
 #include "records/job_record.h"
+#include "records/point_line.h"
 #include "store/fixed_value.h"
 #include "platform/atomic_file.h"
 #include "tests/support/temp_image.h"
@@ -34,7 +37,9 @@
 #include "tests/ui/scripted_prompts.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/app/qt_translation.h"
+#include "ui/actions/import_reading.h"
 #include "ui/dialogs/dialog_folders.h"
+#include "ui/dialogs/format_choice_dialog.h"
 #include "ui/dialogs/qt_prompts.h"
 #include "ui/windows/coordinate_edit.h"
 #include "ui/windows/job_viewer.h"
@@ -54,6 +59,20 @@ bool Grab(QWidget& window, const QString& path) {
   QApplication::processEvents();
   const bool saved = window.grab().save(path, "PNG");
   std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+  return saved;
+}
+
+// A file dialog once its folder's `rows` entries are listed (sizes, types
+// and dates filled in), grabbed and closed.
+bool GrabListed(QFileDialog* dialog, int rows, const QString& path) {
+  auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!QTest::qWaitFor([tree, rows] { return tree->model()->rowCount(tree->rootIndex()) == rows; }, 5000)) {
+    std::fprintf(stderr, "raf_window_pictures: the folder of the file dialog was not listed\n");
+  }
+  QTest::qWait(100);
+  const bool saved = dialog->grab().save(path, "PNG");
+  std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+  dialog->reject();
   return saved;
 }
 
@@ -82,16 +101,72 @@ bool GrabSaveDialog(raf::RecordArea& area, raf::FileNo job, const QString& path)
     emit types->activated(6);
     emit types->textActivated(types->currentText());
     dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("ROAD02"));
-    auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!QTest::qWaitFor([tree] { return tree->model()->rowCount(tree->rootIndex()) == 4; }, 5000)) {
-      std::fprintf(stderr, "raf_window_pictures: the folder of the save dialog was not listed\n");
-    }
-    QTest::qWait(100);
-    saved = dialog->grab().save(path, "PNG");
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    dialog->reject();
+    saved = GrabListed(dialog, 4, path);
   });
   output.ImButton2Click();
+  return saved;
+}
+
+// The chooser as the import shows it on a tie: the job's points written
+// as a list without a head line, which reads as PTS and as CSV.
+class GrabbingChooser : public rafui::QtPrompts {
+ public:
+  explicit GrabbingChooser(QString path) : path_(std::move(path)) {}
+  bool saved = false;
+  int ChooseFormat(QWidget* parent, const QString& text,
+                   const QList<rafui::FormatChoice>& choices) override {
+    rafui::FormatChoiceDialog dialog(parent, text, choices);
+    dialog.resize(900, 720);
+    saved = Grab(dialog, path_);
+    return -1;
+  }
+
+ private:
+  QString path_;
+};
+
+bool GrabFormatChoice(raf::RecordArea& area, raf::FileNo job, const QString& path) {
+  QTemporaryDir folder;
+  QByteArray list;
+  const raf::JobPoints points = raf::ReadJobPoints(area, job);
+  for (const raf::PointLine& line : points.lines) {
+    list += QByteArray::fromStdString(
+        raf::TrimText(raf::PointLineName(line)) + "," + raf::TrimText(raf::PointLineN(line)) + "," +
+        raf::TrimText(raf::PointLineE(line)) + "," + raf::TrimText(raf::PointLineZ(line)) + "\r\n");
+  }
+  const QString file = folder.filePath(QStringLiteral("B1.txt"));
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  out.write(list);
+  out.close();
+  GrabbingChooser prompts(path);
+  rafui::ReadForImport(nullptr, prompts, file, std::nullopt, raf::TextEncoding::kRecognise);
+  return prompts.saved;
+}
+
+// The record-area open dialog over a card's folder: the images are
+// 记录区文件 in the type column, in either letter case.
+bool GrabCardDialog(const QString& path) {
+  QTemporaryDir folder;
+  const std::vector<uint8_t> card = raf::testing::TempImage::FormattedBytes();
+  for (const char* name : {"P1.RAF", "P2.RAF", "old.raf"}) {
+    QFile file(folder.filePath(QString::fromLatin1(name)));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(reinterpret_cast<const char*>(card.data()), qsizetype(card.size()));
+  }
+  QDir(folder.path()).mkdir(QString::fromUtf8("备份"));
+  rafui::FileDialogSpec spec;
+  spec.title = QString::fromUtf8("打开全站记录区文件");
+  spec.filter = QString::fromUtf8("全站记录区文件(*.RAF)|*.RAF");
+  spec.directory = folder.path();
+  bool saved = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog != nullptr) saved = GrabListed(dialog, 4, path);
+  });
+  rafui::QtPrompts prompts;
+  int index = 1;
+  prompts.OpenFile(nullptr, spec, index);
   return saved;
 }
 
@@ -171,5 +246,7 @@ int main(int argc, char** argv) {
     ok &= Grab(output, out + "/plot-dense-zoomed.png");
   }
   ok &= GrabSaveDialog(area, job, out + "/save-dialog.png");
+  ok &= GrabFormatChoice(area, job, out + "/format-choice.png");
+  ok &= GrabCardDialog(out + "/card-dialog.png");
   return ok ? 0 : 1;
 }

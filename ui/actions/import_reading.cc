@@ -1,6 +1,7 @@
 #include "ui/actions/import_reading.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 
@@ -13,14 +14,31 @@
 namespace rafui {
 namespace {
 
-// How many rows of each candidate the tie dialog shows.
-constexpr int kPreviewRows = 5;
-
 QString Warning() { return QString::fromUtf8("警告"); }
 
 std::string ShowBytes(std::string_view cp936) { return raf::ShowCp936(cp936); }
 
 QString Shown(const std::string& cp936) { return QString::fromStdString(raf::ShowCp936(cp936)); }
+
+// A reader's failure (English, naming the line or the point) in the
+// window's words.
+QString ReaderFailureZh(const std::string& detail) {
+  const QString text = QString::fromStdString(detail);
+  static const QRegularExpression kAt(QStringLiteral("^(line|point) (\\d+): "));
+  const QRegularExpressionMatch at = kAt.match(text);
+  if (at.hasMatch() && at.captured(1) == QLatin1String("point")) {
+    return QString::fromUtf8("第%1个点的点名或特征码超过9个字符").arg(at.captured(2));
+  }
+  if (at.hasMatch() && text.contains(QLatin1String("comma"))) {
+    return QString::fromUtf8("第%1行没有逗号(SV300坐标文件的每一行都有逗号)").arg(at.captured(2));
+  }
+  if (at.hasMatch()) {
+    return QString::fromUtf8("第%1行有一个值超出其字段的宽度(点名或特征码超过9个字符，坐标超过12个字符)")
+        .arg(at.captured(2));
+  }
+  if (text.contains(QLatin1String("memory"))) return QString::fromUtf8("内存不足，无法读入文件");
+  return QString::fromUtf8("文件无法按所选格式读入");
+}
 
 // Every failure of the shared reading, in the window's words.
 void ShowReadFailure(QWidget* owner, Prompts& prompts, const raf::ImportReading& read) {
@@ -49,21 +67,86 @@ void ShowReadFailure(QWidget* owner, Prompts& prompts, const raf::ImportReading&
   // the window's, where the file itself failed (too large, a device, not
   // readable).
   prompts.Message(owner, QGuiApplication::applicationDisplayName(),
-                  QString::fromStdString(read.file_detail_zh.empty() ? read.detail
-                                                                     : read.file_detail_zh),
+                  read.file_detail_zh.empty() ? ReaderFailureZh(read.detail)
+                                              : QString::fromStdString(read.file_detail_zh),
                   PromptIcon::kWarning);
+}
+
+// The column words of a delimited reading's layout ("name,e,n,z") in the
+// window's words.
+QString ColumnsZh(const QString& columns) {
+  QStringList words;
+  for (const QString& word : columns.split(QLatin1Char(','))) {
+    if (word == QLatin1String("name")) {
+      words << QString::fromUtf8("点名");
+    } else if (word == QLatin1String("code")) {
+      words << QString::fromUtf8("编码");
+    } else if (word == QLatin1String("skip")) {
+      words << QString::fromUtf8("跳过");
+    } else {
+      words << word.toUpper();  // n, e, z
+    }
+  }
+  return words.join(QLatin1Char(','));
+}
+
+// A delimited reading's layout, the columns after the delimiter's name
+// ("制表符分隔 name,e,n,z"); empty for one of the six formats.
+QString DelimitedColumns(const raf::ImportCandidate& c) {
+  const QString title = QString::fromUtf8(c.title);
+  const qsizetype blank = title.lastIndexOf(QLatin1Char(' '));
+  if (raf::ParseFormatName(c.name) || blank < 0) return {};
+  return title.mid(blank + 1);
+}
+
+// How a reading is named in the window: the format's name, or the
+// delimiter and the columns in order ("制表符分隔 点名,E,N,Z").
+QString TitleZh(const raf::ImportCandidate& c) {
+  const QString columns = DelimitedColumns(c);
+  if (columns.isEmpty()) return QString::fromUtf8(c.title);
+  const QString title = QString::fromUtf8(c.title);
+  return title.left(title.size() - columns.size()) + ColumnsZh(columns);
+}
+
+// Why the file fits a reading, in the window's words; which of N and E
+// comes first is said, since that is where the readings of a tie differ.
+QString ReasonZh(const raf::ImportCandidate& c) {
+  const QString columns = DelimitedColumns(c);
+  if (!columns.isEmpty()) {
+    const QStringList words = columns.split(QLatin1Char(','));
+    const bool n_first = words.indexOf(QStringLiteral("n")) < words.indexOf(QStringLiteral("e"));
+    return QString::fromUtf8(n_first ? "N坐标在前、E坐标在后：x,y坐标文件和按“点号,N,E,Z,说明”导出的文件如此"
+                                     : "E坐标在前、N坐标在后：按“点号,E,N,Z,说明”导出的文件如此");
+  }
+  const std::optional<raf::ExchangeFormat> format = raf::ParseFormatName(c.name);
+  if (!format) return QString::fromUtf8("文件的每一行都合这种读法");
+  switch (*format) {
+    case raf::ExchangeFormat::kBdt:
+      return QString::fromUtf8("每行都是点位行的固定列，N和E处为数字");
+    case raf::ExchangeFormat::kPts:
+      return QString::fromUtf8("每行为 点名,E,N,Z[,编码]，第2至4个字段为数字：E坐标在前");
+    case raf::ExchangeFormat::kSv300:
+      return QString::fromUtf8("每行有6个字段，第1个字段为数字");
+    case raf::ExchangeFormat::kCass:
+      return QString::fromUtf8("每行为 点名,编码,E,N,Z，第3至5个字段为数字：E坐标在前");
+    case raf::ExchangeFormat::kScs2002:
+      return QString::fromUtf8("SCS2002坐标文件的点块：点名、N、E、Z各占一行");
+    default:
+      return QString::fromUtf8(c.reason.find("head") != std::string::npos
+                                   ? "首行为表头，其后每行为 点名,N,E[,Z[,编码]]：N坐标在前"
+                                   : "每行为 点名,N,E[,Z[,编码]]：N坐标在前");
+  }
 }
 
 QList<FormatChoice> Choices(const std::vector<raf::ImportCandidate>& candidates) {
   QList<FormatChoice> choices;
   for (const raf::ImportCandidate& c : candidates) {
     FormatChoice choice;
-    choice.name = QString::fromUtf8(c.title);
-    choice.reason = QString::fromStdString(c.reason);
+    choice.name = TitleZh(c);
+    choice.reason = ReasonZh(c);
     for (const raf::ImportRow& row : c.rows) {
-      if (choice.preview.size() >= kPreviewRows) break;
       if (raf::TrimText(row.point.name).empty()) continue;
-      choice.preview.append(
+      choice.rows.append(
           {Shown(row.point.name), Shown(row.point.n), Shown(row.point.e), Shown(row.point.z)});
     }
     choices.append(choice);
@@ -123,9 +206,12 @@ ImportRead ReadForImport(QWidget* owner, Prompts& prompts, const QString& path,
   // A refused row that the grid refuses by the same rule goes into the
   // grid, red with its reason, for the user to correct; the rest are named,
   // never cut into other points.
+  // A format chosen in the dialog reads the file as its reader does: every
+  // row it gives goes into the grid, none is left out here (the grid marks
+  // the rows OK refuses).
   std::vector<raf::ImportRow> left_out;
   for (const raf::ImportRow& row : taken->rows) {
-    if (!row.refused() || ShownRefused(row)) {
+    if (format || !row.refused() || ShownRefused(row)) {
       result.rows.push_back(row.point);
     } else {
       left_out.push_back(row);
@@ -139,7 +225,7 @@ ImportRead ReadForImport(QWidget* owner, Prompts& prompts, const QString& path,
   }
   result.ok = true;
   QStringList how;
-  if (read.recognised) how << QString::fromUtf8(taken->title);
+  if (read.recognised) how << TitleZh(*taken);
   if (read.utf8 && (read.recognised || encoding == raf::TextEncoding::kRecognise)) {
     how << QStringLiteral("UTF-8");
   }

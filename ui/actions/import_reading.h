@@ -3,7 +3,8 @@
 // chosen in the open dialog, or, for "所有坐标文件", the one recognised from
 // the content (interchange/format_recognition.h). Every failure is shown
 // through the Prompts; on a tie the user picks the format from the
-// candidates, each shown with its first rows as that format reads them.
+// candidates side by side, each with its rows and plot as that format
+// reads them, none picked beforehand (format_choice_dialog.h).
 #pragma once
 
 #include <QString>
@@ -20,11 +21,13 @@ namespace rafui {
 
 class Prompts;
 
-// The rows read go into the grid, with the rows the reader refused that
-// the grid shows red (raf::RowRefusal refuses them too: a name too long or
-// with a character the name rule refuses, a coordinate that does not fit),
-// so that the user corrects them there; other refused rows are named in a
-// message and left out.
+// The rows read go into the grid. A format given reads the file as its
+// reader does, one row a line, and every row goes into the grid; the grid
+// shows red what OK refuses. A format recognised gives its rows with those
+// the reading refused that the grid shows red (raf::RowRefusal refuses
+// them too: a name too long or with a character the name rule refuses, a
+// coordinate that does not fit), so that the user corrects them there; its
+// other refused rows are named in a message and left out.
 struct ImportRead {
   bool ok = false;  // rows hold the file's points
   std::vector<raf::PointRow> rows;

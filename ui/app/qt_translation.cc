@@ -14,8 +14,10 @@ QStringList QtTranslationFolders() {
 }
 
 QString InstallQtChinese(QCoreApplication& app) {
-  // Whatever the system's locale: the file dialog's types (the MIME
-  // database's descriptions) and dates follow the default locale.
+  // Whatever the system's locale: the MIME database's descriptions, which
+  // the file dialog's type column shows, follow the default locale. (Its
+  // sizes and dates follow the system's locale in Qt's file model; the
+  // dialog writes them itself, file_dialog.cc.)
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   for (const QString& folder : QtTranslationFolders()) {
     // Owned by app, so that it lives as long as the texts it gives.

@@ -6,12 +6,14 @@
 #include <QStandardPaths>
 
 #include "ui/app/app_settings.h"
+#include "ui/dialogs/file_filter.h"
 
 namespace rafui {
 namespace {
 
 constexpr const char* kCardKey = "dialogs/card_folder";
 constexpr const char* kCoordinateKey = "dialogs/coordinate_folder";
+constexpr const char* kImportEntryKey = "dialogs/import_entry";
 
 QSettings Settings() { return AppSettings(); }
 
@@ -55,5 +57,16 @@ QString CoordinateDialogFolder() {
 }
 
 void RememberCoordinateFile(const QString& path) { Remember(kCoordinateKey, path); }
+
+int RememberedImportEntry() {
+  bool number = false;
+  const int entry = Settings().value(QLatin1String(kImportEntryKey)).toInt(&number);
+  return number && entry >= 1 && entry <= kRecogniseFormatIndex ? entry : 1;
+}
+
+void RememberImportEntry(int entry) {
+  if (entry < 1 || entry > kRecogniseFormatIndex) return;
+  Settings().setValue(QLatin1String(kImportEntryKey), entry);
+}
 
 }  // namespace rafui

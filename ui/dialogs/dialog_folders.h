@@ -1,4 +1,5 @@
-// Where the open and save dialogs start. Each kind of dialog remembers the
+// Where the open and save dialogs start, and the entry the import's open
+// dialog starts on. Each kind of dialog remembers the
 // folder of the last file the user chose in it, across runs: the record-area
 // dialog its own, the coordinate-file dialogs (import and export) one
 // between them. The folders are kept in rafdesk's settings (QSettings,
@@ -32,5 +33,11 @@ void RememberCardFile(const QString& path);
 // in either, else the documents folder.
 QString CoordinateDialogFolder();
 void RememberCoordinateFile(const QString& path);
+
+// The import's open dialog: the filter entry (1-based, 1..7 with
+// "所有坐标文件") of the last file chosen in it, in this run or an earlier
+// one; 1 (BDT) when none was chosen yet or what is remembered is no entry.
+int RememberedImportEntry();
+void RememberImportEntry(int entry);
 
 }  // namespace rafui

@@ -3,14 +3,18 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
@@ -27,6 +31,68 @@ QString PlainSuffix(QString suffix) {
   }
   return suffix;
 }
+
+// The columns of the dialog's file list in the application's words,
+// whatever the desktop's language and whichever translations are
+// installed: the headers, sizes in 字节/KB/MB, the types (a folder is a
+// 文件夹, a card's image a 记录区文件 even where the MIME database takes
+// *.RAF for a camera's raw image, other files the MIME database's Chinese
+// name) and dates as Chinese dates. Sorting stays the file model's own
+// (by value, not by these texts).
+class ChineseColumns : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    static const char* const kHeaders[] = {"名称", "大小", "类型", "修改日期"};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4) {
+      return QString::fromUtf8(kHeaders[section]);
+    }
+    return QIdentityProxyModel::headerData(section, orientation, role);
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (files == nullptr || role != Qt::DisplayRole || index.column() < 1 || index.column() > 3) {
+      return QIdentityProxyModel::data(index, role);
+    }
+    const QModelIndex at = mapToSource(index);
+    const QFileInfo info = files->fileInfo(at);
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    switch (index.column()) {
+      case 1:
+        if (info.isDir()) return QString();
+        return SizeText(info.size());
+      case 2:
+        return TypeName(info, QIdentityProxyModel::data(index, role).toString());
+      default:
+        return chinese.toString(files->lastModified(at), QLocale::ShortFormat);
+    }
+  }
+
+  // 10 字节, 12.06 KB, 2.13 MB: the units of 1024 as Chinese desktops write them.
+  static QString SizeText(qint64 bytes) {
+    if (bytes < 1024) return QString::fromUtf8("%1 字节").arg(bytes);
+    static const char* const kUnits[] = {"KB", "MB", "GB", "TB"};
+    double value = static_cast<double>(bytes) / 1024;
+    int unit = 0;
+    while (value >= 1024 && unit < 3) {
+      value /= 1024;
+      ++unit;
+    }
+    return QString::number(value, 'f', 2) + QLatin1Char(' ') + QLatin1String(kUnits[unit]);
+  }
+
+  // The type column's text of a file: mime the file model's own.
+  static QString TypeName(const QFileInfo& info, const QString& mime) {
+    if (info.isRoot()) return QString::fromUtf8("驱动器");
+    if (info.isDir()) return QString::fromUtf8("文件夹");
+    if (info.suffix().compare(QStringLiteral("RAF"), Qt::CaseInsensitive) == 0) {
+      return QString::fromUtf8(kCardFileType);
+    }
+    return mime;
+  }
+};
 
 // The detail view, its name column taking the room the others leave, and
 // the places beside it wide enough for their names.
@@ -62,6 +128,7 @@ FileDialog::FileDialog(QWidget* parent, const FileDialogSpec& spec, AcceptMode m
   setOption(QFileDialog::DontConfirmOverwrite, !spec.confirm_overwrite);
   setSizeGripEnabled(true);
   setDefaultSuffix(PlainSuffix(spec.default_suffix));
+  setProxyModel(new ChineseColumns(this));
   resize(kFileDialogSize.expandedTo(sizeHint()));
   ShowEveryColumn(*this);
   if (mode == AcceptSave) {

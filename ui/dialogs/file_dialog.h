@@ -1,7 +1,8 @@
 // The open and save dialogs as rafdesk shows them: Qt's own file dialog on
 // every platform (the encoding beside the file name needs it, and one look
 // for every dialog), at least 800 x 500 with every column of the detail view
-// wide enough for its contents, centred on the window it is opened over.
+// wide enough for its contents and in Chinese (headers, sizes, types, dates;
+// a *.RAF file is a 记录区文件), centred on the window it is opened over.
 //
 // In a save dialog the extension follows the chosen entry, as the system's
 // dialog does: a name typed without one gets that of the entry chosen when
@@ -24,6 +25,9 @@ class QLineEdit;
 namespace rafui {
 
 inline constexpr QSize kFileDialogSize{880, 540};
+
+// What the dialogs' type column calls a record-area file (*.RAF).
+inline constexpr const char* kCardFileType = "记录区文件";
 
 class FileDialog : public QFileDialog {
   Q_OBJECT

@@ -38,11 +38,12 @@ struct FileDialogSpec {
 };
 
 // A format a file could be read in, for the user to pick from: its name, why
-// it fits, and the first rows as that format reads them (name, N, E, Z).
+// it fits, and its rows as that format reads them (name, N, E, Z), in file
+// order, for the preview and the plot.
 struct FormatChoice {
   QString name;
   QString reason;
-  QList<QStringList> preview;
+  QList<QStringList> rows;
 };
 
 class Prompts {
@@ -62,8 +63,9 @@ class Prompts {
   // when a file was chosen.
   virtual QString OpenFile(QWidget* parent, const FileDialogSpec& spec, int& filter_index) = 0;
   virtual QString SaveFile(QWidget* parent, const FileDialogSpec& spec, int& filter_index) = 0;
-  // A modal list of the formats, each with its preview; the index of the one
-  // picked, or -1 when the user cancels.
+  // The formats side by side, each with its rows and their plot, none
+  // picked at first (format_choice_dialog.h); the index of the one the
+  // user picks, or -1 when the user cancels.
   virtual int ChooseFormat(QWidget* parent, const QString& text,
                            const QList<FormatChoice>& choices) = 0;
 };

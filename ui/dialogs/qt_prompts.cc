@@ -1,16 +1,12 @@
 #include "ui/dialogs/qt_prompts.h"
 
-#include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <algorithm>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "ui/dialogs/file_dialog.h"
+#include "ui/dialogs/format_choice_dialog.h"
 #include "ui/dialogs/notice.h"
 
 namespace rafui {
@@ -79,40 +75,9 @@ QString QtPrompts::SaveFile(QWidget* parent, const FileDialogSpec& spec, int& fi
 
 int QtPrompts::ChooseFormat(QWidget* parent, const QString& text,
                             const QList<FormatChoice>& choices) {
-  QDialog dialog(parent);
-  dialog.setWindowTitle(QString::fromUtf8("选择文件格式"));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* label = new QLabel(text, &dialog);
-  label->setWordWrap(true);
-  layout->addWidget(label);
-  auto* list = new QListWidget(&dialog);
-  for (const FormatChoice& choice : choices) list->addItem(choice.name + QStringLiteral(" — ") + choice.reason);
-  layout->addWidget(list);
-  auto* preview = new QTableWidget(&dialog);
-  preview->setColumnCount(4);
-  preview->setHorizontalHeaderLabels({QString::fromUtf8("点号"), QStringLiteral("N"),
-                                      QStringLiteral("E"), QStringLiteral("Z")});
-  preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  preview->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  layout->addWidget(preview);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  layout->addWidget(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  QObject::connect(list, &QListWidget::currentRowChanged, &dialog, [&](int row) {
-    const QList<QStringList> rows =
-        row >= 0 && row < choices.size() ? choices[row].preview : QList<QStringList>();
-    preview->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-      for (int c = 0; c < 4 && c < rows[r].size(); ++c) {
-        preview->setItem(r, c, new QTableWidgetItem(rows[r][c]));
-      }
-    }
-  });
-  list->setCurrentRow(0);
-  dialog.resize(560, 420);
+  FormatChoiceDialog dialog(parent, text, choices);
   if (dialog.exec() != QDialog::Accepted) return -1;
-  return list->currentRow();
+  return dialog.Picked();
 }
 
 }  // namespace rafui

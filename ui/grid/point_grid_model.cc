@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include "interchange/decimal_prefix.h"
 #include "platform/cp936.h"
 
 namespace rafui {
@@ -11,6 +12,9 @@ namespace {
 // grid's plain and selected cells.
 constexpr QRgb kRefusedBackground = 0xffffd8d8;
 constexpr QRgb kRefusedText = 0xffb00000;
+
+constexpr const char* kNoNumberN = "N坐标不是数字，无法导入：请改正或清除该行";
+constexpr const char* kNoNumberE = "E坐标不是数字，无法导入：请改正或清除该行";
 
 // ASCII, all that the key rules let a user type, needs no conversion; only
 // names read from the card or a file, and pasted text, go through it.
@@ -116,10 +120,28 @@ std::optional<QString> PointGridModel::RowRefusal(int row) const {
   bool ok = true;
   const raf::PointRow bytes = Row(row, ok);
   if (!ok) return QString::fromUtf8("含有代码页936无法表示的字符，无法导入");
+  if (const int column = NoNumberColumn(row); column >= 0) {
+    return QString::fromUtf8(column == kNColumn ? kNoNumberN : kNoNumberE);
+  }
   if (std::optional<raf::RowRefused> refused = raf::RowRefusal(bytes)) {
     return QString::fromStdString(refused->reason);
   }
   return std::nullopt;
+}
+
+int PointGridModel::NoNumberColumn(int row) const {
+  if (row < 0 || row >= rowCount()) return -1;
+  const QString name = Cell(row, kNameColumn).trimmed();
+  const QString n = Cell(row, kNColumn).trimmed();
+  const QString e = Cell(row, kEColumn).trimmed();
+  if (name.isEmpty() || n.isEmpty() || e.isEmpty()) return -1;  // not complete: never stored
+  // Coordinates are ASCII where they are numbers; anything else starts with no number.
+  const auto no_number = [](const QString& text) {
+    return !IsAscii(text) || raf::DecimalPrefixLength(text.toStdString()) == 0;
+  };
+  if (no_number(n)) return kNColumn;
+  if (no_number(e)) return kEColumn;
+  return -1;
 }
 
 void PointGridModel::SetBytes(int row, int column, const std::string& bytes) {

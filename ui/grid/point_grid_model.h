@@ -72,10 +72,16 @@ class PointGridModel : public QAbstractTableModel {
 
   // With refused rows flagged, a row the coordinate import's OK would
   // refuse is shown in red with the reason as its tooltip: a character
-  // code page 936 cannot hold, or raf::RowRefusal's reason.
+  // code page 936 cannot hold, an N or E that is no number at all
+  // (NoNumberColumn), or raf::RowRefusal's reason.
   void SetFlagRefusedRows(bool flag);
   // Why OK refuses the row, in Chinese; nullopt when it does not.
   std::optional<QString> RowRefusal(int row) const;
+  // The column (kNColumn or kEColumn) of a complete row (name, N and E not
+  // empty) whose N or E does not start with a number, such as a head
+  // line's words read by a format that keeps the file's texts: stored, it
+  // would be a point at 0. -1 for any other row.
+  int NoNumberColumn(int row) const;
 
  private:
   // One row as Rows() gives it; ok is cleared when a text holds a

@@ -105,6 +105,18 @@ void TForm4::ImButton1Click() {
         grid.bad_row, kNameColumn);
     return;
   }
+  // A complete row whose N or E is no number would be stored at 0: the
+  // user corrects or clears it first.
+  for (int r = 0; r < StringGrid1->Model().rowCount(); ++r) {
+    const int column = StringGrid1->Model().NoNumberColumn(r);
+    if (column < 0) continue;
+    StringGrid1->RefuseRow(QString::fromUtf8("第%1行的%2坐标 %3 不是数字:\r\n(请改正或清除该行)\r\n无法导入!")
+                               .arg(r + 1)
+                               .arg(column == kNColumn ? QLatin1Char('N') : QLatin1Char('E'))
+                               .arg(StringGrid1->Model().Cell(r, column).trimmed()),
+                           r, column);
+    return;
+  }
   // The rows are checked once: the refusal is shown before the card is
   // taken, and the points stored are the ones this check made.
   const std::vector<raf::CheckedRow> checked = raf::CheckRowList(grid.rows);
@@ -168,6 +180,7 @@ int ImportCoordinates(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
   if (path.isEmpty()) return 0;
   RememberCoordinateFile(path);
   if (!known(format_index)) format_index = 1;
+  RememberImportEntry(format_index);
   if (format_index == kRecogniseFormatIndex) {
     // Nothing recognised, or a tie the user would not settle: no window.
     const ImportRead read = ReadForImport(parent, prompts, path, std::nullopt, OpenEncoding(encoding));

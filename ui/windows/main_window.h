@@ -35,6 +35,7 @@
 #include "session/card_session.h"
 #include "store/record_area.h"
 #include "ui/app/volume_watcher.h"
+#include "ui/dialogs/dialog_folders.h"
 
 class QAction;
 class QFileSystemWatcher;
@@ -226,8 +227,9 @@ class TForm1 : public QWidget {
   VolumeWatcher* volume_watcher_ = nullptr;
   QTimer* volume_look_ = nullptr;
   // The import dialog's filter index, shared by both import buttons: the
-  // entry chosen last, which the next import dialog starts with.
-  int import_format_index_ = 1;
+  // entry chosen last, which the next import dialog starts with (at start,
+  // the one chosen last in an earlier run).
+  int import_format_index_ = RememberedImportEntry();
 
   // The open dialog's state: preset folder and the file name it holds.
   QString OpenDialogDirectory;

@@ -1,0 +1,36 @@
+// The choice of a file's format where the file reads in more than one way
+// and the readings differ (a tie: PTS or CSV, N first or E first). Every
+// reading stands side by side: its name, why the file fits it, its rows as
+// it reads them and their plot, so that the user sees which one puts the
+// points where they belong. Nothing is picked when the dialog opens and
+// 确定 stays disabled until the user picks a reading (its button, or a
+// click into its rows or its plot): a tie is never decided for the user,
+// since a wrong pick stores every point with N and E swapped.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+#include "ui/dialogs/prompts.h"
+
+class QButtonGroup;
+class QPushButton;
+
+namespace rafui {
+
+class FormatChoiceDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  FormatChoiceDialog(QWidget* parent, const QString& text, const QList<FormatChoice>& choices);
+
+  // The reading picked, -1 while none is.
+  int Picked() const;
+  void Pick(int index);
+
+ private:
+  QButtonGroup* group_;
+  QPushButton* ok_;
+};
+
+}  // namespace rafui
