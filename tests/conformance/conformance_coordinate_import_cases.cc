@@ -43,7 +43,7 @@ class CoordinateImportCases : public QObject {
   void fileOf3073LinesShowsItsFirst3072();
   void sv300EmptyLineAfterThe3072ndCannotFailTheImport();
   void scs2002WrittenByTheSystemReadsBackWithThreeDecimals();
-  void csvHeadLineIsARowStoredAtZero();
+  void csvHeadLineIsARowShownAsReadAndRedUntilCleared();
   void cassEmptyLineGivesARowThatIsNotStored();
   void sv300EmptyLineFailsWithImportError_data();
   void sv300EmptyLineFailsWithImportError();
@@ -168,12 +168,21 @@ void CoordinateImportCases::scs2002WrittenByTheSystemReadsBackWithThreeDecimals(
            (QStringList{"P1|12.500|-3.000|0.250", "P2|7.000|8.125|9.000"}));
 }
 
-void CoordinateImportCases::csvHeadLineIsARowStoredAtZero() {
+// Departs on purpose: the head line is read and shown as the format reads it,
+// but its row is red (its N is no number) and OK stores nothing until the
+// user clears it; `raf import … csv` stores it at 0.000 as read.
+void CoordinateImportCases::csvHeadLineIsARowShownAsReadAndRedUntilCleared() {
   auto window = Open(WriteFile(*dir_, "head.csv", "name,N,E,Z\r\nP1,1,2,3\r\n"), 6);
+  PointGridModel& model = GridOf(*window).Model();
   QCOMPARE(ShownRows(GridOf(*window)), (QStringList{"name|N|E|Z", "P1|1|2|3"}));
+  QVERIFY(model.RowRefusal(0));
+  QVERIFY(!model.RowRefusal(1));
   ClickOk(*window);
-  QCOMPARE(RecordLines(card_->area, job_),
-           (QStringList{"PT:   name,0.000,0.000,0.000", "PT:   P1,1.000,2.000,3.000"}));
+  QCOMPARE(card_->area.RecordCount(job_), 0);
+  QVERIFY(window->isVisible());
+  for (int c = 0; c < model.columnCount(); ++c) model.setData(model.index(0, c), QString(), Qt::EditRole);
+  ClickOk(*window);
+  QCOMPARE(RecordLines(card_->area, job_), QStringList{"PT:   P1,1.000,2.000,3.000"});
 }
 
 void CoordinateImportCases::cassEmptyLineGivesARowThatIsNotStored() {

@@ -86,11 +86,13 @@ TEST(CassReading, ALoneNameIsReadAndANameOf9OrMoreWithoutACommaIsEmpty) {
   // goes on and stores the others.
   const ImportReading reading = ImportAs("ABC\r\nABCDEFGHI\r\nP2,,1,2,3\r\n", ExchangeFormat::kCass);
   ExpectImportedRow(reading, 1, {"ABC", "", "0", "0", "0"});
-  const std::vector<PointRow> stored = AcceptedRows(reading.read.rows);
-  ASSERT_EQ(2u, stored.size());
-  EXPECT_EQ("ABC", stored[0].name);
-  EXPECT_EQ("P2", stored[1].name);
   for (const ImportRow& row : reading.read.rows) EXPECT_FALSE(row.refused()) << "line " << row.line;
+  raf::conformance::CardImage card;
+  const FileNo job = card.area.CreateJob("J");
+  const StoreRowsResult stored = StorePoints(card.area, job, AcceptedPoints(reading.read.rows));
+  EXPECT_EQ(2, stored.stored);
+  EXPECT_EQ(-1, stored.failed_row);
+  EXPECT_EQ(2, card.area.RecordCount(job));
 }
 
 TEST(Sv300Reading, TheFirstFieldIsSkippedAndAnEmptyLineFailsTheFile) {
