@@ -91,6 +91,7 @@ Outcome ImageSession::Close(Outcome outcome) {
 std::vector<std::string> ImageSession::warnings() const {
   std::vector<std::string> lines;
   for (const std::string& w : session_.Warnings()) lines.push_back("raf: warning: " + w);
+  for (const std::string& w : extra_warnings_) lines.push_back("raf: warning: " + w);
   return lines;
 }
 

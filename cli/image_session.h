@@ -65,6 +65,8 @@ class ImageSession {
   // Lines for standard error besides the outcome's (an interrupted action,
   // a damaged journal file).
   std::vector<std::string> warnings() const;
+  // One more line for standard error, said after the session's.
+  void AddWarning(std::string line) { extra_warnings_.push_back(std::move(line)); }
 
 
  private:
@@ -72,6 +74,7 @@ class ImageSession {
   raf::CardSession session_;
   Access access_ = Access::kAny;
   raf::ActionName action_;
+  std::vector<std::string> extra_warnings_;
 };
 
 }  // namespace rafcli

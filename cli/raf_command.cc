@@ -53,6 +53,8 @@ const CommandSpec kCommands[] = {
      "redoes the action the last undo took back, while the card is as the undo left it"},
     {"undo", CmdUndo, "", "raf undo IMAGE",
      "undoes the newest action, or rolls back an interrupted one"},
+    {"recover", CmdRecover, "", "raf recover IMAGE",
+     "rolls back an interrupted action only; nothing committed is undone"},
     {"convert", CmdConvert, "--encoding --dxf-header --columns --skip-bad",
      "raf convert FORMAT|auto INFILE FORMAT OUTFILE [--encoding cp936|utf-8] [--dxf-header] "
      "[--columns LIST] [--skip-bad]",

@@ -214,7 +214,7 @@ TEST_F(ActionsTest, AnInterruptedActionIsRolledBack) {
   const RafRun jobs = Run({"jobs"});
   EXPECT_EQ(0, jobs.code);
   EXPECT_NE(std::string::npos, jobs.err.find("job-del ROAD01")) << jobs.err;
-  EXPECT_NE(std::string::npos, jobs.err.find("raf undo")) << jobs.err;
+  EXPECT_NE(std::string::npos, jobs.err.find("raf recover")) << jobs.err;
   ExpectOneErrorLine(jobs);
 
   const RafRun refused = RunUntouched({"job-new", "X"});

@@ -354,7 +354,7 @@ TEST_F(CardSessionTest, AChangeWithoutTheJournalClosesAnInterruptedAction) {
   std::unique_ptr<CardSession> anyway = Session(false);
   ASSERT_TRUE(anyway->Open(kPath, CardUse::kAct, CardNeeds::kFormatted).ok());
   ASSERT_EQ(1u, anyway->Warnings().size());
-  EXPECT_NE(std::string::npos, anyway->Warnings()[0].find("raf undo"));
+  EXPECT_NE(std::string::npos, anyway->Warnings()[0].find("raf recover"));
   ASSERT_LT(anyway->area().CreateJob("C"), kMaxJobs);
   ASSERT_EQ(ActionEnd::kDone, anyway->EndAction(JobNew("C")).end);
   ASSERT_EQ(1u, anyway->Warnings().size());
