@@ -1,6 +1,8 @@
 #include "cli/image_session.h"
 
 #include "platform/session_ports.h"
+#include "store/area_check.h"
+#include "store/layout.h"
 
 namespace rafcli {
 
@@ -64,7 +66,37 @@ Outcome ImageSession::Open(const std::string& path, Access access) {
       needs = raf::CardNeeds::kNothing;
       break;
   }
-  return FromStatus(session_.Open(path, use, needs, access == Access::kUndo));
+  Outcome opened = FromStatus(session_.Open(path, use, needs, access == Access::kUndo));
+  if (opened.code != kExitDone) return opened;
+  // What the store writes on tables that disagree can be lost at once (a
+  // point counted into a block whose bitmap hides it): a change waits for
+  // the user to look, and a listing says it may be incomplete.
+  // A card left by an interrupted action disagrees for that reason, which
+  // is said already; a change goes past it only with --no-journal.
+  if (access == Access::kChange && !force_ && !session_.Interrupted()) {
+    const size_t problems = raf::CheckArea(session_.area()).problems.size();
+    if (problems > 0) {
+      return Refused(path + ": the card's tables disagree: run raf check (" +
+                     std::to_string(problems) +
+                     (problems == 1 ? " problem" : " problems") +
+                     "); nothing is changed (--force changes it all the same)");
+    }
+  }
+  if (access == Access::kRead) WarnIfTablesDisagree();
+  return opened;
+}
+
+void ImageSession::WarnIfTablesDisagree() {
+  // An image of another size is refused or failed on its own; a card left
+  // by an interrupted action is said to be so already.
+  if (!session_.IsOpen() || session_.area().ImageSize() != raf::kImageSize ||
+      session_.Interrupted() || session_.area().IsFormatted() != 1) {
+    return;
+  }
+  const size_t problems = raf::CheckArea(session_.area()).problems.size();
+  if (problems == 0) return;
+  AddWarning(path() + ": the card's tables disagree: run raf check (" + std::to_string(problems) +
+             (problems == 1 ? " problem" : " problems") + "); what is shown may be incomplete");
 }
 
 Outcome ImageSession::Close(Outcome outcome) {

@@ -58,6 +58,12 @@ class ImageSession {
   // A session's problem as raf's outcome.
   Outcome FromStatus(const raf::SessionStatus& status) const;
 
+  // Set before Open: a change goes ahead on a card whose tables disagree
+  // (--force); otherwise it is refused.
+  void SetForce(bool force) { force_ = force; }
+  // A warning on standard error when the card's tables disagree, for
+  // reading commands (raf check lists the problems).
+  void WarnIfTablesDisagree();
   // Set before Open: whether the action is journaled, and where.
   void SetJournal(raf::JournalChoice choice) { session_.SetJournal(std::move(choice)); }
   // How the action is named in the journal; set before Close.
@@ -75,6 +81,7 @@ class ImageSession {
   Access access_ = Access::kAny;
   raf::ActionName action_;
   std::vector<std::string> extra_warnings_;
+  bool force_ = false;
 };
 
 }  // namespace rafcli
