@@ -112,7 +112,19 @@ Outcome ImageSession::Close(Outcome outcome) {
                        "; nothing was changed on the card (--no-journal changes it without "
                        "a journal, and without undo)");
     }
-    failed = end.end == raf::ActionEnd::kTransferFailed || failed;
+    if (end.end == raf::ActionEnd::kTransferFailed) {
+      // The burst was cut short: the card now holds part of the action,
+      // which its journal entry rolls back.
+      const std::string why =
+          end.message.empty() ? "a write of the record area failed" : end.message;
+      const std::string next =
+          session_.Journaled() ? "; raf recover " + path() + " rolls the action back"
+                               : "; it was made without the journal, so nothing rolls it back";
+      outcome = IoFailure(path() + ": " + kTransferFailedMessage + " (" + why +
+                          " while the action was written to the card" + next + ")");
+      session_.Close();
+      return outcome;
+    }
   }
   // Said before Close, which forgets the path.
   if (failed) outcome = TransferFailure();

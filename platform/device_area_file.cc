@@ -260,11 +260,19 @@ class DeviceAreaFile final : public CardFile {
   }
   bool WriteAt(uint64_t pos, const uint8_t* buf, size_t n) override {
     if (!writable_ || !Within(pos, n, size_)) return false;
-    return Move(pos, const_cast<uint8_t*>(buf), n, true) == n;
+    if (Move(pos, const_cast<uint8_t*>(buf), n, true) == n) return true;
+    NoteFailure();
+    return false;
   }
   // Every transfer goes straight to the system; there is no buffer here.
   bool Flush() override { return true; }
-  bool Sync() override { return writable_ && SyncHandle(handle_); }
+  bool Sync() override {
+    if (!writable_) return false;
+    if (SyncHandle(handle_)) return true;
+    NoteFailure();
+    return false;
+  }
+  std::string WriteFailure() const override { return failure_; }
   uint64_t Size() const override { return size_; }
 
   bool Writable() const override { return writable_; }
@@ -345,9 +353,24 @@ class DeviceAreaFile final : public CardFile {
   }
 #endif
 
+  // The system's reason for the failure just met; a full disk in the
+  // words the user looks for.
+  void NoteFailure() {
+#ifdef _WIN32
+    const DWORD error = GetLastError();
+    const bool full = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+    failure_ = full ? "no space is left on the device" : LastErrorText();
+#else
+    const int error = errno;
+    const bool full = error == ENOSPC || error == EDQUOT;
+    failure_ = full ? "no space is left on the device" : std::strerror(error);
+#endif
+  }
+
   Handle handle_;
   uint64_t size_;
   bool writable_;
+  std::string failure_;
   bool held_ = false;
   LockMode mode_ = LockMode::kShared;
 };

@@ -40,6 +40,9 @@ class CardFile : public AreaFile {
   // now, for telling cheaply that the card changed (0, 0 when they cannot
   // be read; a write time of 0 when the file has none).
   virtual std::pair<uint64_t, int64_t> Stamp() = 0;
+  // Why the last write or sync that failed did, in words ("no space is
+  // left on the device"); empty when none failed or the reason is unknown.
+  virtual std::string WriteFailure() const { return {}; }
   // Whether path still names this file: a card file replaced by another
   // (a copy renamed over it) leaves the open file behind, and nothing
   // written to it would reach the card. Files that cannot tell say yes.

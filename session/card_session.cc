@@ -389,7 +389,7 @@ ActionResult CardSession::EndAction(const ActionName& name, uint64_t undoes, uin
       state_ = ReplayJournal(listing_.entries, loaded_);
     }
     if (use_ == CardUse::kKeep) ReleaseLock();
-    return {ActionEnd::kTransferFailed, {}};
+    return {ActionEnd::kTransferFailed, file_->WriteFailure()};
   }
   if (journal_choice_.enabled) {
     journal_->Mark(entry, EntryMark::kComplete);

@@ -86,7 +86,10 @@ enum class ActionEnd {
 };
 struct ActionResult {
   ActionEnd end = ActionEnd::kNothing;
-  std::string message;  // kJournalFailed: what failed, with the folder
+  // kJournalFailed: what failed, with the folder; kTransferFailed: why the
+  // write failed when the system said ("no space is left on the device"),
+  // else empty.
+  std::string message;
 };
 
 class CardSession {
