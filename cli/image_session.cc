@@ -74,7 +74,7 @@ Outcome ImageSession::Open(const std::string& path, Access access) {
   // A card left by an interrupted action disagrees for that reason, which
   // is said already; a change goes past it only with --no-journal.
   if (access == Access::kChange && !force_ && !session_.Interrupted()) {
-    const size_t problems = raf::CheckArea(session_.area()).problems.size();
+    const size_t problems = raf::CheckArea(session_.area(), raf::CheckScope::kTables).problems.size();
     if (problems > 0) {
       return Refused(path + ": the card's tables disagree: run raf check (" +
                      std::to_string(problems) +
@@ -93,7 +93,7 @@ void ImageSession::WarnIfTablesDisagree() {
       session_.Interrupted() || session_.area().IsFormatted() != 1) {
     return;
   }
-  const size_t problems = raf::CheckArea(session_.area()).problems.size();
+  const size_t problems = raf::CheckArea(session_.area(), raf::CheckScope::kTables).problems.size();
   if (problems == 0) return;
   AddWarning(path() + ": the card's tables disagree: run raf check (" + std::to_string(problems) +
              (problems == 1 ? " problem" : " problems") + "); what is shown may be incomplete");
