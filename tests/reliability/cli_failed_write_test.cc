@@ -1,6 +1,11 @@
-// A card write that fails for want of space: raf's one line says so and
-// names raf recover, which then rolls the action back to the image before.
+// Writes that fail or are refused, each said in raf's one line: a card write
+// that fails for want of space says so and names raf recover, which then
+// rolls the action back to the image before; raf export over a
+// write-protected file is refused (exit 3, "is write-protected") and the
+// file kept, also when run as root, whom the system would let through.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include "platform/device_area_file.h"
 #include "tests/cli/cli_fixture.h"
@@ -35,12 +40,12 @@ class FullCardFile final : public raf::CardFile {
   int writes_ = 0;
 };
 
-class FullDiskTest : public CardTest {
+class FailedWriteTest : public CardTest {
  protected:
   ScopedStateFolder state_;
 };
 
-TEST_F(FullDiskTest, AFailedWriteSaysNoSpaceAndNamesRecover) {
+TEST_F(FailedWriteTest, AFailedCardWriteSaysNoSpaceAndNamesRecover) {
   ASSERT_EQ(0, Run({"job-new", "ROAD01"}).code);
   ASSERT_EQ(0, Run({"point", "ROAD01", "P1", "1", "2"}).code);
   const std::string before = Bytes();
@@ -57,6 +62,19 @@ TEST_F(FullDiskTest, AFailedWriteSaysNoSpaceAndNamesRecover) {
   EXPECT_EQ(0, recover.code) << recover.err;
   EXPECT_EQ("roll back job-del ROAD01\n", recover.out);
   EXPECT_TRUE(before == Bytes());
+}
+
+TEST_F(FailedWriteTest, ExportOverAWriteProtectedFileIsRefused) {
+  ASSERT_EQ(0, Run({"job-new", "ROAD01"}).code);
+  ASSERT_EQ(0, Run({"point", "ROAD01", "P1", "1", "2"}).code);
+  const std::string mine = WriteInput("mine.csv", "kept\r\n");
+  ASSERT_EQ(0, chmod(mine.c_str(), 0444));
+  const RafRun run = Run({"export", "ROAD01", "csv", mine});
+  ExpectRefusal(run, {{}, 3, "mine.csv: is write-protected"});
+  EXPECT_EQ("kept\r\n", ReadWholeFile(mine));
+  ASSERT_EQ(0, chmod(mine.c_str(), 0644));
+  EXPECT_EQ(0, Run({"export", "ROAD01", "csv", mine}).code);
+  EXPECT_NE("kept\r\n", ReadWholeFile(mine));
 }
 
 }  // namespace
