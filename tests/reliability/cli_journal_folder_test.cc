@@ -183,6 +183,23 @@ TEST_F(JournalFolderTest, AFolderThatCannotBeUsedIsNamed) {
   }
 }
 
+// A folder that can be listed but not written: a change is refused with
+// the folder named, the card untouched; history still lists. Root writes
+// anyway, so for an ordinary user only.
+TEST_F(JournalFolderTest, AFolderThatCannotBeWrittenRefusesAChange) {
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not hold root back";
+  const std::string folder = state_.JournalFolder();
+  ASSERT_EQ(0, chmod(folder.c_str(), 0555));
+  const std::string before = Bytes();
+  const RafRun change = Run({"job-new", "C1"});
+  EXPECT_EQ(3, change.code);
+  EXPECT_NE(std::string::npos, change.err.find(folder + ": the journal folder cannot be written"))
+      << change.err;
+  EXPECT_TRUE(before == Bytes());
+  EXPECT_EQ(0, Run({"history"}).code);
+  chmod(folder.c_str(), 0755);
+}
+
 // After more actions than the journal keeps, undo goes back 50 and then
 // says how far the journal reaches.
 TEST_F(JournalFolderTest, UndoPastTheReachOfTheJournalSaysSo) {
