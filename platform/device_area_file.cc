@@ -92,16 +92,23 @@ void DropLock(Handle h) {
 // Waits in the system for the lock, up to wait_ms, on a handle opened for
 // overlapped transfers (the lock's own): the system queues the request
 // behind the holders and grants it in turn. 0: held; 1: still held by
-// another when the wait ended; -1: the system refused.
+// another when the wait ended; -1: the system refused; 2: the system said
+// the request waits but queued none (Wine does so: its status block is
+// left as it was), so the caller tries again by itself.
 int WaitLock(Handle h, LockMode mode, int wait_ms) {
+  constexpr ULONG_PTR kPendingStatus = 0x103;  // STATUS_PENDING
+  constexpr ULONG_PTR kUntouched = 0x7E57;
   OVERLAPPED at = {};
   at.OffsetHigh = kLockOffsetHigh;
+  at.Internal = kUntouched;
   at.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (at.hEvent == nullptr) return -1;
   const DWORD flags = mode == LockMode::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
   int result = -1;
   if (LockFileEx(h, flags, 0, 1, 0, &at)) {
     result = 0;
+  } else if (GetLastError() == ERROR_IO_PENDING && at.Internal != kPendingStatus) {
+    result = 2;
   } else if (GetLastError() == ERROR_IO_PENDING) {
     DWORD moved = 0;
     if (WaitForSingleObject(at.hEvent, static_cast<DWORD>(wait_ms)) != WAIT_OBJECT_0) {
@@ -329,7 +336,10 @@ class DeviceAreaFile final : public CardFile {
     return lock_handle_ != INVALID_HANDLE_VALUE ? lock_handle_ : handle_;
   }
   int Wait(LockMode mode, int wait_ms) {
-    if (lock_handle_ != INVALID_HANDLE_VALUE) return WaitLock(lock_handle_, mode, wait_ms);
+    if (lock_handle_ != INVALID_HANDLE_VALUE) {
+      const int got = WaitLock(lock_handle_, mode, wait_ms);
+      if (got != 2) return got;
+    }
     return PollLock(mode, wait_ms);
   }
   Handle lock_handle_ = INVALID_HANDLE_VALUE;
@@ -347,7 +357,7 @@ class DeviceAreaFile final : public CardFile {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
     for (int tries = 0;; ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(tries < 10 ? 2 : 10));
-      const int got = TryLock(handle_, mode);
+      const int got = TryLock(LockHandle(), mode);
       if (got != 1 || std::chrono::steady_clock::now() >= until) return got;
     }
   }

@@ -15,7 +15,9 @@
 // elsewhere is waited for in the system, up to the wait given: a blocking
 // flock ended by a timer on Linux, LockFileEx on an overlapped handle of
 // its own with a bounded wait on Windows; waiters are then served as the
-// holders let go, never by the luck of a poll.
+// holders let go, never by the luck of a poll. Where the system cannot wait
+// so (Wine queues no overlapped lock request; systems other than Linux and
+// Windows) the lock is tried again every few milliseconds.
 #pragma once
 
 #include <memory>
