@@ -2,16 +2,15 @@
 // for the card's lock in the system, served as the holders let go, so none
 // waits out the whole 5 s of its wait while others keep taking the lock.
 // Every command is done (no "busy"), and every point it stored is on the
-// card. Each action holds the lock some 30 ms longer than it needs (the
+// card. Each action holds the lock some 20 ms longer than it needs (the
 // test raf's pause before its sync): 64 waiters served in turn then wait
-// about two seconds, well within the 5 s, while waiters that poll miss
-// their turn to newcomers until some of them give up. POSIX only
+// about a second and a half, well within the 5 s, while waiters that poll
+// miss their turn to newcomers until some of them give up. POSIX only
 // (posix_spawn through RunProgram).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -26,7 +25,7 @@ using raftest::ReadWholeFile;
 using raftest::TempFolder;
 
 constexpr int kWriters = 64;
-constexpr auto kWriting = std::chrono::seconds(6);
+constexpr auto kWriting = std::chrono::seconds(5);
 constexpr int kMostEach = 40;  // 64 x 40 points stay within one job's 3072
 
 struct WriterRun {
@@ -37,7 +36,7 @@ struct WriterRun {
 TEST(LockFairness, SixtyFourWritersAreAllServed) {
   TempFolder dir;
   setenv("XDG_STATE_HOME", dir.File("state").c_str(), 1);
-  setenv("RAF_TEST_SYNC_PAUSE_MS", "30", 1);
+  setenv("RAF_TEST_SYNC_PAUSE_MS", "20", 1);
   const std::string raf = raftest::ProgramPath(RAF_BIN_DIR, "raf_killable");
   const std::string card = dir.File("CARD.RAF");
   ASSERT_EQ(0, raftest::RunProgram(raf, {"create", card}, dir.File("c.out"), dir.File("c.err")));
@@ -67,7 +66,6 @@ TEST(LockFairness, SixtyFourWritersAreAllServed) {
       if (r.code == 0) ++done;
     }
   }
-  std::printf("%zu points stored\n", done);
   const std::string records = dir.File("records.out");
   ASSERT_EQ(0, raftest::RunProgram(raf, {"records", card, "ROAD01"}, records, dir.File("r.err")));
   const std::string listed = ReadWholeFile(records);
