@@ -108,6 +108,7 @@ int WaitLock(Handle h, LockMode mode, int wait_ms) {
   if (LockFileEx(h, flags, 0, 1, 0, &at)) {
     result = 0;
   } else if (GetLastError() == ERROR_IO_PENDING && at.Internal != kPendingStatus) {
+    CancelIoEx(h, &at);  // nothing to cancel where nothing was queued
     result = 2;
   } else if (GetLastError() == ERROR_IO_PENDING) {
     DWORD moved = 0;
