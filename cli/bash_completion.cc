@@ -54,7 +54,7 @@ void ReadUsage(std::string_view usage, Entry& entry) {
 // before the table's options); it matters to the ones that change the card.
 constexpr const char* kNoJournalCommands =
     "format job-new job-del job-ren rec-del known-clear point code-add code-del code-clear "
-    "import undo";
+    "import undo recover";
 // Options followed by a value, and the values offered (none: any text).
 const std::map<std::string, std::string>& ValueOptions() {
   static const std::map<std::string, std::string> values = {

@@ -1,4 +1,4 @@
-// The commands on the card's journal: history, undo and redo.
+// The commands on the card's journal: history, undo, redo and recover.
 #include <string>
 
 #include "cli/commands.h"
@@ -12,17 +12,24 @@ void PrintEntry(Invocation& inv, const raf::JournalEntry& e, const std::string& 
           << raf::ActionWords(raf::InnerAction(raf::DecodeActionName(e.words))) << note << '\n';
 }
 
-// Undo and redo: one action each, refused with the card untouched.
-Outcome Step(Invocation& inv, bool redo) {
+enum class StepKind { kUndo, kRedo, kRecover };
+
+// Undo, redo and recover: one action each, refused with the card untouched.
+Outcome Step(Invocation& inv, StepKind kind) {
   if (inv.args.size() != 1) return inv.UsageFailure();
   const std::string& path = inv.args[0];
   if (Outcome o = inv.image.Open(path, Access::kUndo); o.code != kExitDone) return o;
   raf::CardSession& session = inv.image.session();
-  const bool rolling_back = !redo && session.Interrupted().has_value();
+  const bool rolling_back = kind != StepKind::kRedo && session.Interrupted().has_value();
   raf::ActionName done;
-  const raf::SessionStatus s = redo ? session.Redo(&done) : session.Undo(&done);
+  const raf::SessionStatus s = kind == StepKind::kRedo    ? session.Redo(&done)
+                               : kind == StepKind::kUndo ? session.Undo(&done)
+                                                         : session.Recover(&done);
   if (s.problem == raf::CardProblem::kNothingToUndo) {
-    return Refused(path + (redo ? ": nothing to redo: " : ": nothing to undo: ") + s.detail);
+    const char* what = kind == StepKind::kRedo   ? ": nothing to redo: "
+                       : kind == StepKind::kUndo ? ": nothing to undo: "
+                                                 : ": nothing to recover: ";
+    return Refused(path + what + s.detail);
   }
   if (s.problem == raf::CardProblem::kRefused) {
     return Refused(path + ": " + s.detail + "; the card is not changed" +
@@ -42,9 +49,19 @@ Outcome Step(Invocation& inv, bool redo) {
 Outcome CmdHistory(Invocation& inv) {
   if (inv.args.size() != 1) return inv.UsageFailure();
   if (Outcome o = inv.image.Open(inv.args[0], Access::kAny); o.code != kExitDone) return o;
-  const raf::JournalState state = inv.image.session().Journal();
+  raf::CardSession& session = inv.image.session();
+  const raf::JournalState state = session.Journal();
+  // A folder that cannot be listed says nothing of the card: no history is
+  // shown as if it were empty.
+  if (!session.JournalFolderProblem().empty()) {
+    session.ClearWarnings();
+    return IoFailure(session.JournalFolderProblem());
+  }
+  if (const std::string reach = session.JournalReach(); !reach.empty()) {
+    inv.image.AddWarning(reach);
+  }
   if (state.interrupted) {
-    PrintEntry(inv, *state.interrupted, "  (interrupted: raf undo rolls it back)");
+    PrintEntry(inv, *state.interrupted, "  (interrupted: raf recover rolls it back)");
     return Done();
   }
   for (const raf::JournalEntry& e : state.undone) {
@@ -54,7 +71,8 @@ Outcome CmdHistory(Invocation& inv) {
   return Done();
 }
 
-Outcome CmdUndo(Invocation& inv) { return Step(inv, false); }
-Outcome CmdRedo(Invocation& inv) { return Step(inv, true); }
+Outcome CmdUndo(Invocation& inv) { return Step(inv, StepKind::kUndo); }
+Outcome CmdRedo(Invocation& inv) { return Step(inv, StepKind::kRedo); }
+Outcome CmdRecover(Invocation& inv) { return Step(inv, StepKind::kRecover); }
 
 }  // namespace rafcli

@@ -56,6 +56,7 @@ Outcome CmdInfo(Invocation& inv) {
   inv.out << "formatted: " << (formatted ? "yes" : "no") << '\n';
   // The tables of a file without the signature belong to no record area.
   if (!formatted) return Done();
+  inv.image.WarnIfTablesDisagree();
   area.Mount();
   const int free = area.FreeSlotCount();
   const int used = (raf::kTotalSlots - free) * 100 / raf::kTotalSlots;

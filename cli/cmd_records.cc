@@ -43,8 +43,9 @@ Outcome CmdRecords(Invocation& inv) {
       inv.PrintImageLine(line);
     } else {
       // Counted but not in the slots: say so rather than show stale bytes,
-      // and keep the numbering of the lines that follow.
-      inv.out << "(record " << n + 1 << " is counted but not found in the slots)\n";
+      // and keep the numbering of the lines that follow. The '#' tells a
+      // script that this line is no record.
+      inv.out << "# record " << n + 1 << " is counted but not found in the slots\n";
     }
   }
   return Done();

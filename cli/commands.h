@@ -40,6 +40,7 @@ Outcome CmdPlot(Invocation& inv);
 Outcome CmdHistory(Invocation& inv);
 Outcome CmdUndo(Invocation& inv);
 Outcome CmdRedo(Invocation& inv);
+Outcome CmdRecover(Invocation& inv);
 
 struct CommandSpec {
   const char* name;

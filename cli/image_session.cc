@@ -1,6 +1,8 @@
 #include "cli/image_session.h"
 
 #include "platform/session_ports.h"
+#include "store/area_check.h"
+#include "store/layout.h"
 
 namespace rafcli {
 
@@ -64,7 +66,37 @@ Outcome ImageSession::Open(const std::string& path, Access access) {
       needs = raf::CardNeeds::kNothing;
       break;
   }
-  return FromStatus(session_.Open(path, use, needs, access == Access::kUndo));
+  Outcome opened = FromStatus(session_.Open(path, use, needs, access == Access::kUndo));
+  if (opened.code != kExitDone) return opened;
+  // What the store writes on tables that disagree can be lost at once (a
+  // point counted into a block whose bitmap hides it): a change waits for
+  // the user to look, and a listing says it may be incomplete.
+  // A card left by an interrupted action disagrees for that reason, which
+  // is said already; a change goes past it only with --no-journal.
+  if (access == Access::kChange && !force_ && !session_.Interrupted()) {
+    const size_t problems = raf::CheckArea(session_.area(), raf::CheckScope::kTables).problems.size();
+    if (problems > 0) {
+      return Refused(path + ": the card's tables disagree: run raf check (" +
+                     std::to_string(problems) +
+                     (problems == 1 ? " problem" : " problems") +
+                     "); nothing is changed (--force changes it all the same)");
+    }
+  }
+  if (access == Access::kRead) WarnIfTablesDisagree();
+  return opened;
+}
+
+void ImageSession::WarnIfTablesDisagree() {
+  // An image of another size is refused or failed on its own; a card left
+  // by an interrupted action is said to be so already.
+  if (!session_.IsOpen() || session_.area().ImageSize() != raf::kImageSize ||
+      session_.Interrupted() || session_.area().IsFormatted() != 1) {
+    return;
+  }
+  const size_t problems = raf::CheckArea(session_.area(), raf::CheckScope::kTables).problems.size();
+  if (problems == 0) return;
+  AddWarning(path() + ": the card's tables disagree: run raf check (" + std::to_string(problems) +
+             (problems == 1 ? " problem" : " problems") + "); what is shown may be incomplete");
 }
 
 Outcome ImageSession::Close(Outcome outcome) {
@@ -80,7 +112,19 @@ Outcome ImageSession::Close(Outcome outcome) {
                        "; nothing was changed on the card (--no-journal changes it without "
                        "a journal, and without undo)");
     }
-    failed = end.end == raf::ActionEnd::kTransferFailed || failed;
+    if (end.end == raf::ActionEnd::kTransferFailed) {
+      // The burst was cut short: the card now holds part of the action,
+      // which its journal entry rolls back.
+      const std::string why =
+          end.message.empty() ? "a write of the record area failed" : end.message;
+      const std::string next =
+          session_.Journaled() ? "; raf recover " + path() + " rolls the action back"
+                               : "; it was made without the journal, so nothing rolls it back";
+      outcome = IoFailure(path() + ": " + kTransferFailedMessage + " (" + why +
+                          " while the action was written to the card" + next + ")");
+      session_.Close();
+      return outcome;
+    }
   }
   // Said before Close, which forgets the path.
   if (failed) outcome = TransferFailure();
@@ -91,6 +135,7 @@ Outcome ImageSession::Close(Outcome outcome) {
 std::vector<std::string> ImageSession::warnings() const {
   std::vector<std::string> lines;
   for (const std::string& w : session_.Warnings()) lines.push_back("raf: warning: " + w);
+  for (const std::string& w : extra_warnings_) lines.push_back("raf: warning: " + w);
   return lines;
 }
 

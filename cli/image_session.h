@@ -58,6 +58,12 @@ class ImageSession {
   // A session's problem as raf's outcome.
   Outcome FromStatus(const raf::SessionStatus& status) const;
 
+  // Set before Open: a change goes ahead on a card whose tables disagree
+  // (--force); otherwise it is refused.
+  void SetForce(bool force) { force_ = force; }
+  // A warning on standard error when the card's tables disagree, for
+  // reading commands (raf check lists the problems).
+  void WarnIfTablesDisagree();
   // Set before Open: whether the action is journaled, and where.
   void SetJournal(raf::JournalChoice choice) { session_.SetJournal(std::move(choice)); }
   // How the action is named in the journal; set before Close.
@@ -65,6 +71,8 @@ class ImageSession {
   // Lines for standard error besides the outcome's (an interrupted action,
   // a damaged journal file).
   std::vector<std::string> warnings() const;
+  // One more line for standard error, said after the session's.
+  void AddWarning(std::string line) { extra_warnings_.push_back(std::move(line)); }
 
 
  private:
@@ -72,6 +80,8 @@ class ImageSession {
   raf::CardSession session_;
   Access access_ = Access::kAny;
   raf::ActionName action_;
+  std::vector<std::string> extra_warnings_;
+  bool force_ = false;
 };
 
 }  // namespace rafcli

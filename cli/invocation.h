@@ -29,6 +29,7 @@ struct Invocation {
   bool labels = false;            // --labels: `plot` writes the point names
   std::string size;               // --size WxH: the value, empty when not given
   bool no_journal = false;        // --no-journal: a change without a journal
+  bool force = false;             // --force: a change to a card whose tables disagree
   std::ostream& out;
   ImageSession image;
   // `check` prints its report even when a read came up short.

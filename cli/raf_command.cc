@@ -20,27 +20,27 @@ const CommandSpec kCommands[] = {
     {"check", CmdCheck, "", "raf check IMAGE",
      "checks the tables against each other without changing anything"},
     {"jobs", CmdJobs, "--raw", "raf jobs IMAGE [--raw]", "the job list"},
-    {"job-new", CmdJobNew, "", "raf job-new IMAGE NAME",
+    {"job-new", CmdJobNew, "--force", "raf job-new IMAGE NAME",
      "creates a job; prints #N, its line in the job list"},
-    {"job-del", CmdJobDel, "", "raf job-del IMAGE JOB", "deletes a job and its records"},
-    {"job-ren", CmdJobRen, "", "raf job-ren IMAGE JOB NEWNAME", "renames a job"},
+    {"job-del", CmdJobDel, "--force", "raf job-del IMAGE JOB", "deletes a job and its records"},
+    {"job-ren", CmdJobRen, "--force", "raf job-ren IMAGE JOB NEWNAME", "renames a job"},
     {"records", CmdRecords, "--known --raw", "raf records IMAGE JOB|--known [--raw]",
      "the records of a job or of the known-point file, one line each"},
-    {"rec-del", CmdRecDel, "--known", "raf rec-del IMAGE JOB|--known N",
+    {"rec-del", CmdRecDel, "--known --force", "raf rec-del IMAGE JOB|--known N",
      "deletes record N (counted from 1)"},
     {"known", CmdKnown, "--raw", "raf known IMAGE [--raw]", "the known-point list"},
-    {"known-clear", CmdKnownClear, "", "raf known-clear IMAGE", "deletes every known point"},
-    {"point", CmdPoint, "--known", "raf point IMAGE JOB|--known NAME N E [Z]",
+    {"known-clear", CmdKnownClear, "--force", "raf known-clear IMAGE", "deletes every known point"},
+    {"point", CmdPoint, "--known --force", "raf point IMAGE JOB|--known NAME N E [Z]",
      "appends a point; Z is 0 when not given"},
     {"codes", CmdCodes, "--raw", "raf codes IMAGE [--raw]", "the feature codes"},
-    {"code-add", CmdCodeAdd, "", "raf code-add IMAGE CODE...", "appends feature codes"},
-    {"code-del", CmdCodeDel, "", "raf code-del IMAGE N",
+    {"code-add", CmdCodeAdd, "--force", "raf code-add IMAGE CODE...", "appends feature codes"},
+    {"code-del", CmdCodeDel, "--force", "raf code-del IMAGE N",
      "deletes feature code N (counted from 1)"},
-    {"code-clear", CmdCodeClear, "", "raf code-clear IMAGE", "deletes every feature code"},
+    {"code-clear", CmdCodeClear, "--force", "raf code-clear IMAGE", "deletes every feature code"},
     {"export", CmdExport, "--encoding --dxf-header",
      "raf export IMAGE JOB FORMAT OUTFILE [--encoding cp936|utf-8] [--dxf-header]",
      "writes the points of a job to a coordinate file"},
-    {"import", CmdImport, "--known --encoding --columns --skip-bad",
+    {"import", CmdImport, "--known --encoding --columns --skip-bad --force",
      "raf import IMAGE JOB|--known FORMAT|auto INFILE [--encoding cp936|utf-8] "
      "[--columns LIST] [--skip-bad]",
      "stores the points of a coordinate file; prints how many"},
@@ -53,6 +53,8 @@ const CommandSpec kCommands[] = {
      "redoes the action the last undo took back, while the card is as the undo left it"},
     {"undo", CmdUndo, "", "raf undo IMAGE",
      "undoes the newest action, or rolls back an interrupted one"},
+    {"recover", CmdRecover, "", "raf recover IMAGE",
+     "rolls back an interrupted action only; nothing committed is undone"},
     {"convert", CmdConvert, "--encoding --dxf-header --columns --skip-bad",
      "raf convert FORMAT|auto INFILE FORMAT OUTFILE [--encoding cp936|utf-8] [--dxf-header] "
      "[--columns LIST] [--skip-bad]",
@@ -100,7 +102,8 @@ constexpr const char* kNotes =
     "in the state folder) is written first, then its changes with one sync; raf undo\n"
     "takes it back while nothing else changed the card. --no-journal changes the card\n"
     "without a journal (no undo, no recovery); without it, a journal that cannot be\n"
-    "written refuses the change.\n"
+    "written refuses the change. A change to a card whose tables disagree (raf check)\n"
+    "is refused unless --force is given.\n"
     "Exit status: 0 done, 1 refused, 2 usage, 3 input/output.\n";
 
 void PrintHelp(std::ostream& out) {
@@ -138,6 +141,7 @@ bool* OptionFlag(Invocation& inv, std::string_view option) {
   if (option == "--dxf-header") return &inv.dxf_header;
   if (option == "--labels") return &inv.labels;
   if (option == "--skip-bad") return &inv.skip_bad;
+  if (option == "--force") return &inv.force;
   return nullptr;
 }
 
@@ -201,6 +205,7 @@ Outcome Run(const CommandSpec& spec, const std::vector<std::string>& args, Invoc
     }
   }
   inv.image.SetJournal({!inv.no_journal, {}});
+  inv.image.SetForce(inv.force);
   // The action as the journal names it: the command and its arguments
   // after the image, --known standing as the target where it replaces JOB.
   // Commands whose arguments say less than the action did name it again.

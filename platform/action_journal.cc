@@ -245,7 +245,7 @@ bool ActionJournal::Write(JournalEntry& entry, std::string* why) {
     // A file put in place whose folder could not be synced is not relied
     // on: the action does not go ahead, so the entry goes too.
     fs::remove(PathOf(file), ec);
-    return fail("the journal cannot be written: " + put.message);
+    return fail(folder_ + ": the journal folder cannot be written: " + put.message);
   }
   entry.file = file;
   entry.stored_size = bytes.size();
@@ -269,6 +269,40 @@ void ActionJournal::Drop(const JournalEntry& entry) {
   fs::remove(PathOf(entry.file), ec);
 }
 
+namespace {
+
+// Whether name has the form of an entry of the card keyed key, whatever
+// stands between the dash and the suffix.
+bool NamedForCard(const std::string& name, const std::string& key) {
+  const size_t suffix = std::string(kEntrySuffix).size();
+  return name.size() > 17 + suffix && name.compare(0, 16, key) == 0 && name[16] == '-' &&
+         name.compare(name.size() - suffix, suffix, kEntrySuffix) == 0;
+}
+
+// One line naming the folder when it is there but cannot be listed; empty
+// when it can be, or is not there at all (no action was journaled yet).
+std::string FolderProblem(const std::string& folder, const std::error_code& listing) {
+  std::error_code ec;
+  const fs::path path = PathOf(folder);
+  const fs::file_status link = fs::symlink_status(path, ec);
+  if (ec || link.type() == fs::file_type::not_found) return {};
+  const fs::file_status target = fs::status(path, ec);
+  if (target.type() == fs::file_type::not_found) {
+    return folder + ": the journal folder is a link to nothing; the journal cannot be read or "
+                    "written";
+  }
+  if (target.type() != fs::file_type::directory) {
+    return folder + ": the journal folder is no folder; the journal cannot be read or written";
+  }
+  if (listing) {
+    return folder + ": the journal folder cannot be listed (" + listing.message() +
+           "); the journal cannot be read";
+  }
+  return {};
+}
+
+}  // namespace
+
 JournalListing ActionJournal::List(const std::string& image_path, ListDepth depth) const {
   JournalListing listing;
   if (folder_.empty()) return listing;
@@ -280,8 +314,12 @@ JournalListing ActionJournal::List(const std::string& image_path, ListDepth dept
   std::error_code ec;
   fs::directory_iterator it(PathOf(folder_), ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const uint64_t sequence = EntrySequenceOf(Utf8Of(it->path().filename()), key);
-    if (sequence == 0) continue;
+    const std::string name = Utf8Of(it->path().filename());
+    const uint64_t sequence = EntrySequenceOf(name, key);
+    if (sequence == 0) {
+      if (NamedForCard(name, key)) listing.unparsed.push_back(Utf8Of(it->path()));
+      continue;
+    }
     listing.last_sequence = std::max(listing.last_sequence, sequence);
     ++listing.names;
     if (depth == ListDepth::kNewestWithSizes) {
@@ -291,19 +329,26 @@ JournalListing ActionJournal::List(const std::string& image_path, ListDepth dept
     }
     named.emplace_back(sequence, it->path());
   }
-  if (depth != ListDepth::kAll && !named.empty()) {
-    named = {*std::max_element(named.begin(), named.end())};
-  }
+  listing.folder_problem = FolderProblem(folder_, ec);
+  // Newest first: a listing of the newest entry alone goes down past names
+  // that are no entry of this card until it meets one.
+  std::sort(named.begin(), named.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& n : named) listing.sequences.push_back(n.first);
+  std::reverse(listing.sequences.begin(), listing.sequences.end());
   for (const auto& [sequence, path] : named) {
+    if (depth != ListDepth::kAll && !listing.entries.empty()) break;
     EntryFile file(path, false);
     if (file.kind() == EntryFile::kGone) continue;  // dropped meanwhile
     if (file.kind() == EntryFile::kNoEntry) {
       listing.skipped.push_back(Utf8Of(path));
+      listing.unreadable.emplace_back(sequence, Utf8Of(path));
       continue;
     }
     JournalEntry entry;
     if (!ReadHeader(file, entry) || entry.sequence != sequence) {
       listing.damaged.push_back(Utf8Of(path));
+      listing.unreadable.emplace_back(sequence, Utf8Of(path));
       continue;
     }
     if (entry.image_path != card) continue;  // another card with the same key
@@ -315,6 +360,8 @@ JournalListing ActionJournal::List(const std::string& image_path, ListDepth dept
             [](const JournalEntry& a, const JournalEntry& b) { return a.sequence < b.sequence; });
   std::sort(listing.damaged.begin(), listing.damaged.end());
   std::sort(listing.skipped.begin(), listing.skipped.end());
+  std::sort(listing.unreadable.begin(), listing.unreadable.end());
+  std::sort(listing.unparsed.begin(), listing.unparsed.end());
   return listing;
 }
 

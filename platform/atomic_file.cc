@@ -114,6 +114,10 @@ int Kind(const std::string& path) {
   if (a == INVALID_FILE_ATTRIBUTES) return 0;
   return (a & FILE_ATTRIBUTE_DIRECTORY) ? -1 : 1;
 }
+bool WriteProtected(const std::string& path) {
+  const DWORD a = GetFileAttributesW(WidePath(path).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) != 0;
+}
 
 #else
 
@@ -184,6 +188,14 @@ int Kind(const std::string& path) {
   if (stat(path.c_str(), &st) != 0) return 0;
   return S_ISREG(st.st_mode) ? 1 : -1;
 }
+// The permission bits are read as well as asked: root may write anything,
+// and a file nobody may write is write-protected all the same.
+bool WriteProtected(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return access(path.c_str(), W_OK) != 0 && errno == EACCES;
+}
 // Makes the rename itself durable. File systems that cannot sync a folder
 // say so with EINVAL; that is not a failure of the save.
 std::string SyncFolder(const std::string& path) {
@@ -215,6 +227,9 @@ ReplaceResult PutFile(const std::string& given, std::string_view bytes, bool rep
   if (!replace && kind > 0) {
     if (exists != nullptr) *exists = true;
     return Failed(given, "exists already");
+  }
+  if (kind > 0 && WriteProtected(path)) {
+    return Failed(given, "is write-protected; nothing written", ReplaceFailure::kWriteProtected);
   }
 
   std::string temp;

@@ -8,7 +8,10 @@
 // A target that exists keeps its permission bits; a new one gets the usual
 // 0666 less the umask. A symbolic link is followed: the file it names is
 // replaced and the link stays. A target that exists and is not a regular
-// file (a folder, a device, a FIFO) is refused, nothing written.
+// file (a folder, a device, a FIFO) is refused, nothing written; so is one
+// that is write-protected (no write permission bit, read-only on Windows,
+// or not writable by this user), as cp and editors refuse it, even for an
+// administrator the system would let through.
 #pragma once
 
 #include <string>
@@ -24,6 +27,7 @@ enum class ReplaceFailure {
   kReadOnly,    // a read-only file system (a write-protected card)
   kFull,        // no space left on the device
   kNoFolder,    // the folder does not exist
+  kWriteProtected,  // the file that is there is write-protected (read-only)
   kOther,       // any other failure of the system
 };
 

@@ -13,8 +13,12 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -62,9 +66,6 @@ bool SyncHandle(Handle fd) {
 void CloseSystemHandle(Handle fd) { close(fd); }
 #endif
 
-// How long to sleep between tries for a lock another program holds: short
-// at first (an action of raf takes milliseconds), longer later.
-int LockPause(int tries) { return tries < 10 ? 2 : tries < 50 ? 10 : 50; }
 
 #ifdef _WIN32
 // The lock lies on one byte far beyond any image: Windows locks are
@@ -87,6 +88,45 @@ void DropLock(Handle h) {
   at.OffsetHigh = kLockOffsetHigh;
   UnlockFileEx(h, 0, 1, 0, &at);
 }
+
+// Waits in the system for the lock, up to wait_ms, on a handle opened for
+// overlapped transfers (the lock's own): the system queues the request
+// behind the holders and grants it in turn. 0: held; 1: still held by
+// another when the wait ended; -1: the system refused; 2: the system said
+// the request waits but queued none (Wine does so: its status block is
+// left as it was), so the caller tries again by itself.
+int WaitLock(Handle h, LockMode mode, int wait_ms) {
+  constexpr ULONG_PTR kPendingStatus = 0x103;  // STATUS_PENDING
+  constexpr ULONG_PTR kUntouched = 0x7E57;
+  OVERLAPPED at = {};
+  at.OffsetHigh = kLockOffsetHigh;
+  at.Internal = kUntouched;
+  at.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (at.hEvent == nullptr) return -1;
+  const DWORD flags = mode == LockMode::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+  int result = -1;
+  if (LockFileEx(h, flags, 0, 1, 0, &at)) {
+    result = 0;
+  } else if (GetLastError() == ERROR_IO_PENDING && at.Internal != kPendingStatus) {
+    CancelIoEx(h, &at);  // nothing to cancel where nothing was queued
+    result = 2;
+  } else if (GetLastError() == ERROR_IO_PENDING) {
+    DWORD moved = 0;
+    if (WaitForSingleObject(at.hEvent, static_cast<DWORD>(wait_ms)) != WAIT_OBJECT_0) {
+      CancelIoEx(h, &at);
+    }
+    // The request ends either way: granted (perhaps just as it was
+    // cancelled) or cancelled.
+    if (GetOverlappedResult(h, &at, &moved, TRUE)) {
+      result = 0;
+    } else {
+      const DWORD error = GetLastError();
+      result = error == ERROR_OPERATION_ABORTED || error == ERROR_LOCK_VIOLATION ? 1 : -1;
+    }
+  }
+  CloseHandle(at.hEvent);
+  return result;
+}
 std::pair<uint64_t, int64_t> StampOf(Handle h) {
   LARGE_INTEGER size;
   FILETIME written;
@@ -106,6 +146,77 @@ int TryLock(Handle fd, LockMode mode) {
   }
 }
 void DropLock(Handle fd) { flock(fd, LOCK_UN); }
+
+#ifdef __linux__
+// The signal that ends a blocking wait for the lock: its handler does
+// nothing, and it is installed without SA_RESTART, so flock returns EINTR.
+int WakeSignal() { return SIGRTMIN + 3; }
+void Wake(int) {}
+
+// Waits in the kernel for the lock, up to wait_ms: the kernel wakes a
+// waiter the moment the holder lets go, where a waiter that sleeps between
+// tries can miss its turn again and again to others. A timer of this
+// thread alone ends the wait, then every few milliseconds after, so a
+// signal that came just before flock began cannot leave it blocked.
+// 0: held; 1: still held by another when the wait ended; -1: the system
+// refused (the lock, or the timer).
+int WaitLock(Handle fd, LockMode mode, int wait_ms) {
+  static const bool installed = [] {
+    struct sigaction now = {};
+    if (sigaction(WakeSignal(), nullptr, &now) != 0) return false;
+    if (now.sa_handler != SIG_DFL && now.sa_handler != Wake) return false;  // not ours to take
+    struct sigaction wake = {};
+    wake.sa_handler = Wake;
+    sigemptyset(&wake.sa_mask);
+    wake.sa_flags = 0;  // no SA_RESTART
+    return sigaction(WakeSignal(), &wake, nullptr) == 0;
+  }();
+  if (!installed) return -1;
+  sigevent event = {};
+  event.sigev_notify = SIGEV_THREAD_ID;
+  event.sigev_signo = WakeSignal();
+#ifdef sigev_notify_thread_id
+  event.sigev_notify_thread_id = static_cast<pid_t>(syscall(SYS_gettid));
+#else
+  event._sigev_un._tid = static_cast<pid_t>(syscall(SYS_gettid));
+#endif
+  timer_t timer;
+  if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) return -1;
+  itimerspec when = {};
+  when.it_value.tv_sec = wait_ms / 1000;
+  when.it_value.tv_nsec = static_cast<long>(wait_ms % 1000) * 1000000L + 1;
+  when.it_interval.tv_nsec = 5 * 1000000L;
+  sigset_t wake_set, old_mask;
+  sigemptyset(&wake_set);
+  sigaddset(&wake_set, WakeSignal());
+  pthread_sigmask(SIG_UNBLOCK, &wake_set, &old_mask);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  int result = -1;
+  if (timer_settime(timer, 0, &when, nullptr) == 0) {
+    const int how = mode == LockMode::kExclusive ? LOCK_EX : LOCK_SH;
+    for (;;) {
+      if (flock(fd, how) == 0) {
+        result = 0;
+        break;
+      }
+      if (errno != EINTR) break;
+      if (std::chrono::steady_clock::now() >= until) {
+        result = 1;
+        break;
+      }
+    }
+  }
+  timer_delete(timer);
+  // A signal of the timer still on its way is taken here, not by a later
+  // call of this thread.
+  pthread_sigmask(SIG_BLOCK, &wake_set, nullptr);
+  const timespec none = {0, 0};
+  while (sigtimedwait(&wake_set, nullptr, &none) > 0) {
+  }
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  return result;
+}
+#endif
 std::pair<uint64_t, int64_t> StampOf(Handle fd) {
   struct stat st;
   if (fstat(fd, &st) != 0) return {0, 0};
@@ -141,7 +252,12 @@ class DeviceAreaFile final : public CardFile {
  public:
   DeviceAreaFile(Handle handle, uint64_t size, bool writable)
       : handle_(handle), size_(size), writable_(writable) {}
-  ~DeviceAreaFile() override { CloseSystemHandle(handle_); }
+  ~DeviceAreaFile() override {
+#ifdef _WIN32
+    if (lock_handle_ != INVALID_HANDLE_VALUE) CloseHandle(lock_handle_);
+#endif
+    CloseSystemHandle(handle_);
+  }
   DeviceAreaFile(const DeviceAreaFile&) = delete;
   DeviceAreaFile& operator=(const DeviceAreaFile&) = delete;
 
@@ -152,11 +268,19 @@ class DeviceAreaFile final : public CardFile {
   }
   bool WriteAt(uint64_t pos, const uint8_t* buf, size_t n) override {
     if (!writable_ || !Within(pos, n, size_)) return false;
-    return Move(pos, const_cast<uint8_t*>(buf), n, true) == n;
+    if (Move(pos, const_cast<uint8_t*>(buf), n, true) == n) return true;
+    NoteFailure();
+    return false;
   }
   // Every transfer goes straight to the system; there is no buffer here.
   bool Flush() override { return true; }
-  bool Sync() override { return writable_ && SyncHandle(handle_); }
+  bool Sync() override {
+    if (!writable_) return false;
+    if (SyncHandle(handle_)) return true;
+    NoteFailure();
+    return false;
+  }
+  std::string WriteFailure() const override { return failure_; }
   uint64_t Size() const override { return size_; }
 
   bool Writable() const override { return writable_; }
@@ -165,22 +289,17 @@ class DeviceAreaFile final : public CardFile {
     // A lock of the other mode is given up first: the system changes a
     // lock's mode, where it can, only by taking it anew.
     if (held_) Unlock();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
-    for (int tries = 0;; ++tries) {
-      const int got = TryLock(handle_, mode);
-      if (got == 0) {
-        held_ = true;
-        mode_ = mode;
-        return LockResult::kHeld;
-      }
-      if (got < 0) return LockResult::kFailed;
-      if (std::chrono::steady_clock::now() >= until) return LockResult::kBusy;
-      std::this_thread::sleep_for(std::chrono::milliseconds(LockPause(tries)));
-    }
+    int got = TryLock(LockHandle(), mode);
+    if (got == 1 && wait_ms > 0) got = Wait(mode, wait_ms);
+    if (got < 0) return LockResult::kFailed;
+    if (got == 1) return LockResult::kBusy;
+    held_ = true;
+    mode_ = mode;
+    return LockResult::kHeld;
   }
   void Unlock() override {
     if (!held_) return;
-    DropLock(handle_);
+    DropLock(LockHandle());
     held_ = false;
   }
   std::pair<uint64_t, int64_t> Stamp() override { return StampOf(handle_); }
@@ -198,9 +317,71 @@ class DeviceAreaFile final : public CardFile {
     return done;
   }
 
+#ifdef _WIN32
+  // The lock lies on a handle of its own, opened for overlapped transfers
+  // so that a wait for it can end (the image's handle is not); the image's
+  // handle itself where that cannot be opened.
+  Handle LockHandle() {
+    if (lock_handle_ == INVALID_HANDLE_VALUE && !lock_handle_tried_) {
+      lock_handle_tried_ = true;
+      std::wstring path(32768, L'\0');
+      const DWORD n = GetFinalPathNameByHandleW(handle_, path.data(),
+                                                static_cast<DWORD>(path.size()), 0);
+      if (n > 0 && n < path.size()) {
+        path.resize(n);
+        lock_handle_ = CreateFileW(path.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+      }
+    }
+    return lock_handle_ != INVALID_HANDLE_VALUE ? lock_handle_ : handle_;
+  }
+  int Wait(LockMode mode, int wait_ms) {
+    if (lock_handle_ != INVALID_HANDLE_VALUE) {
+      const int got = WaitLock(lock_handle_, mode, wait_ms);
+      if (got != 2) return got;
+    }
+    return PollLock(mode, wait_ms);
+  }
+  Handle lock_handle_ = INVALID_HANDLE_VALUE;
+  bool lock_handle_tried_ = false;
+#elif defined(__linux__)
+  Handle LockHandle() { return handle_; }
+  int Wait(LockMode mode, int wait_ms) { return WaitLock(handle_, mode, wait_ms); }
+#else
+  Handle LockHandle() { return handle_; }
+  int Wait(LockMode mode, int wait_ms) { return PollLock(mode, wait_ms); }
+#endif
+#if defined(_WIN32) || !defined(__linux__)
+  // Tries again after pauses, for as long as wait_ms.
+  int PollLock(LockMode mode, int wait_ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    for (int tries = 0;; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(tries < 10 ? 2 : 10));
+      const int got = TryLock(LockHandle(), mode);
+      if (got != 1 || std::chrono::steady_clock::now() >= until) return got;
+    }
+  }
+#endif
+
+  // The system's reason for the failure just met; a full disk in the
+  // words the user looks for.
+  void NoteFailure() {
+#ifdef _WIN32
+    const DWORD error = GetLastError();
+    const bool full = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+    failure_ = full ? "no space is left on the device" : LastErrorText();
+#else
+    const int error = errno;
+    const bool full = error == ENOSPC || error == EDQUOT;
+    failure_ = full ? "no space is left on the device" : std::strerror(error);
+#endif
+  }
+
   Handle handle_;
   uint64_t size_;
   bool writable_;
+  std::string failure_;
   bool held_ = false;
   LockMode mode_ = LockMode::kShared;
 };

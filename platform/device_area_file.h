@@ -12,7 +12,12 @@
 // The card's lock lies on the file itself: flock on Linux (one lock per
 // open file description, so two sessions in one process meet each other
 // too), LockFileEx on one byte far beyond the image on Windows. A lock held
-// elsewhere is tried again every few milliseconds for the wait given.
+// elsewhere is waited for in the system, up to the wait given: a blocking
+// flock ended by a timer on Linux, LockFileEx on an overlapped handle of
+// its own with a bounded wait on Windows; waiters are then served as the
+// holders let go, never by the luck of a poll. Where the system cannot wait
+// so (Wine queues no overlapped lock request; systems other than Linux and
+// Windows) the lock is tried again every few milliseconds.
 #pragma once
 
 #include <memory>

@@ -40,6 +40,9 @@ class CardFile : public AreaFile {
   // now, for telling cheaply that the card changed (0, 0 when they cannot
   // be read; a write time of 0 when the file has none).
   virtual std::pair<uint64_t, int64_t> Stamp() = 0;
+  // Why the last write or sync that failed did, in words ("no space is
+  // left on the device"); empty when none failed or the reason is unknown.
+  virtual std::string WriteFailure() const { return {}; }
   // Whether path still names this file: a card file replaced by another
   // (a copy renamed over it) leaves the open file behind, and nothing
   // written to it would reach the card. Files that cannot tell say yes.
@@ -54,10 +57,30 @@ struct JournalListing {
   std::vector<JournalEntry> entries;  // oldest first, headers and marks only (no runs)
   std::vector<std::string> damaged;   // journal files that cannot be read; never applied
   std::vector<std::string> skipped;   // names of entries that are no journal file
+  // The names of damaged and skipped by sequence, ascending.
+  std::vector<std::pair<uint64_t, std::string>> unreadable;
+  // Names of the card's key and suffix whose sequence does not parse (not
+  // 12 digits): they take no number and are passed over.
+  std::vector<std::string> unparsed;
   uint64_t last_sequence = 0;         // the highest sequence of the card's names, any state
+  std::vector<uint64_t> sequences;    // every sequence the card's names take, ascending
   size_t names = 0;                   // how many of the card's names there are
   uint64_t bytes = 0;                 // the size of all their files together
+  // Not empty when the folder exists but cannot be listed (no permission,
+  // not a folder, a dangling link): one line naming the folder. Nothing is
+  // known of the card's journal then.
+  std::string folder_problem;
 };
+
+// The highest sequence a name can hold: twelve digits.
+inline constexpr uint64_t kLastSequence = 999'999'999'999;
+
+// The number of the next entry: one more than the newest entry that can be
+// read, past every number a name already takes (a damaged entry, a stray
+// file); 0 when the field is used up. A stray name with a high number
+// takes only that number, so it can never push the next one past the
+// field.
+uint64_t NextSequence(const JournalListing& listing);
 
 // open(path, writable): writable asks for reading and writing; a file the
 // system will not let be written (a write-protected card, a read-only mount,

@@ -17,7 +17,28 @@ constexpr const char* kClosedWhy =
 
 std::string Size(uint64_t n) { return std::to_string(n); }
 
+// Whether the newest entry listed is a roll back (or an undo or redo) not
+// yet complete: what it rolls back lies in an older entry.
+bool NewestPendingStep(const JournalListing& listing) {
+  return !listing.entries.empty() && listing.entries.back().pending() &&
+         (listing.entries.back().undoes != 0 || listing.entries.back().redoes != 0);
+}
+
+// Notes a number just taken by an entry written, in order.
+void TakeNumber(JournalListing& listing, uint64_t sequence) {
+  std::vector<uint64_t>& taken = listing.sequences;
+  taken.insert(std::lower_bound(taken.begin(), taken.end(), sequence), sequence);
+}
+
 }  // namespace
+
+uint64_t NextSequence(const JournalListing& listing) {
+  uint64_t next = listing.entries.empty() ? 1 : listing.entries.back().sequence + 1;
+  for (uint64_t taken : listing.sequences) {
+    if (taken == next) ++next;
+  }
+  return next > kLastSequence ? 0 : next;
+}
 
 CardSession::CardSession(SessionPorts ports, JournalChoice journal)
     : ports_(std::move(ports)), journal_choice_(std::move(journal)) {}
@@ -78,8 +99,13 @@ SessionStatus CardSession::LoadImage(bool read_again) {
 
 void CardSession::ReadJournal(const ImageHash& hash, bool tidy, bool full) {
   listing_ = journal_->List(path_, full ? ListDepth::kAll : ListDepth::kNewestWithSizes);
+  if (!full && NewestPendingStep(listing_)) {
+    listing_ = journal_->List(path_, ListDepth::kAll);
+    full = true;
+  }
   listing_full_ = full;
   state_ = ReplayJournal(listing_.entries, hash);
+  NoteJournalDamage();
   if (!tidy) return;
   // Only the holder of the exclusive lock comes here: no action of another
   // program is under way, so a pending newest entry is settled for good.
@@ -122,6 +148,10 @@ SessionStatus CardSession::Open(const std::string& path, CardUse use, CardNeeds 
     // for its hash only when the newest entry is pending.
     CardFile& raw = *opening.file;
     listing_ = journal_->List(path_, ListDepth::kNewest);
+    if (NewestPendingStep(listing_)) {
+      listing_ = journal_->List(path_, ListDepth::kAll);
+      listing_full_ = true;
+    }
     if (!listing_.entries.empty() && listing_.entries.back().pending()) {
       std::vector<uint8_t> bytes(raw.Size());
       if (raw.ReadAt(0, bytes.data(), bytes.size())) {
@@ -143,19 +173,14 @@ SessionStatus CardSession::Open(const std::string& path, CardUse use, CardNeeds 
     }
     ReadJournal(loaded_, use == CardUse::kAct);
   }
-  for (const std::string& f : listing_.damaged) {
-    warnings_.push_back("the journal file " + f + " is damaged or cut short; it is never applied");
-  }
-  for (const std::string& f : listing_.skipped) {
-    warnings_.push_back("the journal folder holds " + f +
-                        ", which is no journal file; it is passed over");
-  }
+  NoteJournalDamage();
   if (state_.interrupted) {
     const bool refuse = use == CardUse::kAct && !allow_interrupted && journal_choice_.enabled;
     const std::string line = path_ + ": the action \"" +
                              ActionWords(DecodeActionName(state_.interrupted->words)) +
-                             "\" was interrupted; raf undo " + path_ +
-                             " restores the card as it was before it";
+                             "\" was interrupted; raf recover " + path_ +
+                             " rolls it back, restoring the card as it was before it "
+                             "(nothing else is undone)";
     if (refuse) return Fail(CardProblem::kInterrupted, line + "; nothing is changed until then");
     if (use != CardUse::kAct || !allow_interrupted || !journal_choice_.enabled) {
       interrupted_warning_ = warnings_.size();
@@ -170,6 +195,42 @@ SessionStatus CardSession::Open(const std::string& path, CardUse use, CardNeeds 
   const SessionStatus needed = CheckNeeds(needs);
   if (use == CardUse::kKeep) ReleaseLock();
   return needed;
+}
+
+void CardSession::NoteJournalDamage() {
+  auto note = [this](std::string line) {
+    if (std::find(warnings_.begin(), warnings_.end(), line) == warnings_.end()) {
+      warnings_.push_back(std::move(line));
+    }
+  };
+  if (!listing_.folder_problem.empty()) note(listing_.folder_problem);
+  for (const std::string& f : listing_.damaged) {
+    note("the journal file " + f + " is damaged or cut short; it is never applied");
+  }
+  for (const std::string& f : listing_.skipped) {
+    note("the journal folder holds " + f + ", which is no journal file; it is passed over");
+  }
+  for (const std::string& f : listing_.unparsed) {
+    note("the journal folder holds " + f +
+         ", whose number is no entry's (not 12 digits); it is passed over");
+  }
+}
+
+std::string CardSession::JournalReach() const {
+  // The newest name that cannot be read among the entries (a stray name
+  // above every entry bounds nothing, unless the card does not match the
+  // newest entry that can be read), and only when undo cannot reach past it.
+  const std::pair<uint64_t, std::string>* bad = nullptr;
+  for (const auto& u : listing_.unreadable) {
+    if (listing_.entries.empty() || u.first < listing_.entries.back().sequence ||
+        state_.changed_outside) {
+      bad = &u;
+    }
+  }
+  if (bad == nullptr) return {};
+  if (!state_.done.empty() && state_.done.front().sequence < bad->first) return {};
+  return "action " + std::to_string(bad->first) + " of the journal (" + bad->second +
+         ") cannot be read, so undo reaches no action older than it";
 }
 
 SessionStatus CardSession::CheckNeeds(CardNeeds needs) {
@@ -287,7 +348,15 @@ ActionResult CardSession::EndAction(const ActionName& name, uint64_t undoes, uin
   const ImageHash after = ports_.hash(image.data(), image.size());
   JournalEntry entry;
   if (journal_choice_.enabled) {
-    entry.sequence = listing_.last_sequence + 1;
+    entry.sequence = NextSequence(listing_);
+    if (entry.sequence == 0 || !listing_.folder_problem.empty()) {
+      layer_->Discard();
+      if (use_ == CardUse::kKeep) ReleaseLock();
+      return {ActionEnd::kJournalFailed,
+              !listing_.folder_problem.empty()
+                  ? listing_.folder_problem
+                  : "the journal has no number left for this card's next action"};
+    }
     entry.undoes = undoes;
     entry.redoes = redoes;
     entry.time = ports_.now();
@@ -315,17 +384,19 @@ ActionResult CardSession::EndAction(const ActionName& name, uint64_t undoes, uin
     if (journal_choice_.enabled) {
       entry.runs.clear();
       listing_.entries.push_back(entry);
-      listing_.last_sequence = entry.sequence;
+      listing_.last_sequence = std::max(listing_.last_sequence, entry.sequence);
+      TakeNumber(listing_, entry.sequence);
       state_ = ReplayJournal(listing_.entries, loaded_);
     }
     if (use_ == CardUse::kKeep) ReleaseLock();
-    return {ActionEnd::kTransferFailed, {}};
+    return {ActionEnd::kTransferFailed, file_->WriteFailure()};
   }
   if (journal_choice_.enabled) {
     journal_->Mark(entry, EntryMark::kComplete);
     entry.runs.clear();
     listing_.entries.push_back(entry);
-    listing_.last_sequence = entry.sequence;
+    listing_.last_sequence = std::max(listing_.last_sequence, entry.sequence);
+    TakeNumber(listing_, entry.sequence);
     ++listing_.names;
     listing_.bytes += entry.stored_size;
     // Pruning reads every entry: only once the card's entries may have
@@ -344,6 +415,8 @@ ActionResult CardSession::EndAction(const ActionName& name, uint64_t undoes, uin
     // the card was changed past it.
     JournalEntry closed = *state_.interrupted;
     journal_->Mark(closed, EntryMark::kClosed);
+    // Its roll backs that were cut short restore nothing either.
+    for (JournalEntry cut : state_.roll_backs_cut) journal_->Mark(cut, EntryMark::kClosed);
     // This line takes the place of Open's, which offered the roll back.
     const std::string line = path_ + ": the action \"" +
                              ActionWords(DecodeActionName(closed.words)) +
@@ -430,6 +503,7 @@ JournalState CardSession::Journal() {
     listing_ = journal_->List(path_);
     listing_full_ = true;
     state_ = ReplayJournal(listing_.entries, ports_.hash(bytes.data(), bytes.size()));
+    NoteJournalDamage();
     return state_;
   }
   if (use_ == CardUse::kKeep) {
@@ -439,6 +513,7 @@ JournalState CardSession::Journal() {
     listing_ = journal_->List(path_);
     listing_full_ = true;
     state_ = ReplayJournal(listing_.entries, shown_);
+    NoteJournalDamage();
     if (own_lock) ReleaseLock();
   }
   return state_;
@@ -473,7 +548,8 @@ bool CardSession::ClosedNewest() const {
   return !listing_.entries.empty() && listing_.entries.back().mark == EntryMark::kClosed;
 }
 
-SessionStatus CardSession::RunStep(bool redo, ActionName* done) {
+SessionStatus CardSession::RunStep(StepKind kind, ActionName* done) {
+  const bool redo = kind == StepKind::kRedo;
   if (use_ == CardUse::kKeep) {
     // An interrupted action is what undo is for.
     if (SessionStatus s = Begin(!redo); !s.ok()) return s;
@@ -488,7 +564,19 @@ SessionStatus CardSession::RunStep(bool redo, ActionName* done) {
     return refuse(CardProblem::kRefused, "undo and redo need the journal");
   }
   if (!listing_full_) ReadJournal(loaded_, true, true);  // the whole history
+  if (!listing_.folder_problem.empty()) {
+    return refuse(CardProblem::kJournalFailed, listing_.folder_problem);
+  }
   const JournalState& state = state_;
+  // What undo cannot reach, said with any refusal of nothing to undo.
+  auto reach = [this](std::string why) {
+    const std::string bound = JournalReach();
+    return bound.empty() ? why : why + "; " + bound;
+  };
+  if (kind == StepKind::kRecover && !state.interrupted) {
+    return refuse(CardProblem::kNothingToUndo,
+                  reach("no action on this card was interrupted; nothing is rolled back"));
+  }
   const JournalEntry* step = nullptr;
   ActionName name;
   uint64_t undoes = 0, redoes = 0;
@@ -499,11 +587,12 @@ SessionStatus CardSession::RunStep(bool redo, ActionName* done) {
     }
     if (state.undone.empty()) {
       return refuse(CardProblem::kNothingToUndo,
-                    ClosedNewest() ? kClosedWhy
-                    : state.changed_outside
-                        ? "the card was changed since its last journaled action by something "
-                          "else: the instrument, another program or another computer"
-                        : "no undone action to redo");
+                    reach(ClosedNewest() ? kClosedWhy
+                          : state.changed_outside
+                              ? "the card was changed since its last journaled action by "
+                                "something else: the instrument, another program or another "
+                                "computer"
+                              : "no undone action to redo"));
     }
     step = &state.undone.back();
     name = Wrapped(action_kind::kRedo, InnerAction(DecodeActionName(step->words)));
@@ -526,10 +615,13 @@ SessionStatus CardSession::RunStep(bool redo, ActionName* done) {
     } else if (state.changed_outside) {
       why = "the card was changed since its last journaled action by something else: the "
             "instrument, another program or another computer; undo would lose that change";
+    } else if (!state.empty && PrunedBefore()) {
+      why = "every action the journal still holds is undone; the older actions are past the "
+            "journal's reach of " + std::to_string(kKeepPerCard);
     } else if (!state.empty) {
       why = "every journaled action on this card is undone already";
     }
-    return refuse(CardProblem::kNothingToUndo, why);
+    return refuse(CardProblem::kNothingToUndo, reach(why));
   }
   const JournalEntry chosen = *step;
   const std::string inner = ActionWords(InnerAction(name));
@@ -548,8 +640,16 @@ SessionStatus CardSession::RunStep(bool redo, ActionName* done) {
   return {};
 }
 
-SessionStatus CardSession::Undo(ActionName* done) { return RunStep(false, done); }
-SessionStatus CardSession::Redo(ActionName* done) { return RunStep(true, done); }
+SessionStatus CardSession::Undo(ActionName* done) { return RunStep(StepKind::kUndo, done); }
+SessionStatus CardSession::Redo(ActionName* done) { return RunStep(StepKind::kRedo, done); }
+SessionStatus CardSession::Recover(ActionName* done) { return RunStep(StepKind::kRecover, done); }
+
+// Pruning drops the oldest entries of a card: the lowest number left is
+// above 1 once any went (a number is taken only once per card).
+bool CardSession::PrunedBefore() const {
+  return !listing_.entries.empty() && listing_.entries.front().sequence > 1 &&
+         listing_.unreadable.empty();
+}
 
 bool CardSession::IsCardFile(const std::string& path) const {
   return !path_.empty() && !path.empty() && ports_.same_file && ports_.same_file(path_, path);

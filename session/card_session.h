@@ -86,7 +86,10 @@ enum class ActionEnd {
 };
 struct ActionResult {
   ActionEnd end = ActionEnd::kNothing;
-  std::string message;  // kJournalFailed: what failed, with the folder
+  // kJournalFailed: what failed, with the folder; kTransferFailed: why the
+  // write failed when the system said ("no space is left on the device"),
+  // else empty.
+  std::string message;
 };
 
 class CardSession {
@@ -118,6 +121,9 @@ class CardSession {
   const std::vector<std::string>& Warnings() const { return warnings_; }
   // The card's journal files that cannot be read, as of the last listing.
   const std::vector<std::string>& DamagedJournalFiles() const { return listing_.damaged; }
+  // Not empty when the journal folder cannot be listed (as of the last
+  // listing): one line naming it.
+  const std::string& JournalFolderProblem() const { return listing_.folder_problem; }
   void ClearWarnings() { warnings_.clear(); }
   // The interrupted action the card shows, if any (as of the last read).
   const std::optional<JournalEntry>& Interrupted() const { return state_.interrupted; }
@@ -155,6 +161,12 @@ class CardSession {
   // was taken back (the undone action).
   SessionStatus Undo(ActionName* done);
   SessionStatus Redo(ActionName* done);
+  // Rolls back the interrupted action only; nothing committed is undone.
+  // kNothingToUndo when no action was interrupted.
+  SessionStatus Recover(ActionName* done);
+  // One line when a journal file that cannot be read keeps undo from
+  // reaching older actions (as of the last listing); empty otherwise.
+  std::string JournalReach() const;
 
   // Whether path names the card's own file (through a link too): a file
   // written there would replace the card.
@@ -182,7 +194,13 @@ class CardSession {
   SessionStatus OpenAgain();
   SessionStatus ApplyStep(const JournalEntry& entry, const ImageHash& expected,
                           const std::string& what);
-  SessionStatus RunStep(bool redo, ActionName* done);
+  enum class StepKind { kUndo, kRedo, kRecover };
+  SessionStatus RunStep(StepKind kind, ActionName* done);
+  // Whether older entries of the card were pruned from the journal.
+  bool PrunedBefore() const;
+  // Adds a warning for each journal file the last listing could not read
+  // and for a folder that cannot be listed, once each.
+  void NoteJournalDamage();
   // Whether the newest entry was closed by a change made past it without
   // the journal: then nothing older can be taken back.
   bool ClosedNewest() const;

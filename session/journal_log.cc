@@ -15,13 +15,49 @@ JournalState ReplayJournal(const std::vector<JournalEntry>& entries, const Image
     state.undone.clear();
   };
   std::optional<ImageHash> expected;  // the image the previous entry left
-  uint64_t rolled_back = 0;           // a pending entry its next entry rolls back
+  // A pending entry whose roll back the entries after it make, and its
+  // sequence: every roll back of it names it in undoes.
+  const JournalEntry* rolling = nullptr;
+  uint64_t rolled_back = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
     const JournalEntry& e = entries[i];
     const bool newest = i + 1 == entries.size();
     if (e.mark == EntryMark::kClosed) {
       reset();
       expected.reset();
+      rolling = nullptr;
+      rolled_back = 0;
+      continue;
+    }
+    if (rolled_back != 0 && e.undoes == rolled_back) {
+      // A roll back of the pending entry before it. Rolling back puts the
+      // pending entry's old bytes back over whatever its burst and any roll
+      // back cut short left there, so it is the same whenever it is made
+      // again: until one roll back is complete, the pending entry stays the
+      // interrupted action and the next roll back starts it over.
+      if (e.pending()) {
+        if (!newest) {
+          state.roll_backs_cut.push_back(e);
+          continue;  // cut short; a later roll back of the same entry follows
+        }
+        if (now == e.before) {
+          state.never_began = e;
+          state.interrupted = *rolling;
+          break;
+        }
+        if (now != e.after) {
+          state.roll_backs_cut.push_back(e);
+          state.interrupted = *rolling;
+          break;
+        }
+        state.unmarked = e;  // and it counts as complete
+      }
+      // Complete: the image before the interrupted action is back, with
+      // nothing to undo or redo, and the history before it goes on.
+      state.roll_backs_cut.clear();
+      rolling = nullptr;
+      rolled_back = 0;
+      expected = e.after;
       continue;
     }
     if (e.pending()) {
@@ -38,7 +74,8 @@ JournalState ReplayJournal(const std::vector<JournalEntry>& entries, const Image
       } else {
         const JournalEntry& next = entries[i + 1];
         if (next.undoes == e.sequence) {
-          rolled_back = e.sequence;  // the roll back brings back e.before
+          rolling = &e;  // the roll back brings back e.before
+          rolled_back = e.sequence;
           continue;
         }
         if (next.before == e.before) continue;  // its burst never began
@@ -48,14 +85,6 @@ JournalState ReplayJournal(const std::vector<JournalEntry>& entries, const Image
           continue;
         }
       }
-    }
-    if (e.undoes != 0 && e.undoes == rolled_back) {
-      // A roll back of an interrupted action starts from the half-written
-      // image and brings back the one before it: nothing to undo or redo,
-      // and the history before it goes on.
-      rolled_back = 0;
-      expected = e.after;
-      continue;
     }
     if (expected && e.before != *expected) reset();
     if (e.undoes != 0) {
@@ -80,6 +109,7 @@ JournalState ReplayJournal(const std::vector<JournalEntry>& entries, const Image
       state.done.push_back(e);
       state.undone.clear();
     }
+    rolling = nullptr;
     rolled_back = 0;
     expected = e.after;
   }

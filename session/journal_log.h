@@ -18,6 +18,13 @@
 // (the image is as after it: to be marked), or an interrupted action (the
 // image is neither). An older pending entry followed by its roll back (an
 // undo of it) counts for nothing; a closed entry is a gap.
+//
+// A roll back is made again until it is complete: a roll back of a pending
+// entry that is itself pending and was cut short (the image neither before
+// nor after it, or a later roll back of the same entry follows) leaves the
+// pending entry the interrupted action, never the roll back, so the next
+// roll back puts that entry's old bytes back again and reaches the image
+// before it.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +39,9 @@ struct JournalState {
   std::vector<JournalEntry> done;    // undoable actions, oldest first: undo takes back()
   std::vector<JournalEntry> undone;  // undo entries redo can revert: redo takes back()
   std::optional<JournalEntry> interrupted;
+  // The roll backs of the interrupted action that were cut short, oldest
+  // first: pending, never applied, closed with it.
+  std::vector<JournalEntry> roll_backs_cut;
   std::optional<JournalEntry> never_began;  // the newest entry, to be dropped
   std::optional<JournalEntry> unmarked;     // the newest entry, to be marked complete
   // The image is not what the newest entry left: changed by something else.

@@ -106,6 +106,39 @@ void CheckBlocks(const HeaderImage& h, const std::vector<int>& jobs,
   }
 }
 
+// The slots a block's bitmap marks used against what the slots hold: a used
+// slot of a file's block that was never written (every byte zero, or every
+// byte 0xFF as a blank card holds) is no record, so its bitmap gives the
+// file a slot it never filled. A used and a free slot swapped leaves every
+// count as it was; only this shows it. Free slots may hold deleted records
+// and are not looked at.
+void CheckSlots(RecordArea& area, const HeaderImage& h, std::vector<std::string>& problems,
+                bool& failed) {
+  std::vector<uint8_t> sector(kSectorSize);
+  for (int b = 0; b < kBlocks; ++b) {
+    if (h.Byte(kBlockTableOffset + 2 * b) == kEndOfList) continue;
+    for (int s = 0; s < kSectorsPerBlock; ++s) {
+      const uint8_t bits = h.Byte(kSlotBitmapOffset + 8 * b + s);
+      if ((bits & 0x3F) == 0x3F) continue;  // no used slot in this sector
+      const uint32_t at = (kFirstRecordSector + kSectorsPerBlock * b + s) * kSectorSize;
+      if (area.AreaRead(AreaAddress::At(at), 0, sector.data()) != 1) {
+        failed = true;
+        return;
+      }
+      for (int k = 0; k < kSlotsPerSector; ++k) {
+        if (bits & (1 << k)) continue;
+        const uint8_t* slot = sector.data() + kRecordSize * k;
+        const bool zeros = std::all_of(slot, slot + kRecordSize, [](uint8_t c) { return c == 0; });
+        const bool ones = std::all_of(slot, slot + kRecordSize, [](uint8_t c) { return c == 0xFF; });
+        if (zeros || ones) {
+          problems.push_back(Line("block %d (offset %u): slot %d of sector %d is used in its bitmap but was never written (offset %u), expected a record",
+                                  b, kSlotBitmapOffset + 8 * b + s, k, s, at + kRecordSize * k));
+        }
+      }
+    }
+  }
+}
+
 void CheckCount(const HeaderImage& h, int file, std::vector<std::string>& problems) {
   const uint32_t at = file == kKnownPointFile ? kKnownCountOffset
                                               : kJobDirectoryOffset + kJobEntrySize * file + kJobNameField;
@@ -126,7 +159,7 @@ void CheckCount(const HeaderImage& h, int file, std::vector<std::string>& proble
 
 }  // namespace
 
-CheckReport CheckArea(RecordArea& area) {
+CheckReport CheckArea(RecordArea& area, CheckScope scope) {
   CheckReport report;
   std::vector<std::string>& problems = report.problems;
   if (!area.IsOpen()) {
@@ -168,6 +201,11 @@ CheckReport CheckArea(RecordArea& area) {
                             h.U16(kFreeSlotCountOffset), free_expected, used_slots));
   }
   CheckBlocks(h, jobs, problems);
+  if (scope == CheckScope::kTablesAndSlots && size >= kImageSize) {
+    bool failed = false;
+    CheckSlots(area, h, problems, failed);
+    report.transfer_failed = report.transfer_failed || failed;
+  }
   std::vector<int> files = jobs;
   std::sort(files.begin(), files.end());
   files.erase(std::unique(files.begin(), files.end()), files.end());

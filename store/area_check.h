@@ -1,7 +1,7 @@
 // A read-only check of an image's tables against each other, for `raf check`
 // and the reliability tests. It reads the header straight from the file (no
-// Mount needed) and reports every disagreement as one line saying where it is
-// and what was expected. It never writes.
+// Mount needed), and the used slots' sectors, and reports every disagreement
+// as one line saying where it is and what was expected. It never writes.
 #pragma once
 
 #include <string>
@@ -16,6 +16,11 @@ struct CheckReport {
   bool transfer_failed = false;       // a read failed or came up short
 };
 
-CheckReport CheckArea(RecordArea& area);
+// What the check reads: the header's tables alone (16384 bytes, cheap
+// enough for every command), or also the record sectors whose slots the
+// bitmaps mark used, to find a used slot that was never written.
+enum class CheckScope { kTables, kTablesAndSlots };
+
+CheckReport CheckArea(RecordArea& area, CheckScope scope = CheckScope::kTablesAndSlots);
 
 }  // namespace raf

@@ -214,7 +214,7 @@ TEST_F(ActionsTest, AnInterruptedActionIsRolledBack) {
   const RafRun jobs = Run({"jobs"});
   EXPECT_EQ(0, jobs.code);
   EXPECT_NE(std::string::npos, jobs.err.find("job-del ROAD01")) << jobs.err;
-  EXPECT_NE(std::string::npos, jobs.err.find("raf undo")) << jobs.err;
+  EXPECT_NE(std::string::npos, jobs.err.find("raf recover")) << jobs.err;
   ExpectOneErrorLine(jobs);
 
   const RafRun refused = RunUntouched({"job-new", "X"});
@@ -252,15 +252,19 @@ TEST_F(ActionsTest, AChangeWithoutTheJournalPastAnInterruptedActionClosesIt) {
   EXPECT_NE(std::string::npos, anyway.err.find("can no longer be rolled back")) << anyway.err;
   ExpectOneErrorLine(anyway);  // no line offers the roll back any more
   EXPECT_NE(std::string::npos, Run({"jobs"}).out.find("Y"));
-  // The entry stays, closed: no command warns of it any more.
+  // The entry stays, closed: no command warns of it any more, only of the
+  // tables the half-written job-del left.
   const RafRun jobs = Run({"jobs"});
-  EXPECT_EQ("", jobs.err);
+  EXPECT_EQ(std::string::npos, jobs.err.find("interrupted")) << jobs.err;
+  EXPECT_NE(std::string::npos, jobs.err.find("the card's tables disagree")) << jobs.err;
   EXPECT_EQ("", Run({"history"}).out);
   ExpectRefusal(RunUntouched({"undo"}), {{}, 1, "nothing to undo"});
   ExpectRefusal(RunUntouched({"redo"}), {{}, 1, "nothing to redo"});
-  // Later actions are journaled and undone as usual.
+  // Later actions on those tables need --force; they are journaled and
+  // undone as usual.
   const std::string changed = Bytes();
-  ASSERT_EQ(0, Run({"job-new", "Z"}).code);
+  ExpectRefusal(RunUntouched({"job-new", "Z"}), {{}, 1, "the card's tables disagree: run raf check"});
+  ASSERT_EQ(0, Run({"job-new", "Z", "--force"}).code);
   EXPECT_EQ(0, Run({"undo"}).code);
   EXPECT_TRUE(changed == Bytes());
 }

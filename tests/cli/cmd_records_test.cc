@@ -94,7 +94,7 @@ TEST_F(RecordsTest, ACountedRecordMissingFromTheSlotsIsSaidSo) {
   ASSERT_EQ(0, Run({"point", "J", "A", "1", "1"}).code);
   Poke(1024 + 9, std::string("\x00\x02", 2));         // the count claims two records
   Poke(raf::kBlockTableOffset, std::string("\x01\x02", 2));  // and so does the block
-  EXPECT_EQ("PT:   A,1.000,1.000,0.000\n(record 2 is counted but not found in the slots)\n",
+  EXPECT_EQ("PT:   A,1.000,1.000,0.000\n# record 2 is counted but not found in the slots\n",
             Run({"records", "J"}).out);
 }
 

@@ -151,6 +151,25 @@ TEST(ActionJournal, WhatIsNoJournalFileIsPassedOverWithoutBlocking) {
   EXPECT_EQ(listing.skipped, (std::vector<std::string>{named(2), named(3), named(4), named(5)}));
   EXPECT_EQ(listing.damaged, (std::vector<std::string>{named(6)}));
   EXPECT_EQ(listing.last_sequence, 6u);
+  EXPECT_EQ(listing.unreadable.size(), 5u);
+  EXPECT_EQ(listing.unreadable.back(), (std::pair<uint64_t, std::string>{6, named(6)}));
+  EXPECT_EQ(NextSequence(listing), 7u);
+
+  // The newest entry alone: the listing goes down past what cannot be read
+  // to entry 1. A stray name with the highest number, and names whose
+  // number does not parse, never push the next number past the field.
+  std::ofstream(named(0).substr(0, named(0).size() - 17) + "999999999999.rafj") << "stray";
+  std::ofstream(named(0).substr(0, named(0).size() - 17) + "1000000000000.rafj") << "stray";
+  for (const raf::ListDepth depth : {raf::ListDepth::kNewest, raf::ListDepth::kNewestWithSizes}) {
+    const JournalListing newest = journal.List(card, depth);
+    ASSERT_EQ(newest.entries.size(), 1u);
+    EXPECT_EQ(newest.entries[0].sequence, 1u);
+    EXPECT_EQ(newest.unreadable.size(), 6u);
+    EXPECT_EQ(newest.unparsed.size(), 1u);
+    EXPECT_EQ(newest.last_sequence, raf::kLastSequence);
+    EXPECT_EQ(NextSequence(newest), 7u);
+  }
+  EXPECT_TRUE(journal.List(card).folder_problem.empty());
 }
 
 // Temporary files of writers that died go once they are an hour old.

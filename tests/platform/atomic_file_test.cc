@@ -47,6 +47,24 @@ TEST(AtomicFile, ReplacesTheOldContentAndKeepsItsMode) {
   EXPECT_EQ(std::set<std::string>{"out.csv"}, dir.Names());
 }
 
+// A write-protected file is refused and kept, for root too (the mode bits
+// are read, not only asked), as cp and editors refuse it.
+TEST(AtomicFile, AWriteProtectedFileIsRefusedAndKept) {
+  TempFolder dir;
+  const std::string path = dir.File("mine.csv");
+  WriteWholeFile(path, "old");
+  ASSERT_EQ(0, chmod(path.c_str(), 0444));
+  const raf::ReplaceResult r = ReplaceFileAtomically(path, "new");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(raf::ReplaceFailure::kWriteProtected, r.failure);
+  EXPECT_EQ(path + ": is write-protected; nothing written", r.message);
+  EXPECT_EQ("old", ReadWholeFile(path));
+  EXPECT_EQ(std::set<std::string>{"mine.csv"}, dir.Names());
+  ASSERT_EQ(0, chmod(path.c_str(), 0644));
+  EXPECT_TRUE(ReplaceFileAtomically(path, "new").ok);
+  EXPECT_EQ("new", ReadWholeFile(path));
+}
+
 TEST(AtomicFile, EmptyContentGivesAnEmptyFile) {
   TempFolder dir;
   const std::string path = dir.File("empty.dat");

@@ -149,6 +149,16 @@ TEST(CardFile, TheLockIsMetByEveryOtherOpening) {
   });
   EXPECT_EQ(LockResult::kHeld, c->Lock(LockMode::kShared, 5000));
   release.join();
+
+  // A wait in the system ends at its bound, every time, and leaves the
+  // thread as it was: a timer that fired just before the wait began must
+  // not leave it blocked, nor its signal interrupt what the thread does next.
+  ASSERT_EQ(LockResult::kHeld, c->Lock(LockMode::kExclusive, 0));
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(LockResult::kBusy, a->Lock(LockMode::kShared, 1 + i % 3));
+  std::string bytes(64, '\0');
+  EXPECT_TRUE(a->ReadAt(0, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
+  c->Unlock();
+  EXPECT_EQ(LockResult::kHeld, a->Lock(LockMode::kShared, 1));
 }
 
 // The stamp moves with the file's write time, whoever changed it.

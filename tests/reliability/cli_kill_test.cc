@@ -23,17 +23,20 @@ using raftest::TempFolder;
 struct ChildRun {
   int status = -1;  // exit status; -1 when killed
   bool killed = false;
+  std::string out;  // standard output, when asked for
 };
 
 // raf with args; kill_at > 0 makes it kill itself before that write or sync
 // of the image (RAF_TEST_KILL_AT, which only the test build raf_killable reads).
-ChildRun Raf(const std::vector<std::string>& args, const std::string& state, int kill_at = 0) {
+// out_file: where its standard output goes (read back into out).
+ChildRun Raf(const std::vector<std::string>& args, const std::string& state, int kill_at = 0,
+             const std::string& out_file = "/dev/null") {
   const std::string program = std::string(RAF_BIN_DIR) + "/raf_killable";
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("XDG_STATE_HOME", state.c_str(), 1);
     if (kill_at > 0) setenv("RAF_TEST_KILL_AT", std::to_string(kill_at).c_str(), 1);
-    freopen("/dev/null", "w", stdout);
+    freopen(out_file.c_str(), "w", stdout);
     freopen("/dev/null", "w", stderr);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -46,6 +49,7 @@ ChildRun Raf(const std::vector<std::string>& args, const std::string& state, int
   ChildRun run;
   run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (out_file != "/dev/null") run.out = ReadWholeFile(out_file);
   return run;
 }
 
@@ -114,6 +118,84 @@ TEST(CliKill, EveryWriteAndTheSyncOfTheBurstRecovers) {
     }
     EXPECT_TRUE(finished) << "the action never ran to its end";
     EXPECT_GT(refused, 0) << "no kill met a half-written burst";
+  }
+}
+
+// A roll back killed too. After a committed point, the action is killed at
+// each write of its burst and at its sync, and for every such kill that
+// leaves it interrupted its roll back (raf undo, as the advice of old) is
+// killed at each of its own writes and its sync: every pair. Then one
+// raf recover must bring back the card as it was after the point, exactly;
+// raf check finds it consistent, and undo then takes back the point, so the
+// history before the interrupted action is whole.
+TEST(CliKill, ARollBackKilledAtAnyWriteIsMadeAgainToTheEnd) {
+  TempFolder dir;
+  const std::string points = dir.File("points.csv");
+  {
+    std::ofstream out(points, std::ios::binary);
+    for (int i = 0; i < 60; ++i) out << "P" << i << "," << i << ".5,2.5,3\r\n";
+  }
+  const std::vector<std::vector<std::string>> kActions = {
+      {"job-del", "CARD", "TOPO-A"},
+      {"import", "CARD", "BRIDGE", "csv", points},
+      {"format", "CARD", "--yes"},
+  };
+  const std::string master = dir.File("MASTER.RAF");
+  ASSERT_EQ(0, Raf({"create", master, "--demo"}, dir.File("s")).status);
+  const std::string start = ReadWholeFile(master);
+
+  for (const auto& action : kActions) {
+    SCOPED_TRACE(action[0]);
+    int pairs = 0;
+    bool action_finished = false;
+    for (int k1 = 1; !action_finished && k1 < 100; ++k1) {
+      bool roll_back_finished = false;
+      for (int k2 = 1; !roll_back_finished && k2 < 100; ++k2) {
+        SCOPED_TRACE("action killed at transfer " + std::to_string(k1) +
+                     ", its roll back at transfer " + std::to_string(k2));
+        TempFolder run_dir;
+        const std::string card = run_dir.File("CARD.RAF");
+        const std::string state = run_dir.File("state");
+        const std::string out = run_dir.File("out.txt");
+        std::ofstream(card, std::ios::binary) << start;
+        ASSERT_EQ(0, Raf({"point", card, "ROAD01", "Q1", "1", "2"}, state).status);
+        const std::string committed = ReadWholeFile(card);
+        std::vector<std::string> args = action;
+        args[1] = card;
+        if (!Raf(args, state, k1).killed) {
+          action_finished = true;
+          break;
+        }
+        const ChildRun history = Raf({"history", card}, state, 0, out);
+        if (history.out.find("(interrupted") == std::string::npos) {
+          break;  // the burst never began, or all of it landed before the kill
+        }
+        const ChildRun cut = Raf({"undo", card}, state, k2);
+        if (!cut.killed) {
+          roll_back_finished = true;
+          EXPECT_EQ(0, cut.status);
+        } else {
+          ++pairs;
+          const ChildRun again = Raf({"recover", card}, state, 0, out);
+          // A roll back killed at its sync has all its writes on the card:
+          // nothing is left to recover.
+          if (again.status != 0) EXPECT_EQ(1, again.status);
+          if (again.status == 0) {
+            EXPECT_EQ("roll back " + action[0], again.out.substr(0, 10 + action[0].size()))
+                << again.out;
+          }
+        }
+        EXPECT_TRUE(committed == ReadWholeFile(card)) << "the card is not as before the action";
+        const ChildRun check = Raf({"check", card}, state, 0, out);
+        EXPECT_EQ(0, check.status);
+        EXPECT_EQ("consistent\n", check.out);
+        EXPECT_EQ(1, Raf({"recover", card}, state).status) << "a second roll back";
+        ASSERT_EQ(0, Raf({"undo", card}, state).status);
+        EXPECT_TRUE(start == ReadWholeFile(card)) << "undo did not take back the point";
+      }
+    }
+    EXPECT_TRUE(action_finished) << "the action never ran to its end";
+    EXPECT_GT(pairs, 0) << "no roll back was cut short";
   }
 }
 

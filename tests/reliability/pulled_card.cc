@@ -156,6 +156,7 @@ std::string ProblemKinds(const CheckReport& check) {
       {"empty block owned", {"with used count 0"}},
       {"block of no file", {"is no file"}},
       {"record count", {"): record count"}},
+      {"unwritten slot", {"but was never written"}},
   };
   std::vector<bool> seen(std::size(kKinds), false);
   std::string other;

@@ -354,7 +354,7 @@ TEST_F(CardSessionTest, AChangeWithoutTheJournalClosesAnInterruptedAction) {
   std::unique_ptr<CardSession> anyway = Session(false);
   ASSERT_TRUE(anyway->Open(kPath, CardUse::kAct, CardNeeds::kFormatted).ok());
   ASSERT_EQ(1u, anyway->Warnings().size());
-  EXPECT_NE(std::string::npos, anyway->Warnings()[0].find("raf undo"));
+  EXPECT_NE(std::string::npos, anyway->Warnings()[0].find("raf recover"));
   ASSERT_LT(anyway->area().CreateJob("C"), kMaxJobs);
   ASSERT_EQ(ActionEnd::kDone, anyway->EndAction(JobNew("C")).end);
   ASSERT_EQ(1u, anyway->Warnings().size());
@@ -375,6 +375,63 @@ TEST_F(CardSessionTest, AChangeWithoutTheJournalClosesAnInterruptedAction) {
   ASSERT_EQ(ActionEnd::kDone, NewJob("D"));
   ASSERT_TRUE(Step(false).ok());
   EXPECT_TRUE(bytes == card_->bytes);
+}
+
+// An action cut short after two writes of its burst, then its roll back cut
+// short after its first: the card still shows the action, not the roll
+// back, as interrupted. The next roll back brings back the card before the
+// action, and undo then takes back the action before it; or a change made
+// without the journal closes the action and its cut roll back alike.
+TEST_F(CardSessionTest, ARollBackCutShortIsMadeAgainOrClosedWithItsAction) {
+  for (const bool go_past : {false, true}) {
+    SCOPED_TRACE(go_past ? "a change without the journal" : "the roll back made again");
+    card_->bytes = TempImage::FormattedBytes();
+    store_->cards.clear();
+    const std::vector<uint8_t> formatted = card_->bytes;
+    ASSERT_EQ(ActionEnd::kDone, NewJob("A"));
+    const std::vector<uint8_t> with_a = card_->bytes;
+    {
+      std::unique_ptr<CardSession> s = Session();
+      ASSERT_TRUE(s->Open(kPath, CardUse::kAct, CardNeeds::kFormatted).ok());
+      const int b = s->area().CreateJob("B");
+      ASSERT_LT(b, kMaxJobs);
+      const FixedValue v{1, 500};
+      ASSERT_EQ(kDone, s->area().AppendRecord(b, PointRecord("P1", v, v, v)));
+      ASSERT_EQ(kDone, s->area().DeleteJob(0));
+      card_->fail_write = card_->writes + 3;
+      ASSERT_EQ(ActionEnd::kTransferFailed, s->EndAction({action_kind::kEdit, {"B"}}).end);
+    }
+    const uint64_t interrupted = History().interrupted.value_or(JournalEntry()).sequence;
+    ASSERT_NE(0u, interrupted) << "the burst was not cut in the middle";
+    card_->fail_write = card_->writes + 2;
+    EXPECT_EQ(CardProblem::kUnreadable, Step(false).problem);
+    card_->fail_write = 0;
+    const JournalState cut = History();
+    ASSERT_TRUE(cut.interrupted.has_value()) << "the roll back was not cut in the middle";
+    EXPECT_EQ(interrupted, cut.interrupted->sequence);
+    ASSERT_EQ(1u, cut.roll_backs_cut.size());
+    const uint64_t roll_back = cut.roll_backs_cut[0].sequence;
+    if (go_past) {
+      std::unique_ptr<CardSession> anyway = Session(false);
+      ASSERT_TRUE(anyway->Open(kPath, CardUse::kAct, CardNeeds::kFormatted).ok());
+      ASSERT_LT(anyway->area().CreateJob("C"), kMaxJobs);
+      ASSERT_EQ(ActionEnd::kDone, anyway->EndAction(JobNew("C")).end);
+      anyway->Close();
+      EXPECT_EQ(EntryMark::kClosed, Entries().at(interrupted).mark);
+      EXPECT_EQ(EntryMark::kClosed, Entries().at(roll_back).mark);
+      EXPECT_FALSE(History().interrupted.has_value());
+      EXPECT_EQ(CardProblem::kNothingToUndo, Step(false).problem);
+      continue;
+    }
+    ActionName done;
+    ASSERT_TRUE(Step(false, &done).ok());
+    EXPECT_EQ(action_kind::kRollBack, done.kind);
+    EXPECT_TRUE(with_a == card_->bytes);
+    EXPECT_FALSE(History().interrupted.has_value());
+    ASSERT_TRUE(Step(false, &done).ok());
+    EXPECT_EQ(ActionWords(done), "undo job-new A");
+    EXPECT_TRUE(formatted == card_->bytes);
+  }
 }
 
 // Redo brings back what undo took while the card is as the undo left it; a

@@ -81,6 +81,18 @@ const Case kCases[] = {
     {"a roll back of an interrupted entry, then more history",
      {{1, 0, 1}, {2, 1, 2, 'P'}, {3, 7, 1, 'C', 2}, {4, 1, 3}}, 3, {1, 4}, {}},
     {"a roll back is nothing to redo", {{1, 0, 1}, {2, 1, 2, 'P'}, {3, 7, 1, 'C', 2}}, 1, {1}, {}},
+    // Action 2 was cut short at image 7; its roll backs (before 7 or where
+    // the last one was cut, after 1) are made again until one completes.
+    {"a roll back cut short leaves the action it rolls back interrupted",
+     {{1, 0, 1}, {2, 1, 2, 'P'}, {3, 7, 1, 'P', 2}}, 9, {}, {}, 2},
+    {"a roll back that never began: the action it rolls back is still interrupted",
+     {{1, 0, 1}, {2, 1, 2, 'P'}, {3, 7, 1, 'P', 2}}, 7, {}, {}, 2, 3},
+    {"a roll back whose mark was lost completes it",
+     {{1, 0, 1}, {2, 1, 2, 'P'}, {3, 7, 1, 'P', 2}}, 1, {1}, {}, 0, 0, 3},
+    {"a roll back cut short, then made again to its end",
+     {{1, 0, 1}, {2, 1, 2, 'P'}, {3, 7, 1, 'P', 2}, {4, 9, 1, 'C', 2}, {5, 1, 4}}, 4, {1, 5}, {}},
+    {"a roll back cut short twice",
+     {{1, 0, 1}, {2, 1, 2, 'P'}, {3, 7, 1, 'P', 2}, {4, 9, 1, 'P', 2}}, 10, {}, {}, 2},
     {"an undo whose action was pruned still counts", {{5, 2, 1, 'C', 3}}, 1, {}, {5}},
     {"a redo whose undo was pruned still counts", {{6, 1, 2, 'C', 0, 4}}, 2, {6}, {}},
     {"an undo of an action not on top breaks the chain",

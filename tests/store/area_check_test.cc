@@ -116,12 +116,41 @@ TEST(AreaCheck, FindsEachKindOfDisagreement) {
 
 TEST(AreaCheck, EveryReadIsAHeaderPieceOfAtMost256Bytes) {
   MemoryArea m(SoundImage(), false);
-  EXPECT_TRUE(CheckArea(m.area).problems.empty());
+  EXPECT_TRUE(CheckArea(m.area, CheckScope::kTables).problems.empty());
   for (const auto& t : m.state->log) {
     EXPECT_EQ(testing::kRead, t.kind);
     EXPECT_LE(t.length, 256u);
     EXPECT_LE(t.position + t.length, kHeaderSize);
   }
+  // The whole check reads besides only whole record sectors.
+  m.state->log.clear();
+  EXPECT_TRUE(CheckArea(m.area).problems.empty());
+  for (const auto& t : m.state->log) {
+    EXPECT_EQ(testing::kRead, t.kind);
+    if (t.position < kHeaderSize) continue;
+    EXPECT_EQ(256u, t.length);
+    EXPECT_EQ(0u, t.position % 256);
+  }
+}
+
+// A used and a free slot swapped in a bitmap leave every count as it was:
+// the used slot that was never written shows it.
+TEST(AreaCheck, AUsedSlotThatWasNeverWrittenIsReported) {
+  Bytes bytes = SoundImage();
+  MemoryArea sound(bytes, false);
+  ASSERT_TRUE(CheckArea(sound.area).problems.empty());
+  // Job B's three records are slots 0 to 2 of block 2's first sector: make
+  // slot 5 used in place of slot 0.
+  const size_t at = kSlotBitmapOffset + 8 * 2;
+  ASSERT_EQ(0xF8, (bytes[at] & 0x3F) | 0xC0);
+  bytes[at] = static_cast<uint8_t>((bytes[at] | 0x01) & ~0x20);
+  MemoryArea swapped(bytes, false);
+  const CheckReport report = CheckArea(swapped.area);
+  ASSERT_EQ(1u, report.problems.size());
+  EXPECT_EQ("block 2 (offset 5392): slot 5 of sector 0 is used in its bitmap but was never "
+            "written (offset 20690), expected a record",
+            report.problems[0]);
+  EXPECT_TRUE(CheckArea(swapped.area, CheckScope::kTables).problems.empty());
 }
 
 TEST(AreaCheck, LeavesARealFileUnchanged) {

@@ -96,8 +96,9 @@ void TForm1::OfferRecovery() {
     RefreshCardState();
     return;
   }
+  // Only the interrupted action is rolled back, never a committed one.
   raf::ActionName done;
-  const raf::SessionStatus s = session_.Undo(&done);
+  const raf::SessionStatus s = session_.Recover(&done);
   if (!s.ok()) {
     prompts_.Message(this, QString::fromUtf8("选取记录区"),
                      QString::fromUtf8("无法恢复：%1").arg(StepRefusal(s.problem, false)),

@@ -40,6 +40,8 @@ QString SaveFailureText(raf::ReplaceFailure failure) {
       return QString::fromUtf8("磁盘空间不足。");
     case raf::ReplaceFailure::kNoFolder:
       return QString::fromUtf8("该文件夹不存在。");
+    case raf::ReplaceFailure::kWriteProtected:
+      return QString::fromUtf8("该文件处于写保护状态（只读），不能覆盖。");
     case raf::ReplaceFailure::kNone:
     case raf::ReplaceFailure::kOther:
       break;
