@@ -12,7 +12,8 @@
 #                           time in seconds is ${stage_seconds[NAME]}
 #   ctest_skips LOG         inside a stage: records the tests that ctest's
 #                           LOG (Testing/Temporary/LastTest.log) shows were
-#                           skipped for this machine (GoogleTest's
+#                           skipped, for the machine (a mount namespace that
+#                           cannot be made) or the platform (GoogleTest's
 #                           GTEST_SKIP, Qt Test's QSKIP), with their reasons
 #   report                  prints the report, each stage with its time and
 #                           under it the tests it skipped; returns 1 when a
@@ -102,7 +103,7 @@ report() {
     if [ -s "$skips" ]; then
       sort -u "$skips" -o "$skips"
       count=$(wc -l <"$skips")
-      echo "      skipped for this machine ($count):"
+      echo "      skipped ($count), with the test's reason:"
       sed 's/^/        /' "$skips"
     fi
   done

@@ -101,10 +101,12 @@ windows_ctest() {
 }
 windows_core_tests() { windows_ctest core -LE gui; }
 windows_gui_tests() { windows_ctest gui xvfb -L gui; }
+# The bundle's Wine prefix (about 700 MB) is kept only when the test fails.
 windows_bundle() {
   local zip
   zip=$(tools/package-windows.sh build-windows)
   tests/windows/bundle_test.sh "$zip" build-windows/bundle-test
+  rm -rf build-windows/bundle-test
 }
 # windows_notes STAGE NAME: what happened under Wine besides the results.
 windows_notes() {
@@ -128,8 +130,9 @@ elif [ "${RAF_WINDOWS:-1}" = 0 ]; then
   for s in "${windows[@]}"; do skip "$s" "RAF_WINDOWS=0"; done
 else
   # Qt for Windows: from the cache, or built into it here on 8 cores or
-  # more (about 2.5 minutes on 15 cores, 5 on 8); on fewer it would take 15
-  # to 20 minutes, and the window tests and the bundle are left out.
+  # more (25 CPU-minutes: about 5 minutes with 6 jobs on a busy machine); on
+  # fewer it would take 15 to 20 minutes, and the window tests and the
+  # bundle are left out.
   no_qt=
   if qt=$(tools/windows-qt.sh --cached 2>/dev/null); then
     stage windows-qt true
