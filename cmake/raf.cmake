@@ -68,9 +68,12 @@ function(raf_add_test name)
   if(ARG_RESOURCE_LOCK)
     set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
-  # Under an emulator the first run may wait for Wine to make its prefix.
+  # Under an emulator the tests are listed when ctest starts, not at build
+  # time: a start of Wine that fails then fails the run that can show why
+  # (BUILD/wine-run retries a listing once and prints Wine's messages), not
+  # the build. The first listing may wait for Wine to make its prefix.
   if(CMAKE_CROSSCOMPILING)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 600
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 600
                          PROPERTIES TIMEOUT 600 ${lock} ENVIRONMENT "${RAF_TEST_ENVIRONMENT}")
   else()
     set(timeout "")

@@ -6,9 +6,11 @@
 # against the shared runtime; rafdesk.exe ships its DLLs beside it
 # (tools/package-windows.sh) and the tests find them through WINEPATH.
 #
-# Every program run (test discovery at build time, ctest) goes through
-# BUILD/wine-run, which keeps a private Wine prefix in BUILD/wine: made once,
-# under a lock, so parallel runs never race to create it. The Qt Test
+# Every program run (ctest's listing of a test program's tests, which
+# happens when ctest starts, and the tests) goes through BUILD/wine-run,
+# which keeps a private Wine prefix in BUILD/wine: made once, under a lock,
+# so parallel runs never race to create it. The build itself runs nothing
+# under Wine. The Qt Test
 # programs get a prefix of their own and need an X display (xvfb-run); they
 # carry the ctest label gui.
 #

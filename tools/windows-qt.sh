@@ -55,6 +55,7 @@ if [ ! -f "$tarball" ]; then
   apt-get "${apt_opts[@]}" -q update >&2
   (cd "$work" && apt-get "${apt_opts[@]}" -q source --download-only "qt6-base=$version" >&2)
   [ -f "$tarball" ] || { echo "windows-qt: apt did not fetch $tarball" >&2; exit 1; }
+  rm -rf "$apt_dir"
 fi
 
 src=$work/qtbase-everywhere-src-$qt_version
@@ -83,5 +84,7 @@ cmake -S "$src" -B "$build" -G Ninja \
 cmake --build "$build" --parallel "$jobs" >&2
 cmake --install "$build" >&2
 touch "$prefix/.complete"
-rm -rf "$build"
+# The build and the unpacked source go; the source's tarball (46 MB) stays,
+# so that a new recipe does not fetch it again.
+rm -rf "$build" "$src"
 echo "$prefix"

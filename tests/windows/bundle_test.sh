@@ -61,19 +61,27 @@ echo "raf.exe: demo card made and consistent"
 
 "$wine" rafdesk.exe x.RAF >"$work/rafdesk.log" 2>&1 &
 rafdesk_pid=$!
-shown=0
+# Qt makes the native window with the application's name as its caption
+# ("RAF Desk") and sets the window's own caption right after, before it is
+# shown; Wine's X window for it is listed (xwininfo -tree lists unmapped
+# windows too) from the first moment. So the caption is waited for, and the
+# last one seen is the one a failure names.
+seen= title=
 for _ in $(seq 240); do
   kill -0 "$rafdesk_pid" 2>/dev/null || fail "rafdesk.exe ended: $(cat "$work/rafdesk.log")"
   # The main window: a named top-level window of rafdesk.exe.
   found=$(xwininfo -root -tree 2>/dev/null | grep '("rafdesk.exe"' | grep -v '"Default IME"' |
            sed -n 's/^ *\(0x[0-9a-f]*\) "\([^"]*\)": .*  \([0-9]*\)x\([0-9]*\)+.*/\1 \3 \4 \2/p' |
            awk '$2 >= 300 && $3 >= 300 {print; exit}' || true)
-  if [ -n "$found" ]; then shown=1; break; fi
+  if [ -n "$found" ]; then
+    seen=$found
+    title=$(cut -d' ' -f4- <<<"$found")
+    [ "$title" = "RAF Desk V1.2" ] && break
+  fi
   sleep 0.5
 done
-[ "$shown" = 1 ] || fail "rafdesk.exe showed no window in 120 seconds"
-window=${found%% *}
-title=$(cut -d' ' -f4- <<<"$found")
+[ -n "$seen" ] || fail "rafdesk.exe showed no window in 120 seconds"
+window=${seen%% *}
 [ "$title" = "RAF Desk V1.2" ] || fail "the main window's title is \"$title\", not \"RAF Desk V1.2\""
 echo "rafdesk.exe: window title \"$title\""
 sleep 3  # let it paint
