@@ -335,9 +335,7 @@ std::string WriteDxfWithHeader(const std::vector<PointLine>& lines) {
 
 // --- Storing ------------------------------------------------------------------
 
-namespace {
-
-CheckedRow CheckRowBy(const PointRow& row, bool name_rule) {
+CheckedRow CheckRow(const PointRow& row, RowCheck check) {
   CheckedRow checked;
   const TrimmedRow trimmed = Trimmed(row);
   if (!trimmed.Complete()) return checked;
@@ -345,7 +343,7 @@ CheckedRow CheckRowBy(const PointRow& row, bool name_rule) {
   // The reasons leave the text out: it is the card's or the file's bytes,
   // and the grid shows it beside the reason.
   std::optional<std::string> reason;
-  if (name_rule && (reason = NameRefusal(trimmed.name))) {
+  if (check == RowCheck::kNameRule && (reason = NameRefusal(trimmed.name))) {
     checked.refused = std::make_shared<const RowRefused>(
         RowRefused{std::string(trimmed.name), std::move(*reason), RowField::kName});
     return checked;
@@ -367,28 +365,22 @@ CheckedRow CheckRowBy(const PointRow& row, bool name_rule) {
   return checked;
 }
 
-}  // namespace
-
-CheckedRow CheckRow(const PointRow& row) { return CheckRowBy(row, true); }
-
-CheckedRow CheckRowAsRead(const PointRow& row) { return CheckRowBy(row, false); }
-
 bool OutOfRange(const RangeCheck& check) {
   return check.row >= 0 && check.field != RowField::kName &&
          !CoordinateInRange(DecimalPrefix(check.value));
 }
 
-std::optional<RowRefused> RowRefusal(const PointRow& row) {
-  const CheckedRow checked = CheckRow(row);
+std::optional<RowRefused> RowRefusal(const PointRow& row, RowCheck check) {
+  const CheckedRow checked = CheckRow(row, check);
   if (!checked.refused) return std::nullopt;
   return *checked.refused;
 }
 
-std::vector<CheckedRow> CheckRowList(const std::vector<PointRow>& rows) {
+std::vector<CheckedRow> CheckRowList(const std::vector<PointRow>& rows, RowCheck check) {
   std::vector<CheckedRow> checked;
   checked.reserve(rows.size());
   for (const PointRow& row : rows) {
-    checked.push_back(CheckRow(row));
+    checked.push_back(CheckRow(row, check));
     if (checked.back().refused) break;
   }
   return checked;

@@ -158,7 +158,15 @@ struct RowRefused {
   std::string reason;
   RowField field = RowField::kN;
 };
-std::optional<RowRefused> RowRefusal(const PointRow& row);
+// Which check a complete row gets. kNameRule: the rule above, for the rows
+// of a file whose format was recognised. kAsRead: a row read in a format
+// given by name, which stores what its reader read, in `raf import` and in
+// the coordinate edit window alike: the name as the reader took it (the
+// record keeps its first 8 bytes; no name rule), the row refused only for
+// a coordinate that cannot be stored (out of range, or a text ParseFixed
+// would store as another number).
+enum class RowCheck { kNameRule, kAsRead };
+std::optional<RowRefused> RowRefusal(const PointRow& row, RowCheck check = RowCheck::kNameRule);
 // A row as that check leaves it, the one check a row gets between its texts
 // and its record: a row that is not complete is passed over; a complete
 // row is refused (why, as RowRefusal gives it) or becomes the point it is
@@ -168,20 +176,15 @@ struct CheckedRow {
   std::shared_ptr<const RowRefused> refused;  // set when refused (rarely: kept apart)
   Point point;  // complete and not refused: the trimmed name and code, N, E, Z
 };
-CheckedRow CheckRow(const PointRow& row);
-// The check of a row read in a format given by name, which stores what its
-// reader read as the coordinate edit window's OK stores it: the name as
-// the reader took it (the record keeps its first 8 bytes; no name rule),
-// a complete row refused only for a coordinate that cannot be stored (out
-// of range, or a text ParseFixed would store as another number).
-CheckedRow CheckRowAsRead(const PointRow& row);
+CheckedRow CheckRow(const PointRow& row, RowCheck check = RowCheck::kNameRule);
 // A refusal for a coordinate outside -999999.999..9999999.999, which the
 // application's own out-of-range message names.
 bool OutOfRange(const RangeCheck& check);
 // CheckRow of each row in order, up to the first refused one, which is
 // then the last: a window checks its rows once, shows the refusal or
 // stores the points (StorePoints).
-std::vector<CheckedRow> CheckRowList(const std::vector<PointRow>& rows);
+std::vector<CheckedRow> CheckRowList(const std::vector<PointRow>& rows,
+                                     RowCheck check = RowCheck::kNameRule);
 // The first refusal among checked rows, as CheckRowRanges gives it.
 RangeCheck RefusalOf(const std::vector<CheckedRow>& rows);
 RangeCheck RefusalOf(const std::vector<const CheckedRow*>& rows);

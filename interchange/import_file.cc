@@ -84,21 +84,21 @@ void NoteHeadStored(const std::vector<ImportRow>& rows, ImportReport& report) {
 }
 
 // Every row that the reading did not refuse gets its one check here
-// (CheckRow), unless its reader made it (a delimited list's), which an
-// import then stores without checking again. A row
-// the store would refuse for its name (a complete row whose name breaks
-// the name rule, as a format's reader may take a blank or a sign inside a
-// name) is refused by the reading as well, so that --skip-bad skips it and
-// the refusal names its line. Rows without a line number (a tie's
-// readings, a recognised SCS2002 file) keep the check's refusal for the
-// store, which refuses them all the same; so do rows whose coordinate
-// cannot be stored as it stands.
+// (CheckRow, by the candidate's RowCheck), unless its reader made it (a
+// delimited list's), which an import then stores without checking again.
+// Under the name rule, a row the store would refuse for its name (a
+// complete row whose name breaks the name rule, as a format's reader may
+// take a blank or a sign inside a name) is refused by the reading as well,
+// so that --skip-bad skips it and the refusal names its line. Rows without
+// a line number (a tie's readings, a recognised SCS2002 file) keep the
+// check's refusal for the store, which refuses them all the same; so do
+// rows whose coordinate cannot be stored as it stands.
 void CheckRows(ImportCandidate& candidate) {
   bool any = false;
   for (ImportRow& row : candidate.rows) {
     // A delimited list's reading checked its rows as it stored their values.
     if (row.refused() || row.check.complete) continue;
-    row.check = CheckRow(row.point);
+    row.check = CheckRow(row.point, candidate.check);
     const std::shared_ptr<const RowRefused>& refused = row.check.refused;
     if (row.line == 0 || !refused || refused->field != RowField::kName) continue;
     row.refusal = NameProblem(refused->value);
@@ -171,7 +171,7 @@ ImportReading ReadFormat(std::string_view text, ExchangeFormat format) {
   if (format == ExchangeFormat::kScs2002) NumberScs2002Rows(lines, rows, report);
   if (numbered) CountLeftOut(text, report);
   NoteHeadStored(rows, report);
-  for (ImportRow& row : rows) row.check = CheckRowAsRead(row.point);
+  reading.read.check = RowCheck::kAsRead;  // how CheckRows checks the rows
   return reading;
 }
 

@@ -63,6 +63,9 @@ struct ImportCandidate {
   std::string reason;  // English: why the content fits
   std::vector<ImportRow> rows;
   ImportReport report;
+  // The check the rows got, and the one a window gives them once edited:
+  // kAsRead for a format given by name, else the name rule.
+  RowCheck check = RowCheck::kNameRule;
 };
 
 struct ImportReading {

@@ -169,6 +169,40 @@ TEST(StoreRows, CompleteRowsInRowOrder) {
                                       "PT:   P4,1.230,7.000,0.000"}));
 }
 
+// Rows read in a format given by name: no name refuses a row, and the
+// record keeps a name's first 8 bytes; a coordinate that cannot be stored
+// still refuses it, by the same reasons as under the name rule.
+TEST(CheckRowList, AsReadRefusesOnlyCoordinatesThatCannotBeStored) {
+  const std::vector<PointRow> rows = {
+      {"ABCDEFGHI", "1", "2", "3", ""},
+      {"\xB5\xE3\xB5\xE3\xB5\xE3\xB5\xE3" "1", "4", "5", "6", ""},  // 点点点点1: 9 bytes
+      {" P 1 ", "7", "8", "9", ""},
+      {"P,_2", "10", "11", "", ""},
+  };
+  EXPECT_EQ(RefusalOf(CheckRowList(rows)).row, 0);  // the name rule, by default
+  const std::vector<CheckedRow> checked = CheckRowList(rows, RowCheck::kAsRead);
+  ASSERT_EQ(checked.size(), rows.size());
+  EXPECT_EQ(RefusalOf(checked).row, -1);
+  EXPECT_EQ(checked[2].point.name, "P 1");  // trimmed, as every row
+  testing::MemoryArea memory;
+  EXPECT_EQ(StorePoints(memory.area, kKnownPointFile, checked).stored, 4);
+  EXPECT_EQ(StoredLines(memory.area, kKnownPointFile),
+            (std::vector<std::string>{"PT:   ABCDEFGH,1.000,2.000,3.000",
+                                      "PT:   \xB5\xE3\xB5\xE3\xB5\xE3\xB5\xE3,4.000,5.000,6.000",
+                                      "PT:   P 1,7.000,8.000,9.000", "PT:   P,_2,10.000,11.000,0.000"}));
+  for (const PointRow& row : rows) EXPECT_FALSE(RowRefusal(row, RowCheck::kAsRead)) << row.name;
+
+  const PointRow far = {"P_1", "99999999", "2", "3", ""};
+  const std::optional<RowRefused> refused = RowRefusal(far, RowCheck::kAsRead);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->field, RowField::kN);
+  EXPECT_EQ(refused->reason, "N坐标超出最大范围(-999999.999m~9999999.999m)，无法导入");
+  EXPECT_EQ(RowRefusal(far)->field, RowField::kName);  // the name first under the name rule
+  const std::vector<CheckedRow> stopped = CheckRowList({rows[0], far, rows[1]}, RowCheck::kAsRead);
+  EXPECT_EQ(stopped.size(), 2u);  // the first refused row is the last checked
+  EXPECT_EQ(RefusalOf(stopped).value, "99999999");
+}
+
 TEST(StoreRows, ARefusedRowStoresNothing) {
   struct Case {
     PointRow row;

@@ -110,6 +110,8 @@ class CoordinateEditTest : public QObject {
   void OutOfRangeRefusedAtOk();
   void RefusedRowsAreRedInTheGridWithTheReason();
   void RefusedNamesAreRedUntilCorrected();
+  void ExplicitFormatStoresWhatRafImportStores_data();
+  void ExplicitFormatStoresWhatRafImportStores();
   void NumberlessCoordinateIsRedUntilClearedOrFixed_data();
   void NumberlessCoordinateIsRedUntilClearedOrFixed();
   void NESwapTwiceGivesTheGridBack();
@@ -465,12 +467,19 @@ void CoordinateEditTest::NumberlessCoordinateIsRedUntilClearedOrFixed() {
 }
 
 void CoordinateEditTest::RefusedNamesAreRedUntilCorrected() {
-  // A name of 9, one of 9 bytes of code page 936 (点点点点1) and one with a
-  // character the name rule refuses: read into the grid uncut, red.
-  const QString path = WriteFile("names.csv", "P1,1,2,3\r\nABCDEFGHI,4,5,6,C\r\n"
+  // Recognised (所有坐标文件): a name of 9, one of 9 bytes of code page 936
+  // (点点点点1) and one with a character the name rule refuses are read
+  // into the grid uncut, red. In a format given by name the same names are
+  // taken as the reader gives them: ExplicitFormatStoresWhatRafImportStores.
+  const QString path = WriteFile("names.txt", "name,n,e,z,code\r\nP1,1,2,3\r\nABCDEFGHI,4,5,6,C\r\n"
                                               "\xB5\xE3\xB5\xE3\xB5\xE3\xB5\xE3" "1,7,8,9\r\n"
                                               "P_4,10,11,12\r\n");
-  auto window = Window(path, 6, card_->area, job_);
+  const ImportRead read =
+      ReadForImport(nullptr, *prompts_, path, std::nullopt, raf::TextEncoding::kRecognise);
+  QVERIFY(read.ok);
+  QVERIFY(read.check == raf::RowCheck::kNameRule);
+  auto window = std::make_unique<TForm4>(card_->area, *prompts_, read, job_);
+  window->show();
   QVERIFY(QTest::qWaitForWindowExposed(window.get()));
   QVERIFY2(prompts_->shown.empty(), qPrintable(prompts_->Texts("message").join("/")));  // nothing left out
   // The red row's code counts: the row is stored once corrected, its code not.
@@ -528,6 +537,98 @@ void CoordinateEditTest::RefusedNamesAreRedUntilCorrected() {
                         QString::fromUtf8("PT:   点点点点,7.000,8.000,9.000"),
                         "PT:   P-4,10.000,11.000,12.000"}));
   QCOMPARE(window->EditResult(), 1);
+}
+
+void CoordinateEditTest::ExplicitFormatStoresWhatRafImportStores_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("format");
+  QTest::addColumn<QStringList>("grid_rows");  // empty: the reader refuses the file
+  QTest::addColumn<QStringList>("stored");
+  // Code page 936: 测站 is B2E2 D5BE, so 测站测站测 is a name of 10 bytes,
+  // 测站测站1 and A测站测站 names of 9; the record keeps the first 8 bytes,
+  // of A测站测站 half a character.
+  const QByteArray ten = "\xB2\xE2\xD5\xBE\xB2\xE2\xD5\xBE\xB2\xE2";
+  const QByteArray nine_chinese = "\xB2\xE2\xD5\xBE\xB2\xE2\xD5\xBE" "1";
+  const QByteArray nine_halved = "A\xB2\xE2\xD5\xBE\xB2\xE2\xD5\xBE";
+  const QString four = QString::fromUtf8("测站测站");
+  const QString halved = QString::fromUtf8("A测站测\xEF\xBF\xBD");  // the lone lead byte
+  QTest::newRow("csv: a blank, a comma and a sign in names, names of 9 cut")
+      << ("\"A B\",1,2,3\r\nABCDEFGHI,4,5,6\r\n" + nine_halved + ",7,8,9\r\n" + nine_chinese +
+          ",10,11,12\r\n\"P,5\",13,14,15\r\nP_6,16,17,18\r\n")
+      << 6
+      << QStringList{"A B|1|2|3", "ABCDEFGH|4|5|6", halved + "|7|8|9", four + "|10|11|12",
+                     "P,5|13|14|15", "P_6|16|17|18"}
+      << QStringList{"PT:   A B,1.000,2.000,3.000", "PT:   ABCDEFGH,4.000,5.000,6.000",
+                     "PT:   " + halved + ",7.000,8.000,9.000", "PT:   " + four + ",10.000,11.000,12.000",
+                     "PT:   P,5,13.000,14.000,15.000", "PT:   P_6,16.000,17.000,18.000"};
+  QTest::newRow("csv: a name of 10 bytes fails the reader")
+      << ("P1,1,2,3\r\n" + ten + ",4,5,6\r\n") << 6 << QStringList() << QStringList();
+  QTest::newRow("bdt: a blank and a sign in names, names of 9 cut")
+      << (QByteArray("A B      P        1.000       2.000       3.000\r\n") +
+          "ABCDEFGHI         4           5           6\r\n" + nine_halved +
+          "         7           8           9\r\nP_4               10          11          12\r\n")
+      << 1 << QStringList{"A B|1.000|2.000|3.000", "ABCDEFGH|4|5|6", halved + "|7|8|9", "P_4|10|11|12"}
+      << QStringList{"PT:   A B,1.000,2.000,3.000", "PT:   ABCDEFGH,4.000,5.000,6.000",
+                     "PT:   " + halved + ",7.000,8.000,9.000", "PT:   P_4,10.000,11.000,12.000"};
+  QTest::newRow("pts: names cut to their field")
+      << ("A B,1,2,3\r\nABCDEFGHI,4,5,6\r\nABCDEFGHIJ,7,8,9\r\n" + ten + ",10,11,12\r\nP_5,13,14,15\r\n")
+      << 2 << QStringList{"AB|2|1|3", "ABCDEFGH|5|4|6", "ABCDEFGH|8|7|9", four + "|11|10|12", "P_5|14|13|15"}
+      << QStringList{"PT:   AB,2.000,1.000,3.000", "PT:   ABCDEFGH,5.000,4.000,6.000",
+                     "PT:   ABCDEFGH,8.000,7.000,9.000", "PT:   " + four + ",11.000,10.000,12.000",
+                     "PT:   P_5,14.000,13.000,15.000"};
+  QTest::newRow("scs2002: name lines of 9")
+      << ("4\r\nABCDEFGHI\r\n\r\n1\r\n2\r\n3\r\n" + nine_halved +
+          "\r\n\r\n4\r\n5\r\n6\r\nA B\r\n\r\n7\r\n8\r\n9\r\nP_4\r\n\r\n10\r\n11\r\n12\r\nE")
+      << 3 << QStringList{"ABCDEFGH|1.000|2.000|3.000", halved + "|4.000|5.000|6.000", "A B|7.000|8.000|9.000",
+                          "P_4|10.000|11.000|12.000"}
+      << QStringList{"PT:   ABCDEFGH,1.000,2.000,3.000", "PT:   " + halved + ",4.000,5.000,6.000",
+                     "PT:   A B,7.000,8.000,9.000", "PT:   P_4,10.000,11.000,12.000"};
+  QTest::newRow("scs2002: a name line of 10 bytes fails the reader")
+      << ("2\r\nP1\r\n\r\n1\r\n2\r\n3\r\n" + ten + "\r\n\r\n4\r\n5\r\n6\r\nE") << 3 << QStringList()
+      << QStringList();
+  QTest::newRow("sv300: names cut to their field")
+      << ("1,ABCDEFGHI,,1,2,3\r\n2," + ten + ",,4,5,6\r\n3,A B,,7,8,9\r\n4,ABCDEFGHIJ,,10,11,12\r\n"
+          "5,P_5,,13,14,15\r\n")
+      << 4 << QStringList{"ABCDEFGH|1|2|3", four + "|4|5|6", "AB|7|8|9", "ABCDEFGH|10|11|12", "P_5|13|14|15"}
+      << QStringList{"PT:   ABCDEFGH,1.000,2.000,3.000", "PT:   " + four + ",4.000,5.000,6.000",
+                     "PT:   AB,7.000,8.000,9.000", "PT:   ABCDEFGH,10.000,11.000,12.000",
+                     "PT:   P_5,13.000,14.000,15.000"};
+  QTest::newRow("cass: a lone name of 9 gives an unstored row")
+      << ("ABCDEFGHI\r\nABCDEFGHI,,1,2,3\r\n" + ten + ",,4,5,6\r\nA B,,7,8,9\r\nP_4,,10,11,12\r\n") << 5
+      << QStringList{"|0|0|0", "ABCDEFGH|2|1|3", four + "|5|4|6", "AB|8|7|9", "P_4|11|10|12"}
+      << QStringList{"PT:   ABCDEFGH,2.000,1.000,3.000", "PT:   " + four + ",5.000,4.000,6.000",
+                     "PT:   AB,8.000,7.000,9.000", "PT:   P_4,11.000,10.000,12.000"};
+}
+
+// The window in a format given by name stores what `raf import` of that
+// format stores, byte for byte: no name refuses a row, and a file the
+// reader refuses is refused by both.
+void CoordinateEditTest::ExplicitFormatStoresWhatRafImportStores() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, format);
+  QFETCH(QStringList, grid_rows);
+  QFETCH(QStringList, stored);
+  const QString file = WriteFile("points.txt", bytes);
+  const QString copy = dir_->filePath("cli.RAF");
+  QVERIFY(QFile::copy(QString::fromStdString(card_->image.path()), copy));
+
+  auto window = Window(file, format, card_->area, job_);
+  PointGrid& grid = GridOf(*window);
+  QCOMPARE(ShownRows(grid), grid_rows);
+  if (grid_rows.isEmpty()) {
+    QCOMPARE(prompts_->Texts("message").value(0), QString::fromUtf8("导入错误！"));
+  } else {
+    QVERIFY2(prompts_->shown.empty(), qPrintable(prompts_->Texts("message").join("/")));
+  }
+  for (int r = 0; r < grid_rows.size(); ++r) {
+    const std::optional<QString> refusal = grid.Model().RowRefusal(r);
+    QVERIFY2(!refusal, qPrintable(QString::number(r) + ": " + refusal.value_or(QString())));
+  }
+  ClickOk(*window);
+  QCOMPARE(StoredLines(card_->area, job_), stored);
+
+  QCOMPARE(CliImport(copy.toStdString(), "#1", format, file), grid_rows.isEmpty() ? 1 : 0);
+  QCOMPARE(FileBytes(QString::fromStdString(card_->image.path())), FileBytes(copy));
 }
 
 void CoordinateEditTest::NESwapTwiceGivesTheGridBack() {

@@ -224,6 +224,7 @@ ImportRead ReadForImport(QWidget* owner, Prompts& prompts, const QString& path,
                     PromptIcon::kWarning);
   }
   result.ok = true;
+  result.check = taken->check;
   QStringList how;
   if (read.recognised) how << TitleZh(*taken);
   if (read.utf8 && (read.recognised || encoding == raf::TextEncoding::kRecognise)) {

@@ -23,14 +23,18 @@ class Prompts;
 
 // The rows read go into the grid. A format given reads the file as its
 // reader does, one row a line, and every row goes into the grid; the grid
-// shows red what OK refuses. A format recognised gives its rows with those
-// the reading refused that the grid shows red (raf::RowRefusal refuses
-// them too: a name too long or with a character the name rule refuses, a
-// coordinate that does not fit), so that the user corrects them there; its
-// other refused rows are named in a message and left out.
+// shows red what OK refuses, checked as `raf import` of that format checks
+// them (raf::RowCheck::kAsRead: no name rule). A format recognised gives
+// its rows with those the reading refused that the grid shows red
+// (raf::RowRefusal refuses them too: a name too long or with a character
+// the name rule refuses, a coordinate that does not fit), so that the user
+// corrects them there; its other refused rows are named in a message and
+// left out.
 struct ImportRead {
   bool ok = false;  // rows hold the file's points
   std::vector<raf::PointRow> rows;
+  // How the grid and OK check the rows: as the reading checked them.
+  raf::RowCheck check = raf::RowCheck::kNameRule;
   // For the title: "CSV, UTF-8, 跳过第1行, ..., 文件中的特征码不存入记录区";
   // empty for a format given in cp936 that read without a word to say.
   QString how;

@@ -115,6 +115,14 @@ void PointGridModel::SetFlagRefusedRows(bool flag) {
                    {Qt::BackgroundRole, Qt::ForegroundRole, Qt::ToolTipRole});
 }
 
+void PointGridModel::SetRowCheck(raf::RowCheck check) {
+  if (check == row_check_) return;
+  row_check_ = check;
+  if (!flag_refused_rows_) return;
+  emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                   {Qt::BackgroundRole, Qt::ForegroundRole, Qt::ToolTipRole});
+}
+
 std::optional<QString> PointGridModel::RowRefusal(int row) const {
   if (row < 0 || row >= rowCount()) return std::nullopt;
   bool ok = true;
@@ -123,7 +131,7 @@ std::optional<QString> PointGridModel::RowRefusal(int row) const {
   if (const int column = NoNumberColumn(row); column >= 0) {
     return QString::fromUtf8(column == kNColumn ? kNoNumberN : kNoNumberE);
   }
-  if (std::optional<raf::RowRefused> refused = raf::RowRefusal(bytes)) {
+  if (std::optional<raf::RowRefused> refused = raf::RowRefusal(bytes, row_check_)) {
     return QString::fromStdString(refused->reason);
   }
   return std::nullopt;

@@ -73,8 +73,12 @@ class PointGridModel : public QAbstractTableModel {
   // With refused rows flagged, a row the coordinate import's OK would
   // refuse is shown in red with the reason as its tooltip: a character
   // code page 936 cannot hold, an N or E that is no number at all
-  // (NoNumberColumn), or raf::RowRefusal's reason.
+  // (NoNumberColumn), or raf::RowRefusal's reason under the grid's check.
   void SetFlagRefusedRows(bool flag);
+  // The check RowRefusal applies, and OK with it (raf::CheckRowList): the
+  // name rule unless the rows were read in a format given by name.
+  void SetRowCheck(raf::RowCheck check);
+  raf::RowCheck RowCheck() const { return row_check_; }
   // Why OK refuses the row, in Chinese; nullopt when it does not.
   std::optional<QString> RowRefusal(int row) const;
   // The column (kNColumn or kEColumn) of a complete row (name, N and E not
@@ -95,6 +99,7 @@ class PointGridModel : public QAbstractTableModel {
   std::vector<QString> cells_;  // row-major, rowCount() * columnCount()
   std::unordered_map<size_t, std::string> kept_bytes_;  // by At(); cleared on edit
   bool flag_refused_rows_ = false;
+  raf::RowCheck row_check_ = raf::RowCheck::kNameRule;
 };
 
 }  // namespace rafui

@@ -91,6 +91,7 @@ void TForm4::Build(QWidget* parent) {
 
 // The rows into the grid, and how they were read into the title.
 void TForm4::Show(const ImportRead& read) {
+  StringGrid1->Model().SetRowCheck(read.check);
   if (read.ok) StringGrid1->Model().SetRows(read.rows);
   if (!read.how.isEmpty()) setWindowTitle(QString::fromUtf8("坐标编辑 - ") + read.how);
   StringGrid1->MoveCursorTo(0, 0);
@@ -117,9 +118,11 @@ void TForm4::ImButton1Click() {
                            r, column);
     return;
   }
-  // The rows are checked once: the refusal is shown before the card is
-  // taken, and the points stored are the ones this check made.
-  const std::vector<raf::CheckedRow> checked = raf::CheckRowList(grid.rows);
+  // The rows are checked once, by the rule the grid shows red: the refusal
+  // is shown before the card is taken, and the points stored are the ones
+  // this check made.
+  const std::vector<raf::CheckedRow> checked =
+      raf::CheckRowList(grid.rows, StringGrid1->Model().RowCheck());
   if (raf::RangeCheck check = raf::RefusalOf(checked); check.row >= 0) {
     const int column = RefusedColumn(check.field);
     check.value = raf::ShowCp936(check.value);  // the message is UTF-8

@@ -3,13 +3,18 @@
 // correct, and OK storing every complete row as a point record.
 //
 // The file is read once, when the window is made, through the reader the
-// `raf import` command uses; the rows the import refuses (raf::RowRefusal:
-// a name over 8 bytes or with a character the name rule refuses, a
+// `raf import` command uses, and its rows are checked as that import
+// checks them (raf::RowCheck): in a format given by name, only a
 // coordinate outside -999999.999..9999999.999 or that would be stored as
-// another number) are shown red with the reason as tooltip, and turn plain
-// once corrected. OK refuses the whole grid while one such row remains,
-// storing nothing and putting the cursor on the cell; otherwise it appends
-// the rows in order and stops at the first record the card cannot take.
+// another number refuses a row, and the record keeps the first 8 bytes of
+// the name as the reader gave it; in a format recognised, a name over 8
+// bytes or with a character the name rule refuses refuses it too. A
+// complete row whose N or E is no number at all is refused as well (it
+// would be a point at 0). Refused rows are shown red with the reason as
+// tooltip, and turn plain once corrected. OK refuses the whole grid while
+// one such row remains, storing nothing and putting the cursor on the
+// cell; otherwise it appends the rows in order and stops at the first
+// record the card cannot take.
 // "N/E 互换" swaps the N and E of every row; pressed again, it swaps them
 // back.
 #pragma once
