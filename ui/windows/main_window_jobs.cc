@@ -93,7 +93,7 @@ int TForm1::InputPoints(raf::FileNo file, const char* caption, bool& noticed) {
   // Each point is an action of its own: the card is free between them, and
   // each is checked against what the lists show. The typed point goes to
   // its record as the dialog made it.
-  while (InputCoordinate(this, QString::fromUtf8(caption), false, point) == 1) {
+  while (InputCoordinate(this, prompts_, QString::fromUtf8(caption), false, point) == 1) {
     if (!BeginAction()) break;
     NameAction({raf::action_kind::kPoint, {target, raf::ShowCp936(point.name)}});
     const raf::JobRecord record = raf::PointRecord(point);
