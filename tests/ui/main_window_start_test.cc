@@ -22,6 +22,7 @@
 using rafui::WindowAccess;
 
 using rafui::TForm1;
+using rafui::testing::Child;
 using rafui::testing::DemoCard;
 using rafui::testing::ImageBuilder;
 using rafui::testing::NoCard;
@@ -215,6 +216,65 @@ class MainWindowStartTest : public QObject {
     w.SelRAFButtonClick();
     QCOMPARE(prompts.Texts("ask").size(), 2);  // no format question this time
     QVERIFY(PanelShown(w));
+  }
+
+  // A zeroed file chosen after a card with jobs, answered No: the summary
+  // shows no count of the card before.
+  void UnformattedAfterACardShowsNoCounts() {
+    ImageBuilder b;
+    const raf::FileNo job = b.Job("ROAD01");
+    b.Job("BRIDGE");
+    for (int i = 0; i < 1100; ++i) b.Point(job, "P" + std::to_string(i));
+    WindowUnderTest t;
+    t.Start(b.Bytes());
+    QCOMPARE(Summary(*t.window).mid(1), (QStringList{"2", "0", "2"}));
+    raf::testing::TempImage zeroed;
+    t.prompts.files = {{QString::fromStdString(zeroed.path()), 1}};
+    t.prompts.answers = {false};
+    t.window->SelRAFButtonClick();
+    QVERIFY(!WindowAccess::Mounted(*t.window));
+    const QString file =
+        QString::fromStdString(std::filesystem::path(zeroed.path()).filename().string());
+    QCOMPARE(Summary(*t.window), (QStringList{file, "0", "0", "0"}));
+  }
+
+  // On a write-protected card every control that would change it is
+  // disabled before anything is typed or chosen, its tooltip saying why;
+  // looking stays. The Delete key asks nothing. Writable again, all are on.
+  void WriteProtectedCardDisablesChanges() {
+    const char* const kChanging[] = {
+        "NewJOBButton",         "DelJOBButton",           "RenameJOBButton",
+        "InputCoordToJOBButton", "ImportCoordButton",     "InputKnownCoordButton",
+        "ImportKnownCoordButton", "DelCoordButton",       "DelAllKnownPtButton",
+        "InputCodeButton",      "DelCodeButton",          "ClearCodeListButton",
+        "FormatRAFButton"};
+    WindowUnderTest t;
+    raf::testing::TempImage locked(DemoCard());
+    chmod(locked.path().c_str(), 0444);
+    t.window = std::make_unique<TForm1>(t.prompts);
+    t.window->FormCreate(NoCard(), QString::fromStdString(locked.path()));
+    QVERIFY(WindowAccess::Session(*t.window).ReadOnly());
+    for (const char* name : kChanging) {
+      auto* button = Child<QPushButton>(t.window.get(), name);
+      QVERIFY2(!button->isEnabled(), name);
+      QVERIFY2(button->toolTip() == QString::fromUtf8(rafui::kCardReadOnlyTip), name);
+    }
+    QVERIFY(Child<QPushButton>(t.window.get(), "ViewJOBButton")->isEnabled());
+    JOBListBox(t.window)->selectionModel()->setCurrentIndex(
+        JOBListBox(t.window)->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(JOBListBox(t.window), Qt::Key_Delete);
+    QVERIFY(t.prompts.Texts("ask").isEmpty());
+    QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kCardReadOnlyNotice)});
+
+    chmod(locked.path().c_str(), 0644);
+    t.prompts.files = {{QString::fromStdString(locked.path()), 1}};
+    t.window->SelRAFButtonClick();
+    QVERIFY(!WindowAccess::Session(*t.window).ReadOnly());
+    for (const char* name : kChanging) {
+      auto* button = Child<QPushButton>(t.window.get(), name);
+      QVERIFY2(button->isEnabled(), name);
+      QVERIFY2(button->toolTip().isEmpty(), name);
+    }
   }
 
   void UnformattedAnsweredYes() {

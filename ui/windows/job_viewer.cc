@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QShowEvent>
+#include <cstdlib>
 
 #include "plot/record_plot_point.h"
 #include "platform/cp936.h"
@@ -59,6 +60,10 @@ TForm5::TForm5(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget
   ImButton1 = MakePushButton("ImButton1", "删除记录", {176, 712, 75, 26}, this);
   ImButton2 = MakePushButton("ImButton2", "输出点坐标", {328, 712, 97, 26}, this);
   connect(ImButton1, &QPushButton::clicked, this, &TForm5::ImButton1Click);
+  if (CardWriteProtected(area_)) {
+    ImButton1->setEnabled(false);
+    ImButton1->setToolTip(QString::fromUtf8(kCardReadOnlyTip));
+  }
   connect(ImButton2, &QPushButton::clicked, this, &TForm5::ImButton2Click);
 
   PointPlot1 = new PointPlot(
@@ -148,22 +153,49 @@ void TForm5::SelectLine(int line) {
 }
 
 void TForm5::ImButton1Click() {
-  const int sel = SelectedLine();
+  int sel = SelectedLine();
   if (sel < 0) return;
   const QString name = Decoded(area_.RecordName(job_, static_cast<uint16_t>(sel)));
   const QString question = QString::fromUtf8("删除点号为%1的记录吗？").arg(name);
   if (!prompts_.Ask(this, QString::fromUtf8("工作文件"), question, PromptIcon::kQuestion)) return;
   const std::string shown_name = raf::ShowCp936(area_.RecordName(job_, static_cast<uint16_t>(sel)));
-  switch (BeginCardAction(this, area_, prompts_)) {
+  const std::string job_name = area_.JobName(job_);
+  const QString line = lines_->index(sel).data(Qt::DisplayRole).toString();
+  bool fresh = false;
+  switch (BeginCardAction(this, area_, prompts_, &fresh)) {
     case BeginResult::kGo:
       break;
     case BeginResult::kReloaded:
-      // The card changed under the list: it shows the card as it is now.
+      // The card kept changing under the list: it shows the card as it is now.
       LoadLines();
       SelectLine(std::min(sel, lines_->rowCount() - 1));
       return;
     case BeginResult::kRefused:
       return;
+  }
+  if (fresh) {
+    // Another program changed the card: the lines are read again, and the
+    // record asked about is the line of the same text nearest to where it
+    // was, in the same job.
+    const bool same_job = job_ == raf::kKnownPointFile ||
+                          (area_.PositionOfJob(job_) != raf::kEndOfList &&
+                           area_.JobName(job_) == job_name);
+    const int was = sel;
+    sel = -1;
+    if (same_job) {
+      LoadLines();
+      for (int i = 0; i < lines_->rowCount(); ++i) {
+        const bool equal = lines_->index(i).data(Qt::DisplayRole).toString() == line;
+        if (equal && (sel < 0 || std::abs(i - was) < std::abs(sel - was))) sel = i;
+      }
+      SelectLine(sel >= 0 ? sel : std::min(was, lines_->rowCount() - 1));
+    }
+    if (sel < 0) {
+      AbandonCardAction(area_);
+      if (!same_job) GiveUp();
+      prompts_.Notice(this, QString::fromUtf8(same_job ? kRecordGoneNotice : kJobGoneNotice));
+      return;
+    }
   }
   area_.ResetTransferFailure();
   const raf::StoreResult result = area_.DeleteRecord(job_, static_cast<uint16_t>(sel));

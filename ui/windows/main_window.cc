@@ -289,6 +289,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // Delete key runs the list's delete action.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+      (watched == JOBListBox || watched == KnownCoordListBox || watched == CodeListBox) &&
+      CardWriteProtected(area_)) {
+    // As the disabled delete links: nothing is asked on a card that cannot
+    // be written.
+    Notice(kCardReadOnlyNotice);
+    return true;
+  }
+  if (event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
     if (watched == JOBListBox) {
       DelJOBButtonClick();

@@ -169,8 +169,13 @@ class TForm1 : public QWidget {
   bool FinishAction(bool noticed = false);
   void NameAction(raf::ActionName name) { action_name_ = std::move(name); }
   // The start of every change (ui/actions/card_action.h): false when it
-  // may not be made now, the user told why.
-  bool BeginAction();
+  // may not be made now, the user told why. fresh: the card had changed and
+  // the lists show it read again; what the action found on the old lists is
+  // found again on them.
+  bool BeginAction(bool* fresh = nullptr);
+  // The list position of the job named name on the lists as they are now,
+  // -1 when it is gone.
+  int JobPositionNamed(const std::string& name);
 
   // main_window_actions.cc: the card session opened and bound; undo, redo;
   // the recovery question on selection; the card's state on the summary.

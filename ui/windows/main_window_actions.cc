@@ -7,11 +7,13 @@
 #include <QFileSystemWatcher>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/action_journal.h"
 #include "ui/actions/append_record_checked.h"
 #include "ui/actions/card_action.h"
 #include "ui/dialogs/prompts.h"
+#include "ui/widgets/line_list_model.h"
 #include "ui/windows/main_window.h"
 
 namespace rafui {
@@ -65,7 +67,9 @@ void TForm1::CloseCard() {
   RefreshCardState();
 }
 
-bool TForm1::BeginAction() { return BeginCardAction(this, area_, prompts_) == BeginResult::kGo; }
+bool TForm1::BeginAction(bool* fresh) {
+  return BeginCardAction(this, area_, prompts_, fresh) == BeginResult::kGo;
+}
 
 QString TForm1::FormatUndoNote() const {
   if (!session_.Journaled()) return QString();
@@ -109,8 +113,25 @@ void TForm1::OfferRecovery() {
 void TForm1::RefreshCardState() {
   if (CardStateLabel == nullptr) return;
   // Only an open card that may be written can be formatted.
+  const bool protected_card = session_.IsOpen() && session_.ReadOnly();
+  const QString why = protected_card ? QString::fromUtf8(kCardReadOnlyTip) : QString();
   if (FormatRAFButton != nullptr) {
     FormatRAFButton->setEnabled(session_.IsOpen() && !session_.ReadOnly());
+    FormatRAFButton->setToolTip(why);
+  }
+  // On a write-protected card every control that would change it is off
+  // before any typing or choosing, its tooltip saying why; looking and
+  // exporting stay.
+  static const char* const kChanging[] = {
+      "NewJOBButton",          "DelJOBButton",         "RenameJOBButton",
+      "InputCoordToJOBButton", "ImportCoordButton",    "InputKnownCoordButton",
+      "ImportKnownCoordButton", "DelCoordButton",      "DelAllKnownPtButton",
+      "InputCodeButton",       "DelCodeButton",        "ClearCodeListButton"};
+  for (const char* name : kChanging) {
+    if (auto* button = findChild<QPushButton*>(QString::fromLatin1(name))) {
+      button->setEnabled(!protected_card);
+      button->setToolTip(why);
+    }
   }
   QString text;
   if (session_.IsOpen() && session_.ReadOnly()) {
@@ -220,7 +241,9 @@ void TForm1::ShowCardAgain() {
     RefreshSummary();
     const int job = SelectedLine(JOBListBox);
     RefreshJobList();
-    Select(JOBListBox, job);
+    // The job selected stays so; when an undo took it away (a new job
+    // undone), the last one is, so the job buttons still act.
+    Select(JOBListBox, std::min(std::max(job, 0), static_cast<int>(jobs_->rowCount()) - 1));
     RefreshKnownPointList();
     RefreshCodeList();
   } else {

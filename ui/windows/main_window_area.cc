@@ -100,16 +100,22 @@ void TForm1::SelectArea(const QString& path) {
       RefreshUndo();
       return;  // open but not mounted; only the format button acts on it
     }
-    if (!BeginAction()) {
+    bool fresh = false;
+    if (!BeginAction(&fresh)) {
       RefreshSummary();
       RefreshUndo();
       return;
     }
-    NameAction({raf::action_kind::kFormat, {}});
-    if (area_.Format() != raf::kDone) {
-      FinishAction();
-      return;
+    // A card that another program formatted meanwhile keeps what it holds
+    // now: it is mounted as it is.
+    if (!fresh || area_.IsFormatted() != 1) {
+      NameAction({raf::action_kind::kFormat, {}});
+      if (area_.Format() != raf::kDone) {
+        FinishAction();
+        return;
+      }
     }
+    area_.ResetTransferFailure();
   }
   if (area_.Mount() != raf::kDone) {
     FinishAction();
@@ -171,6 +177,14 @@ void TForm1::FormatRAFButtonClick() {
 void TForm1::RefreshSummary() {
   if (!area_.IsOpen()) return;
   Label5->setText(FileNameOf(chosen_path_));
+  if (!mounted_) {
+    // An unformatted card (or tables that would not load) has no counts: the
+    // tables in memory may still be the last card's.
+    Label6->setText(QStringLiteral("0"));
+    Label7->setText(QStringLiteral("0"));
+    CGauge1->setValue(0);
+    return;
+  }
   Label6->setText(QString::number(area_.JobCount()));
   Label7->setText(QString::number(area_.RecordCount(raf::kKnownPointFile)));
   const int used = raf::kTotalSlots - static_cast<int>(area_.FreeSlotCount());

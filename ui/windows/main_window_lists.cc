@@ -2,7 +2,11 @@
 #include "platform/cp936.h"
 #include <QListView>
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "ui/actions/card_action.h"
 #include "ui/dialogs/input_text_dialog.h"
 #include "ui/widgets/line_list_model.h"
 #include "ui/windows/main_window.h"
@@ -10,6 +14,18 @@
 #include "ui/widgets/typed_text.h"
 
 namespace rafui {
+namespace {
+
+// The index of the line of lines equal to line nearest to near; -1 when none.
+int NearestEqual(const std::vector<std::string>& lines, const std::string& line, int near) {
+  int best = -1;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    if (lines[i] == line && (best < 0 || std::abs(i - near) < std::abs(best - near))) best = i;
+  }
+  return best;
+}
+
+}  // namespace
 
 void TForm1::InputKnownCoordButtonClick() {
   bool noticed = false;
@@ -34,12 +50,27 @@ void TForm1::ImportKnownCoordButtonClick() {
 }
 
 void TForm1::DelCoordButtonClick() {
-  const int i = SelectedLine(KnownCoordListBox);
+  int i = SelectedLine(KnownCoordListBox);
   if (i < 0) return;
-  const uint16_t record = static_cast<uint16_t>(i);
+  uint16_t record = static_cast<uint16_t>(i);
   const QString name = Shown(area_.RecordName(raf::kKnownPointFile, record));
+  const std::vector<std::string> shown = area_.KnownPointLines();
+  const std::string line = static_cast<size_t>(i) < shown.size() ? shown[i] : std::string();
   if (!Ask("已知点", QString::fromUtf8("删除点号%1吗？").arg(name))) return;
-  if (!BeginAction()) return;
+  bool fresh = false;
+  if (!BeginAction(&fresh)) return;
+  if (fresh) {
+    // The point asked about, as its line read, on the card read again: the
+    // line nearest to where it was.
+    const int at = NearestEqual(area_.KnownPointLines(), line, i);
+    if (at < 0) {
+      FinishAction();
+      Notice(kRecordGoneNotice);
+      return;
+    }
+    record = static_cast<uint16_t>(at);
+    i = at;
+  }
   NameAction({raf::action_kind::kRecDel, {raf::kKnownTarget, std::to_string(i + 1), name.toStdString()}});
   if (area_.DeleteRecord(raf::kKnownPointFile, record) == raf::kDone) {
     RefreshSummary();
@@ -82,9 +113,21 @@ void TForm1::InputCodeButtonClick() {
 }
 
 void TForm1::DelCodeButtonClick() {
-  const int i = SelectedLine(CodeListBox);
+  int i = SelectedLine(CodeListBox);
   if (i < 0) return;
-  if (!BeginAction()) return;
+  const std::string code = area_.ReadCode(i);
+  bool fresh = false;
+  if (!BeginAction(&fresh)) return;
+  if (fresh) {
+    std::vector<std::string> codes;
+    for (int p = 0; p < area_.CodeCount(); ++p) codes.push_back(area_.ReadCode(p));
+    i = NearestEqual(codes, code, i);
+    if (i < 0) {
+      FinishAction();
+      Notice(kCodeGoneNotice);
+      return;
+    }
+  }
   NameAction({raf::action_kind::kCodeDel, {std::to_string(i + 1), raf::ShowCp936(area_.ReadCode(i))}});
   if (area_.DeleteCode(i) == raf::kDone) RemoveAndReselect(CodeListBox, codes_, i);
   FinishAction();
