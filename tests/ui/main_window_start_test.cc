@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTest>
 #include <filesystem>
 
@@ -275,6 +276,38 @@ class MainWindowStartTest : public QObject {
       QVERIFY2(button->isEnabled(), name);
       QVERIFY2(button->toolTip().isEmpty(), name);
     }
+  }
+
+  // A file named at start that cannot be opened is said so in a message
+  // box, its path in the system's form; then the open dialog comes as at a
+  // start without one. A file that opens centres the window on the screen.
+  void StartOnAPathThatCannotBeOpened() {
+    raf::testing::TempImage folder;
+    struct Case {
+      QString path;
+      const char* reason;
+    };
+    const Case kCases[] = {
+        {QString::fromStdString(folder.folder().string() + "/NOPE.RAF"), "找不到记录区文件："},
+        {QString::fromStdString(folder.folder().string()), "无法打开记录区文件："},
+    };
+    for (const Case& c : kCases) {
+      rafui::ScriptedPrompts prompts;
+      TForm1 w(prompts);
+      w.FormCreate(NoCard(), c.path);
+      QCOMPARE(prompts.Texts("message").size(), 1);
+      const QString text = prompts.Texts("message").first();
+      QVERIFY2(text.startsWith(QString::fromUtf8(c.reason)), qPrintable(text));
+      QVERIFY2(text.contains(QDir::toNativeSeparators(c.path)), qPrintable(text));
+      QCOMPARE(prompts.shown.back().kind, QStringLiteral("open"));  // the card search follows
+      QVERIFY(!WindowAccess::Area(w).IsOpen());
+    }
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    const QRect room = t.window->screen()->availableGeometry();
+    QRect centred(QPoint(), t.window->size());
+    centred.moveCenter(room.center());
+    QCOMPARE(t.window->pos(), centred.topLeft());
   }
 
   void UnformattedAnsweredYes() {

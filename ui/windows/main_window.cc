@@ -20,6 +20,7 @@
 #include "platform/device_area_file.h"
 #include "platform/session_ports.h"
 #include "ui/actions/card_action.h"
+#include "ui/app/application.h"
 #include "ui/widgets/line_list_model.h"
 #include "ui/widgets/link_button.h"
 #include "ui/widgets/numbered_line_delegate.h"
@@ -89,7 +90,7 @@ TForm1::TForm1(Prompts& prompts, SystemAccess system, QWidget* parent)
   // Another program's write to the card, seen while rafdesk is idle.
   connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TForm1::LookForOutsideChange);
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("RAF Desk V1.2"));
+  setWindowTitle(kApplicationTitle + QStringLiteral(" V") + kApplicationVersion);
   setFixedSize(592, 753);
   setFont(UiFont());
   QPalette palette = this->palette();

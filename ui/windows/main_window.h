@@ -80,8 +80,10 @@ class TForm1 : public QWidget {
 
   // The start-up: ScanForCard, the window to the front, then the selection
   // action. With a path, that file is taken as if it had been chosen in the
-  // open dialog. From then on the removable media of the search are
-  // watched (main_window_media.cc).
+  // open dialog, the window centred on the screen as the dialog centres it;
+  // a path that cannot be opened is said so, and the open dialog follows.
+  // From then on the removable media of the search are watched
+  // (main_window_media.cc).
   void FormCreate(const CardSearch& search, const QString& chosen_path = {});
 
   // --- Record-area selection ----------------------------------------------
@@ -220,6 +222,8 @@ class TForm1 : public QWidget {
   QFileSystemWatcher* watcher_ = nullptr;  // the card file, for changes while idle
   bool mounted_ = false;
   QString chosen_path_;
+  // Why the last selection opened nothing (kNone when it opened the file).
+  raf::CardProblem open_problem_ = raf::CardProblem::kNone;
   LineListModel* jobs_;
   LineListModel* known_points_;
   LineListModel* codes_;

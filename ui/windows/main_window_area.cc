@@ -3,7 +3,9 @@
 // the end of every action.
 #include <algorithm>
 
+#include <QDir>
 #include <QLabel>
+#include <QScreen>
 #include <QListView>
 #include <QProgressBar>
 
@@ -35,10 +37,37 @@ void TForm1::FormCreate(const CardSearch& search, const QString& chosen_path) {
   activateWindow();
   if (chosen_path.isEmpty()) {
     SelRAFButtonClick();
-  } else {
-    OpenDialogFileName = chosen_path;
-    SelectArea(chosen_path);
+    return;
   }
+  // Placed as the open dialog places the window it comes up over.
+  if (!isVisible() && !testAttribute(Qt::WA_Moved)) {
+    if (const QScreen* screen = this->screen()) {
+      QRect placed(QPoint(), size());
+      placed.moveCenter(screen->availableGeometry().center());
+      move(placed.topLeft());
+    }
+  }
+  SelectArea(chosen_path);
+  if (area_.IsOpen()) {
+    OpenDialogFileName = chosen_path;
+    return;
+  }
+  // A file named on the command line that cannot be opened is said so
+  // (a busy or unreadable card has had its notice); then the card is
+  // looked for as at any start.
+  const QString shown = QDir::toNativeSeparators(chosen_path);
+  if (open_problem_ == raf::CardProblem::kMissing) {
+    prompts_.Message(this, QString::fromUtf8("选取记录区"),
+                     QString::fromUtf8("找不到记录区文件：\r\n%1").arg(shown), PromptIcon::kWarning);
+  } else if (open_problem_ != raf::CardProblem::kBusy &&
+             open_problem_ != raf::CardProblem::kUnreadable) {
+    prompts_.Message(this, QString::fromUtf8("选取记录区"),
+                     QString::fromUtf8("无法打开记录区文件：\r\n%1\r\n\r\n"
+                                       "它是一个文件夹，或没有读取它的权限。")
+                         .arg(shown),
+                     PromptIcon::kWarning);
+  }
+  SelRAFButtonClick();
 }
 
 void TForm1::ScanForCard(const CardSearch& search) {
@@ -71,6 +100,7 @@ void TForm1::SelectArea(const QString& path) {
   // a write-protected card is opened for reading. A file that cannot be
   // opened at all (missing, a folder) ends the selection without a message.
   const raf::SessionStatus opened = OpenCard(path);
+  open_problem_ = opened.problem;
   if (opened.problem == raf::CardProblem::kBusy) {
     Notice(kCardBusyNotice);
     return;
