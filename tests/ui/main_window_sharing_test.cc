@@ -8,6 +8,8 @@
 // and asked again.
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
@@ -128,13 +130,22 @@ class MainWindowSharingTest : public QObject {
       t.Start(DemoCard());
       Select(JOBListBox(t.window), 1);  // BRIDGE
       const std::string path = t.image->path();
+      QPixmap typed;  // the dialog as OK is pressed
       {
         DialogScript script;
-        script.Then([&c, &path](QWidget* d) {
+        script.Then([&c, &path, &typed](QWidget* d) {
           std::vector<std::string> args{c.raf[0], path};
           args.insert(args.end(), c.raf.begin() + 1, c.raf.end());
           QCOMPARE(Raf(args), 0);  // between the dialog's opening and its OK
-          TypePoint("1", "2", "3", "P7")(d);
+          Type(Child<QLineEdit>(d, "Edit1"), QStringLiteral("3452259.066"));
+          QTest::keyClick(Child<QLineEdit>(d, "Edit1"), Qt::Key_Return);
+          Type(Child<QLineEdit>(d, "Edit2"), QStringLiteral("512090.51"));
+          QTest::keyClick(Child<QLineEdit>(d, "Edit2"), Qt::Key_Return);
+          Type(Child<QLineEdit>(d, "Edit3"), QStringLiteral("6.906"));
+          QTest::keyClick(Child<QLineEdit>(d, "Edit3"), Qt::Key_Return);
+          Child<QLineEdit>(d, "Edit4")->setText(QStringLiteral("P7"));
+          typed = d->grab();
+          QTest::keyClick(Child<QLineEdit>(d, "Edit4"), Qt::Key_Return);
         });
         if (c.bridge >= 0) script.Then(Cancel());
         t.window->InputCoordToJOBButtonClick();
@@ -144,6 +155,27 @@ class MainWindowSharingTest : public QObject {
       const auto area = t.Reopened();
       QVERIFY2(Records(*area, "BRIDGE") == c.bridge, c.what);
       if (c.raf[0] == "point") QCOMPARE(Records(*area, "ROAD01"), 3);  // raf's point kept
+      // With RAF_PICTURES set: the main window after OK, raf's point in
+      // ROAD01 and the typed one in BRIDGE, with the dialog as it was
+      // typed over it; saved as typed-point-kept.png.
+      const QByteArray folder = qgetenv("RAF_PICTURES");
+      if (!folder.isEmpty() && c.raf[0] == "point") {
+        t.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+        QPixmap picture = t.window->grab();
+        QPainter painter(&picture);
+        const QRect place(picture.width() - typed.width() - 40, 420, typed.width(), typed.height());
+        const QRect title(place.left(), place.top() - 26, place.width(), 26);
+        painter.fillRect(title.adjusted(-1, 0, 1, 0), QColor(235, 235, 235));
+        painter.setPen(QColor(160, 160, 160));
+        painter.drawRect(place.adjusted(-1, -27, 0, 0));
+        painter.setPen(Qt::black);
+        painter.drawText(title.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         QString::fromUtf8("工作文件（按确定之前）"));
+        painter.drawPixmap(place.topLeft(), typed);
+        painter.end();
+        QVERIFY(picture.save(QString::fromLocal8Bit(folder) + "/typed-point-kept.png", "PNG"));
+      }
     }
   }
 
