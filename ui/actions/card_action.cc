@@ -178,6 +178,24 @@ QString ActionText(const raf::ActionName& name) {
   return Utf8(raf::ActionWords(name));
 }
 
+const raf::JournalEntry& ActionEntryOf(const std::vector<raf::JournalEntry>& entries,
+                                       const raf::JournalEntry& entry) {
+  const raf::JournalEntry* at = &entry;
+  // Each step leads to an older entry, so the walk ends; the bound keeps a
+  // damaged chain from looping.
+  for (size_t steps = 0; steps <= entries.size(); ++steps) {
+    const uint64_t back = at->undoes != 0 ? at->undoes : at->redoes;
+    if (back == 0) return *at;
+    const raf::JournalEntry* found = nullptr;
+    for (const raf::JournalEntry& e : entries) {
+      if (e.sequence == back) found = &e;
+    }
+    if (found == nullptr || found->sequence >= at->sequence) return entry;
+    at = found;
+  }
+  return entry;
+}
+
 bool JournalEnabledSetting() {
   const QSettings settings = AppSettings();
   return settings.value(QStringLiteral("journal/enabled"), true).toBool();

@@ -20,6 +20,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "session/card_session.h"
 #include "store/record_area.h"
@@ -77,6 +78,13 @@ bool IsBoundCardFile(const raf::RecordArea& area, const std::string& path);
 
 // The action as rafdesk names it: 删除工作文件 ROAD01, 导入 200 个点到 TOPO-A.
 QString ActionText(const raf::ActionName& name);
+
+// The entry of the action an entry of entries stands for: an undo leads to
+// the action it took back, a redo to the action it made again (through its
+// undo), any other entry to itself; itself too when the chain leads to an
+// entry no longer kept. Undo and redo name an action with its own time.
+const raf::JournalEntry& ActionEntryOf(const std::vector<raf::JournalEntry>& entries,
+                                       const raf::JournalEntry& entry);
 
 // The notices of the card's states; the card is untouched after each.
 inline constexpr const char* kJournalFailedNotice =

@@ -158,11 +158,16 @@ void TForm1::RefreshUndo() {
     undo = QString::fromUtf8("恢复未完成的操作：%1（%2）").arg(Named(*state.interrupted),
                                                              When(*state.interrupted));
   } else if (!state.done.empty()) {
-    undo = QString::fromUtf8("撤销：%1（%2）").arg(Inner(state.done.back()), When(state.done.back()));
+    // The time is the action's own, not that of a redo that made it again.
+    undo = QString::fromUtf8("撤销：%1（%2）")
+               .arg(Inner(state.done.back()),
+                    When(ActionEntryOf(session_.JournalEntries(), state.done.back())));
   }
   if (!state.interrupted && !state.undone.empty()) {
-    redo = QString::fromUtf8("重做：%1（%2）").arg(Inner(state.undone.back()),
-                                                 When(state.undone.back()));
+    // The time of the action the undo took back, not of the undo.
+    redo = QString::fromUtf8("重做：%1（%2）")
+               .arg(Inner(state.undone.back()),
+                    When(ActionEntryOf(session_.JournalEntries(), state.undone.back())));
   }
   UndoButton->setEnabled(!undo.isEmpty());
   UndoButton->setToolTip(undo);
@@ -192,7 +197,8 @@ void TForm1::UndoButtonClick() {
                    .arg(Named(*state.interrupted));
   } else if (!state.done.empty()) {
     question = QString::fromUtf8("撤销操作“%1”（%2）吗？")
-                   .arg(Inner(state.done.back()), When(state.done.back()));
+                   .arg(Inner(state.done.back()),
+                        When(ActionEntryOf(session_.JournalEntries(), state.done.back())));
   } else {
     RefreshUndo();
     return;
