@@ -206,7 +206,7 @@ class MainWindowStartTest : public QObject {
     QCOMPARE(prompts.shown.at(1).caption, QString::fromUtf8("警告"));
     QCOMPARE(prompts.shown.at(1).text,
              kFormatWarning + QString::fromUtf8("\r\n\r\n记录区文件：") +
-                 QString::fromStdString(image.path()));
+                 QDir::toNativeSeparators(QString::fromStdString(image.path())));
     QCOMPARE(image.U16At(raf::kSignatureOffset), raf::kSignature);
     const QString file = QString::fromStdString(std::filesystem::path(image.path()).filename().string());
     QCOMPARE(Summary(w), (QStringList{file, "0", "0", "0"}));
@@ -332,7 +332,7 @@ class MainWindowStartTest : public QObject {
       t.window->FormatRAFButtonClick();
       QCOMPARE(t.prompts.Texts("ask"),
                QStringList{kFormatWarning + QString::fromUtf8("\r\n\r\n记录区文件：") +
-                           QString::fromStdString(t.image->path())});
+                           QDir::toNativeSeparators(QString::fromStdString(t.image->path()))});
       if (!yes) {
         QVERIFY(t.image->Contents() == before);
         QCOMPARE(JOBListBox(t.window)->model()->rowCount(), 3);

@@ -4,6 +4,7 @@
 // card's state on the summary panel and the look for changes made while
 // rafdesk sat idle.
 #include <QApplication>
+#include <QDir>
 #include <QFileSystemWatcher>
 #include <QLabel>
 #include <QPushButton>
@@ -83,7 +84,7 @@ void TForm1::OfferRecovery() {
     prompts_.Message(this, QString::fromUtf8("选取记录区"),
                      QString::fromUtf8("操作日志中有 %1 个文件已损坏，不会被使用：\r\n%2")
                          .arg(damaged.size())
-                         .arg(QString::fromStdString(damaged.front())),
+                         .arg(QDir::toNativeSeparators(QString::fromStdString(damaged.front()))),
                      PromptIcon::kWarning);
   }
   session_.ClearWarnings();

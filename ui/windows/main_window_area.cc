@@ -187,7 +187,8 @@ void TForm1::FormatRAFButtonClick() {
   const bool sure = prompts_.Ask(
       this, QString::fromUtf8("警告"),
       QString::fromUtf8("格式化将删除全站记录区内全部数据。\r\n\r\n你确定要执行此操作吗？") +
-          FormatUndoNote() + QString::fromUtf8("\r\n\r\n记录区文件：") + chosen_path_,
+          FormatUndoNote() + QString::fromUtf8("\r\n\r\n记录区文件：") +
+          QDir::toNativeSeparators(chosen_path_),
       PromptIcon::kWarning);
   if (!sure) return;
   if (!BeginAction()) return;
