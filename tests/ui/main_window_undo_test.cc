@@ -212,6 +212,44 @@ class MainWindowUndoTest : public QObject {
     QCOMPARE(t.Reopened()->RecordCount(t.Reopened()->FindJob("ROAD01")), 2);
   }
 
+  // The viewer's own 撤销 and 重做 take back a delete made in it, and its
+  // lines follow; each is named as the main window's link is.
+  void TheViewerUndoesAndRedoesItsDelete() {
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    SelectFirst(JOBListBox(t.window));  // ROAD01, two points
+    rafui::testing::DialogScript script;
+    QStringList counts;
+    QString tip;
+    script.Then([&](QWidget* d) {
+      auto* list = Control<QListView>(d, "ListBox1");
+      auto* undo = Control<QPushButton>(d, "UndoLink");
+      auto* redo = Control<QPushButton>(d, "RedoLink");
+      QVERIFY(undo != nullptr && redo != nullptr);
+      QVERIFY(!undo->isEnabled());
+      SelectFirst(list);
+      t.prompts.answers = {true};
+      Control<QPushButton>(d, "ImButton1")->click();
+      counts << QString::number(list->model()->rowCount());
+      QVERIFY(undo->isEnabled());
+      tip = undo->toolTip();
+      t.prompts.answers = {true};
+      undo->click();
+      counts << QString::number(list->model()->rowCount());
+      QVERIFY(redo->isEnabled());
+      t.prompts.answers = {true};
+      redo->click();
+      counts << QString::number(list->model()->rowCount());
+      d->close();
+    });
+    t.window->ViewJOBButtonClick();
+    QCOMPARE(script.pending(), size_t{0});
+    QCOMPARE(counts, (QStringList{"1", "2", "1"}));
+    QVERIFY2(tip.contains(QString::fromUtf8("撤销：删除ROAD01的第 1 条记录（P1）")), qPrintable(tip));
+    const auto area = t.Reopened();
+    QCOMPARE(area->RecordCount(area->JobAtPosition(area->FindJob("ROAD01"))), 1);
+  }
+
   // A burst cut short on the card: asked once on selection; yes restores
   // the image before the action.
   void AnInterruptedActionIsOfferedOnSelection() {

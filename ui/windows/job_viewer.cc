@@ -6,7 +6,9 @@
 #include <QListView>
 #include <QPushButton>
 #include <QShowEvent>
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "plot/record_plot_point.h"
 #include "platform/cp936.h"
@@ -18,6 +20,7 @@
 #include "ui/grid/point_grid_common.h"
 #include "ui/windows/point_output.h"
 #include "ui/dialogs/prompts.h"
+#include "ui/widgets/link_button.h"
 #include "ui/widgets/push_button.h"
 #include "ui/windows/secondary_windows.h"
 #include "ui/widgets/ui_font.h"
@@ -91,7 +94,8 @@ void TForm5::showEvent(QShowEvent* event) {
 }
 
 void TForm5::FormShow() {
-  caption_head_ = QString::fromUtf8("查阅工作文件:") + Decoded(area_.JobName(job_));
+  job_name_ = area_.JobName(job_);
+  caption_head_ = QString::fromUtf8("查阅工作文件:") + Decoded(job_name_);
   LoadLines();
   SelectLine(0);
 }
@@ -217,6 +221,7 @@ void TForm5::ImButton1Click() {
                           {job_ == raf::kKnownPointFile ? std::string(raf::kKnownTarget)
                                                         : raf::ShowCp936(area_.JobName(job_)),
                            std::to_string(sel + 1), shown_name}});
+    MirrorUndo();
     if (state == CardState::kSynced) return;
     if (state == CardState::kUnusable) return GiveUp();
   } else if (!ReportFailure()) {
@@ -230,8 +235,48 @@ void TForm5::ImButton1Click() {
 
 void TForm5::ImButton2Click() { OutputPoints(this, area_, prompts_, job_); }
 
-void ViewJob(QWidget* parent, raf::RecordArea& area, Prompts& prompts, raf::FileNo job) {
+void TForm5::OfferUndo(QPushButton* undo, QPushButton* redo) {
+  main_undo_ = undo;
+  main_redo_ = redo;
+  if (undo == nullptr || redo == nullptr) return;
+  UndoLink = MakeLinkButton("UndoLink", "撤销", this);
+  UndoLink->setGeometry(16, 712, 62, 26);
+  RedoLink = MakeLinkButton("RedoLink", "重做", this);
+  RedoLink->setGeometry(82, 712, 62, 26);
+  for (auto [link, main] : {std::pair{UndoLink, undo}, std::pair{RedoLink, redo}}) {
+    connect(link, &QPushButton::clicked, this, [this, main] {
+      main->click();  // asks, then takes the step as the main window does
+      ShowAfterStep();
+    });
+  }
+  MirrorUndo();
+}
+
+void TForm5::MirrorUndo() {
+  if (UndoLink == nullptr) return;
+  UndoLink->setEnabled(main_undo_->isEnabled() && ImButton2->isEnabled());
+  UndoLink->setToolTip(main_undo_->toolTip());
+  RedoLink->setEnabled(main_redo_->isEnabled() && ImButton2->isEnabled());
+  RedoLink->setToolTip(main_redo_->toolTip());
+}
+
+void TForm5::ShowAfterStep() {
+  const bool listed = job_ == raf::kKnownPointFile ||
+                      (area_.PositionOfJob(job_) != raf::kEndOfList && area_.JobName(job_) == job_name_);
+  if (!listed) {
+    GiveUp();  // the step took the job away (a new job undone)
+  } else {
+    const int sel = SelectedLine();
+    LoadLines();
+    SelectLine(std::max(0, std::min(sel, lines_->rowCount() - 1)));
+  }
+  MirrorUndo();
+}
+
+void ViewJob(QWidget* parent, raf::RecordArea& area, Prompts& prompts, raf::FileNo job,
+             QPushButton* undo, QPushButton* redo) {
   TForm5 window(area, prompts, job, parent);
+  window.OfferUndo(undo, redo);
   window.exec();
 }
 

@@ -19,7 +19,7 @@ namespace rafui {
 void TForm1::ViewJOBButtonClick() {
   const int i = SelectedLine(JOBListBox);
   if (i < 0) return;
-  ViewJob(this, area_, prompts_, area_.JobAtPosition(i));
+  ViewJob(this, area_, prompts_, area_.JobAtPosition(i), UndoButton, RedoButton);
   // The viewer may have deleted records: their counts and the slots in use
   // have changed.
   RefreshJobList();
