@@ -304,6 +304,10 @@ class DialogsTest : public QObject {
       QCOMPARE(Edit(d, "Edit2")->text(), QStringLiteral("4.100"));
       Edit(d, "Edit1")->setFocus();
       QCOMPARE(Edit(d, "Edit3")->text(), QString());  // empty stays empty
+      // A number the card would hold as another value stays as typed.
+      Type(Edit(d, "Edit1"), QStringLiteral("10000000"));
+      Edit(d, "Edit2")->setFocus();
+      QCOMPARE(Edit(d, "Edit1")->text(), QStringLiteral("10000000"));
       Click(d, "ImButton2");
     });
     RunPoint();

@@ -28,6 +28,7 @@ using rafui::testing::DialogScript;
 using rafui::testing::ListLines;
 using rafui::testing::Type;
 using rafui::testing::TypePoint;
+using rafui::TForm1;
 using rafui::testing::WindowUnderTest;
 using namespace rafui::testing::form1;
 
@@ -179,29 +180,46 @@ class MainWindowSharingTest : public QObject {
     }
   }
 
-  // A name raf took while the dialog was open is refused with the name
-  // offered again as typed; mended, it is created.
+  // A name raf took while the dialog was open (a new job's, a renamed
+  // job's) is refused with the name offered again as typed; mended, it is
+  // taken.
   void NamingAJobRafTook() {
-    WindowUnderTest t;
-    t.Start(DemoCard());
-    const std::string path = t.image->path();
-    DialogScript script;
-    script.Then([&path](QWidget* d) {
-      QCOMPARE(Raf({"job-new", path, "NEWJ"}), 0);
-      Type(Child<QLineEdit>(d, "Edit1"), QStringLiteral("NEWJ"));
-      Child<QPushButton>(d, "ImButton1")->click();
-    });
-    script.Then([](QWidget* d) {
-      QCOMPARE(Child<QLineEdit>(d, "Edit1")->text(), QStringLiteral("NEWJ"));
-      Child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("NEWK"));
-      Child<QPushButton>(d, "ImButton1")->click();
-    });
-    t.window->NewJOBButtonClick();
-    QCOMPARE(script.pending(), size_t{0});
-    QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8("有文件重名，创建文件失败！")});
-    const auto area = t.Reopened();
-    QVERIFY(area->FindJob("NEWJ") != raf::kEndOfList);
-    QVERIFY(area->FindJob("NEWK") != raf::kEndOfList);
+    struct Case {
+      const char* what;
+      void (TForm1::*action)();
+      std::vector<const char*> after;
+    };
+    const Case kCases[] = {
+        {"new", &TForm1::NewJOBButtonClick, {"ROAD01", "TOPO", "NEWJ", "NEWK"}},
+        {"rename", &TForm1::RenameJOBButtonClick, {"ROAD01", "NEWJ", "NEWK"}},
+    };
+    for (const Case& c : kCases) {
+      WindowUnderTest t;
+      t.Start(DemoCard());
+      Select(JOBListBox(t.window), 2);  // TOPO, renamed; raf's NEWJ goes after it
+      const std::string path = t.image->path();
+      DialogScript script;
+      script.Then([&path](QWidget* d) {
+        QCOMPARE(Raf({"job-new", path, "NEWJ"}), 0);
+        QCOMPARE(Raf({"job-del", path, "BRIDGE"}), 0);  // TOPO moves up a line
+        Child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("NEWJ"));
+        Child<QPushButton>(d, "ImButton1")->click();
+      });
+      script.Then([](QWidget* d) {
+        QCOMPARE(Child<QLineEdit>(d, "Edit1")->text(), QStringLiteral("NEWJ"));
+        Child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("NEWK"));
+        Child<QPushButton>(d, "ImButton1")->click();
+      });
+      (t.window.get()->*c.action)();
+      QVERIFY2(script.pending() == 0, c.what);
+      const QString refusal = QString::fromUtf8(c.action == &TForm1::NewJOBButtonClick
+                                                    ? "有文件重名，创建文件失败！"
+                                                    : "有同名文件,无法重命名！");
+      QVERIFY2(t.prompts.Texts("notice") == QStringList{refusal}, c.what);
+      const auto area = t.Reopened();
+      QVERIFY2(area->JobCount() == static_cast<int>(c.after.size()), c.what);
+      for (const char* job : c.after) QVERIFY2(area->FindJob(job) != raf::kEndOfList, job);
+    }
   }
 
   // A known point and a code asked about are the ones deleted after raf
@@ -232,8 +250,15 @@ class MainWindowSharingTest : public QObject {
   }
 
   // The coordinate edit window's OK after raf changed another job stores
-  // the rows at once.
+  // the rows at once; after raf deleted its job, it says so and stays open
+  // with its rows.
   void Importing() {
+    for (const bool gone : {false, true}) {
+      Import(gone);
+    }
+  }
+
+  void Import(bool gone) {
     WindowUnderTest t;
     t.Start(DemoCard());
     raf::testing::TempImage folder;
@@ -247,15 +272,26 @@ class MainWindowSharingTest : public QObject {
     t.prompts.files = {{QString::fromStdString(pts), 2}};
     const std::string path = t.image->path();
     DialogScript script;
-    script.Then([&path](QWidget* d) {
+    script.Then([&path, &t, gone](QWidget* d) {
       QVERIFY(qobject_cast<rafui::TForm4*>(d) != nullptr);
       QCOMPARE(Raf({"job-new", path, "OUTSIDE"}), 0);
+      if (gone) QCOMPARE(Raf({"job-del", path, "TOPO"}), 0);
       Child<QPushButton>(d, "ImButton1")->click();
+      if (gone) {
+        QVERIFY(d->isVisible());  // the rows stay
+        QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kJobGoneNotice)});
+        Cancel()(d);
+      }
     });
     t.window->ImportCoordButtonClick();
     QCOMPARE(script.pending(), size_t{0});
-    QVERIFY(t.prompts.Texts("notice").isEmpty());
     const auto area = t.Reopened();
+    if (gone) {
+      QCOMPARE(area->FindJob("TOPO"), raf::kEndOfList);
+      QCOMPARE(Records(*area, "ROAD01") + Records(*area, "BRIDGE"), 2);  // nothing stored
+      return;
+    }
+    QVERIFY(t.prompts.Texts("notice").isEmpty());
     QCOMPARE(Records(*area, "TOPO"), 2);
     QVERIFY(area->FindJob("OUTSIDE") != raf::kEndOfList);
     QVERIFY(ListHolds(JOBListBox(t.window), QStringLiteral("OUTSIDE")));

@@ -261,6 +261,22 @@ class MainWindowStartTest : public QObject {
       QVERIFY2(button->toolTip() == QString::fromUtf8(rafui::kCardReadOnlyTip), name);
     }
     QVERIFY(Child<QPushButton>(t.window.get(), "ViewJOBButton")->isEnabled());
+    {
+      // The job viewer looks, and its 删除记录 is off too.
+      rafui::testing::DialogScript script;
+      bool delete_enabled = true;
+      QString tip;
+      script.Then([&](QWidget* d) {
+        auto* button = Child<QPushButton>(d, "ImButton1");
+        delete_enabled = button->isEnabled();
+        tip = button->toolTip();
+        d->close();
+      });
+      t.window->ViewJOBButtonClick();
+      QCOMPARE(script.pending(), size_t{0});
+      QVERIFY(!delete_enabled);
+      QCOMPARE(tip, QString::fromUtf8(rafui::kCardReadOnlyTip));
+    }
     JOBListBox(t.window)->selectionModel()->setCurrentIndex(
         JOBListBox(t.window)->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
     QTest::keyClick(JOBListBox(t.window), Qt::Key_Delete);

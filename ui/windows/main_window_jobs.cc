@@ -93,6 +93,7 @@ void TForm1::RenameJOBButtonClick() {
   if (i < 0) return;
   const std::string old_name = area_.JobName(area_.JobAtPosition(i));
   std::string name;
+  int at = i;  // the job's line, found again on each card read again
   for (;;) {
     if (InputText(this, QString::fromUtf8("工作文件改名"), QString::fromUtf8("输入新文件名："),
                   name, raf::kMaxNameLength) != 1) {
@@ -100,7 +101,7 @@ void TForm1::RenameJOBButtonClick() {
     }
     bool fresh = false;
     if (!BeginAction(&fresh)) return;
-    const int at = fresh ? JobPositionNamed(old_name) : i;
+    if (fresh) at = JobPositionNamed(old_name);
     if (at < 0) {
       FinishAction();
       Notice(kJobGoneNotice);
