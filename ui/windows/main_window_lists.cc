@@ -16,13 +16,18 @@
 namespace rafui {
 namespace {
 
-// The index of the line of lines equal to line nearest to near; -1 when none.
-int NearestEqual(const std::vector<std::string>& lines, const std::string& line, int near) {
+// The index of the line of lines (as the lists show them) equal to line
+// nearest to near; -1 when none.
+int NearestEqual(const std::vector<std::string>& lines, const QString& line, int near) {
   int best = -1;
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-    if (lines[i] == line && (best < 0 || std::abs(i - near) < std::abs(best - near))) best = i;
+    if (Shown(lines[i]) == line && (best < 0 || std::abs(i - near) < std::abs(best - near))) best = i;
   }
   return best;
+}
+
+QString LineOf(const LineListModel* model, int row) {
+  return model->data(model->index(row), Qt::DisplayRole).toString();
 }
 
 }  // namespace
@@ -54,8 +59,7 @@ void TForm1::DelCoordButtonClick() {
   if (i < 0) return;
   uint16_t record = static_cast<uint16_t>(i);
   const QString name = Shown(area_.RecordName(raf::kKnownPointFile, record));
-  const std::vector<std::string> shown = area_.KnownPointLines();
-  const std::string line = static_cast<size_t>(i) < shown.size() ? shown[i] : std::string();
+  const QString line = LineOf(known_points_, i);
   if (!Ask("已知点", QString::fromUtf8("删除点号%1吗？").arg(name))) return;
   bool fresh = false;
   if (!BeginAction(&fresh)) return;
@@ -115,7 +119,7 @@ void TForm1::InputCodeButtonClick() {
 void TForm1::DelCodeButtonClick() {
   int i = SelectedLine(CodeListBox);
   if (i < 0) return;
-  const std::string code = area_.ReadCode(i);
+  const QString code = LineOf(codes_, i);
   bool fresh = false;
   if (!BeginAction(&fresh)) return;
   if (fresh) {
