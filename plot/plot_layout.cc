@@ -333,15 +333,20 @@ NorthArrow PlaceNorthArrow(int width, int /*height*/) {
 
 ScaleBarPlace PlaceScaleBar(int /*width*/, int height) { return {12.0, height - 12.0}; }
 
+LabelBox ScaleBarBox(const PlotView& view, const ScaleBar& bar, double text_height,
+                     double bar_text_width) {
+  const ScaleBarPlace place = PlaceScaleBar(view.width, view.height);
+  // A pixel around it for the pen and the antialiasing.
+  return {place.left - 1, place.base_y - 4 - text_height - 1,
+          place.left + std::max(bar.pixels, 4 + bar_text_width) + 1, place.base_y + 1};
+}
+
 std::vector<LabelBox> KeepClearBoxes(const PlotView& view, const ScaleBar& bar,
                                      double text_height, double bar_text_width) {
   const NorthArrow arrow = PlaceNorthArrow(view.width, view.height);
-  const ScaleBarPlace place = PlaceScaleBar(view.width, view.height);
-  // A pixel around each for the pen and the antialiasing.
   return {
       {arrow.x - 10, arrow.tip_y - 1, arrow.x + 10, arrow.base_y + text_height + 1},
-      {place.left - 1, place.base_y - 4 - text_height - 1,
-       place.left + std::max(bar.pixels, 4 + bar_text_width) + 1, place.base_y + 1},
+      ScaleBarBox(view, bar, text_height, bar_text_width),
   };
 }
 

@@ -26,7 +26,8 @@
 //    for its label, so after fit-all each label's first place lies inside
 //    the view.
 //  - The scale bar is the longest 1-2-5 length (..., 0.5, 1, 2, 5, 10, ...
-//    metres) not longer than the pixels it may take.
+//    metres) not longer than the pixels it may take; it stands on a box of
+//    the background, which hides the marks beneath it.
 //  - The north arrow stands in the top right corner and points up.
 // Everything here is pure arithmetic: no font, no file, no window. Label
 // widths come from the caller, who knows the font.
@@ -164,9 +165,16 @@ struct ScaleBarPlace {
 };
 ScaleBarPlace PlaceScaleBar(int width, int height);
 
+// The box the scale bar for `bar` and its text take, a pixel round them.
+// It is filled with the background before the bar is drawn, so no point's
+// mark shows through the bar or between its letters ("5●0 m").
+LabelBox ScaleBarBox(const PlotView& view, const ScaleBar& bar, double text_height,
+                     double bar_text_width);
+
 // What no label may cover in a view: the north arrow with its N below, and
-// the scale bar for `bar` with its text. text_height is the height of their
-// text, bar_text_width the width of bar.text, both in pixels.
+// the scale bar for `bar` with its text (ScaleBarBox). text_height is the
+// height of their text, bar_text_width the width of bar.text, both in
+// pixels.
 std::vector<LabelBox> KeepClearBoxes(const PlotView& view, const ScaleBar& bar,
                                      double text_height, double bar_text_width);
 

@@ -189,6 +189,17 @@ std::string WriteSvgPlot(const std::vector<PlotPoint>& points, const SvgPlotOpti
   const ScaleBarPlace place = PlaceScaleBar(w, h);
   const double bx = place.left;
   const double by = place.base_y;
+  // On a box of the background, so no mark shows through it.
+  const LabelBox clear = ScaleBarBox(view, bar, kSvgLabelPx, ApproximateLabelWidth(bar.text, 11));
+  out += "<rect x=\"";
+  AppendNumber(out, clear.left);
+  out += "\" y=\"";
+  AppendNumber(out, clear.top);
+  out += "\" width=\"";
+  AppendNumber(out, clear.right - clear.left);
+  out += "\" height=\"";
+  AppendNumber(out, clear.bottom - clear.top);
+  out += "\" fill=\"#ffffff\"/>\n";
   out += "<g stroke=\"#000000\" stroke-width=\"1.5\" fill=\"none\">\n<polyline points=\"";
   AppendNumber(out, bx);
   out += ',';

@@ -155,6 +155,9 @@ class CardSession {
   // What the journal says now (read under the session's lock, or the shared
   // lock for kKeep).
   JournalState Journal();
+  // The card's entries as the last Journal() listed them, oldest first
+  // (headers only): what an undo or a redo took back leads to its action.
+  const std::vector<JournalEntry>& JournalEntries() const { return listing_.entries; }
   // Undoes the newest undoable action, or rolls back the interrupted one;
   // redo takes back the newest undo while the card is as it left it. Each
   // is itself an action (kKeep: BeginAction first, inside). done names what

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 #include <algorithm>
 
@@ -36,6 +38,54 @@ class ApplicationTest : public QObject {
     const QStringList files = QDir(QStringLiteral(":/rafdesk/icons")).entryList(QDir::Files);
     QCOMPARE(files.size(), expected.size());
     for (const QString& file : files) QVERIFY2(file.endsWith(QStringLiteral(".png")), qPrintable(file));
+  }
+
+  void StartRequests() {
+    struct Case {
+      std::vector<const char*> args;
+      rafui::StartRequest request;
+    };
+    const Case kCases[] = {
+        {{"rafdesk"}, rafui::StartRequest::kRun},
+        {{"rafdesk", "CARD.RAF"}, rafui::StartRequest::kRun},
+        {{"rafdesk", "--help"}, rafui::StartRequest::kHelp},
+        {{"rafdesk", "-h"}, rafui::StartRequest::kHelp},
+        {{"rafdesk", "CARD.RAF", "--version"}, rafui::StartRequest::kVersion},
+        {{"rafdesk", "--", "--help"}, rafui::StartRequest::kRun},  // a file of that name
+    };
+    for (const Case& c : kCases) {
+      QCOMPARE(rafui::ReadStartRequest(static_cast<int>(c.args.size()), c.args.data()), c.request);
+    }
+  }
+
+  // rafdesk --help and --version print on standard output and exit 0
+  // before any window: with no display to reach, the program would fail.
+  void HelpAndVersionOpenNoWindow() {
+#ifndef _WIN32
+    struct Case {
+      const char* arg;
+      QString out;
+    };
+    const Case kCases[] = {{"--help", rafui::UsageText()}, {"--version", rafui::VersionText()}};
+    for (const Case& c : kCases) {
+      QProcess rafdesk;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.remove(QStringLiteral("DISPLAY"));
+      env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+      env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+      rafdesk.setProcessEnvironment(env);
+      rafdesk.start(QStringLiteral(RAF_BIN_DIR "/rafdesk"), {QString::fromLatin1(c.arg)});
+      QVERIFY(rafdesk.waitForFinished(30000));
+      QCOMPARE(rafdesk.exitStatus(), QProcess::NormalExit);
+      QCOMPARE(rafdesk.exitCode(), 0);
+      QCOMPARE(QString::fromUtf8(rafdesk.readAllStandardOutput()), c.out);
+      QCOMPARE(rafdesk.readAllStandardError(), QByteArray());
+    }
+    QVERIFY(rafui::UsageText().startsWith(QStringLiteral("usage: rafdesk [IMAGE]")));
+    QCOMPARE(rafui::VersionText(), QStringLiteral("rafdesk 1.2\n"));
+#else
+    QSKIP("rafdesk.exe is a windowed program: it has no standard output of its own here");
+#endif
   }
 
   void SetUpNamesTheApplicationWithoutADisplayName() {

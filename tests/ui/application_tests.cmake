@@ -2,6 +2,9 @@
 # window on a real X display (title without an appended application name,
 # icon, class); included by tests/ui/CMakeLists.txt.
 raf_add_qt_test(application_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/application_test.cc)
+if(TARGET rafdesk)
+  add_dependencies(application_test rafdesk)  # --help and --version are run
+endif()
 if(NOT CMAKE_CROSSCOMPILING AND TARGET rafdesk)
   add_test(NAME rafdesk_window_title
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_title_test.sh $<TARGET_FILE:rafdesk>

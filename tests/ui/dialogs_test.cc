@@ -7,6 +7,7 @@
 #include "tests/ui/main_window_fixture.h"
 #include "ui/dialogs/input_coordinate_dialog.h"
 #include "ui/dialogs/input_text_dialog.h"
+#include "ui/grid/point_grid_rules.h"
 
 using rafui::testing::Child;
 using rafui::testing::Click;
@@ -33,10 +34,13 @@ struct PointRun {
   std::string name;
   raf::FixedValue n, e, z;
 };
+rafui::ScriptedPrompts no_prompts;
 PointRun RunPoint(std::string name = "P1", bool preset = false,
-                  raf::FixedValue start = {7, 250}) {
+                  raf::FixedValue start = {7, 250},
+                  rafui::Prompts& prompts = no_prompts) {
   raf::Point point{std::move(name), "", start, start, start};
-  const int result = rafui::InputCoordinate(nullptr, QString::fromUtf8("工作文件"), preset, point);
+  const int result =
+      rafui::InputCoordinate(nullptr, prompts, QString::fromUtf8("工作文件"), preset, point);
   return {result, std::move(point.name), point.n, point.e, point.z};
 }
 
@@ -185,9 +189,10 @@ class DialogsTest : public QObject {
       const char* shown;
     };
     const Case kCases[] = {
-        {"12.3456", "12.345"}, {"-0.5", "-0.500"}, {"7", "7.000"}, {"", "0.000"},
+        {"12.3450", "12.345"}, {"-0.5", "-0.500"}, {"7", "7.000"}, {"", "0.000"},
         {"a1 +2", "12.000"},  // letters, the blank and the plus sign are swallowed
-        {"123456789012345", "1234567.890"},  // 12 characters at most; seven before the point
+        {"1234567.89000", "1234567.890"},  // 12 characters at most; a last 0 changes nothing
+        {"-999999.999", "-999999.999"},
     };
     for (const Case& c : kCases) {
       DialogScript script;
@@ -201,6 +206,71 @@ class DialogsTest : public QObject {
       RunPoint();
       QVERIFY2(script.handled == 1, c.typed);
     }
+  }
+
+  // A number the card would hold as another value is not cut to fit: Enter
+  // and OK show the grid's range message and keep the cursor in the edit,
+  // its text as typed; OK stores nothing until it is mended.
+  void CoordinateDialogRangeMessage() {
+    struct Case {
+      const char* typed;
+      bool by_ok;
+    };
+    const Case kCases[] = {
+        {"10000000", false}, {"10000000", true}, {"12.3456", false}, {"-1000000", true},
+        {"00000012.5", false}, {"1.0001", true},
+    };
+    for (const Case& c : kCases) {
+      rafui::ScriptedPrompts prompts;
+      DialogScript script;
+      script.ThenKeep([&c](QWidget* d) {
+        Type(Edit(d, "Edit1"), QStringLiteral("1"));
+        QTest::keyClick(Edit(d, "Edit1"), Qt::Key_Return);
+        Type(Edit(d, "Edit2"), QString::fromLatin1(c.typed));
+        if (c.by_ok) {
+          Type(Edit(d, "Edit3"), QStringLiteral("3"));
+          Click(d, "ImButton1");
+        } else {
+          QTest::keyClick(Edit(d, "Edit2"), Qt::Key_Return);
+        }
+        return false;
+      });
+      script.Then([&c](QWidget* d) {
+        QVERIFY2(d->isVisible(), c.typed);
+        QVERIFY2(QApplication::focusWidget() == Edit(d, "Edit2"), c.typed);
+        QCOMPARE(Edit(d, "Edit2")->text(), QString::fromLatin1(c.typed));
+        // Mended, OK goes through.
+        Edit(d, "Edit2")->setText(QStringLiteral("2.5"));
+        QTest::keyClick(Edit(d, "Edit2"), Qt::Key_Return);
+        QTest::keyClick(Edit(d, "Edit3"), Qt::Key_Return);
+        Click(d, "ImButton1");
+      });
+      const PointRun run = RunPoint("P1", false, {7, 250}, prompts);
+      QVERIFY2(prompts.Texts("message") ==
+                   QStringList{QString::fromUtf8(rafui::kRangeMessage)},
+               c.typed);
+      QCOMPARE(run.result, 1);
+      QVERIFY(run.e == (raf::FixedValue{2, 500}));
+    }
+  }
+
+  // Z left empty: one Enter in it gives 0.000 and goes on to the name, one
+  // Enter there is OK.
+  void CoordinateDialogEmptyZ() {
+    DialogScript script;
+    script.Then([](QWidget* d) {
+      Type(Edit(d, "Edit1"), QStringLiteral("1"));
+      QTest::keyClick(Edit(d, "Edit1"), Qt::Key_Return);
+      Type(Edit(d, "Edit2"), QStringLiteral("2"));
+      QTest::keyClick(Edit(d, "Edit2"), Qt::Key_Return);
+      QTest::keyClick(Edit(d, "Edit3"), Qt::Key_Return);
+      QCOMPARE(Edit(d, "Edit3")->text(), QStringLiteral("0.000"));
+      QCOMPARE(QApplication::focusWidget(), Edit(d, "Edit4"));
+      QTest::keyClick(Edit(d, "Edit4"), Qt::Key_Return);
+    });
+    const PointRun run = RunPoint();
+    QCOMPARE(run.result, 1);
+    QVERIFY(run.z == (raf::FixedValue{0, 0}));
   }
 
   void CoordinateDialogFocusOrderAndOk() {
@@ -234,6 +304,10 @@ class DialogsTest : public QObject {
       QCOMPARE(Edit(d, "Edit2")->text(), QStringLiteral("4.100"));
       Edit(d, "Edit1")->setFocus();
       QCOMPARE(Edit(d, "Edit3")->text(), QString());  // empty stays empty
+      // A number the card would hold as another value stays as typed.
+      Type(Edit(d, "Edit1"), QStringLiteral("10000000"));
+      Edit(d, "Edit2")->setFocus();
+      QCOMPARE(Edit(d, "Edit1")->text(), QStringLiteral("10000000"));
       Click(d, "ImButton2");
     });
     RunPoint();

@@ -269,7 +269,13 @@ class MainWindowMediaTest : public QObject {
   // there as plug-in-offer.png.
   void RealQuestionBox() {
     rafui::InstallQtChinese(*qApp);  // 是 and 否, as rafdesk shows them
-    Watching<rafui::QtPrompts> t(QStringLiteral("/nonexistent/raf-test/NONE.RAF"));  // no card
+    // No card: the start on a missing file says so and opens the open
+    // dialog, both closed here.
+    DialogScript start;
+    start.Then(rafui::testing::Cancel());
+    start.Then(rafui::testing::Cancel());
+    Watching<rafui::QtPrompts> t(QStringLiteral("/nonexistent/raf-test/NONE.RAF"));
+    QCOMPARE(start.pending(), size_t{0});
     auto& [journal, media, prompts, w] = t;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -1,9 +1,15 @@
-// rafdesk and raf on one card: raf changes the card between two of the
-// window's actions. The window's next change is never made on its old view:
-// it is refused with the notice, the lists show the card as it is now (raf's
-// change included), and the same change made once more goes through without
-// losing raf's work. The same holds for 撤销.
+// rafdesk and raf on one card: raf changes the card between the moment the
+// user chose or typed a change and its OK. The window's change is never made
+// on its old view, and never thrown away: the card is read again, the lists
+// show it (raf's change included), the typed values are checked against it
+// and stored there with no word more; only what the card as it is now
+// refuses (a job raf deleted, a name raf took) is said, the typed values
+// kept. 撤销, whose question named an action of the old view, is refused
+// and asked again.
+#include <QLineEdit>
 #include <QListView>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
@@ -20,7 +26,9 @@ using rafui::testing::Child;
 using rafui::testing::DemoCard;
 using rafui::testing::DialogScript;
 using rafui::testing::ListLines;
+using rafui::testing::Type;
 using rafui::testing::TypePoint;
+using rafui::TForm1;
 using rafui::testing::WindowUnderTest;
 using namespace rafui::testing::form1;
 
@@ -52,13 +60,6 @@ class MainWindowSharingTest : public QObject {
   Q_OBJECT
   std::unique_ptr<rafui::testing::ScopedJournalFolder> journal_;
 
-  // The window on the demo card; raf then adds the job OUTSIDE.
-  void StartThenChangeOutside(WindowUnderTest& t) {
-    t.Start(DemoCard());
-    QVERIFY(!ListHolds(JOBListBox(t.window), QStringLiteral("OUTSIDE")));
-    QCOMPARE(Raf({"job-new", t.image->path(), "OUTSIDE"}), 0);
-  }
-
   // The first try was refused on the old view and the lists refreshed.
   static void ExpectRefusedAndRefreshed(WindowUnderTest& t) {
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kCardChangedNotice)});
@@ -67,77 +68,199 @@ class MainWindowSharingTest : public QObject {
     t.prompts.shown.clear();
   }
 
+  static int Records(const raf::RecordArea& area_in, const char* job) {
+    auto& area = const_cast<raf::RecordArea&>(area_in);
+    const uint8_t at = area.FindJob(job);
+    return at == raf::kEndOfList ? -1 : area.RecordCount(area.JobAtPosition(at));
+  }
+
  private slots:
   void init() { journal_ = std::make_unique<rafui::testing::ScopedJournalFolder>(); }
   void cleanup() { journal_.reset(); }
 
+  // The job asked about is the one deleted, wherever raf's change moved it
+  // in the list; a job raf deleted meanwhile is said so, nothing deleted.
   void DeletingAJob() {
-    WindowUnderTest t;
-    StartThenChangeOutside(t);
-    Select(JOBListBox(t.window), 0);
-    t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();
-    ExpectRefusedAndRefreshed(t);
-    QCOMPARE(t.Reopened()->JobCount(), 4);  // ROAD01 is still there
-
-    Select(JOBListBox(t.window), 0);
-    t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();
-    QVERIFY(t.prompts.Texts("notice").isEmpty());
-    const auto area = t.Reopened();
-    QCOMPARE(area->JobCount(), 3);
-    QCOMPARE(area->FindJob("ROAD01"), raf::kEndOfList);
-    QVERIFY(area->FindJob("OUTSIDE") != raf::kEndOfList);
+    struct Case {
+      const char* what;
+      std::vector<std::string> raf;  // after the image path
+      std::vector<const char*> left;
+      bool gone;
+    };
+    const Case kCases[] = {
+        {"another job added", {"job-new", "OUTSIDE"}, {"ROAD01", "TOPO", "OUTSIDE"}, false},
+        {"the job before it deleted", {"job-del", "ROAD01"}, {"TOPO"}, false},
+        {"the job itself deleted", {"job-del", "BRIDGE"}, {"ROAD01", "TOPO"}, true},
+    };
+    for (const Case& c : kCases) {
+      WindowUnderTest t;
+      t.Start(DemoCard());
+      Select(JOBListBox(t.window), 1);  // BRIDGE
+      std::vector<std::string> args{c.raf[0], t.image->path()};
+      args.insert(args.end(), c.raf.begin() + 1, c.raf.end());
+      QCOMPARE(Raf(args), 0);
+      t.prompts.answers = {true};
+      t.window->DelJOBButtonClick();
+      QCOMPARE(t.prompts.Texts("notice"),
+               c.gone ? QStringList{QString::fromUtf8(rafui::kJobGoneNotice)} : QStringList{});
+      const auto area = t.Reopened();
+      QVERIFY2(area->JobCount() == static_cast<int>(c.left.size()), c.what);
+      for (const char* job : c.left) QVERIFY2(area->FindJob(job) != raf::kEndOfList, c.what);
+      QCOMPARE(ListLines(JOBListBox(t.window)).size(), static_cast<qsizetype>(c.left.size()));
+    }
   }
 
+  // raf changes another job while the coordinate dialog is open: OK stores
+  // the typed point into the job it was typed for, with no word; the next
+  // dialog comes up as usual. When raf deleted that job, the user is told.
   void TypingAPoint() {
-    WindowUnderTest t;
-    StartThenChangeOutside(t);
-    Select(JOBListBox(t.window), 1);  // BRIDGE
-    {
-      DialogScript script;
-      script.Then(TypePoint("1", "2", "3", "P7"));
-      t.window->InputCoordToJOBButtonClick();
-      QCOMPARE(script.pending(), size_t{0});
+    struct Case {
+      const char* what;
+      std::vector<std::string> raf;
+      int bridge;  // BRIDGE's records after; -1 gone
+      QStringList notices;
+    };
+    const Case kCases[] = {
+        {"a point into another job", {"point", "ROAD01", "P9", "5", "6"}, 1, {}},
+        {"the job before it deleted", {"job-del", "ROAD01"}, 1, {}},
+        {"the job itself deleted", {"job-del", "BRIDGE"}, -1,
+         {QString::fromUtf8(rafui::kJobGoneNotice)}},
+    };
+    for (const Case& c : kCases) {
+      WindowUnderTest t;
+      t.Start(DemoCard());
+      Select(JOBListBox(t.window), 1);  // BRIDGE
+      const std::string path = t.image->path();
+      QPixmap typed;  // the dialog as OK is pressed
+      {
+        DialogScript script;
+        script.Then([&c, &path, &typed](QWidget* d) {
+          std::vector<std::string> args{c.raf[0], path};
+          args.insert(args.end(), c.raf.begin() + 1, c.raf.end());
+          QCOMPARE(Raf(args), 0);  // between the dialog's opening and its OK
+          Type(Child<QLineEdit>(d, "Edit1"), QStringLiteral("3452259.066"));
+          QTest::keyClick(Child<QLineEdit>(d, "Edit1"), Qt::Key_Return);
+          Type(Child<QLineEdit>(d, "Edit2"), QStringLiteral("512090.51"));
+          QTest::keyClick(Child<QLineEdit>(d, "Edit2"), Qt::Key_Return);
+          Type(Child<QLineEdit>(d, "Edit3"), QStringLiteral("6.906"));
+          QTest::keyClick(Child<QLineEdit>(d, "Edit3"), Qt::Key_Return);
+          Child<QLineEdit>(d, "Edit4")->setText(QStringLiteral("P7"));
+          typed = d->grab();
+          QTest::keyClick(Child<QLineEdit>(d, "Edit4"), Qt::Key_Return);
+        });
+        if (c.bridge >= 0) script.Then(Cancel());
+        t.window->InputCoordToJOBButtonClick();
+        QVERIFY2(script.pending() == 0, c.what);
+      }
+      QVERIFY2(t.prompts.Texts("notice") == c.notices, c.what);
+      const auto area = t.Reopened();
+      QVERIFY2(Records(*area, "BRIDGE") == c.bridge, c.what);
+      if (c.raf[0] == "point") QCOMPARE(Records(*area, "ROAD01"), 3);  // raf's point kept
+      // With RAF_PICTURES set: the main window after OK, raf's point in
+      // ROAD01 and the typed one in BRIDGE, with the dialog as it was
+      // typed over it; saved as typed-point-kept.png.
+      const QByteArray folder = qgetenv("RAF_PICTURES");
+      if (!folder.isEmpty() && c.raf[0] == "point") {
+        t.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+        QPixmap picture = t.window->grab();
+        QPainter painter(&picture);
+        const QRect place(picture.width() - typed.width() - 40, 420, typed.width(), typed.height());
+        const QRect title(place.left(), place.top() - 26, place.width(), 26);
+        painter.fillRect(title.adjusted(-1, 0, 1, 0), QColor(235, 235, 235));
+        painter.setPen(QColor(160, 160, 160));
+        painter.drawRect(place.adjusted(-1, -27, 0, 0));
+        painter.setPen(Qt::black);
+        painter.drawText(title.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         QString::fromUtf8("工作文件（按确定之前）"));
+        painter.drawPixmap(place.topLeft(), typed);
+        painter.end();
+        QVERIFY(picture.save(QString::fromLocal8Bit(folder) + "/typed-point-kept.png", "PNG"));
+      }
     }
-    ExpectRefusedAndRefreshed(t);
-    QCOMPARE(t.Reopened()->RecordCount(t.Reopened()->FindJob("BRIDGE")), 0);
+  }
 
-    Select(JOBListBox(t.window), 1);
-    {
+  // A name raf took while the dialog was open (a new job's, a renamed
+  // job's) is refused with the name offered again as typed; mended, it is
+  // taken.
+  void NamingAJobRafTook() {
+    struct Case {
+      const char* what;
+      void (TForm1::*action)();
+      std::vector<const char*> after;
+    };
+    const Case kCases[] = {
+        {"new", &TForm1::NewJOBButtonClick, {"ROAD01", "TOPO", "NEWJ", "NEWK"}},
+        {"rename", &TForm1::RenameJOBButtonClick, {"ROAD01", "NEWJ", "NEWK"}},
+    };
+    for (const Case& c : kCases) {
+      WindowUnderTest t;
+      t.Start(DemoCard());
+      Select(JOBListBox(t.window), 2);  // TOPO, renamed; raf's NEWJ goes after it
+      const std::string path = t.image->path();
       DialogScript script;
-      script.Then(TypePoint("1", "2", "3", "P7"));
-      script.Then(Cancel());
-      t.window->InputCoordToJOBButtonClick();
-      QCOMPARE(script.pending(), size_t{0});
+      script.Then([&path](QWidget* d) {
+        QCOMPARE(Raf({"job-new", path, "NEWJ"}), 0);
+        QCOMPARE(Raf({"job-del", path, "BRIDGE"}), 0);  // TOPO moves up a line
+        Child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("NEWJ"));
+        Child<QPushButton>(d, "ImButton1")->click();
+      });
+      script.Then([](QWidget* d) {
+        QCOMPARE(Child<QLineEdit>(d, "Edit1")->text(), QStringLiteral("NEWJ"));
+        Child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("NEWK"));
+        Child<QPushButton>(d, "ImButton1")->click();
+      });
+      (t.window.get()->*c.action)();
+      QVERIFY2(script.pending() == 0, c.what);
+      const QString refusal = QString::fromUtf8(c.action == &TForm1::NewJOBButtonClick
+                                                    ? "有文件重名，创建文件失败！"
+                                                    : "有同名文件,无法重命名！");
+      QVERIFY2(t.prompts.Texts("notice") == QStringList{refusal}, c.what);
+      const auto area = t.Reopened();
+      QVERIFY2(area->JobCount() == static_cast<int>(c.after.size()), c.what);
+      for (const char* job : c.after) QVERIFY2(area->FindJob(job) != raf::kEndOfList, job);
     }
+  }
+
+  // A known point and a code asked about are the ones deleted after raf
+  // deleted the one before them (the lines moved up).
+  void DeletingAKnownPointAndACode() {
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    Select(KnownCoordListBox(t.window), 1);  // K2
+    QCOMPARE(Raf({"rec-del", t.image->path(), "--known", "1"}), 0);  // K1
+    t.prompts.answers = {true};
+    t.window->DelCoordButtonClick();
     QVERIFY(t.prompts.Texts("notice").isEmpty());
-    const auto area = t.Reopened();
-    QCOMPARE(area->RecordCount(area->FindJob("BRIDGE")), 1);
-    QVERIFY(area->FindJob("OUTSIDE") != raf::kEndOfList);
-  }
+    QCOMPARE(t.Reopened()->KnownPointLines().size(), size_t{1});
+    QVERIFY(QString::fromStdString(t.Reopened()->KnownPointLines()[0]).contains("K3"));
 
-  void DeletingAKnownPoint() {
-    WindowUnderTest t;
-    StartThenChangeOutside(t);
-    Select(KnownCoordListBox(t.window), 0);
+    Select(CodeListBox(t.window), 1);  // TREE
+    QCOMPARE(Raf({"code-del", t.image->path(), "1"}), 0);  // ROAD
+    t.window->DelCodeButtonClick();
+    QVERIFY(t.prompts.Texts("notice").isEmpty());
+    QCOMPARE(t.Reopened()->CodeCount(), 0);
+
+    // Deleted by raf itself: nothing deleted, said so.
+    Select(KnownCoordListBox(t.window), 0);  // K3
+    QCOMPARE(Raf({"rec-del", t.image->path(), "--known", "1"}), 0);
     t.prompts.answers = {true};
     t.window->DelCoordButtonClick();
-    ExpectRefusedAndRefreshed(t);
-    QCOMPARE(t.Reopened()->RecordCount(raf::kKnownPointFile), 3);
-
-    Select(KnownCoordListBox(t.window), 0);
-    t.prompts.answers = {true};
-    t.window->DelCoordButtonClick();
-    QCOMPARE(t.Reopened()->RecordCount(raf::kKnownPointFile), 2);
-    QVERIFY(t.Reopened()->FindJob("OUTSIDE") != raf::kEndOfList);
+    QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kRecordGoneNotice)});
   }
 
-  // The coordinate edit window stays open when its OK is refused; the next
-  // OK stores the rows.
+  // The coordinate edit window's OK after raf changed another job stores
+  // the rows at once; after raf deleted its job, it says so and stays open
+  // with its rows.
   void Importing() {
+    for (const bool gone : {false, true}) {
+      Import(gone);
+    }
+  }
+
+  void Import(bool gone) {
     WindowUnderTest t;
-    StartThenChangeOutside(t);
+    t.Start(DemoCard());
     raf::testing::TempImage folder;
     const std::string pts = folder.folder().string() + "/points.pts";
     {
@@ -147,19 +270,29 @@ class MainWindowSharingTest : public QObject {
     }
     Select(JOBListBox(t.window), 2);  // TOPO
     t.prompts.files = {{QString::fromStdString(pts), 2}};
+    const std::string path = t.image->path();
     DialogScript script;
-    script.Then([&t](QWidget* d) {
+    script.Then([&path, &t, gone](QWidget* d) {
       QVERIFY(qobject_cast<rafui::TForm4*>(d) != nullptr);
+      QCOMPARE(Raf({"job-new", path, "OUTSIDE"}), 0);
+      if (gone) QCOMPARE(Raf({"job-del", path, "TOPO"}), 0);
       Child<QPushButton>(d, "ImButton1")->click();
-      QCOMPARE(t.prompts.Texts("notice"),
-               QStringList{QString::fromUtf8(rafui::kCardChangedNotice)});
-      QVERIFY(d->isVisible());
-      Child<QPushButton>(d, "ImButton1")->click();
+      if (gone) {
+        QVERIFY(d->isVisible());  // the rows stay
+        QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kJobGoneNotice)});
+        Cancel()(d);
+      }
     });
     t.window->ImportCoordButtonClick();
     QCOMPARE(script.pending(), size_t{0});
     const auto area = t.Reopened();
-    QCOMPARE(area->RecordCount(area->FindJob("TOPO")), 2);
+    if (gone) {
+      QCOMPARE(area->FindJob("TOPO"), raf::kEndOfList);
+      QCOMPARE(Records(*area, "ROAD01") + Records(*area, "BRIDGE"), 2);  // nothing stored
+      return;
+    }
+    QVERIFY(t.prompts.Texts("notice").isEmpty());
+    QCOMPARE(Records(*area, "TOPO"), 2);
     QVERIFY(area->FindJob("OUTSIDE") != raf::kEndOfList);
     QVERIFY(ListHolds(JOBListBox(t.window), QStringLiteral("OUTSIDE")));
   }
@@ -212,10 +345,7 @@ class MainWindowSharingTest : public QObject {
     Select(JOBListBox(t.window), 0);
     t.prompts.answers = {true};
     t.window->DelJOBButtonClick();
-    ExpectRefusedAndRefreshed(t);
-    Select(JOBListBox(t.window), 0);
-    t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();
+    QVERIFY(t.prompts.Texts("notice").isEmpty());
     const auto area = t.Reopened();
     QCOMPARE(area->FindJob("ROAD01"), raf::kEndOfList);
     QVERIFY(area->FindJob("OUTSIDE") != raf::kEndOfList);

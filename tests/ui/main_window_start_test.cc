@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTest>
 #include <filesystem>
 
@@ -22,6 +23,7 @@
 using rafui::WindowAccess;
 
 using rafui::TForm1;
+using rafui::testing::Child;
 using rafui::testing::DemoCard;
 using rafui::testing::ImageBuilder;
 using rafui::testing::NoCard;
@@ -204,7 +206,7 @@ class MainWindowStartTest : public QObject {
     QCOMPARE(prompts.shown.at(1).caption, QString::fromUtf8("警告"));
     QCOMPARE(prompts.shown.at(1).text,
              kFormatWarning + QString::fromUtf8("\r\n\r\n记录区文件：") +
-                 QString::fromStdString(image.path()));
+                 QDir::toNativeSeparators(QString::fromStdString(image.path())));
     QCOMPARE(image.U16At(raf::kSignatureOffset), raf::kSignature);
     const QString file = QString::fromStdString(std::filesystem::path(image.path()).filename().string());
     QCOMPARE(Summary(w), (QStringList{file, "0", "0", "0"}));
@@ -215,6 +217,113 @@ class MainWindowStartTest : public QObject {
     w.SelRAFButtonClick();
     QCOMPARE(prompts.Texts("ask").size(), 2);  // no format question this time
     QVERIFY(PanelShown(w));
+  }
+
+  // A zeroed file chosen after a card with jobs, answered No: the summary
+  // shows no count of the card before.
+  void UnformattedAfterACardShowsNoCounts() {
+    ImageBuilder b;
+    const raf::FileNo job = b.Job("ROAD01");
+    b.Job("BRIDGE");
+    for (int i = 0; i < 1100; ++i) b.Point(job, "P" + std::to_string(i));
+    WindowUnderTest t;
+    t.Start(b.Bytes());
+    QCOMPARE(Summary(*t.window).mid(1), (QStringList{"2", "0", "2"}));
+    raf::testing::TempImage zeroed;
+    t.prompts.files = {{QString::fromStdString(zeroed.path()), 1}};
+    t.prompts.answers = {false};
+    t.window->SelRAFButtonClick();
+    QVERIFY(!WindowAccess::Mounted(*t.window));
+    const QString file =
+        QString::fromStdString(std::filesystem::path(zeroed.path()).filename().string());
+    QCOMPARE(Summary(*t.window), (QStringList{file, "0", "0", "0"}));
+  }
+
+  // On a write-protected card every control that would change it is
+  // disabled before anything is typed or chosen, its tooltip saying why;
+  // looking stays. The Delete key asks nothing. Writable again, all are on.
+  void WriteProtectedCardDisablesChanges() {
+    const char* const kChanging[] = {
+        "NewJOBButton",         "DelJOBButton",           "RenameJOBButton",
+        "InputCoordToJOBButton", "ImportCoordButton",     "InputKnownCoordButton",
+        "ImportKnownCoordButton", "DelCoordButton",       "DelAllKnownPtButton",
+        "InputCodeButton",      "DelCodeButton",          "ClearCodeListButton",
+        "FormatRAFButton"};
+    WindowUnderTest t;
+    raf::testing::TempImage locked(DemoCard());
+    chmod(locked.path().c_str(), 0444);
+    t.window = std::make_unique<TForm1>(t.prompts);
+    t.window->FormCreate(NoCard(), QString::fromStdString(locked.path()));
+    QVERIFY(WindowAccess::Session(*t.window).ReadOnly());
+    for (const char* name : kChanging) {
+      auto* button = Child<QPushButton>(t.window.get(), name);
+      QVERIFY2(!button->isEnabled(), name);
+      QVERIFY2(button->toolTip() == QString::fromUtf8(rafui::kCardReadOnlyTip), name);
+    }
+    QVERIFY(Child<QPushButton>(t.window.get(), "ViewJOBButton")->isEnabled());
+    {
+      // The job viewer looks, and its 删除记录 is off too.
+      rafui::testing::DialogScript script;
+      bool delete_enabled = true;
+      QString tip;
+      script.Then([&](QWidget* d) {
+        auto* button = Child<QPushButton>(d, "ImButton1");
+        delete_enabled = button->isEnabled();
+        tip = button->toolTip();
+        d->close();
+      });
+      t.window->ViewJOBButtonClick();
+      QCOMPARE(script.pending(), size_t{0});
+      QVERIFY(!delete_enabled);
+      QCOMPARE(tip, QString::fromUtf8(rafui::kCardReadOnlyTip));
+    }
+    JOBListBox(t.window)->selectionModel()->setCurrentIndex(
+        JOBListBox(t.window)->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(JOBListBox(t.window), Qt::Key_Delete);
+    QVERIFY(t.prompts.Texts("ask").isEmpty());
+    QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kCardReadOnlyNotice)});
+
+    chmod(locked.path().c_str(), 0644);
+    t.prompts.files = {{QString::fromStdString(locked.path()), 1}};
+    t.window->SelRAFButtonClick();
+    QVERIFY(!WindowAccess::Session(*t.window).ReadOnly());
+    for (const char* name : kChanging) {
+      auto* button = Child<QPushButton>(t.window.get(), name);
+      QVERIFY2(button->isEnabled(), name);
+      QVERIFY2(button->toolTip().isEmpty(), name);
+    }
+  }
+
+  // A file named at start that cannot be opened is said so in a message
+  // box, its path in the system's form; then the open dialog comes as at a
+  // start without one. A file that opens centres the window on the screen.
+  void StartOnAPathThatCannotBeOpened() {
+    raf::testing::TempImage folder;
+    struct Case {
+      QString path;
+      const char* reason;
+    };
+    const Case kCases[] = {
+        {QString::fromStdString(folder.folder().string() + "/NOPE.RAF"), "找不到记录区文件："},
+        {QString::fromStdString(folder.folder().string()), "无法打开记录区文件："},
+    };
+    for (const Case& c : kCases) {
+      rafui::ScriptedPrompts prompts;
+      TForm1 w(prompts);
+      w.FormCreate(NoCard(), c.path);
+      QCOMPARE(prompts.Texts("message").size(), 1);
+      const QString text = prompts.Texts("message").first();
+      QVERIFY2(text.startsWith(QString::fromUtf8(c.reason)), qPrintable(text));
+      QVERIFY2(text.contains(QDir::toNativeSeparators(c.path)), qPrintable(text));
+      QCOMPARE(prompts.shown.back().kind, QStringLiteral("open"));  // the card search follows
+      QVERIFY(!WindowAccess::Area(w).IsOpen());
+    }
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    const QRect room = t.window->screen()->availableGeometry();
+    QRect centred(QPoint(), t.window->size());
+    centred.moveCenter(room.center());
+    QCOMPARE(t.window->pos(), centred.topLeft());
   }
 
   void UnformattedAnsweredYes() {
@@ -239,7 +348,7 @@ class MainWindowStartTest : public QObject {
       t.window->FormatRAFButtonClick();
       QCOMPARE(t.prompts.Texts("ask"),
                QStringList{kFormatWarning + QString::fromUtf8("\r\n\r\n记录区文件：") +
-                           QString::fromStdString(t.image->path())});
+                           QDir::toNativeSeparators(QString::fromStdString(t.image->path()))});
       if (!yes) {
         QVERIFY(t.image->Contents() == before);
         QCOMPARE(JOBListBox(t.window)->model()->rowCount(), 3);

@@ -4,6 +4,7 @@
 // is offered for rollback once, on selection.
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -77,6 +78,51 @@ class MainWindowUndoTest : public QObject {
   }
 
   // Format's question says undo brings the data back, and it does.
+  // The undo and redo links name an action with its own time: a redo's
+  // entry and an undo's entry lead back to the action they stand for.
+  void TheLinksTimeIsTheActions() {
+    const auto entry = [](uint64_t sequence, int64_t time, uint64_t undoes, uint64_t redoes) {
+      raf::JournalEntry e;
+      e.sequence = sequence;
+      e.time = time;
+      e.undoes = undoes;
+      e.redoes = redoes;
+      return e;
+    };
+    // 1 an action, 2 its undo, 3 the redo of 2, 4 the undo of 3, and 5 an
+    // undo of an entry no longer kept.
+    const std::vector<raf::JournalEntry> entries = {
+        entry(1, 100, 0, 0), entry(2, 200, 1, 0), entry(3, 300, 0, 2), entry(4, 400, 3, 0),
+        entry(5, 500, 9, 0)};
+    struct Case {
+      size_t entry;
+      int64_t time;
+    };
+    const Case kCases[] = {{0, 100}, {1, 100}, {2, 100}, {3, 100}, {4, 500}};
+    for (const Case& c : kCases) {
+      QCOMPARE(rafui::ActionEntryOf(entries, entries[c.entry]).time, c.time);
+    }
+  }
+
+  // After an undo takes away the job selected (a new job undone), a job
+  // is still selected, so the job links act.
+  void AJobStaysSelectedAfterAnUndo() {
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    rafui::testing::DialogScript script;
+    script.Then([](QWidget* d) {
+      rafui::testing::Type(rafui::testing::Child<QLineEdit>(d, "Edit1"), QStringLiteral("NEWJ"));
+      rafui::testing::Click(d, "ImButton1");
+    });
+    t.window->NewJOBButtonClick();
+    QCOMPARE(ListLines(JOBListBox(t.window)).size(), 4);
+    QCOMPARE(rafui::testing::SelectedRow(JOBListBox(t.window)), 3);
+    t.prompts.answers = {true};
+    UndoButton(t.window)->click();
+    QCOMPARE(ListLines(JOBListBox(t.window)).size(), 3);
+    QCOMPARE(rafui::testing::SelectedRow(JOBListBox(t.window)), 2);
+  }
+
   void UndoOfFormatBringsEveryJobBack() {
     WindowUnderTest t;
     t.Start(DemoCard());
@@ -164,6 +210,44 @@ class MainWindowUndoTest : public QObject {
     t.prompts.answers = {true};
     UndoButton(t.window)->click();
     QCOMPARE(t.Reopened()->RecordCount(t.Reopened()->FindJob("ROAD01")), 2);
+  }
+
+  // The viewer's own 撤销 and 重做 take back a delete made in it, and its
+  // lines follow; each is named as the main window's link is.
+  void TheViewerUndoesAndRedoesItsDelete() {
+    WindowUnderTest t;
+    t.Start(DemoCard());
+    SelectFirst(JOBListBox(t.window));  // ROAD01, two points
+    rafui::testing::DialogScript script;
+    QStringList counts;
+    QString tip;
+    script.Then([&](QWidget* d) {
+      auto* list = Control<QListView>(d, "ListBox1");
+      auto* undo = Control<QPushButton>(d, "UndoLink");
+      auto* redo = Control<QPushButton>(d, "RedoLink");
+      QVERIFY(undo != nullptr && redo != nullptr);
+      QVERIFY(!undo->isEnabled());
+      SelectFirst(list);
+      t.prompts.answers = {true};
+      Control<QPushButton>(d, "ImButton1")->click();
+      counts << QString::number(list->model()->rowCount());
+      QVERIFY(undo->isEnabled());
+      tip = undo->toolTip();
+      t.prompts.answers = {true};
+      undo->click();
+      counts << QString::number(list->model()->rowCount());
+      QVERIFY(redo->isEnabled());
+      t.prompts.answers = {true};
+      redo->click();
+      counts << QString::number(list->model()->rowCount());
+      d->close();
+    });
+    t.window->ViewJOBButtonClick();
+    QCOMPARE(script.pending(), size_t{0});
+    QCOMPARE(counts, (QStringList{"1", "2", "1"}));
+    QVERIFY2(tip.contains(QString::fromUtf8("撤销：删除ROAD01的第 1 条记录（P1）")), qPrintable(tip));
+    const auto area = t.Reopened();
+    QCOMPARE(area->RecordCount(area->JobAtPosition(area->FindJob("ROAD01"))), 1);
   }
 
   // A burst cut short on the card: asked once on selection; yes restores

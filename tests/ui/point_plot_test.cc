@@ -139,6 +139,7 @@ class PointPlotTest : public QObject {
   void PointListsHardToSpread_data();
   void PointListsHardToSpread();
   void JobViewerPlotsPointRecordsAndFollowsDeletes();
+  void NoDotShowsThroughTheScaleBar();
 
  private:
   TForm6& Output(raf::FileNo job);
@@ -502,6 +503,36 @@ void PointPlotTest::JobViewerPlotsPointRecordsAndFollowsDeletes() {
   for (const raf::PlotPoint& p : PlotAccess::Points(plot)) rows.push_back(p.row);
   QCOMPARE(rows, (std::vector<int>{0, 1, 2}));
   QCOMPARE(PlotAccess::Points(plot)[1].label, std::string("C1"));
+}
+
+// A point dragged under the scale bar is hidden by the bar's box: the box
+// looks the same with the point there and with it moved away.
+void PointPlotTest::NoDotShowsThroughTheScaleBar() {
+  TForm6& window = Output(job_);
+  PointPlot& plot = PlotOf(window);
+  const QFontMetricsF metrics(plot.font());
+  const raf::ScaleBar bar = raf::ChooseScaleBar(PlotAccess::View(plot).scale, plot.width() / 4.0);
+  const raf::LabelBox box = raf::ScaleBarBox(
+      PlotAccess::View(plot), bar, metrics.height(),
+      metrics.horizontalAdvance(QString::fromStdString(bar.text)));
+  // Point A dragged onto the middle of the bar's text.
+  const QPointF a = *PlotAccess::PixelOf(plot, 0);
+  const QPointF target((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  Mouse(plot, QEvent::MouseButtonPress, a + QPointF(0, -30));
+  Mouse(plot, QEvent::MouseMove, a + QPointF(5, -30));
+  Mouse(plot, QEvent::MouseMove, target + QPointF(0, -30));
+  Mouse(plot, QEvent::MouseButtonRelease, target + QPointF(0, -30));
+  QVERIFY(std::abs(PlotAccess::PixelOf(plot, 0)->x() - target.x()) < 1);
+  QCOMPARE(raf::ChooseScaleBar(PlotAccess::View(plot).scale, plot.width() / 4.0).text, bar.text);
+  const QRect inside = QRectF(QPointF(box.left + 1, box.top + 1), QPointF(box.right - 1, box.bottom - 1))
+                           .toAlignedRect()
+                           .adjusted(1, 1, -1, -1);
+  const QImage with = plot.grab().toImage().copy(inside);
+  PointGridModel& grid = GridOf(window).Model();
+  grid.setData(grid.index(0, kNColumn), QStringLiteral("1040"), Qt::EditRole);  // away
+  QVERIFY(PlotAccess::PixelOf(plot, 0)->y() < box.top - 20);
+  const QImage without = plot.grab().toImage().copy(inside);
+  QVERIFY(with == without);
 }
 
 QTEST_MAIN(PointPlotTest)

@@ -39,10 +39,34 @@ void BindCardSession(const raf::RecordArea& area, CardBinding binding) {
 
 void UnbindCardSession(const raf::RecordArea& area) { Bindings().erase(&area); }
 
-BeginResult BeginCardAction(QWidget* parent, raf::RecordArea& area, Prompts& prompts) {
+BeginResult BeginCardAction(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
+                            bool* fresh) {
+  if (fresh != nullptr) *fresh = false;
   const CardBinding* bound = Bound(area);
   if (bound == nullptr) return BeginResult::kGo;
-  return ReportCardProblem(parent, area, prompts, bound->session->BeginAction());
+  // A card changed by another program is read again and shown, and the
+  // action begins over it: the session now compares with the new image.
+  // Only a card that changes again at every try is given up.
+  constexpr int kTries = 3;
+  for (int t = 0; t < kTries; ++t) {
+    bound = Bound(area);
+    if (bound == nullptr) return BeginResult::kRefused;  // the reload closed the card
+    const raf::SessionStatus s = bound->session->BeginAction();
+    if (s.problem != raf::CardProblem::kChanged) {
+      const BeginResult result = ReportCardProblem(parent, area, prompts, s);
+      if (result == BeginResult::kGo && fresh != nullptr) *fresh = t > 0;
+      return result;
+    }
+    const std::function<void()> reload = bound->reload;
+    if (reload) reload();
+  }
+  prompts.Notice(parent, QString::fromUtf8(kCardChangedNotice));
+  return BeginResult::kReloaded;
+}
+
+bool CardWriteProtected(const raf::RecordArea& area) {
+  const CardBinding* bound = Bound(area);
+  return bound != nullptr && bound->session->IsOpen() && bound->session->ReadOnly();
 }
 
 BeginResult ReportCardProblem(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
@@ -152,6 +176,24 @@ QString ActionText(const raf::ActionName& name) {
   if (kind == k::kEdit) return QString::fromUtf8("修改%1的坐标").arg(Target(Arg(name, 0)));
   // A kind of a newer program: its own words.
   return Utf8(raf::ActionWords(name));
+}
+
+const raf::JournalEntry& ActionEntryOf(const std::vector<raf::JournalEntry>& entries,
+                                       const raf::JournalEntry& entry) {
+  const raf::JournalEntry* at = &entry;
+  // Each step leads to an older entry, so the walk ends; the bound keeps a
+  // damaged chain from looping.
+  for (size_t steps = 0; steps <= entries.size(); ++steps) {
+    const uint64_t back = at->undoes != 0 ? at->undoes : at->redoes;
+    if (back == 0) return *at;
+    const raf::JournalEntry* found = nullptr;
+    for (const raf::JournalEntry& e : entries) {
+      if (e.sequence == back) found = &e;
+    }
+    if (found == nullptr || found->sequence >= at->sequence) return entry;
+    at = found;
+  }
+  return entry;
 }
 
 bool JournalEnabledSetting() {

@@ -7,15 +7,20 @@
 // window did it.
 //
 // BeginCardAction takes the card's lock and compares the card with what the
-// windows show. When another program changed it, the change the user chose
-// on the old view is not made: the main window reads the card again and
-// refreshes its lists (the binding's reload), and the user is told to do it
-// once more. A busy, write-protected or interrupted card is said so too.
+// windows show. When another program changed it, what the user typed or
+// chose is not thrown away: the main window reads the card again and
+// refreshes its lists (the binding's reload), the lock is taken again over
+// the fresh card, and the caller, told the view is fresh, checks its typed
+// values against the card as it is now (the job still there, the name
+// still free...) before it stores them. Only what the fresh card refuses is
+// said, with the typed values kept. A busy, write-protected or interrupted
+// card is said so too.
 #pragma once
 
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "session/card_session.h"
 #include "store/record_area.h"
@@ -44,9 +49,17 @@ void UnbindCardSession(const raf::RecordArea& area);
 enum class BeginResult {
   kGo,        // the lock is held and the card is as shown: make the change
   kRefused,   // nothing may change now (busy, write-protected...); said so
-  kReloaded,  // the card had changed: read again, lists refreshed, said so
+  kReloaded,  // the card kept changing while it was read again: lists
+              // refreshed, the user told to act once more
 };
-BeginResult BeginCardAction(QWidget* parent, raf::RecordArea& area, Prompts& prompts);
+// fresh (when given) is set when the card had changed and was read again
+// before kGo: the windows show the new card, and what the caller found on
+// the old view (a list position, a record) must be found again on it.
+BeginResult BeginCardAction(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
+                            bool* fresh = nullptr);
+// Whether area is bound to a card that cannot be written: every changing
+// control is then disabled.
+bool CardWriteProtected(const raf::RecordArea& area);
 // The same telling for a problem the session gave (undo and redo are actions
 // of their own): kGo for none.
 BeginResult ReportCardProblem(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
@@ -66,6 +79,13 @@ bool IsBoundCardFile(const raf::RecordArea& area, const std::string& path);
 // The action as rafdesk names it: 删除工作文件 ROAD01, 导入 200 个点到 TOPO-A.
 QString ActionText(const raf::ActionName& name);
 
+// The entry of the action an entry of entries stands for: an undo leads to
+// the action it took back, a redo to the action it made again (through its
+// undo), any other entry to itself; itself too when the chain leads to an
+// entry no longer kept. Undo and redo name an action with its own time.
+const raf::JournalEntry& ActionEntryOf(const std::vector<raf::JournalEntry>& entries,
+                                       const raf::JournalEntry& entry);
+
 // The notices of the card's states; the card is untouched after each.
 inline constexpr const char* kJournalFailedNotice =
     "无法写入操作日志，本次操作未写入记录区。\r\n\r\n"
@@ -75,6 +95,15 @@ inline constexpr const char* kCardChangedNotice =
 inline constexpr const char* kCardBusyNotice =
     "记录区正被其他程序使用，请等它完成后再操作一次。";
 inline constexpr const char* kCardReadOnlyNotice = "存储卡处于写保护状态，不能修改记录区。";
+// The tooltip of a control disabled on a write-protected card.
+inline constexpr const char* kCardReadOnlyTip = "存储卡处于写保护状态，不能修改记录区";
+// What a fresh card refuses of a change chosen on the old view.
+inline constexpr const char* kJobGoneNotice =
+    "记录区已被其他程序修改，所选的工作文件已不存在，未作改动。";
+inline constexpr const char* kRecordGoneNotice =
+    "记录区已被其他程序修改，所选的记录已不存在，未作改动。";
+inline constexpr const char* kCodeGoneNotice =
+    "记录区已被其他程序修改，所选的特征码已不存在，未作改动。";
 inline constexpr const char* kCardInterruptedNotice =
     "记录区上有一个未完成的操作，恢复之前不能修改记录区。\r\n\r\n"
     "请点击“撤销”把记录区恢复到该操作之前的状态。";

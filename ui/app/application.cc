@@ -23,6 +23,31 @@ QIcon WindowIcon() {
   return icon;
 }
 
+StartRequest ReadStartRequest(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray arg(argv[i]);
+    if (arg == "--") break;  // what follows is a file name
+    if (arg == "--help" || arg == "-h") return StartRequest::kHelp;
+    if (arg == "--version") return StartRequest::kVersion;
+  }
+  return StartRequest::kRun;
+}
+
+QString UsageText() {
+  return QStringLiteral(
+      "usage: rafdesk [IMAGE]\n"
+      "       rafdesk --help | --version\n"
+      "\n"
+      "Views and edits the record area of a total station's data card.\n"
+      "IMAGE, a record-area file (*.RAF), is opened as if chosen in the open\n"
+      "dialog; without it the card is looked for on the removable media.\n"
+      "\n"
+      "  -h, --help  print this text and exit\n"
+      "  --version   print the version and exit\n");
+}
+
+QString VersionText() { return QStringLiteral("rafdesk ") + kApplicationVersion + QLatin1Char('\n'); }
+
 void SetUpApplication() {
   QApplication::setApplicationName(kApplicationTitle);
   QApplication::setDesktopFileName(kAppStreamId);

@@ -19,6 +19,20 @@ inline const QString kApplicationTitle = QStringLiteral("RAF Desk");
 // Debian package installs.
 inline const QString kAppStreamId = QStringLiteral("org.rafdesk.RafDesk");
 
+// The version the main window's caption, rafdesk --version and the
+// package name.
+inline const QString kApplicationVersion = QStringLiteral("1.2");
+
+// What rafdesk's command line asks before any window is made: --help (or
+// -h) the usage, --version the version, both printed on standard output
+// with exit status 0 and no window; anything else runs the program, a first
+// argument naming the record-area file to open.
+enum class StartRequest { kRun, kHelp, kVersion };
+StartRequest ReadStartRequest(int argc, const char* const* argv);
+// The texts printed, each ending in a newline.
+QString UsageText();
+QString VersionText();
+
 // The window icon, as PNGs of every size in the program's resources (drawn
 // from ui/app/rafdesk.svg by the build), so that it needs no image plugin
 // and shows the same on every platform.

@@ -3,8 +3,10 @@
 // is first shown) and the message loop until the main window closes.
 //
 //   rafdesk [IMAGE]   IMAGE is taken as if chosen in the open dialog.
+//   rafdesk --help | --version   printed; no window.
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
 
 #include "ui/actions/append_record_checked.h"
@@ -14,6 +16,16 @@
 #include "ui/app/qt_translation.h"
 
 int main(int argc, char** argv) {
+  // Before the application object: the usage and the version need no
+  // display, and a window is never opened for them.
+  if (const rafui::StartRequest request = rafui::ReadStartRequest(argc, argv);
+      request != rafui::StartRequest::kRun) {
+    const QByteArray text = (request == rafui::StartRequest::kHelp ? rafui::UsageText()
+                                                                   : rafui::VersionText())
+                                .toUtf8();
+    std::fwrite(text.data(), 1, static_cast<size_t>(text.size()), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   QApplication app(argc, argv);
   rafui::SetUpApplication();
   if (rafui::InstallQtChinese(app).isEmpty()) {
@@ -25,7 +37,8 @@ int main(int argc, char** argv) {
     rafui::QtPrompts prompts;
     rafui::TForm1 window(prompts);
     const QStringList arguments = QApplication::arguments();
-    window.FormCreate({}, arguments.size() > 1 ? arguments[1] : QString());
+    const qsizetype first = arguments.size() > 1 && arguments[1] == QLatin1String("--") ? 2 : 1;
+    window.FormCreate({}, arguments.size() > first ? arguments[first] : QString());
     window.show();
     return QApplication::exec();
   } catch (const std::exception& error) {

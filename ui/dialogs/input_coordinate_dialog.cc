@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/dialogs/prompts.h"
+#include "ui/grid/point_grid_rules.h"
 #include "ui/widgets/filtered_line_edit.h"
 #include "ui/widgets/key_rules.h"
 #include "ui/widgets/push_button.h"
@@ -28,11 +30,33 @@ QLabel* MakeLabel(const char* text, int x, int y, QWidget* parent) {
   return label;
 }
 
+// Whether text is a plain number (a sign, digits, a point and digits) that
+// the card cannot hold as typed: more than seven characters before the point
+// or a fourth decimal other than 0. ParseFixed would cut it to another value
+// (10000000 to 1000000.000). Other texts keep ParseFixed's reading.
+bool CutWhenRead(const QString& typed) {
+  std::string text = typed.toStdString();
+  size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  size_t digits = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+  const size_t point = i;
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+  }
+  if (i != text.size() || digits == 0) return false;  // not a plain number
+  // Zeros past the third decimal change no value.
+  if (point < text.size()) {
+    while (text.size() > point + 4 && text.back() == '0') text.pop_back();
+  }
+  return !raf::ParsePlainFixed(text).has_value();
+}
+
 }  // namespace
 
-TForm2::TForm2(const QString& caption, QWidget* parent)
+TForm2::TForm2(const QString& caption, Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      prompts_(prompts) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(caption);
   resize(354, 233);  // an outer size of about 362 x 267 with the frame
@@ -80,10 +104,17 @@ TForm2::TForm2(const QString& caption, QWidget* parent)
   Edit1->setFocus();
 }
 
-raf::FixedValue TForm2::ShowParsed(FilteredLineEdit* edit) {
-  const raf::FixedValue value = raf::ParseFixed(edit->text().toStdString());
-  edit->setText(QString::fromStdString(raf::FixedText(value)));
-  return value;
+bool TForm2::ShowParsed(FilteredLineEdit* edit, raf::FixedValue* value) {
+  if (CutWhenRead(edit->text())) {
+    prompts_.Message(this, QString::fromUtf8(kRangeTitle), QString::fromUtf8(kRangeMessage),
+                     PromptIcon::kInformation);
+    edit->setFocus();
+    return false;
+  }
+  const raf::FixedValue parsed = raf::ParseFixed(edit->text().toStdString());
+  edit->setText(QString::fromStdString(raf::FixedText(parsed)));
+  if (value != nullptr) *value = parsed;
+  return true;
 }
 
 bool TForm2::Edit1KeyPress(FilteredLineEdit* edit, QKeyEvent* event) {
@@ -92,7 +123,7 @@ bool TForm2::Edit1KeyPress(FilteredLineEdit* edit, QKeyEvent* event) {
     return true;
   }
   if (!IsEnter(event)) return false;
-  ShowParsed(edit);  // an empty edit becomes 0.000
+  if (!ShowParsed(edit)) return true;  // an empty edit becomes 0.000
   (edit == Edit1 ? Edit2 : edit == Edit2 ? Edit3 : Edit4)->setFocus();
   return true;
 }
@@ -106,7 +137,8 @@ bool TForm2::Edit4KeyPress(QKeyEvent* event) {
 }
 
 void TForm2::Edit1Exit(FilteredLineEdit* edit) {
-  if (!edit->text().isEmpty()) ShowParsed(edit);
+  // A text that would be cut stays as typed; Enter or OK says why.
+  if (!edit->text().isEmpty() && !CutWhenRead(edit->text())) ShowParsed(edit);
 }
 
 void TForm2::ImButton1Click() {
@@ -116,7 +148,7 @@ void TForm2::ImButton1Click() {
       coordinates[i]->setFocus();
       return;
     }
-    values_[i] = ShowParsed(coordinates[i]);
+    if (!ShowParsed(coordinates[i], &values_[i])) return;
   }
   if (Edit4->text().isEmpty()) {
     Edit4->setFocus();
@@ -146,8 +178,9 @@ void TForm2::OfferName(const QString& name) { Edit4->setText(name); }
 
 QString TForm2::Name() const { return Edit4->text(); }
 
-int InputCoordinate(QWidget* parent, const QString& caption, bool preset, raf::Point& point) {
-  TForm2 dialog(caption, parent);
+int InputCoordinate(QWidget* parent, Prompts& prompts, const QString& caption, bool preset,
+                    raf::Point& point) {
+  TForm2 dialog(caption, prompts, parent);
   if (preset) dialog.Preset(point.n, point.e, point.z);
   dialog.OfferName(Shown(point.name));
   if (dialog.exec() != QDialog::Accepted) return 0;

@@ -4,6 +4,11 @@
 // Enter in the name is OK. Escape in a coordinate edit cancels; Escape in the
 // name does nothing. OK with an empty field puts the focus into it and keeps
 // the dialog open. There is neither a default nor a cancel button.
+//
+// A typed number the card cannot hold as it reads (more than seven
+// characters before the point, a fourth decimal that is not 0) is never cut
+// to what fits: Enter and OK show the grid's range message and keep the
+// cursor in that edit with the text as typed; leaving it keeps the text too.
 #pragma once
 
 #include <QDialog>
@@ -20,11 +25,12 @@ class QPushButton;
 namespace rafui {
 
 class FilteredLineEdit;
+class Prompts;
 
 class TForm2 : public QDialog {
   Q_OBJECT
  public:
-  TForm2(const QString& caption, QWidget* parent);
+  TForm2(const QString& caption, Prompts& prompts, QWidget* parent);
 
   // N, E and Z shown in FixedText form, and the offered point name.
   void Preset(const raf::FixedValue& n, const raf::FixedValue& e, const raf::FixedValue& z);
@@ -41,8 +47,10 @@ class TForm2 : public QDialog {
   bool Edit1KeyPress(FilteredLineEdit* edit, QKeyEvent* event);
   bool Edit4KeyPress(QKeyEvent* event);
   void Edit1Exit(FilteredLineEdit* edit);
-  // Parses the edit with ParseFixed and shows the value back.
-  raf::FixedValue ShowParsed(FilteredLineEdit* edit);
+  // Parses the edit with ParseFixed and shows the value back; false (the
+  // range message shown, the cursor kept there, the text as typed) when the
+  // text would not read back as the value kept.
+  bool ShowParsed(FilteredLineEdit* edit, raf::FixedValue* value = nullptr);
 
   FilteredLineEdit* Edit1;  // N
   FilteredLineEdit* Edit2;  // E
@@ -51,6 +59,7 @@ class TForm2 : public QDialog {
   QPushButton* ImButton1;   // "确  定"
   QPushButton* ImButton2;   // "取  消"
   std::array<raf::FixedValue, 3> values_;
+  Prompts& prompts_;
 };
 
 // Shows the dialog. With preset, the point's N, E and Z start in FixedText
@@ -59,6 +68,8 @@ class TForm2 : public QDialog {
 // as the edits parsed them (they go to the record as they are), its name
 // trimmed of bytes of value 32 or less at both ends and cut to 8 bytes;
 // its code is left as it was. 0 for cancelled or closed: nothing is changed.
-int InputCoordinate(QWidget* parent, const QString& caption, bool preset, raf::Point& point);
+// The range message goes through prompts.
+int InputCoordinate(QWidget* parent, Prompts& prompts, const QString& caption, bool preset,
+                    raf::Point& point);
 
 }  // namespace rafui

@@ -238,6 +238,10 @@ void PointPlot::paintEvent(QPaintEvent*) {
   const raf::ScaleBarPlace place = raf::PlaceScaleBar(width(), height());
   const double bx = place.left;
   const double by = place.base_y;
+  const raf::LabelBox clear = raf::ScaleBarBox(
+      view_, bar, metrics.height(), metrics.horizontalAdvance(QString::fromStdString(bar.text)));
+  painter.fillRect(QRectF(QPointF(clear.left, clear.top), QPointF(clear.right, clear.bottom)),
+                   Qt::white);
   painter.setPen(QPen(Qt::black, 1.5));
   painter.setBrush(Qt::NoBrush);
   const QPointF bar_line[4] = {QPointF(bx, by - 5), QPointF(bx, by), QPointF(bx + bar.pixels, by),

@@ -132,7 +132,22 @@ void TForm4::ImButton1Click() {
   }
   // The window stays open when the card may not be changed now, or changed
   // under it: OK stores the rows once the user tries again.
-  if (BeginCardAction(this, area_, prompts_) != BeginResult::kGo) return;
+  const std::string target_name =
+      target_ == raf::kKnownPointFile ? std::string() : area_.JobName(target_);
+  bool fresh = false;
+  if (BeginCardAction(this, area_, prompts_, &fresh) != BeginResult::kGo) return;
+  // Changed by another program meanwhile: the rows go into the same job,
+  // found by its name on the card read again; a job gone keeps the rows
+  // here, said why.
+  if (fresh && target_ != raf::kKnownPointFile) {
+    const uint8_t at = area_.FindJob(target_name);
+    if (at == raf::kEndOfList) {
+      AbandonCardAction(area_);
+      prompts_.Notice(this, QString::fromUtf8(kJobGoneNotice));
+      return;
+    }
+    target_ = area_.JobAtPosition(at);
+  }
   edit_result_ = 1;
   area_.ResetTransferFailure();
   // The rows are stored as raf's import stores them; a row that does not

@@ -6,6 +6,9 @@
 #include <QListView>
 #include <QPushButton>
 #include <QShowEvent>
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include "plot/record_plot_point.h"
 #include "platform/cp936.h"
@@ -17,6 +20,7 @@
 #include "ui/grid/point_grid_common.h"
 #include "ui/windows/point_output.h"
 #include "ui/dialogs/prompts.h"
+#include "ui/widgets/link_button.h"
 #include "ui/widgets/push_button.h"
 #include "ui/windows/secondary_windows.h"
 #include "ui/widgets/ui_font.h"
@@ -59,6 +63,10 @@ TForm5::TForm5(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget
   ImButton1 = MakePushButton("ImButton1", "删除记录", {176, 712, 75, 26}, this);
   ImButton2 = MakePushButton("ImButton2", "输出点坐标", {328, 712, 97, 26}, this);
   connect(ImButton1, &QPushButton::clicked, this, &TForm5::ImButton1Click);
+  if (CardWriteProtected(area_)) {
+    ImButton1->setEnabled(false);
+    ImButton1->setToolTip(QString::fromUtf8(kCardReadOnlyTip));
+  }
   connect(ImButton2, &QPushButton::clicked, this, &TForm5::ImButton2Click);
 
   PointPlot1 = new PointPlot(
@@ -86,7 +94,8 @@ void TForm5::showEvent(QShowEvent* event) {
 }
 
 void TForm5::FormShow() {
-  caption_head_ = QString::fromUtf8("查阅工作文件:") + Decoded(area_.JobName(job_));
+  job_name_ = area_.JobName(job_);
+  caption_head_ = QString::fromUtf8("查阅工作文件:") + Decoded(job_name_);
   LoadLines();
   SelectLine(0);
 }
@@ -148,22 +157,49 @@ void TForm5::SelectLine(int line) {
 }
 
 void TForm5::ImButton1Click() {
-  const int sel = SelectedLine();
+  int sel = SelectedLine();
   if (sel < 0) return;
   const QString name = Decoded(area_.RecordName(job_, static_cast<uint16_t>(sel)));
   const QString question = QString::fromUtf8("删除点号为%1的记录吗？").arg(name);
   if (!prompts_.Ask(this, QString::fromUtf8("工作文件"), question, PromptIcon::kQuestion)) return;
   const std::string shown_name = raf::ShowCp936(area_.RecordName(job_, static_cast<uint16_t>(sel)));
-  switch (BeginCardAction(this, area_, prompts_)) {
+  const std::string job_name = area_.JobName(job_);
+  const QString line = lines_->index(sel).data(Qt::DisplayRole).toString();
+  bool fresh = false;
+  switch (BeginCardAction(this, area_, prompts_, &fresh)) {
     case BeginResult::kGo:
       break;
     case BeginResult::kReloaded:
-      // The card changed under the list: it shows the card as it is now.
+      // The card kept changing under the list: it shows the card as it is now.
       LoadLines();
       SelectLine(std::min(sel, lines_->rowCount() - 1));
       return;
     case BeginResult::kRefused:
       return;
+  }
+  if (fresh) {
+    // Another program changed the card: the lines are read again, and the
+    // record asked about is the line of the same text nearest to where it
+    // was, in the same job.
+    const bool same_job = job_ == raf::kKnownPointFile ||
+                          (area_.PositionOfJob(job_) != raf::kEndOfList &&
+                           area_.JobName(job_) == job_name);
+    const int was = sel;
+    sel = -1;
+    if (same_job) {
+      LoadLines();
+      for (int i = 0; i < lines_->rowCount(); ++i) {
+        const bool equal = lines_->index(i).data(Qt::DisplayRole).toString() == line;
+        if (equal && (sel < 0 || std::abs(i - was) < std::abs(sel - was))) sel = i;
+      }
+      SelectLine(sel >= 0 ? sel : std::min(was, lines_->rowCount() - 1));
+    }
+    if (sel < 0) {
+      AbandonCardAction(area_);
+      if (!same_job) GiveUp();
+      prompts_.Notice(this, QString::fromUtf8(same_job ? kRecordGoneNotice : kJobGoneNotice));
+      return;
+    }
   }
   area_.ResetTransferFailure();
   const raf::StoreResult result = area_.DeleteRecord(job_, static_cast<uint16_t>(sel));
@@ -185,6 +221,7 @@ void TForm5::ImButton1Click() {
                           {job_ == raf::kKnownPointFile ? std::string(raf::kKnownTarget)
                                                         : raf::ShowCp936(area_.JobName(job_)),
                            std::to_string(sel + 1), shown_name}});
+    MirrorUndo();
     if (state == CardState::kSynced) return;
     if (state == CardState::kUnusable) return GiveUp();
   } else if (!ReportFailure()) {
@@ -198,8 +235,48 @@ void TForm5::ImButton1Click() {
 
 void TForm5::ImButton2Click() { OutputPoints(this, area_, prompts_, job_); }
 
-void ViewJob(QWidget* parent, raf::RecordArea& area, Prompts& prompts, raf::FileNo job) {
+void TForm5::OfferUndo(QPushButton* undo, QPushButton* redo) {
+  main_undo_ = undo;
+  main_redo_ = redo;
+  if (undo == nullptr || redo == nullptr) return;
+  UndoLink = MakeLinkButton("UndoLink", "撤销", this);
+  UndoLink->setGeometry(16, 712, 62, 26);
+  RedoLink = MakeLinkButton("RedoLink", "重做", this);
+  RedoLink->setGeometry(82, 712, 62, 26);
+  for (auto [link, main] : {std::pair{UndoLink, undo}, std::pair{RedoLink, redo}}) {
+    connect(link, &QPushButton::clicked, this, [this, main] {
+      main->click();  // asks, then takes the step as the main window does
+      ShowAfterStep();
+    });
+  }
+  MirrorUndo();
+}
+
+void TForm5::MirrorUndo() {
+  if (UndoLink == nullptr) return;
+  UndoLink->setEnabled(main_undo_->isEnabled() && ImButton2->isEnabled());
+  UndoLink->setToolTip(main_undo_->toolTip());
+  RedoLink->setEnabled(main_redo_->isEnabled() && ImButton2->isEnabled());
+  RedoLink->setToolTip(main_redo_->toolTip());
+}
+
+void TForm5::ShowAfterStep() {
+  const bool listed = job_ == raf::kKnownPointFile ||
+                      (area_.PositionOfJob(job_) != raf::kEndOfList && area_.JobName(job_) == job_name_);
+  if (!listed) {
+    GiveUp();  // the step took the job away (a new job undone)
+  } else {
+    const int sel = SelectedLine();
+    LoadLines();
+    SelectLine(std::max(0, std::min(sel, lines_->rowCount() - 1)));
+  }
+  MirrorUndo();
+}
+
+void ViewJob(QWidget* parent, raf::RecordArea& area, Prompts& prompts, raf::FileNo job,
+             QPushButton* undo, QPushButton* redo) {
   TForm5 window(area, prompts, job, parent);
+  window.OfferUndo(undo, redo);
   window.exec();
 }
 

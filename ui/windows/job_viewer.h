@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "plot/plot_layout.h"
@@ -41,6 +42,11 @@ class TForm5 : public QDialog {
   // Selected line, -1 when none.
   int SelectedLine() const;
 
+  // Links 撤销 and 重做 that act through the main window's undo and redo
+  // links: enabled and named (tooltip) as those are; after either, the
+  // lines show the card as it is then.
+  void OfferUndo(QPushButton* undo, QPushButton* redo);
+
  public slots:
   void ImButton1Click();  // delete the selected record
   void ImButton2Click();  // the point output window on this job
@@ -58,16 +64,27 @@ class TForm5 : public QDialog {
   void GiveUp();
   void SetCaption(int count);
   void SelectLine(int line);
+  // The links as the main window's stand now.
+  void MirrorUndo();
+  // After an undo or a redo: the lines read again, or the window emptied
+  // when the job is gone.
+  void ShowAfterStep();
 
   raf::RecordArea& area_;
   Prompts& prompts_;
   raf::FileNo job_;
   QString caption_head_;
+  std::string job_name_;  // as the viewer opened on it
   bool shown_ = false;
   LineListModel* lines_;
   QListView* ListBox1;
   QPushButton* ImButton1;
   QPushButton* ImButton2;
+  // The main window's undo and redo links, and the viewer's own.
+  QPushButton* main_undo_ = nullptr;
+  QPushButton* main_redo_ = nullptr;
+  QPushButton* UndoLink = nullptr;
+  QPushButton* RedoLink = nullptr;
   // Beside the list: the points of the job's CRD, STN and PT records.
   PointPlot* PointPlot1;
   // The plotted point of each line, kept line for line with lines_.

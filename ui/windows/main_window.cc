@@ -20,6 +20,7 @@
 #include "platform/device_area_file.h"
 #include "platform/session_ports.h"
 #include "ui/actions/card_action.h"
+#include "ui/app/application.h"
 #include "ui/widgets/line_list_model.h"
 #include "ui/widgets/link_button.h"
 #include "ui/widgets/numbered_line_delegate.h"
@@ -89,7 +90,7 @@ TForm1::TForm1(Prompts& prompts, SystemAccess system, QWidget* parent)
   // Another program's write to the card, seen while rafdesk is idle.
   connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TForm1::LookForOutsideChange);
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("RAF Desk V1.2"));
+  setWindowTitle(kApplicationTitle + QStringLiteral(" V") + kApplicationVersion);
   setFixedSize(592, 753);
   setFont(UiFont());
   QPalette palette = this->palette();
@@ -288,6 +289,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // JOBListBoxKeyDown, KnownCoordListBoxKeyDown, CodeListBoxKeyDown: the
 // Delete key runs the list's delete action.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+      (watched == JOBListBox || watched == KnownCoordListBox || watched == CodeListBox) &&
+      CardWriteProtected(area_)) {
+    // As the disabled delete links: nothing is asked on a card that cannot
+    // be written.
+    Notice(kCardReadOnlyNotice);
+    return true;
+  }
   if (event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
     if (watched == JOBListBox) {

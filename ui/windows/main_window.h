@@ -81,8 +81,10 @@ class TForm1 : public QWidget {
 
   // The start-up: ScanForCard, the window to the front, then the selection
   // action. With a path, that file is taken as if it had been chosen in the
-  // open dialog. From then on the removable media of the search are
-  // watched (main_window_media.cc).
+  // open dialog, the window centred on the screen as the dialog centres it;
+  // a path that cannot be opened is said so, and the open dialog follows.
+  // From then on the removable media of the search are watched
+  // (main_window_media.cc).
   void FormCreate(const CardSearch& search, const QString& chosen_path = {});
 
   // --- Record-area selection ----------------------------------------------
@@ -170,8 +172,13 @@ class TForm1 : public QWidget {
   bool FinishAction(bool noticed = false);
   void NameAction(raf::ActionName name) { action_name_ = std::move(name); }
   // The start of every change (ui/actions/card_action.h): false when it
-  // may not be made now, the user told why.
-  bool BeginAction();
+  // may not be made now, the user told why. fresh: the card had changed and
+  // the lists show it read again; what the action found on the old lists is
+  // found again on them.
+  bool BeginAction(bool* fresh = nullptr);
+  // The list position of the job named name on the lists as they are now,
+  // -1 when it is gone.
+  int JobPositionNamed(const std::string& name);
 
   // main_window_actions.cc: the card session opened and bound; undo, redo;
   // the recovery question on selection; the card's state on the summary.
@@ -216,6 +223,8 @@ class TForm1 : public QWidget {
   QFileSystemWatcher* watcher_ = nullptr;  // the card file, for changes while idle
   bool mounted_ = false;
   QString chosen_path_;
+  // Why the last selection opened nothing (kNone when it opened the file).
+  raf::CardProblem open_problem_ = raf::CardProblem::kNone;
   LineListModel* jobs_;
   LineListModel* known_points_;
   LineListModel* codes_;

@@ -4,14 +4,17 @@
 // card's state on the summary panel and the look for changes made while
 // rafdesk sat idle.
 #include <QApplication>
+#include <QDir>
 #include <QFileSystemWatcher>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/action_journal.h"
 #include "ui/actions/append_record_checked.h"
 #include "ui/actions/card_action.h"
 #include "ui/dialogs/prompts.h"
+#include "ui/widgets/line_list_model.h"
 #include "ui/windows/main_window.h"
 
 namespace rafui {
@@ -65,7 +68,9 @@ void TForm1::CloseCard() {
   RefreshCardState();
 }
 
-bool TForm1::BeginAction() { return BeginCardAction(this, area_, prompts_) == BeginResult::kGo; }
+bool TForm1::BeginAction(bool* fresh) {
+  return BeginCardAction(this, area_, prompts_, fresh) == BeginResult::kGo;
+}
 
 QString TForm1::FormatUndoNote() const {
   if (!session_.Journaled()) return QString();
@@ -79,7 +84,7 @@ void TForm1::OfferRecovery() {
     prompts_.Message(this, QString::fromUtf8("选取记录区"),
                      QString::fromUtf8("操作日志中有 %1 个文件已损坏，不会被使用：\r\n%2")
                          .arg(damaged.size())
-                         .arg(QString::fromStdString(damaged.front())),
+                         .arg(QDir::toNativeSeparators(QString::fromStdString(damaged.front()))),
                      PromptIcon::kWarning);
   }
   session_.ClearWarnings();
@@ -110,8 +115,25 @@ void TForm1::OfferRecovery() {
 void TForm1::RefreshCardState() {
   if (CardStateLabel == nullptr) return;
   // Only an open card that may be written can be formatted.
+  const bool protected_card = session_.IsOpen() && session_.ReadOnly();
+  const QString why = protected_card ? QString::fromUtf8(kCardReadOnlyTip) : QString();
   if (FormatRAFButton != nullptr) {
     FormatRAFButton->setEnabled(session_.IsOpen() && !session_.ReadOnly());
+    FormatRAFButton->setToolTip(why);
+  }
+  // On a write-protected card every control that would change it is off
+  // before any typing or choosing, its tooltip saying why; looking and
+  // exporting stay.
+  static const char* const kChanging[] = {
+      "NewJOBButton",          "DelJOBButton",         "RenameJOBButton",
+      "InputCoordToJOBButton", "ImportCoordButton",    "InputKnownCoordButton",
+      "ImportKnownCoordButton", "DelCoordButton",      "DelAllKnownPtButton",
+      "InputCodeButton",       "DelCodeButton",        "ClearCodeListButton"};
+  for (const char* name : kChanging) {
+    if (auto* button = findChild<QPushButton*>(QString::fromLatin1(name))) {
+      button->setEnabled(!protected_card);
+      button->setToolTip(why);
+    }
   }
   QString text;
   if (session_.IsOpen() && session_.ReadOnly()) {
@@ -138,11 +160,16 @@ void TForm1::RefreshUndo() {
     undo = QString::fromUtf8("恢复未完成的操作：%1（%2）").arg(Named(*state.interrupted),
                                                              When(*state.interrupted));
   } else if (!state.done.empty()) {
-    undo = QString::fromUtf8("撤销：%1（%2）").arg(Inner(state.done.back()), When(state.done.back()));
+    // The time is the action's own, not that of a redo that made it again.
+    undo = QString::fromUtf8("撤销：%1（%2）")
+               .arg(Inner(state.done.back()),
+                    When(ActionEntryOf(session_.JournalEntries(), state.done.back())));
   }
   if (!state.interrupted && !state.undone.empty()) {
-    redo = QString::fromUtf8("重做：%1（%2）").arg(Inner(state.undone.back()),
-                                                 When(state.undone.back()));
+    // The time of the action the undo took back, not of the undo.
+    redo = QString::fromUtf8("重做：%1（%2）")
+               .arg(Inner(state.undone.back()),
+                    When(ActionEntryOf(session_.JournalEntries(), state.undone.back())));
   }
   UndoButton->setEnabled(!undo.isEmpty());
   UndoButton->setToolTip(undo);
@@ -172,7 +199,8 @@ void TForm1::UndoButtonClick() {
                    .arg(Named(*state.interrupted));
   } else if (!state.done.empty()) {
     question = QString::fromUtf8("撤销操作“%1”（%2）吗？")
-                   .arg(Inner(state.done.back()), When(state.done.back()));
+                   .arg(Inner(state.done.back()),
+                        When(ActionEntryOf(session_.JournalEntries(), state.done.back())));
   } else {
     RefreshUndo();
     return;
@@ -221,7 +249,9 @@ void TForm1::ShowCardAgain() {
     RefreshSummary();
     const int job = SelectedLine(JOBListBox);
     RefreshJobList();
-    Select(JOBListBox, job);
+    // The job selected stays so; when an undo took it away (a new job
+    // undone), the last one is, so the job buttons still act.
+    Select(JOBListBox, std::min(std::max(job, 0), static_cast<int>(jobs_->rowCount()) - 1));
     RefreshKnownPointList();
     RefreshCodeList();
   } else {

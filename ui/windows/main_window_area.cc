@@ -3,7 +3,9 @@
 // the end of every action.
 #include <algorithm>
 
+#include <QDir>
 #include <QLabel>
+#include <QScreen>
 #include <QListView>
 #include <QProgressBar>
 
@@ -35,10 +37,37 @@ void TForm1::FormCreate(const CardSearch& search, const QString& chosen_path) {
   activateWindow();
   if (chosen_path.isEmpty()) {
     SelRAFButtonClick();
-  } else {
-    OpenDialogFileName = chosen_path;
-    SelectArea(chosen_path);
+    return;
   }
+  // Placed as the open dialog places the window it comes up over.
+  if (!isVisible() && !testAttribute(Qt::WA_Moved)) {
+    if (const QScreen* screen = this->screen()) {
+      QRect placed(QPoint(), size());
+      placed.moveCenter(screen->availableGeometry().center());
+      move(placed.topLeft());
+    }
+  }
+  SelectArea(chosen_path);
+  if (area_.IsOpen()) {
+    OpenDialogFileName = chosen_path;
+    return;
+  }
+  // A file named on the command line that cannot be opened is said so
+  // (a busy or unreadable card has had its notice); then the card is
+  // looked for as at any start.
+  const QString shown = QDir::toNativeSeparators(chosen_path);
+  if (open_problem_ == raf::CardProblem::kMissing) {
+    prompts_.Message(this, QString::fromUtf8("选取记录区"),
+                     QString::fromUtf8("找不到记录区文件：\r\n%1").arg(shown), PromptIcon::kWarning);
+  } else if (open_problem_ != raf::CardProblem::kBusy &&
+             open_problem_ != raf::CardProblem::kUnreadable) {
+    prompts_.Message(this, QString::fromUtf8("选取记录区"),
+                     QString::fromUtf8("无法打开记录区文件：\r\n%1\r\n\r\n"
+                                       "它是一个文件夹，或没有读取它的权限。")
+                         .arg(shown),
+                     PromptIcon::kWarning);
+  }
+  SelRAFButtonClick();
 }
 
 void TForm1::ScanForCard(const CardSearch& search) {
@@ -71,6 +100,7 @@ void TForm1::SelectArea(const QString& path) {
   // a write-protected card is opened for reading. A file that cannot be
   // opened at all (missing, a folder) ends the selection without a message.
   const raf::SessionStatus opened = OpenCard(path);
+  open_problem_ = opened.problem;
   if (opened.problem == raf::CardProblem::kBusy) {
     Notice(kCardBusyNotice);
     return;
@@ -100,16 +130,22 @@ void TForm1::SelectArea(const QString& path) {
       RefreshUndo();
       return;  // open but not mounted; only the format button acts on it
     }
-    if (!BeginAction()) {
+    bool fresh = false;
+    if (!BeginAction(&fresh)) {
       RefreshSummary();
       RefreshUndo();
       return;
     }
-    NameAction({raf::action_kind::kFormat, {}});
-    if (area_.Format() != raf::kDone) {
-      FinishAction();
-      return;
+    // A card that another program formatted meanwhile keeps what it holds
+    // now: it is mounted as it is.
+    if (!fresh || area_.IsFormatted() != 1) {
+      NameAction({raf::action_kind::kFormat, {}});
+      if (area_.Format() != raf::kDone) {
+        FinishAction();
+        return;
+      }
     }
+    area_.ResetTransferFailure();
   }
   if (area_.Mount() != raf::kDone) {
     FinishAction();
@@ -151,7 +187,8 @@ void TForm1::FormatRAFButtonClick() {
   const bool sure = prompts_.Ask(
       this, QString::fromUtf8("警告"),
       QString::fromUtf8("格式化将删除全站记录区内全部数据。\r\n\r\n你确定要执行此操作吗？") +
-          FormatUndoNote() + QString::fromUtf8("\r\n\r\n记录区文件：") + chosen_path_,
+          FormatUndoNote() + QString::fromUtf8("\r\n\r\n记录区文件：") +
+          QDir::toNativeSeparators(chosen_path_),
       PromptIcon::kWarning);
   if (!sure) return;
   if (!BeginAction()) return;
@@ -171,6 +208,14 @@ void TForm1::FormatRAFButtonClick() {
 void TForm1::RefreshSummary() {
   if (!area_.IsOpen()) return;
   Label5->setText(FileNameOf(chosen_path_));
+  if (!mounted_) {
+    // An unformatted card (or tables that would not load) has no counts: the
+    // tables in memory may still be the last card's.
+    Label6->setText(QStringLiteral("0"));
+    Label7->setText(QStringLiteral("0"));
+    CGauge1->setValue(0);
+    return;
+  }
   Label6->setText(QString::number(area_.JobCount()));
   Label7->setText(QString::number(area_.RecordCount(raf::kKnownPointFile)));
   const int used = raf::kTotalSlots - static_cast<int>(area_.FreeSlotCount());

@@ -5,6 +5,7 @@
 #include "platform/cp936.h"
 #include "records/job_record.h"
 #include "ui/actions/append_record_checked.h"
+#include "ui/actions/card_action.h"
 #include "ui/dialogs/input_coordinate_dialog.h"
 #include "ui/dialogs/input_text_dialog.h"
 #include "ui/widgets/line_list_model.h"
@@ -18,7 +19,7 @@ namespace rafui {
 void TForm1::ViewJOBButtonClick() {
   const int i = SelectedLine(JOBListBox);
   if (i < 0) return;
-  ViewJob(this, area_, prompts_, area_.JobAtPosition(i));
+  ViewJob(this, area_, prompts_, area_.JobAtPosition(i), UndoButton, RedoButton);
   // The viewer may have deleted records: their counts and the slots in use
   // have changed.
   RefreshJobList();
@@ -26,16 +27,30 @@ void TForm1::ViewJOBButtonClick() {
   FinishAction();
 }
 
+int TForm1::JobPositionNamed(const std::string& name) {
+  const uint8_t position = area_.FindJob(name);
+  return position == raf::kEndOfList ? -1 : position;
+}
+
+// The typed name of a new or renamed job is checked against the card as it
+// is when the action begins. A name another program took meanwhile is said
+// so and offered again in the dialog as typed, to be changed; on a card that
+// had not changed the refusal ends the action.
 void TForm1::NewJOBButtonClick() {
   std::string name;
-  if (InputText(this, QString::fromUtf8("新建工作文件"), QString::fromUtf8("输入文件名："), name,
-                raf::kMaxNameLength) != 1) {
-    return;
-  }
-  if (!BeginAction()) return;
-  if (area_.FindJob(name) != raf::kEndOfList) {
-    Notice("有文件重名，创建文件失败！");
-  } else {
+  for (;;) {
+    if (InputText(this, QString::fromUtf8("新建工作文件"), QString::fromUtf8("输入文件名："), name,
+                  raf::kMaxNameLength) != 1) {
+      return;
+    }
+    bool fresh = false;
+    if (!BeginAction(&fresh)) return;
+    if (area_.FindJob(name) != raf::kEndOfList) {
+      Notice("有文件重名，创建文件失败！");
+      FinishAction();
+      if (fresh) continue;
+      return;
+    }
     const uint8_t job = area_.CreateJob(name);
     if (job == raf::kEndOfList) {
       Notice("创建文件失败！");
@@ -45,20 +60,30 @@ void TForm1::NewJOBButtonClick() {
       Select(JOBListBox, jobs_->rowCount() - 1);
       RefreshSummary();
     }
+    FinishAction();
+    return;
   }
-  FinishAction();
 }
 
 void TForm1::DelJOBButtonClick() {
   const int i = SelectedLine(JOBListBox);
   if (i < 0) return;
-  const QString name = Shown(area_.JobName(area_.JobAtPosition(i)));
+  const std::string job_name = area_.JobName(area_.JobAtPosition(i));
+  const QString name = Shown(job_name);
   if (!Ask("工作文件", QString::fromUtf8("删除工作文件%1吗？").arg(name))) return;
-  if (!BeginAction()) return;
+  bool fresh = false;
+  if (!BeginAction(&fresh)) return;
+  // On a card read again the job asked about is found by its name.
+  const int at = fresh ? JobPositionNamed(job_name) : i;
+  if (at < 0) {
+    FinishAction();
+    Notice(kJobGoneNotice);
+    return;
+  }
   NameAction({raf::action_kind::kJobDel, {name.toStdString()}});
-  if (area_.DeleteJob(static_cast<uint8_t>(i)) == raf::kDone) {
+  if (area_.DeleteJob(static_cast<uint8_t>(at)) == raf::kDone) {
     RefreshSummary();
-    RemoveAndReselect(JOBListBox, jobs_, i);
+    RemoveAndReselect(JOBListBox, jobs_, at);
   }
   FinishAction();
 }
@@ -66,22 +91,36 @@ void TForm1::DelJOBButtonClick() {
 void TForm1::RenameJOBButtonClick() {
   const int i = SelectedLine(JOBListBox);
   if (i < 0) return;
+  const std::string old_name = area_.JobName(area_.JobAtPosition(i));
   std::string name;
-  if (InputText(this, QString::fromUtf8("工作文件改名"), QString::fromUtf8("输入新文件名："),
-                name, raf::kMaxNameLength) != 1) {
+  int at = i;  // the job's line, found again on each card read again
+  for (;;) {
+    if (InputText(this, QString::fromUtf8("工作文件改名"), QString::fromUtf8("输入新文件名："),
+                  name, raf::kMaxNameLength) != 1) {
+      return;
+    }
+    bool fresh = false;
+    if (!BeginAction(&fresh)) return;
+    if (fresh) at = JobPositionNamed(old_name);
+    if (at < 0) {
+      FinishAction();
+      Notice(kJobGoneNotice);
+      return;
+    }
+    // The selected job's own name counts as taken too, in any letter case.
+    if (area_.FindJob(name) != raf::kEndOfList) {
+      Notice("有同名文件,无法重命名！");
+      FinishAction();
+      if (fresh) continue;
+      return;
+    }
+    NameAction({raf::action_kind::kJobRen,
+                {raf::ShowCp936(area_.JobName(area_.JobAtPosition(at))), raf::ShowCp936(name)}});
+    area_.RenameJob(area_.JobAtPosition(at), name);
+    jobs_->Replace(at, Shown(area_.JobListLine(at)));
+    FinishAction();
     return;
   }
-  if (!BeginAction()) return;
-  // The selected job's own name counts as taken too, in any letter case.
-  if (area_.FindJob(name) != raf::kEndOfList) {
-    Notice("有同名文件,无法重命名！");
-  } else {
-    NameAction({raf::action_kind::kJobRen,
-                {raf::ShowCp936(area_.JobName(area_.JobAtPosition(i))), raf::ShowCp936(name)}});
-    area_.RenameJob(area_.JobAtPosition(i), name);
-    jobs_->Replace(i, Shown(area_.JobListLine(i)));
-  }
-  FinishAction();
 }
 
 int TForm1::InputPoints(raf::FileNo file, const char* caption, bool& noticed) {
@@ -93,8 +132,21 @@ int TForm1::InputPoints(raf::FileNo file, const char* caption, bool& noticed) {
   // Each point is an action of its own: the card is free between them, and
   // each is checked against what the lists show. The typed point goes to
   // its record as the dialog made it.
-  while (InputCoordinate(this, QString::fromUtf8(caption), false, point) == 1) {
-    if (!BeginAction()) break;
+  const std::string job_name = file == raf::kKnownPointFile ? std::string() : area_.JobName(file);
+  while (InputCoordinate(this, prompts_, QString::fromUtf8(caption), false, point) == 1) {
+    bool fresh = false;
+    if (!BeginAction(&fresh)) break;
+    if (fresh && file != raf::kKnownPointFile) {
+      // Another program changed the card meanwhile: the point goes into the
+      // same job, found again by its name; a full job is refused below.
+      const int at = JobPositionNamed(job_name);
+      if (at < 0) {
+        FinishAction();
+        Notice(kJobGoneNotice);
+        break;
+      }
+      file = area_.JobAtPosition(at);
+    }
     NameAction({raf::action_kind::kPoint, {target, raf::ShowCp936(point.name)}});
     const raf::JobRecord record = raf::PointRecord(point);
     if (!AppendRecordChecked(this, area_, prompts_, file, record)) {

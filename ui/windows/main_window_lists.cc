@@ -2,7 +2,11 @@
 #include "platform/cp936.h"
 #include <QListView>
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "ui/actions/card_action.h"
 #include "ui/dialogs/input_text_dialog.h"
 #include "ui/widgets/line_list_model.h"
 #include "ui/windows/main_window.h"
@@ -10,6 +14,23 @@
 #include "ui/widgets/typed_text.h"
 
 namespace rafui {
+namespace {
+
+// The index of the line of lines (as the lists show them) equal to line
+// nearest to near; -1 when none.
+int NearestEqual(const std::vector<std::string>& lines, const QString& line, int near) {
+  int best = -1;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    if (Shown(lines[i]) == line && (best < 0 || std::abs(i - near) < std::abs(best - near))) best = i;
+  }
+  return best;
+}
+
+QString LineOf(const LineListModel* model, int row) {
+  return model->data(model->index(row), Qt::DisplayRole).toString();
+}
+
+}  // namespace
 
 void TForm1::InputKnownCoordButtonClick() {
   bool noticed = false;
@@ -34,12 +55,26 @@ void TForm1::ImportKnownCoordButtonClick() {
 }
 
 void TForm1::DelCoordButtonClick() {
-  const int i = SelectedLine(KnownCoordListBox);
+  int i = SelectedLine(KnownCoordListBox);
   if (i < 0) return;
-  const uint16_t record = static_cast<uint16_t>(i);
+  uint16_t record = static_cast<uint16_t>(i);
   const QString name = Shown(area_.RecordName(raf::kKnownPointFile, record));
+  const QString line = LineOf(known_points_, i);
   if (!Ask("已知点", QString::fromUtf8("删除点号%1吗？").arg(name))) return;
-  if (!BeginAction()) return;
+  bool fresh = false;
+  if (!BeginAction(&fresh)) return;
+  if (fresh) {
+    // The point asked about, as its line read, on the card read again: the
+    // line nearest to where it was.
+    const int at = NearestEqual(area_.KnownPointLines(), line, i);
+    if (at < 0) {
+      FinishAction();
+      Notice(kRecordGoneNotice);
+      return;
+    }
+    record = static_cast<uint16_t>(at);
+    i = at;
+  }
   NameAction({raf::action_kind::kRecDel, {raf::kKnownTarget, std::to_string(i + 1), name.toStdString()}});
   if (area_.DeleteRecord(raf::kKnownPointFile, record) == raf::kDone) {
     RefreshSummary();
@@ -82,9 +117,21 @@ void TForm1::InputCodeButtonClick() {
 }
 
 void TForm1::DelCodeButtonClick() {
-  const int i = SelectedLine(CodeListBox);
+  int i = SelectedLine(CodeListBox);
   if (i < 0) return;
-  if (!BeginAction()) return;
+  const QString code = LineOf(codes_, i);
+  bool fresh = false;
+  if (!BeginAction(&fresh)) return;
+  if (fresh) {
+    std::vector<std::string> codes;
+    for (int p = 0; p < area_.CodeCount(); ++p) codes.push_back(area_.ReadCode(p));
+    i = NearestEqual(codes, code, i);
+    if (i < 0) {
+      FinishAction();
+      Notice(kCodeGoneNotice);
+      return;
+    }
+  }
   NameAction({raf::action_kind::kCodeDel, {std::to_string(i + 1), raf::ShowCp936(area_.ReadCode(i))}});
   if (area_.DeleteCode(i) == raf::kDone) RemoveAndReselect(CodeListBox, codes_, i);
   FinishAction();
