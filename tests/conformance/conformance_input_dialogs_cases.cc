@@ -2,6 +2,7 @@
 // next, what the coordinate and text dialogs show and accept, the notice's
 // time and its border, and the notices of a store that meets a full file or
 // a full record area.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -9,11 +10,13 @@
 
 #include "tests/support/memory_area.h"
 #include "tests/ui/main_window_fixture.h"
+#include "tests/ui/scripted_prompts.h"
 #include "ui/actions/append_record_checked.h"
 #include "ui/actions/next_point_name.h"
 #include "ui/dialogs/input_coordinate_dialog.h"
 #include "ui/dialogs/input_text_dialog.h"
 #include "ui/dialogs/notice.h"
+#include "ui/grid/point_grid_rules.h"
 
 using raf::testing::Control;
 using rafui::testing::Child;
@@ -25,8 +28,8 @@ namespace {
 
 QLineEdit* Edit(QWidget* d, const char* name) { return Child<QLineEdit>(d, name); }
 
-int RunCoordinateDialog(raf::Point& point) {
-  return rafui::InputCoordinate(nullptr, QString::fromUtf8("工作文件"), false, point);
+int RunCoordinateDialog(raf::Point& point, rafui::Prompts& prompts) {
+  return rafui::InputCoordinate(nullptr, prompts, QString::fromUtf8("工作文件"), false, point);
 }
 
 int RunTextDialog(std::string& text) {
@@ -64,7 +67,6 @@ class InputDialogCases : public QObject {
   void coordinateEditShowsItsValueInFixedFormOnEnter_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("12.3456") << "12.3456" << "12.345";
     QTest::newRow("-0.5") << "-0.5" << "-0.500";
     QTest::newRow("7") << "7" << "7.000";
     QTest::newRow("empty") << "" << "0.000";
@@ -81,9 +83,34 @@ class InputDialogCases : public QObject {
       Click(d, "ImButton2");
     });
     raf::Point point{"P1", "", {}, {}, {}};
-    RunCoordinateDialog(point);
+    rafui::ScriptedPrompts prompts;
+    RunCoordinateDialog(point, prompts);
     QCOMPARE(script.handled, 1);
     QCOMPARE(after, shown);
+    QVERIFY(prompts.Texts("message").isEmpty());
+  }
+
+  // Departs on purpose: 12.3456 would be stored as 12.345, a digit dropped
+  // without a word, so Enter shows the range message and keeps the text
+  // and the cursor where they are.
+  void coordinateEditRefusesATextItWouldStoreAsAnotherNumber() {
+    QString after;
+    bool focused = false;
+    DialogScript script;
+    script.Then([&](QWidget* d) {
+      Type(Edit(d, "Edit1"), QStringLiteral("12.3456"));
+      QTest::keyClick(Edit(d, "Edit1"), Qt::Key_Return);
+      after = Edit(d, "Edit1")->text();
+      focused = QApplication::focusWidget() == Edit(d, "Edit1");
+      Click(d, "ImButton2");
+    });
+    raf::Point point{"P1", "", {}, {}, {}};
+    rafui::ScriptedPrompts prompts;
+    RunCoordinateDialog(point, prompts);
+    QCOMPARE(script.handled, 1);
+    QCOMPARE(after, QStringLiteral("12.3456"));
+    QVERIFY(focused);
+    QCOMPARE(prompts.Texts("message"), QStringList{QString::fromUtf8(rafui::kRangeMessage)});
   }
 
   void coordinateEditSwallowsLettersBlanksAndPlus() {
@@ -95,7 +122,8 @@ class InputDialogCases : public QObject {
       Click(d, "ImButton2");
     });
     raf::Point point{"P1", "", {}, {}, {}};
-    RunCoordinateDialog(point);
+    rafui::ScriptedPrompts prompts;
+    RunCoordinateDialog(point, prompts);
     QCOMPARE(typed, QStringLiteral("12.5"));
   }
 
@@ -116,7 +144,8 @@ class InputDialogCases : public QObject {
       Click(d, "ImButton2");
     });
     raf::Point point{"P1", "", {}, {}, {}};
-    RunCoordinateDialog(point);
+    rafui::ScriptedPrompts prompts;
+    RunCoordinateDialog(point, prompts);
     QCOMPARE(in_text_dialog, QStringLiteral("A#"));
     QCOMPARE(in_coordinate_dialog, QStringLiteral("A#"));
   }
@@ -140,7 +169,8 @@ class InputDialogCases : public QObject {
     });
     script.Then([](QWidget* d) { Click(d, "ImButton2"); });
     raf::Point point{"P1", "", {}, {}, {}};
-    QCOMPARE(RunCoordinateDialog(point), 0);
+    rafui::ScriptedPrompts prompts;
+    QCOMPARE(RunCoordinateDialog(point, prompts), 0);
     QCOMPARE(script.handled, 2);
     QVERIFY(open);
     QVERIFY(focus_on_name);
