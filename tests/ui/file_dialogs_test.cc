@@ -535,6 +535,11 @@ void FileDialogsTest::EveryColumnInChinese() {
 // knows a card's image by its signature whatever its name, and is named
 // 记录区文件 in Chinese.
 void FileDialogsTest::TheMimeDatabaseKnowsACard() {
+#ifdef Q_OS_WIN
+  // Qt on Windows answers from the database built into it and reads no
+  // package of the user's: the dialogs name a card by its extension there.
+  QSKIP("the shared MIME database is a desktop of Linux's");
+#endif
   const std::vector<uint8_t> card = raf::testing::TempImage::FormattedBytes();
   QByteArray bytes(reinterpret_cast<const char*>(card.data()), qsizetype(card.size()));
   QByteArray other_signature = bytes;
