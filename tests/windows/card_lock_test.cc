@@ -70,7 +70,7 @@ TEST_F(CardLockTest, AnExclusiveLockElsewhereMakesEveryCommandBusy) {
   holder.file->Unlock();
   const RafRun made = Raf({"job-new", card_, "ROAD01"});
   EXPECT_EQ(0, made.code) << made.err;
-  EXPECT_EQ("0\n", made.out);
+  EXPECT_EQ("#1\n", made.out);  // the job's line in the job list
   EXPECT_FALSE(std::filesystem::is_empty(journal)) << "raf.exe journals elsewhere";
 }
 
