@@ -2,8 +2,8 @@
 
 #include "interchange/import_file.h"
 #include "platform/atomic_file.h"
-#include "platform/cp936.h"
-#include "platform/exchange_output.h"
+#include "store/cp936.h"
+#include "interchange/exchange_output.h"
 #include "platform/import_file_reading.h"
 #include "platform/session_ports.h"
 

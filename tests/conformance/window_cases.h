@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/cp936.h"
+#include "store/cp936.h"
 #include "records/job_record.h"
 #include "store/record_area.h"
 #include "tests/ui/scripted_prompts.h"

@@ -1,4 +1,4 @@
-#include "platform/cp936.h"
+#include "store/cp936.h"
 
 #include <gtest/gtest.h>
 
