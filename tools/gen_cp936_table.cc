@@ -12,6 +12,7 @@
 // each converts to, 0 where iconv refuses it. Decoding never gives more than
 // one character, and never one beyond the Basic Multilingual Plane; the
 // program stops when iconv says otherwise, since the tables could not hold it.
+#include <gnu/libc-version.h>
 #include <iconv.h>
 
 #include <cstdio>
@@ -77,8 +78,10 @@ int main() {
   iconv_t from_utf16 = Open("CP936", "UTF-16LE");
 
   std::printf(
-      "// Code page 936 as glibc's iconv \"CP936\" converter has it, written by\n"
-      "// tools/gen_cp936_table.cc (see there how to run it); do not edit by hand.\n"
+      "// Code page 936 as glibc's iconv \"CP936\" converter has it (glibc %s),\n"
+      "// written by tools/gen_cp936_table.cc; do not edit by hand. Made by\n"
+      "//   c++ -std=c++17 -O2 -o /tmp/gen_cp936_table tools/gen_cp936_table.cc\n"
+      "//   /tmp/gen_cp936_table > store/cp936_table.inc\n"
       "//\n"
       "// kCp936SingleByte: the character of each byte 0x80..0xFF on its own.\n"
       "// kCp936DoubleByte: the character of each code lead 0x81..0xFE, trail\n"
@@ -87,7 +90,8 @@ int main() {
       "//   kCp936EncodeCodes that holds their codes (page 0 holds none).\n"
       "// kCp936EncodeCodes: a character's code, lead << 8 | trail, or the single\n"
       "//   byte; U+0000..U+007F are ASCII and not looked up.\n"
-      "// 0 everywhere means no character, or no code.\n\n");
+      "// 0 everywhere means no character, or no code.\n\n",
+      gnu_get_libc_version());
 
   std::vector<unsigned> single(128);
   for (unsigned b = 0x80; b <= 0xFF; ++b) single[b - 0x80] = Decode(to_utf16, std::string(1, static_cast<char>(b)));
