@@ -14,8 +14,8 @@
 #endif
 
 #include "interchange/coordinate_file.h"
+#include "interchange/exchange_text.h"
 #include "interchange/import_file.h"
-#include "platform/exchange_text.h"
 #include "platform/import_file_reading.h"
 #include "records/job_record.h"
 #include "store/byte_order.h"

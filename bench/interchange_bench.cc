@@ -18,6 +18,11 @@
 //            over the points of job POINTS, which lie on one line
 //            (argument 100 + notches): the part of a redraw that grows
 //            with the points; and FitAll with the labels' widths
+//
+//   code page 936: a 3072-line UTF-8 file whose names and codes are
+//            Chinese turned into code page 936 as an import reads it
+//            (argument 0), and its code page 936 text turned back into
+//            UTF-8 as an export writes it (argument 1)
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -29,6 +34,7 @@
 
 #include "bench/bench_card.h"
 #include "interchange/coordinate_file.h"
+#include "interchange/exchange_text.h"
 #include "interchange/exchange_text_writer.h"
 #include "interchange/format_recognition.h"
 #include "interchange/import_file.h"
@@ -270,6 +276,30 @@ void BM_ReadGiven(benchmark::State& state) {
   state.SetLabel(raf::FormatName(format));
 }
 BENCHMARK(BM_ReadGiven)->DenseRange(1, raf::kReadableFormatCount)->Unit(benchmark::kMillisecond);
+
+// 3072 lines of a CSV with a Chinese name and code in each, UTF-8.
+std::string ChineseUtf8Lines() {
+  std::string text;
+  for (int i = 0; i < kFullFile; ++i) {
+    text += "\xE7\x82\xB9" + std::to_string(i) + ",1000.123,2000.456,30.789,\xE6\xB5\x8B\xE7\xAB\x99\r\n";
+  }
+  return text;
+}
+
+void BM_Cp936(benchmark::State& state) {
+  const std::string utf8 = ChineseUtf8Lines();
+  const raf::ExchangeText cp936 = raf::ExchangeTextToCp936(utf8, raf::TextEncoding::kUtf8);
+  if (!cp936.ok()) state.SkipWithError("the lines are code page 936");
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      benchmark::DoNotOptimize(raf::ExchangeTextToCp936(utf8, raf::TextEncoding::kRecognise));
+    } else {
+      benchmark::DoNotOptimize(raf::ExchangeTextFromCp936(cp936.cp936, raf::TextEncoding::kUtf8, true));
+    }
+  }
+  state.SetLabel(state.range(0) == 0 ? "UTF-8 to code page 936" : "code page 936 to UTF-8");
+}
+BENCHMARK(BM_Cp936)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rafbench

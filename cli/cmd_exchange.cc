@@ -11,7 +11,7 @@
 #include "interchange/coordinate_file.h"
 #include "interchange/exchange_text_writer.h"
 #include "interchange/exchange_format.h"
-#include "platform/cp936.h"
+#include "store/cp936.h"
 
 namespace rafcli {
 namespace {

@@ -4,7 +4,7 @@
 #include "cli/commands.h"
 #include "cli/job_reference.h"
 #include "cli/typed_arguments.h"
-#include "platform/cp936.h"
+#include "store/cp936.h"
 
 namespace rafcli {
 

@@ -11,7 +11,7 @@
 #include "cli/job_reference.h"
 #include "plot/record_plot_point.h"
 #include "plot/svg_plot.h"
-#include "platform/cp936.h"
+#include "store/cp936.h"
 
 namespace rafcli {
 namespace {

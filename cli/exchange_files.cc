@@ -1,11 +1,11 @@
 #include "cli/exchange_files.h"
 
+#include "interchange/exchange_output.h"
 #include "interchange/import_file.h"
 #include "platform/atomic_file.h"
-#include "platform/cp936.h"
-#include "platform/exchange_output.h"
 #include "platform/import_file_reading.h"
 #include "platform/session_ports.h"
+#include "store/cp936.h"
 
 namespace rafcli {
 namespace {

@@ -13,7 +13,7 @@
 #include "interchange/coordinate_file.h"
 #include "interchange/delimited_points.h"
 #include "interchange/exchange_format.h"
-#include "platform/exchange_text.h"
+#include "interchange/exchange_text.h"
 
 namespace rafcli {
 

@@ -1,7 +1,7 @@
 #include "cli/job_reference.h"
 
 #include "cli/typed_arguments.h"
-#include "platform/cp936.h"
+#include "store/cp936.h"
 #include "store/layout.h"
 
 namespace rafcli {

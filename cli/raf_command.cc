@@ -6,7 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/invocation.h"
-#include "platform/cp936.h"
+#include "store/cp936.h"
 
 namespace rafcli {
 

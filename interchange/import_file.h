@@ -4,7 +4,8 @@
 // refused.
 //
 //   bytes (at most kMaxImportFileBytes, a regular file only)
-//     -> code page 936 (the decoder the caller gives: platform/ knows UTF-8)
+//     -> code page 936 (the decoder the caller gives: ExchangeTextDecoder,
+//        interchange/exchange_text.h, for the encoding asked for)
 //     -> the format given, or recognised (`auto`):
 //          1. a DXF is refused: it can be written but not read;
 //          2. columns given: a delimited list in that order (CSV: commas);

@@ -1,8 +1,8 @@
 // Which text encoding a coordinate exchange file is in. The readers and
 // writers of interchange/ work on code page 936 bytes, the bytes the card
 // holds; a file in UTF-8 is turned into them on reading (and the written
-// text into UTF-8 when the user asks for it) by platform/exchange_text.h,
-// which converts with the system's code page 936.
+// text into UTF-8 when the user asks for it) by interchange/exchange_text.h,
+// which converts by the code page 936 table of store/cp936.h.
 //
 // Recognising (the default on reading): a file that starts with the UTF-8
 // byte-order mark, or that is valid UTF-8 and holds at least one multi-byte

@@ -17,7 +17,7 @@
 
 #include "cli/raf_command.h"
 #include "interchange/coordinate_file.h"
-#include "platform/cp936.h"
+#include "store/cp936.h"
 #include "tests/support/forget_dialog_folders.h"
 #include "tests/support/grid_access.h"
 #include "tests/support/memory_area.h"

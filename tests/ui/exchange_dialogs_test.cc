@@ -11,7 +11,7 @@
 
 #include "cli/raf_command.h"
 #include "interchange/coordinate_file.h"
-#include "platform/cp936.h"
+#include "store/cp936.h"
 #include "tests/support/window_access.h"
 #include "tests/ui/scripted_prompts.h"
 #include "tests/ui/window_fixture.h"

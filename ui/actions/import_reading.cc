@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "interchange/import_file.h"
-#include "platform/cp936.h"
-#include "platform/exchange_text.h"
+#include "store/cp936.h"
+#include "interchange/exchange_text.h"
 #include "platform/import_file_reading.h"
 #include "ui/dialogs/prompts.h"
 

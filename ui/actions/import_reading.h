@@ -1,5 +1,5 @@
 // Reading a coordinate file for the import window: the file's encoding
-// turned into code page 936 (platform/exchange_text.h), then the format
+// turned into code page 936 (interchange/exchange_text.h), then the format
 // chosen in the open dialog, or, for "所有坐标文件", the one recognised from
 // the content (interchange/format_recognition.h). Every failure is shown
 // through the Prompts; on a tie the user picks the format from the
@@ -13,7 +13,7 @@
 
 #include "interchange/coordinate_file.h"
 #include "interchange/exchange_format.h"
-#include "platform/exchange_text.h"
+#include "interchange/exchange_text.h"
 
 class QWidget;
 

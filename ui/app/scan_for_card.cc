@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/cp936.h"
+#include "store/cp936.h"
 #include "platform/path_text.h"
 
 namespace rafui {

@@ -3,7 +3,7 @@
 #include <QColor>
 
 #include "interchange/decimal_prefix.h"
-#include "platform/cp936.h"
+#include "store/cp936.h"
 
 namespace rafui {
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/widgets/typed_text.h"
 
-#include "platform/cp936.h"
+#include "store/cp936.h"
 
 namespace rafui {
 namespace {

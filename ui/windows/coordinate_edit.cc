@@ -9,7 +9,7 @@
 
 #include "interchange/coordinate_file.h"
 #include "records/point_line.h"
-#include "platform/cp936.h"
+#include "store/cp936.h"
 #include "records/job_record.h"
 #include "store/fixed_value.h"
 #include "ui/actions/append_record_checked.h"

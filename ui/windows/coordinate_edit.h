@@ -23,7 +23,7 @@
 #include <QString>
 
 #include "interchange/exchange_format.h"
-#include "platform/exchange_text.h"
+#include "interchange/exchange_text.h"
 #include "store/record_area.h"
 #include "ui/actions/import_reading.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "plot/record_plot_point.h"
-#include "platform/cp936.h"
+#include "store/cp936.h"
 #include "records/job_record.h"
 #include "ui/widgets/line_list_model.h"
 #include "ui/plot/grid_plot.h"

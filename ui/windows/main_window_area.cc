@@ -12,7 +12,7 @@
 #include "store/area_check.h"
 #include "ui/actions/append_record_checked.h"
 #include "ui/actions/card_action.h"
-#include "platform/cp936.h"
+#include "store/cp936.h"
 #include "ui/dialogs/dialog_folders.h"
 #include "ui/widgets/line_list_model.h"
 #include "ui/windows/main_window.h"

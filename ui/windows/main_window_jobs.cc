@@ -2,7 +2,7 @@
 // the import into the selected job.
 #include <QListView>
 
-#include "platform/cp936.h"
+#include "store/cp936.h"
 #include "records/job_record.h"
 #include "ui/actions/append_record_checked.h"
 #include "ui/actions/card_action.h"

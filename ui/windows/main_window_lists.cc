@@ -1,5 +1,5 @@
 // The main window's known-points and feature-codes tabs.
-#include "platform/cp936.h"
+#include "store/cp936.h"
 #include <QListView>
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The conversion of exchange files: UTF-8 recognised and turned into code
 // page 936 on reading, code page 936 left as it is, and UTF-8 on writing.
-#include "platform/exchange_text.h"
+#include "interchange/exchange_text.h"
 
 #include <gtest/gtest.h>
 

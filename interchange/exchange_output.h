@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "interchange/exchange_format.h"
-#include "platform/exchange_text.h"
+#include "interchange/exchange_text.h"
 #include "records/point_line.h"
 
 namespace raf {

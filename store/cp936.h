@@ -9,6 +9,12 @@
 // and `lossless` says whether that happened. Decoding bytes that are lossless
 // and encoding the result gives the same bytes back. ASCII passes unchanged
 // both ways, the zero byte included.
+//
+// The conversion is by the tables of store/cp936_table.inc, made once from
+// glibc's CP936 converter by tools/gen_cp936_table.cc, so that every
+// system shows and writes a card's names alike without asking its own
+// converter (tests/store/cp936_system_test.cc holds the tables to
+// iconv and to the Windows converter).
 #pragma once
 
 #include <string>

@@ -1,8 +1,8 @@
-#include "platform/exchange_text.h"
+#include "interchange/exchange_text.h"
 
 #include <utility>
 
-#include "platform/cp936.h"
+#include "store/cp936.h"
 
 namespace raf {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/cp936.h"
+#include "store/cp936.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +83,29 @@ const Unencodable kUnencodable[] = {
 
 TEST(Cp936, UnencodableTextBecomesQuestionMarks) {
   for (const Unencodable& u : kUnencodable) {
+    SCOPED_TRACE(u.written);
+    raf::TextConversion encoded = Utf8ToCp936(u.utf8);
+    EXPECT_EQ(u.written, encoded.text);
+    EXPECT_FALSE(encoded.lossless);
+  }
+}
+
+// Well-formed in shape but no character's UTF-8: a form longer than it
+// needs to be, a surrogate, beyond U+10FFFF. Each is one character that
+// cannot be held, a single '?'; a lead byte no character starts with is a
+// '?' of its own, as is each byte of a sequence cut short.
+TEST(Cp936, Utf8ThatNamesNoCharacterIsOneQuestionMark) {
+  const Unencodable cases[] = {
+      {"\xE0\x82\xA4", "?"},              // U+00A4, which has a code, in three bytes
+      {"\xF0\x80\x82\xA4", "?"},          // and in four
+      {"A\xED\xA0\x80Z", "A?Z"},          // a surrogate
+      {"\xF4\x90\x80\x80", "?"},          // beyond U+10FFFF
+      {"\xC0\x80", "??"},                 // 0xC0 and 0xC1 start nothing
+      {"\xF5\x80\x80\x80", "????"},        // nor do 0xF5 and above
+      {"\xF0\x9F\x98", "???"},             // four bytes cut to three
+      {"\xEF\xBF\xBF", "?"},              // U+FFFF, a character without a code
+  };
+  for (const Unencodable& u : cases) {
     SCOPED_TRACE(u.written);
     raf::TextConversion encoded = Utf8ToCp936(u.utf8);
     EXPECT_EQ(u.written, encoded.text);

@@ -1,4 +1,4 @@
-#include "platform/exchange_output.h"
+#include "interchange/exchange_output.h"
 
 #include "interchange/coordinate_file.h"
 

@@ -2,7 +2,7 @@
 // bytes, in the encoding given or recognised (interchange/text_encoding.h),
 // turned into the code page 936 bytes the readers and writers of
 // interchange/ work on, and the written text turned into UTF-8 when the user
-// asks for it. The conversion is the system's (platform/cp936.h).
+// asks for it. The conversion is store/cp936.h's table.
 #pragma once
 
 #include <string>

@@ -1,11 +1,10 @@
 // Every double-byte code of code page 936 decodes, and every character of
-// the Basic Multilingual Plane encodes, the same on every system. On Linux
-// the conversion is glibc's iconv, on Windows the system's code page 936;
-// both are held to digests taken from glibc's table: one for each lead byte
-// of the decoded text, one for each 256 characters of the encoded bytes, so
-// a difference names where it is. Every code that decodes losslessly also
-// encodes back to itself. RAF_PRINT_CP936_DIGESTS=1 prints the digests of
-// this system.
+// the Basic Multilingual Plane encodes, the same on every system. The
+// conversion is the table of store/cp936_table.inc; it is held to digests
+// taken from glibc's table: one for each lead byte of the decoded text, one
+// for each 256 characters of the encoded bytes, so a difference names where
+// it is. Every code that decodes losslessly also encodes back to itself.
+// RAF_PRINT_CP936_DIGESTS=1 prints the digests of this build.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +12,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/cp936.h"
+#include "store/cp936.h"
+#include "tests/store/bmp_utf8.h"
 
 namespace {
 
@@ -51,20 +51,7 @@ uint64_t LeadDigest(int lead, int* lossless_codes, std::string* round_trip_failu
   return mix.h;
 }
 
-std::string Utf8Of(unsigned cp) {
-  std::string u;
-  if (cp < 0x80) {
-    u += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    u += static_cast<char>(0xC0 | (cp >> 6));
-    u += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    u += static_cast<char>(0xE0 | (cp >> 12));
-    u += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    u += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return u;
-}
+using raftest::Utf8Of;
 
 // Over the encoded bytes of the characters block * 256 .. block * 256 + 255
 // (the surrogates, which are no characters, left out) and whether each was
@@ -83,13 +70,13 @@ uint64_t BlockDigest(unsigned block) {
 
 // From glibc's CP936 table, lead bytes 0x81 to 0xFE in order.
 const uint64_t kDigests[] = {
-#include "tests/platform/cp936_digests.inc"
+#include "tests/store/cp936_digests.inc"
 };
 static_assert(sizeof kDigests / sizeof kDigests[0] == kLastLead - kFirstLead + 1);
 
 // From glibc's CP936 table, blocks U+0000.. to U+FF00.. in order.
 const uint64_t kBlockDigests[] = {
-#include "tests/platform/cp936_encode_digests.inc"
+#include "tests/store/cp936_encode_digests.inc"
 };
 static_assert(sizeof kBlockDigests / sizeof kBlockDigests[0] == 256);
 
