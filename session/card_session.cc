@@ -619,7 +619,10 @@ SessionStatus CardSession::RunStep(StepKind kind, ActionName* done) {
       why = "every action the journal still holds is undone; the older actions are past the "
             "journal's reach of " + std::to_string(kKeepPerCard);
     } else if (!state.empty) {
-      why = "every journaled action on this card is undone already";
+      // An entry that cannot be read bounds what undo reaches: the actions
+      // older than it are still on the card, not undone.
+      why = JournalReach().empty() ? "every journaled action on this card is undone already"
+                                   : "every action newer than the unreadable one is undone";
     }
     return refuse(CardProblem::kNothingToUndo, reach(why));
   }

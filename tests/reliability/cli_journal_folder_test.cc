@@ -96,6 +96,8 @@ TEST_F(JournalFolderTest, ADamagedMiddleEntryIsNamedByHistoryAndUndo) {
     EXPECT_NE(std::string::npos, past.err.find("nothing to undo")) << past.err;
     EXPECT_NE(std::string::npos, past.err.find("action 3 of the journal (" + middle.string() + ")"))
         << past.err;
+    // Actions older than the damage are still on the card: not all undone.
+    EXPECT_EQ(std::string::npos, past.err.find("undone already")) << past.err;
     // Changes go on.
     EXPECT_EQ(0, Run({"job-new", "A5"}).code);
   }
