@@ -260,7 +260,15 @@ int RunRaf(const std::vector<std::string>& args, std::ostream& out, std::ostream
     outcome = IoFailure("raf " + std::string(spec->name) +
                         ": standard output cannot be written; what it got is not complete");
   }
-  for (const std::string& warning : inv.image.warnings()) err << OneLine(warning) << '\n';
+  // A warning that the failure itself says (a journal folder that cannot be
+  // listed) is not said twice: one failure, one line.
+  for (const std::string& warning : inv.image.warnings()) {
+    constexpr std::string_view kPrefix = "raf: warning: ";
+    std::string_view text = warning;
+    if (text.substr(0, kPrefix.size()) == kPrefix) text.remove_prefix(kPrefix.size());
+    if (outcome.code != kExitDone && outcome.message.find(text) != std::string::npos) continue;
+    err << OneLine(warning) << '\n';
+  }
   if (!outcome.message.empty()) err << OneLine(outcome.message) << '\n';
   return outcome.code;
 }

@@ -4,6 +4,7 @@
 // parse, and a folder that cannot be listed. Nothing hangs or is read whole,
 // every such file is named, undo says what it can still reach, and no file
 // stops changes for good.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -173,6 +174,7 @@ TEST_F(JournalFolderTest, AFolderThatCannotBeUsedIsNamed) {
       const RafRun run = Run(args);
       EXPECT_EQ(3, run.code) << run.err;
       EXPECT_NE(std::string::npos, run.err.find(folder + ": the journal folder")) << run.err;
+      EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << "one failure, one line: " << run.err;
       EXPECT_EQ("", run.out);
     }
     EXPECT_TRUE(before == Bytes());
