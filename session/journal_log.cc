@@ -62,10 +62,19 @@ JournalState ReplayJournal(const std::vector<JournalEntry>& entries, const Image
       expected = e.after;
       continue;
     }
+    const bool is_roll_back = DecodeActionName(e.words).kind == action_kind::kRollBack;
     if (e.pending()) {
       if (newest) {
         if (now == e.before) {
           state.never_began = e;
+          break;
+        }
+        if (now != e.after && is_roll_back) {
+          // A roll back cut short whose interrupted entry is not before it
+          // (closed by a change made past it, or unreadable): its old bytes
+          // are that action's half, so it is never rolled back itself.
+          reset();
+          state.changed_outside = true;
           break;
         }
         if (now != e.after) {
@@ -89,7 +98,7 @@ JournalState ReplayJournal(const std::vector<JournalEntry>& entries, const Image
       }
     }
     if (expected && e.before != *expected) reset();
-    if (DecodeActionName(e.words).kind == action_kind::kRollBack) {
+    if (is_roll_back) {
       // A roll back whose interrupted entry is gone (pruned, damaged): its
       // old bytes are that action's half, never to be brought back by redo.
       rolling = nullptr;

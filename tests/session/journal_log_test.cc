@@ -105,6 +105,11 @@ const Case kCases[] = {
     // write that action's half again.
     {"a roll back whose interrupted entry was pruned is nothing to redo",
      {{3, 7, 1, 'C', 2, 0, true}}, 1, {}, {}},
+    // A change made without the journal closed action 2 and then stopped
+    // before closing its roll back cut short: that roll back's old bytes
+    // are action 2's half, never to be put back.
+    {"a roll back cut short whose action was closed is nothing to roll back",
+     {{1, 0, 1}, {2, 1, 2, 'X'}, {3, 7, 1, 'P', 2, 0, true}}, 9, {}, {}, 0, 0, 0, true},
     {"an undo whose action was pruned still counts", {{5, 2, 1, 'C', 3}}, 1, {}, {5}},
     {"a redo whose undo was pruned still counts", {{6, 1, 2, 'C', 0, 4}}, 2, {6}, {}},
     {"an undo of an action not on top breaks the chain",
