@@ -96,7 +96,6 @@ void DropLock(Handle h) {
 // the request waits but queued none (Wine does so: its status block is
 // left as it was), so the caller tries again by itself.
 int WaitLock(Handle h, LockMode mode, int wait_ms) {
-  constexpr ULONG_PTR kPendingStatus = 0x103;  // STATUS_PENDING
   constexpr ULONG_PTR kUntouched = 0x7E57;
   OVERLAPPED at = {};
   at.OffsetHigh = kLockOffsetHigh;
@@ -105,12 +104,18 @@ int WaitLock(Handle h, LockMode mode, int wait_ms) {
   if (at.hEvent == nullptr) return -1;
   const DWORD flags = mode == LockMode::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
   int result = -1;
+  // The status block is looked at once: the system may grant a queued
+  // request (and write its status) at any moment after the call returns.
+  // Only a block still as it was set says nothing was queued; a request
+  // already granted is waited for like one still pending, never tried
+  // again, which this handle's own lock would refuse until it let go.
   if (LockFileEx(h, flags, 0, 1, 0, &at)) {
     result = 0;
-  } else if (GetLastError() == ERROR_IO_PENDING && at.Internal != kPendingStatus) {
+  } else if (const bool pending = GetLastError() == ERROR_IO_PENDING;
+             pending && *static_cast<volatile ULONG_PTR*>(&at.Internal) == kUntouched) {
     CancelIoEx(h, &at);  // nothing to cancel where nothing was queued
     result = 2;
-  } else if (GetLastError() == ERROR_IO_PENDING) {
+  } else if (pending) {
     DWORD moved = 0;
     if (WaitForSingleObject(at.hEvent, static_cast<DWORD>(wait_ms)) != WAIT_OBJECT_0) {
       CancelIoEx(h, &at);

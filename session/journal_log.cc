@@ -53,17 +53,28 @@ JournalState ReplayJournal(const std::vector<JournalEntry>& entries, const Image
         state.unmarked = e;  // and it counts as complete
       }
       // Complete: the image before the interrupted action is back, with
-      // nothing to undo or redo, and the history before it goes on.
+      // nothing to undo or redo, and the history before it goes on, unless
+      // the card was changed outside the journal before that action began.
+      if (expected && rolling->before != *expected) reset();
       state.roll_backs_cut.clear();
       rolling = nullptr;
       rolled_back = 0;
       expected = e.after;
       continue;
     }
+    const bool is_roll_back = DecodeActionName(e.words).kind == action_kind::kRollBack;
     if (e.pending()) {
       if (newest) {
         if (now == e.before) {
           state.never_began = e;
+          break;
+        }
+        if (now != e.after && is_roll_back) {
+          // A roll back cut short whose interrupted entry is not before it
+          // (closed by a change made past it, or unreadable): its old bytes
+          // are that action's half, so it is never rolled back itself.
+          reset();
+          state.changed_outside = true;
           break;
         }
         if (now != e.after) {
@@ -87,6 +98,14 @@ JournalState ReplayJournal(const std::vector<JournalEntry>& entries, const Image
       }
     }
     if (expected && e.before != *expected) reset();
+    if (is_roll_back) {
+      // A roll back whose interrupted entry is gone (pruned, damaged): its
+      // old bytes are that action's half, never to be brought back by redo.
+      rolling = nullptr;
+      rolled_back = 0;
+      expected = e.after;
+      continue;
+    }
     if (e.undoes != 0) {
       if (!state.done.empty() && state.done.back().sequence == e.undoes) {
         state.done.pop_back();

@@ -18,6 +18,7 @@ struct E {
   uint64_t sequence, before, after;
   char mark = 'C';
   uint64_t undoes = 0, redoes = 0;
+  bool roll_back = false;  // named as a roll back, not an undo
 };
 
 std::vector<JournalEntry> Entries(const std::vector<E>& list) {
@@ -30,6 +31,9 @@ std::vector<JournalEntry> Entries(const std::vector<E>& list) {
     entry.mark = static_cast<EntryMark>(e.mark);
     entry.undoes = e.undoes;
     entry.redoes = e.redoes;
+    if (e.roll_back) {
+      entry.words = EncodeActionName(Wrapped(action_kind::kRollBack, {action_kind::kJobDel, {"A"}}));
+    }
     entries.push_back(entry);
   }
   return entries;
@@ -93,6 +97,19 @@ const Case kCases[] = {
      {{1, 0, 1}, {2, 1, 2, 'P'}, {3, 7, 1, 'P', 2}, {4, 9, 1, 'C', 2}, {5, 1, 4}}, 4, {1, 5}, {}},
     {"a roll back cut short twice",
      {{1, 0, 1}, {2, 1, 2, 'P'}, {3, 7, 1, 'P', 2}, {4, 9, 1, 'P', 2}}, 10, {}, {}, 2},
+    // The card was changed outside the journal (1 to 5) before action 2 was
+    // cut short: its roll back gives image 5, which no undo of 1 may cross.
+    {"a roll back over a card changed before the action it rolls back",
+     {{1, 0, 1}, {2, 5, 6, 'P'}, {3, 7, 5, 'C', 2, 0, true}}, 5, {}, {}},
+    // Its old bytes are the half-written action's: bringing them back would
+    // write that action's half again.
+    {"a roll back whose interrupted entry was pruned is nothing to redo",
+     {{3, 7, 1, 'C', 2, 0, true}}, 1, {}, {}},
+    // A change made without the journal closed action 2 and then stopped
+    // before closing its roll back cut short: that roll back's old bytes
+    // are action 2's half, never to be put back.
+    {"a roll back cut short whose action was closed is nothing to roll back",
+     {{1, 0, 1}, {2, 1, 2, 'X'}, {3, 7, 1, 'P', 2, 0, true}}, 9, {}, {}, 0, 0, 0, true},
     {"an undo whose action was pruned still counts", {{5, 2, 1, 'C', 3}}, 1, {}, {5}},
     {"a redo whose undo was pruned still counts", {{6, 1, 2, 'C', 0, 4}}, 2, {6}, {}},
     {"an undo of an action not on top breaks the chain",
