@@ -1,87 +1,17 @@
 #include "interchange/exchange_text_writer.h"
 
-#include <charconv>
-
-#include "interchange/formats/csv.h"
-#include "interchange/formats/dxf.h"
-#include "interchange/formats/field_limited.h"
-#include "interchange/formats/scs2002.h"
+#include "interchange/format_table.h"
 
 namespace raf {
-namespace {
-
-bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-void AppendNumber(std::string& out, size_t value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, end);
-}
-
-// The last block loses its trailing blanks and line ends, and the closing
-// E follows without a line end of its own.
-void EndScs2002File(std::string& out, size_t last_block) {
-  while (out.size() > last_block && IsTrimmed(out.back())) out.pop_back();
-  out += "\r\nE";
-}
-
-// Bytes of one point's text, a little more than most take, for the reserve.
-size_t PointTextSize(ExchangeFormat format) {
-  switch (format) {
-    case ExchangeFormat::kBdt:
-      return 56;
-    case ExchangeFormat::kCsv:
-      return 72;
-    case ExchangeFormat::kDxf:
-      return 160;
-    default:
-      return 64;
-  }
-}
-
-}  // namespace
 
 std::string WriteExchangeText(const std::vector<PointLine>& lines, ExchangeFormat format) {
   std::string out;
-  out.reserve(64 + lines.size() * PointTextSize(format));
-  if (format == ExchangeFormat::kDxf) out += kDxfHead;
-  if (format == ExchangeFormat::kScs2002 && !lines.empty()) {
-    AppendNumber(out, lines.size());
-    out += "\r\n";
-  }
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const PointLine& line = lines[i];
-    switch (format) {
-      case ExchangeFormat::kBdt:
-        out += line;
-        break;
-      case ExchangeFormat::kPts:
-        AppendFieldLimitedLine(out, line, kPtsLayout);
-        break;
-      case ExchangeFormat::kScs2002: {
-        const size_t start = out.size();
-        AppendScs2002Block(out, line);
-        if (i + 1 == lines.size()) EndScs2002File(out, start);
-        continue;  // the block holds its own line ends
-      }
-      case ExchangeFormat::kSv300:
-        AppendNumber(out, i + 1);
-        out += ',';
-        AppendFieldLimitedLine(out, line, kSv300Layout);
-        break;
-      case ExchangeFormat::kCass:
-        AppendFieldLimitedLine(out, line, kCassLayout);
-        break;
-      case ExchangeFormat::kCsv:
-        AppendCsvLine(out, line);
-        break;
-      case ExchangeFormat::kDxf:
-        AppendDxfPointEntities(out, line);
-        break;
-    }
-    out += "\r\n";
-  }
-  if (format == ExchangeFormat::kDxf) out += kDxfTail;
+  const FormatEntry* entry = FindFormat(format);
+  if (entry == nullptr) return out;
+  out.reserve(64 + lines.size() * entry->point_text_size);
+  if (entry->write_head != nullptr) entry->write_head(out, lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) entry->write_point(out, lines[i], i, lines.size());
+  if (entry->write_tail != nullptr) entry->write_tail(out);
   return out;
 }
 

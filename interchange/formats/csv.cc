@@ -1,5 +1,7 @@
 #include "interchange/formats/csv.h"
 
+#include "interchange/format_table.h"
+
 #include <vector>
 
 #include "interchange/comma_text.h"
@@ -52,5 +54,24 @@ std::optional<PointLine> ReadCsvLine(std::string_view line) {
   const CsvValues values(line);
   return MakePointLine(values.name, values.code, values.n, values.e, values.z);
 }
+
+}  // namespace raf
+
+namespace raf {
+namespace {
+
+void WriteCsvPoint(std::string& out, const PointLine& line, size_t, size_t) {
+  AppendCsvLine(out, line);
+  out += "\r\n";
+}
+
+}  // namespace
+
+extern const FormatEntry kCsvFormat;
+const FormatEntry kCsvFormat = {
+    ExchangeFormat::kCsv, "csv", "CSV", "文本文件(逗号分隔)(*.CSV)", "*.CSV", "CSV",
+    /*readable=*/true, ReadCsvLine, kValueTooLongRefusal,
+    /*point_text_size=*/72, nullptr, WriteCsvPoint, nullptr,
+};
 
 }  // namespace raf

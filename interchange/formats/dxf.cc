@@ -1,5 +1,7 @@
 #include "interchange/formats/dxf.h"
 
+#include "interchange/format_table.h"
+
 #include "interchange/decimal_prefix.h"
 #include "records/point_line.h"
 
@@ -65,5 +67,28 @@ std::string DxfHeaderSection(const std::vector<std::string>& lines) {
          "9\r\n$DWGCODEPAGE\r\n3\r\nANSI_936\r\n" +
          Place("$EXTMIN", low) + Place("$EXTMAX", high) + "0\r\nENDSEC\r\n";
 }
+
+}  // namespace raf
+
+namespace raf {
+namespace {
+
+void WriteDxfHead(std::string& out, size_t) { out += kDxfHead; }
+
+void WriteDxfPoint(std::string& out, const PointLine& line, size_t, size_t) {
+  AppendDxfPointEntities(out, line);
+  out += "\r\n";
+}
+
+void WriteDxfTail(std::string& out) { out += kDxfTail; }
+
+}  // namespace
+
+extern const FormatEntry kDxfFormat;
+const FormatEntry kDxfFormat = {
+    ExchangeFormat::kDxf, "dxf", "DXF", "AutoCAD DXF 文件(*.DXF)", "*.DXF", "DXF",
+    /*readable=*/false, nullptr, kWrittenOnlyRefusal,
+    /*point_text_size=*/160, WriteDxfHead, WriteDxfPoint, WriteDxfTail,
+};
 
 }  // namespace raf

@@ -1,5 +1,7 @@
 #include "interchange/formats/scs2002.h"
 
+#include "interchange/format_table.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -103,5 +105,39 @@ Scs2002Read ReadScs2002TextValues(std::string_view text, size_t keep) {
       keep, result.values, result.failed_block, PointLineValues);
   return result;
 }
+
+}  // namespace raf
+
+namespace raf {
+namespace {
+
+bool IsTrimmedByte(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// A file of points opens with their count; an empty file has none.
+void WriteScs2002Head(std::string& out, size_t count) {
+  if (count == 0) return;
+  AppendCount(out, count);
+  out += "\r\n";
+}
+
+// The block holds its own line ends. The last block loses its trailing
+// blanks and line ends, and the closing E follows without a line end of its
+// own.
+void WriteScs2002Point(std::string& out, const PointLine& line, size_t index, size_t count) {
+  const size_t start = out.size();
+  AppendScs2002Block(out, line);
+  if (index + 1 != count) return;
+  while (out.size() > start && IsTrimmedByte(out.back())) out.pop_back();
+  out += "\r\nE";
+}
+
+}  // namespace
+
+extern const FormatEntry kScs2002Format;
+const FormatEntry kScs2002Format = {
+    ExchangeFormat::kScs2002, "scs2002", "SCS2002", "SCS2002 坐标文件(*.dat)", "*.dat", "dat",
+    /*readable=*/true, nullptr, kValueTooLongRefusal,
+    /*point_text_size=*/64, WriteScs2002Head, WriteScs2002Point, nullptr,
+};
 
 }  // namespace raf

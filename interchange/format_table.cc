@@ -1,0 +1,33 @@
+#include "interchange/format_table.h"
+
+#include <charconv>
+
+namespace raf {
+
+// Each entry lives in its format's file under interchange/formats/.
+extern const FormatEntry kBdtFormat;
+extern const FormatEntry kPtsFormat;
+extern const FormatEntry kScs2002Format;
+extern const FormatEntry kSv300Format;
+extern const FormatEntry kCassFormat;
+extern const FormatEntry kCsvFormat;
+extern const FormatEntry kDxfFormat;
+
+// In the order of the numbers: row n is the format numbered n.
+const std::array<const FormatEntry*, kFormatCount> kFormatTable = {
+    &kBdtFormat, &kPtsFormat, &kScs2002Format, &kSv300Format,
+    &kCassFormat, &kCsvFormat, &kDxfFormat,
+};
+
+const FormatEntry* FindFormat(ExchangeFormat format) {
+  const int index = static_cast<int>(format);
+  return index >= 1 && index <= kFormatCount ? kFormatTable[index - 1] : nullptr;
+}
+
+void AppendCount(std::string& out, size_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+}  // namespace raf

@@ -1,0 +1,57 @@
+// The table of the exchange formats: one FormatEntry a format, held in the
+// format's own file under interchange/formats/, listed here in the order of
+// their numbers 1..7 (the filter index of the dialogs). Whatever differs
+// between the formats is read from the entry, so a new format is its file
+// and its row.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "interchange/exchange_format.h"
+#include "records/point_line.h"
+
+namespace raf {
+
+struct FormatEntry {
+  ExchangeFormat format;
+  const char* name;            // as raf takes it, lower case: "bdt"
+  const char* title;           // as a title shows it: "BDT", "CASS5.X"
+  const char* filter_text;     // the dialog's entry, UTF-8: "全站坐标记录文件(*.BDT)"
+  const char* filter_pattern;  // "*.BDT"
+  const char* extension;       // given to a name saved without one: "BDT"
+  bool readable;
+  // The point line of one line of the file; nullopt where the line cannot be
+  // read (line_refusal says why). nullptr where the format is not read line
+  // by line (SCS2002 reads its blocks, DXF is not read).
+  std::optional<PointLine> (*read_line)(std::string_view line);
+  const char* line_refusal;
+  // Bytes of one point's text, a little more than most take, for the reserve.
+  size_t point_text_size;
+  // The text before the points of a file of count points; nullptr: none.
+  void (*write_head)(std::string& out, size_t count);
+  // Point index (0-based) of count, with the line end that follows it.
+  void (*write_point)(std::string& out, const PointLine& line, size_t index, size_t count);
+  void (*write_tail)(std::string& out);  // nullptr: none
+};
+
+// kFormatTable[n - 1] is the entry of the format numbered n.
+extern const std::array<const FormatEntry*, kFormatCount> kFormatTable;
+
+// The entry of a format; nullptr for a number outside 1..kFormatCount.
+const FormatEntry* FindFormat(ExchangeFormat format);
+
+// Appends value in decimal digits, as the counts and numbers of the files are written.
+void AppendCount(std::string& out, size_t value);
+
+// The refusal of a line too long for the fields of its format.
+inline constexpr const char* kValueTooLongRefusal =
+    "a value too long for its field (name or code over 9 characters, coordinate over 12)";
+
+// The refusal of a read of a format that is written only.
+inline constexpr const char* kWrittenOnlyRefusal = "DXF files cannot be read";
+
+}  // namespace raf

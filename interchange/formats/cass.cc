@@ -1,0 +1,24 @@
+// CASS5.X (filter index 5): the field-limited line of kCassLayout.
+#include "interchange/format_table.h"
+#include "interchange/formats/field_limited.h"
+
+namespace raf {
+namespace {
+
+std::optional<PointLine> ReadCass(std::string_view line) { return ReadCassLine(line); }
+
+void WriteCassPoint(std::string& out, const PointLine& line, size_t, size_t) {
+  AppendFieldLimitedLine(out, line, kCassLayout);
+  out += "\r\n";
+}
+
+}  // namespace
+
+extern const FormatEntry kCassFormat;
+const FormatEntry kCassFormat = {
+    ExchangeFormat::kCass, "cass", "CASS5.X", "CASS5.X文件(*.DAT)", "*.DAT", "DAT",
+    /*readable=*/true, ReadCass, kValueTooLongRefusal,
+    /*point_text_size=*/64, nullptr, WriteCassPoint, nullptr,
+};
+
+}  // namespace raf
