@@ -11,6 +11,7 @@
 #include "interchange/decimal_prefix.h"
 #include "interchange/delimited_points.h"
 #include "interchange/exchange_text_writer.h"
+#include "interchange/format_table.h"
 #include "interchange/formats/csv.h"
 #include "interchange/formats/dxf.h"
 #include "interchange/formats/field_limited.h"
@@ -60,24 +61,10 @@ ReadResult ReadScs2002Text(const std::vector<std::string>& lines) {
 // Line bytes converted to a PointLine by a line reader; nullopt when the line
 // fails the read.
 std::optional<PointLine> ReadLine(std::string_view line, ExchangeFormat format) {
-  switch (format) {
-    case ExchangeFormat::kPts:
-      return ReadPtsLine(line);
-    case ExchangeFormat::kSv300:
-      return ReadSv300Line(line);
-    case ExchangeFormat::kCass:
-      return ReadCassLine(line);
-    case ExchangeFormat::kCsv:
-      return ReadCsvLine(line);
-    default:
-      return PointLine(line);  // BDT: the line is the PointLine
-  }
+  return FindFormat(format)->read_line(line);
 }
 
-std::string LineFailure(ExchangeFormat format) {
-  if (format == ExchangeFormat::kSv300) return "an SV300 line holds no comma";
-  return "a value too long for its field (name or code over 9 characters, coordinate over 12)";
-}
+std::string LineFailure(ExchangeFormat format) { return FindFormat(format)->line_refusal; }
 
 // ParseFixed reads the whole part from at most seven characters before the
 // point and knows no exponent, so a number text can be stored as another
@@ -170,7 +157,7 @@ ReadResult ReadLinesOf(const std::vector<std::string_view>& lines, ExchangeForma
 }  // namespace
 
 ReadResult ReadCoordinateLines(const std::vector<std::string>& lines, ExchangeFormat format) {
-  if (!IsReadable(format)) return ImportError("DXF files cannot be read");
+  if (!IsReadable(format)) return ImportError(kWrittenOnlyRefusal);
   if (format == ExchangeFormat::kScs2002) return ReadScs2002Text(lines);
   return ReadLinesOf(std::vector<std::string_view>(lines.begin(), lines.end()), format);
 }
@@ -183,28 +170,7 @@ namespace {
 // name the point line cuts.
 bool LineValues(std::string_view line, ExchangeFormat format, PointRow& row,
                 std::string& cut_name, FieldTexts* texts) {
-  const FieldLayout* layout = format == ExchangeFormat::kPts     ? &kPtsLayout
-                              : format == ExchangeFormat::kSv300 ? &kSv300Layout
-                              : format == ExchangeFormat::kCass  ? &kCassLayout
-                                                                 : nullptr;
-  if (layout != nullptr) {
-    std::optional<PointValues> values = ReadFieldLimitedValues(line, *layout, texts);
-    if (values) row = RowOfValues(*values);
-    return values.has_value();
-  }
-  if (format == ExchangeFormat::kCsv) {
-    const CsvValues v(line);
-    if (!PutPointLineValues(v.name, v.code, v.n, v.e, v.z, row.name, row.code, row.n, row.e,
-                            row.z)) {
-      return false;
-    }
-    if (v.name.size() > 8) cut_name = std::string(v.name);
-    return true;
-  }
-  // BDT: the line is the point line.
-  row = {PointLineName(line), PointLineN(line), PointLineE(line), PointLineZ(line),
-         PointLineCode(line)};
-  return true;
+  return FindFormat(format)->read_values(line, row, cut_name, texts);
 }
 
 // The rows of the lines by the format's reader, each filled into the row
@@ -216,7 +182,7 @@ ReadResult ReadValuesOf(const std::vector<Line>& lines, ExchangeFormat format,
                         const std::function<PointRow&()>& next_row,
                         const std::function<void(std::string&)>& cut_name,
                         const std::function<void(const FieldTexts&)>& field_texts) {
-  if (!IsReadable(format)) return ImportError("DXF files cannot be read");
+  if (!IsReadable(format)) return ImportError(kWrittenOnlyRefusal);
   if (format == ExchangeFormat::kScs2002) {
     if constexpr (std::is_same_v<Line, std::string>) {
       Scs2002Read read = ReadScs2002Values(lines);

@@ -16,6 +16,9 @@
 
 namespace raf {
 
+struct FieldTexts;
+struct PointRow;
+
 struct FormatEntry {
   ExchangeFormat format;
   const char* name;            // as raf takes it, lower case: "bdt"
@@ -28,7 +31,13 @@ struct FormatEntry {
   // read (line_refusal says why). nullptr where the format is not read line
   // by line (SCS2002 reads its blocks, DXF is not read).
   std::optional<PointLine> (*read_line)(std::string_view line);
-  const char* line_refusal;
+  const char* line_refusal;  // why a line read_line refuses is refused
+  // One line's values as read_line places them and its point line would
+  // read them back, put into row; false where read_line refuses the line.
+  // cut_name receives a name longer than the point line holds; texts, when
+  // given, the field texts of a field-limited line. nullptr with read_line.
+  bool (*read_values)(std::string_view line, PointRow& row, std::string& cut_name,
+                      FieldTexts* texts);
   // Bytes of one point's text, a little more than most take, for the reserve.
   size_t point_text_size;
   // The text before the points of a file of count points; nullptr: none.

@@ -1,9 +1,14 @@
 // CASS5.X (filter index 5): the field-limited line of kCassLayout.
+#include "interchange/coordinate_file.h"
 #include "interchange/format_table.h"
 #include "interchange/formats/field_limited.h"
 
 namespace raf {
 namespace {
+
+bool ReadCassValues(std::string_view line, PointRow& row, std::string&, FieldTexts* texts) {
+  return ReadFieldLimitedRow(line, kCassLayout, row, texts);
+}
 
 std::optional<PointLine> ReadCass(std::string_view line) { return ReadCassLine(line); }
 
@@ -17,7 +22,7 @@ void WriteCassPoint(std::string& out, const PointLine& line, size_t, size_t) {
 extern const FormatEntry kCassFormat;
 const FormatEntry kCassFormat = {
     ExchangeFormat::kCass, "cass", "CASS5.X", "CASS5.X文件(*.DAT)", "*.DAT", "DAT",
-    /*readable=*/true, ReadCass, kValueTooLongRefusal,
+    /*readable=*/true, ReadCass, kValueTooLongRefusal, ReadCassValues,
     /*point_text_size=*/64, nullptr, WriteCassPoint, nullptr,
 };
 

@@ -1,10 +1,10 @@
 #include "interchange/formats/csv.h"
 
-#include "interchange/format_table.h"
-
 #include <vector>
 
 #include "interchange/comma_text.h"
+#include "interchange/coordinate_file.h"
+#include "interchange/format_table.h"
 
 namespace raf {
 namespace {
@@ -60,6 +60,16 @@ std::optional<PointLine> ReadCsvLine(std::string_view line) {
 namespace raf {
 namespace {
 
+bool ReadCsvValues(std::string_view line, PointRow& row, std::string& cut_name, FieldTexts*) {
+  const CsvValues v(line);
+  if (!PutPointLineValues(v.name, v.code, v.n, v.e, v.z, row.name, row.code, row.n, row.e,
+                          row.z)) {
+    return false;
+  }
+  if (v.name.size() > 8) cut_name = std::string(v.name);
+  return true;
+}
+
 void WriteCsvPoint(std::string& out, const PointLine& line, size_t, size_t) {
   AppendCsvLine(out, line);
   out += "\r\n";
@@ -70,7 +80,7 @@ void WriteCsvPoint(std::string& out, const PointLine& line, size_t, size_t) {
 extern const FormatEntry kCsvFormat;
 const FormatEntry kCsvFormat = {
     ExchangeFormat::kCsv, "csv", "CSV", "文本文件(逗号分隔)(*.CSV)", "*.CSV", "CSV",
-    /*readable=*/true, ReadCsvLine, kValueTooLongRefusal,
+    /*readable=*/true, ReadCsvLine, kValueTooLongRefusal, ReadCsvValues,
     /*point_text_size=*/72, nullptr, WriteCsvPoint, nullptr,
 };
 

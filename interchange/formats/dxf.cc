@@ -1,8 +1,7 @@
 #include "interchange/formats/dxf.h"
 
-#include "interchange/format_table.h"
-
 #include "interchange/decimal_prefix.h"
+#include "interchange/format_table.h"
 #include "records/point_line.h"
 
 namespace raf {
@@ -87,7 +86,7 @@ void WriteDxfTail(std::string& out) { out += kDxfTail; }
 extern const FormatEntry kDxfFormat;
 const FormatEntry kDxfFormat = {
     ExchangeFormat::kDxf, "dxf", "DXF", "AutoCAD DXF 文件(*.DXF)", "*.DXF", "DXF",
-    /*readable=*/false, nullptr, kWrittenOnlyRefusal,
+    /*readable=*/false, nullptr, kWrittenOnlyRefusal, nullptr,
     /*point_text_size=*/160, WriteDxfHead, WriteDxfPoint, WriteDxfTail,
 };
 

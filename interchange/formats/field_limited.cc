@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "interchange/coordinate_file.h"
 #include "interchange/decimal_prefix.h"
 
 namespace raf {
@@ -119,6 +120,13 @@ std::optional<PointLine> ReadSv300Line(std::string_view line) {
 
 PointLine ReadCassLine(std::string_view line) {
   return ReadFieldLimitedLine(line, kCassLayout).value_or(PointLine());
+}
+
+bool ReadFieldLimitedRow(std::string_view line, const FieldLayout& layout, PointRow& row,
+                         FieldTexts* texts) {
+  std::optional<PointValues> values = ReadFieldLimitedValues(line, layout, texts);
+  if (values) row = RowOfValues(*values);
+  return values.has_value();
 }
 
 }  // namespace raf

@@ -43,6 +43,8 @@
 
 namespace raf {
 
+struct PointRow;
+
 enum class PointField { kName, kCode, kNorth, kEast, kHeight };
 
 struct FieldLayout {
@@ -87,6 +89,11 @@ struct FieldTexts {
 // given, receives the line's FieldTexts.
 std::optional<PointValues> ReadFieldLimitedValues(std::string_view line, const FieldLayout& layout,
                                                   FieldTexts* texts = nullptr);
+
+// The values ReadFieldLimitedValues gives, as a grid row; false where it
+// gives nullopt.
+bool ReadFieldLimitedRow(std::string_view line, const FieldLayout& layout, PointRow& row,
+                         FieldTexts* texts);
 
 PointLine ReadPtsLine(std::string_view line);                   // never fails
 std::optional<PointLine> ReadSv300Line(std::string_view line);  // nullopt: no comma

@@ -1,9 +1,14 @@
 // PTS (filter index 2): the field-limited line of kPtsLayout.
+#include "interchange/coordinate_file.h"
 #include "interchange/format_table.h"
 #include "interchange/formats/field_limited.h"
 
 namespace raf {
 namespace {
+
+bool ReadPtsValues(std::string_view line, PointRow& row, std::string&, FieldTexts* texts) {
+  return ReadFieldLimitedRow(line, kPtsLayout, row, texts);
+}
 
 std::optional<PointLine> ReadPts(std::string_view line) { return ReadPtsLine(line); }
 
@@ -17,7 +22,7 @@ void WritePtsPoint(std::string& out, const PointLine& line, size_t, size_t) {
 extern const FormatEntry kPtsFormat;
 const FormatEntry kPtsFormat = {
     ExchangeFormat::kPts, "pts", "PTS", "拓普康 GTS700/600/800 Points(*.pts)", "*.pts", "pts",
-    /*readable=*/true, ReadPts, kValueTooLongRefusal,
+    /*readable=*/true, ReadPts, kValueTooLongRefusal, ReadPtsValues,
     /*point_text_size=*/64, nullptr, WritePtsPoint, nullptr,
 };
 

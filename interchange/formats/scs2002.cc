@@ -1,13 +1,12 @@
 #include "interchange/formats/scs2002.h"
 
-#include "interchange/format_table.h"
-
 #include <algorithm>
 #include <optional>
 
 #include "interchange/split_file_lines.h"
 
 #include "interchange/decimal_prefix.h"
+#include "interchange/format_table.h"
 #include "records/three_decimals.h"
 
 namespace raf {
@@ -136,7 +135,7 @@ void WriteScs2002Point(std::string& out, const PointLine& line, size_t index, si
 extern const FormatEntry kScs2002Format;
 const FormatEntry kScs2002Format = {
     ExchangeFormat::kScs2002, "scs2002", "SCS2002", "SCS2002 坐标文件(*.dat)", "*.dat", "dat",
-    /*readable=*/true, nullptr, kValueTooLongRefusal,
+    /*readable=*/true, nullptr, kValueTooLongRefusal, nullptr,
     /*point_text_size=*/64, WriteScs2002Head, WriteScs2002Point, nullptr,
 };
 

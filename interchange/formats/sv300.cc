@@ -1,10 +1,15 @@
 // SV300 (filter index 4): the point's number from 1, a comma, and the
 // field-limited line of kSv300Layout.
+#include "interchange/coordinate_file.h"
 #include "interchange/format_table.h"
 #include "interchange/formats/field_limited.h"
 
 namespace raf {
 namespace {
+
+bool ReadSv300Values(std::string_view line, PointRow& row, std::string&, FieldTexts* texts) {
+  return ReadFieldLimitedRow(line, kSv300Layout, row, texts);
+}
 
 void WriteSv300Point(std::string& out, const PointLine& line, size_t index, size_t) {
   AppendCount(out, index + 1);
@@ -18,7 +23,7 @@ void WriteSv300Point(std::string& out, const PointLine& line, size_t index, size
 extern const FormatEntry kSv300Format;
 const FormatEntry kSv300Format = {
     ExchangeFormat::kSv300, "sv300", "SV300", "SV300坐标文件(*.dat)", "*.dat", "dat",
-    /*readable=*/true, ReadSv300Line, "an SV300 line holds no comma",
+    /*readable=*/true, ReadSv300Line, "an SV300 line holds no comma", ReadSv300Values,
     /*point_text_size=*/64, nullptr, WriteSv300Point, nullptr,
 };
 
