@@ -1,26 +1,44 @@
 #include "ui/dialogs/file_filter.h"
 
+#include <string>
+#include <utility>
+
+#include "interchange/format_table.h"
+
 namespace rafui {
 
-// The entries are the system's own texts; their order is the filter index.
-const char* const kImportFilter =
-    "全站坐标记录文件(*.BDT)|*.BDT|拓普康 GTS700/600/800 Points(*.pts)|*.pts|"
-    "SCS2002 坐标文件(*.dat)|*.dat|SV300坐标文件(*.dat)|*.dat|CASS5.X文件(*.DAT)|*.DAT|"
-    "文本文件(逗号分隔)(*.CSV)|*.CSV";
-const char* const kExportFilter =
-    "全站坐标记录文件(*.BDT)|*.BDT|拓普康 GTS700/600/800 Points(*.pts)|*.pts|"
-    "SCS2002 坐标文件(*.dat)|*.dat|SV300坐标文件(*.dat)|*.dat|CASS5.X文件(*.DAT)|*.DAT|"
-    "文本文件(逗号分隔)(*.CSV)|*.CSV|AutoCAD DXF 文件(*.DXF)|*.DXF";
+namespace {
 
-const char* const kImportDialogFilter =
-    "全站坐标记录文件(*.BDT)|*.BDT|拓普康 GTS700/600/800 Points(*.pts)|*.pts|"
-    "SCS2002 坐标文件(*.dat)|*.dat|SV300坐标文件(*.dat)|*.dat|CASS5.X文件(*.DAT)|*.DAT|"
-    "文本文件(逗号分隔)(*.CSV)|*.CSV|所有坐标文件(*.*)|*.*";
+// "text|pattern|..." of the formats in the order of their numbers, the
+// readable ones only when readable_only, followed by the extra entries.
+// The readable formats come first in that order, so an entry's index is its
+// format's number in either list.
+const char* FormatFilter(bool readable_only, const char* extra) {
+  static std::string texts[4];
+  std::string filter;
+  for (const raf::FormatEntry* entry : raf::kFormatTable) {
+    if (readable_only && !entry->readable) continue;
+    if (!filter.empty()) filter += '|';
+    filter += entry->filter_text;
+    filter += '|';
+    filter += entry->filter_pattern;
+  }
+  if (extra != nullptr) (filter += '|') += extra;
+  std::string& kept = texts[(readable_only ? 0 : 2) + (extra != nullptr ? 1 : 0)];
+  kept = std::move(filter);
+  return kept.c_str();
+}
+
+}  // namespace
+
+// The entries are the system's own texts, each in its format's entry; their
+// order is the filter index.
+const char* const kImportFilter = FormatFilter(true, nullptr);
+const char* const kExportFilter = FormatFilter(false, nullptr);
+
+const char* const kImportDialogFilter = FormatFilter(true, "所有坐标文件(*.*)|*.*");
 const char* const kExportDialogFilter =
-    "全站坐标记录文件(*.BDT)|*.BDT|拓普康 GTS700/600/800 Points(*.pts)|*.pts|"
-    "SCS2002 坐标文件(*.dat)|*.dat|SV300坐标文件(*.dat)|*.dat|CASS5.X文件(*.DAT)|*.DAT|"
-    "文本文件(逗号分隔)(*.CSV)|*.CSV|AutoCAD DXF 文件(*.DXF)|*.DXF|"
-    "AutoCAD DXF R12 (含代码页)(*.DXF)|*.DXF";
+    FormatFilter(false, "AutoCAD DXF R12 (含代码页)(*.DXF)|*.DXF");
 
 QStringList QtNameFilters(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
