@@ -1,0 +1,85 @@
+// The table of formats: row n is the format numbered n, and what the
+// dispatch sites take from an entry agrees with the rest of the entry.
+#include "interchange/format_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "interchange/coordinate_file.h"
+
+namespace raf {
+namespace {
+
+TEST(FormatTable, RowNIsTheFormatNumberedN) {
+  for (int n = 1; n <= kFormatCount; ++n) {
+    SCOPED_TRACE(n);
+    const FormatEntry* entry = kFormatTable[n - 1];
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(static_cast<int>(entry->format), n);
+    EXPECT_EQ(FindFormat(entry->format), entry);
+  }
+  EXPECT_EQ(FindFormat(static_cast<ExchangeFormat>(0)), nullptr);
+  EXPECT_EQ(FindFormat(static_cast<ExchangeFormat>(kFormatCount + 1)), nullptr);
+}
+
+// The readable formats come first, so that the open dialog's list of them
+// keeps every entry at its format's number.
+TEST(FormatTable, TheReadableFormatsComeFirst) {
+  for (int n = 1; n <= kFormatCount; ++n) {
+    EXPECT_EQ(kFormatTable[n - 1]->readable, n <= kReadableFormatCount) << n;
+  }
+}
+
+// The dialog's text ends with the pattern in parentheses, and the default
+// extension is the pattern's.
+TEST(FormatTable, FilterTextPatternAndExtensionAgree) {
+  for (const FormatEntry* entry : kFormatTable) {
+    SCOPED_TRACE(entry->name);
+    const std::string text = entry->filter_text;
+    const std::string pattern = entry->filter_pattern;
+    ASSERT_GE(text.size(), pattern.size() + 2);
+    EXPECT_EQ(text.substr(text.size() - pattern.size() - 2), "(" + pattern + ")");
+    EXPECT_EQ("*." + std::string(entry->extension), pattern);
+  }
+}
+
+// A readable format has a reader, line by line or as a whole file (SCS2002,
+// with neither hook); a written-only one has none, and every format a writer.
+TEST(FormatTable, HooksFitWhetherTheFormatIsRead) {
+  for (const FormatEntry* entry : kFormatTable) {
+    SCOPED_TRACE(entry->name);
+    EXPECT_NE(entry->write_point, nullptr);
+    EXPECT_EQ(entry->read_line == nullptr, entry->read_values == nullptr);
+    if (!entry->readable) EXPECT_EQ(entry->read_line, nullptr);
+    EXPECT_NE(entry->line_refusal, nullptr);
+    EXPECT_GT(entry->point_text_size, 0u);
+  }
+}
+
+// The two line readers of an entry agree: the row read_values fills is the
+// point line read_line gives, read back.
+TEST(FormatTable, LineAndRowReadersAgree) {
+  const char* const kLines[] = {
+      "P1       TREE     1234.500    2345.250    12.000     ",
+      "P1,1234.5,2345.25,12,TREE",
+      "1,P1,TREE,1234.5,2345.25,12",
+      "P1,TREE,2345.25,1234.5,12",
+  };
+  for (const FormatEntry* entry : kFormatTable) {
+    if (entry->read_line == nullptr) continue;
+    for (const char* text : kLines) {
+      SCOPED_TRACE(std::string(entry->name) + ": " + text);
+      const std::optional<PointLine> line = entry->read_line(text);
+      PointRow row;
+      std::string cut;
+      const bool read = entry->read_values(text, row, cut, nullptr);
+      EXPECT_EQ(read, line.has_value());
+      if (!line || !read) continue;
+      EXPECT_EQ(row, RowsFromLines({*line}).front());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace raf
