@@ -6,100 +6,15 @@
 #include "interchange/comma_text.h"
 #include "interchange/coordinate_file.h"
 #include "interchange/decimal_prefix.h"
+#include "interchange/format_table.h"
 #include "interchange/formats/field_limited.h"
+#include "interchange/formats/line_shape.h"
 #include "interchange/split_file_lines.h"
 
 namespace raf {
 namespace {
 
 bool IsBlankLine(std::string_view line) { return TrimView(line).empty(); }
-
-// A text that is a decimal number as a whole, after trimming.
-bool IsNumber(std::string_view text) {
-  const std::string_view t = TrimView(text);
-  return !t.empty() && DecimalPrefixLength(t) == t.size();
-}
-
-bool IsWholeNumber(std::string_view text) {
-  const std::string_view t = TrimView(text);
-  if (t.empty()) return false;
-  for (char c : t) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-std::vector<std::string_view> CommaFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = line.find(',', start);
-    fields.push_back(line.substr(start, comma == std::string_view::npos ? comma : comma - start));
-    if (comma == std::string_view::npos || fields.size() == kMaxLineFields) return fields;
-    start = comma + 1;
-  }
-}
-
-// Every field within the width the format's reader takes of it, so that
-// nothing is cut off; the blanks the reader drops do not count.
-// A field in double quotes is CSV's quoting, which these formats do not have.
-bool WithinWidths(const std::vector<std::string_view>& fields, const FieldLayout& layout) {
-  for (std::string_view field : fields) {
-    const std::string_view t = TrimView(field);
-    if (!t.empty() && t.front() == '"') return false;
-  }
-  const size_t skip = layout.skip_first ? 1 : 0;
-  for (size_t i = skip; i < fields.size() && i - skip < layout.widths.size(); ++i) {
-    size_t kept = 0;
-    for (char c : TrimView(fields[i])) kept += c != ' ';
-    if (kept > layout.widths[i - skip]) return false;
-  }
-  return true;
-}
-
-// The field at index i (from 0) is a number, for each i given.
-template <typename Fields>
-bool NumbersAt(const Fields& fields, std::initializer_list<size_t> at) {
-  for (size_t i : at) {
-    if (i >= fields.size() || !IsNumber(fields[i])) return false;
-  }
-  return true;
-}
-
-bool BdtShape(std::string_view line) {
-  if (line.find(',') != std::string_view::npos) return false;
-  // Blanks past the point line are what editors leave; anything else is not BDT.
-  if (line.size() > static_cast<size_t>(kPointLineLength) &&
-      !TrimText(line.substr(kPointLineLength)).empty()) {
-    return false;
-  }
-  for (size_t separator : {size_t{8}, size_t{17}, size_t{29}, size_t{41}}) {
-    if (separator < line.size() && line[separator] != ' ') return false;
-  }
-  if (PointLineName(line).empty() || !IsNumber(PointLineN(line)) || !IsNumber(PointLineE(line))) {
-    return false;
-  }
-  const std::string z = PointLineZ(line);
-  return z.empty() || IsNumber(z);
-}
-
-bool PtsShape(std::string_view line) {
-  const auto f = CommaFields(line);
-  return (f.size() == 4 || f.size() == 5) && !TrimText(f[0]).empty() && NumbersAt(f, {1, 2, 3}) &&
-         WithinWidths(f, kPtsLayout);
-}
-
-bool Sv300Shape(std::string_view line) {
-  const auto f = CommaFields(line);
-  return f.size() == 6 && IsWholeNumber(f[0]) && !TrimText(f[1]).empty() &&
-         NumbersAt(f, {3, 4, 5}) && WithinWidths(f, kSv300Layout);
-}
-
-bool CassShape(std::string_view line) {
-  const auto f = CommaFields(line);
-  return f.size() == 5 && !TrimText(f[0]).empty() && NumbersAt(f, {2, 3, 4}) &&
-         WithinWidths(f, kCassLayout);
-}
 
 template <typename Fields>
 bool CsvShape(const Fields& f) {
@@ -170,18 +85,6 @@ std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<s
     if (IsBlankLine(line)) continue;
     bool fits = false;
     switch (format) {
-      case ExchangeFormat::kBdt:
-        fits = BdtShape(line);
-        break;
-      case ExchangeFormat::kPts:
-        fits = PtsShape(line);
-        break;
-      case ExchangeFormat::kSv300:
-        fits = Sv300Shape(line);
-        break;
-      case ExchangeFormat::kCass:
-        fits = CassShape(line);
-        break;
       case ExchangeFormat::kCsv: {
         // The CSV reader also parts fields at blanks; a line without a
         // comma is no comma-separated line all the same.
@@ -196,25 +99,18 @@ std::optional<std::string> ShapeHolds(ExchangeFormat format, const std::vector<s
         break;
       }
       default:
-        return std::nullopt;
+        if (FindFormat(format)->line_shape == nullptr) return std::nullopt;
+        fits = FindFormat(format)->line_shape(line);
     }
     if (!fits) return std::nullopt;
     any = true;
   }
   if (!any) return std::nullopt;
-  switch (format) {
-    case ExchangeFormat::kBdt:
-      return std::string("every line has the fixed columns of a point line, numbers at N and E");
-    case ExchangeFormat::kPts:
-      return std::string("every line is name,E,N,Z[,code] with numbers in fields 2 to 4");
-    case ExchangeFormat::kSv300:
-      return std::string("every line has six fields with a numeric first field");
-    case ExchangeFormat::kCass:
-      return std::string("every line is name,code,E,N,Z with numbers in fields 3 to 5");
-    default:
-      return std::string(head ? "every line after a head line is name,N,E[,Z[,code]]"
-                              : "every line is name,N,E[,Z[,code]]");
+  if (const char* reason = FindFormat(format)->shape_reason; reason != nullptr) {
+    return std::string(reason);
   }
+  return std::string(head ? "every line after a head line is name,N,E[,Z[,code]]"
+                          : "every line is name,N,E[,Z[,code]]");
 }
 
 // The same point: name, code and the values of the coordinates (SCS2002
@@ -253,7 +149,7 @@ LineWhy LineMiss(ExchangeFormat format, const std::string& line) {
     if (line.find(',') != std::string::npos) {
       return {"a comma, which a BDT line has none of", "含有逗号，BDT行不含逗号"};
     }
-    if (BdtShape(line)) return {};
+    if (FindFormat(ExchangeFormat::kBdt)->line_shape(line)) return {};
     if (PointLineName(line).empty()) return {"no name in columns 1 to 8", "第1至8列没有点名"};
     if (!IsNumber(PointLineN(line))) {
       return {"no number at N (columns 19 to 29)", "N处(第19至29列)不是数字"};
@@ -264,7 +160,7 @@ LineWhy LineMiss(ExchangeFormat format, const std::string& line) {
     return {"not the fixed columns of a point line", "不是点行的固定列"};
   }
   const std::vector<std::string> split = SplitCommaText(line);
-  const auto f = CommaFields(line);
+  const auto f = CommaParts(line);
   // "5 fields, a CASS line has 5 with the code second" / "有5个字段，CASS行..."
   auto count = [](size_t n, const char* en, const char* zh) {
     return LineWhy{std::to_string(n) + (n == 1 ? " field, " : " fields, ") + en,

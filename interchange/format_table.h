@@ -45,6 +45,12 @@ struct FormatEntry {
   // Point index (0-based) of count, with the line end that follows it.
   void (*write_point)(std::string& out, const PointLine& line, size_t index, size_t count);
   void (*write_tail)(std::string& out);  // nullptr: none
+  // The recogniser of auto: whether one line has the format's shape, and
+  // the reason a file every line of which has it is taken as the format.
+  // nullptr where the format is recognised otherwise (CSV with its head
+  // line, SCS2002 as a whole file) or not at all (DXF).
+  bool (*line_shape)(std::string_view line);
+  const char* shape_reason;
 };
 
 // kFormatTable[n - 1] is the entry of the format numbered n.

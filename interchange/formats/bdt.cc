@@ -1,10 +1,28 @@
 // BDT (filter index 1): the point line as it is stored, one a line, CR LF
 // between; read back as it stands.
-#include "interchange/format_table.h"
 #include "interchange/coordinate_file.h"
+#include "interchange/format_table.h"
+#include "interchange/formats/line_shape.h"
 
 namespace raf {
 namespace {
+
+bool BdtShape(std::string_view line) {
+  if (line.find(',') != std::string_view::npos) return false;
+  // Blanks past the point line are what editors leave; anything else is not BDT.
+  if (line.size() > static_cast<size_t>(kPointLineLength) &&
+      !TrimText(line.substr(kPointLineLength)).empty()) {
+    return false;
+  }
+  for (size_t separator : {size_t{8}, size_t{17}, size_t{29}, size_t{41}}) {
+    if (separator < line.size() && line[separator] != ' ') return false;
+  }
+  if (PointLineName(line).empty() || !IsNumber(PointLineN(line)) || !IsNumber(PointLineE(line))) {
+    return false;
+  }
+  const std::string z = PointLineZ(line);
+  return z.empty() || IsNumber(z);
+}
 
 // The line is the point line.
 bool ReadBdtValues(std::string_view line, PointRow& row, std::string&, FieldTexts*) {
@@ -27,6 +45,7 @@ const FormatEntry kBdtFormat = {
     ExchangeFormat::kBdt, "bdt", "BDT", "全站坐标记录文件(*.BDT)", "*.BDT", "BDT",
     /*readable=*/true, ReadBdtLine, kValueTooLongRefusal, ReadBdtValues,
     /*point_text_size=*/56, nullptr, WriteBdtPoint, nullptr,
+    BdtShape, "every line has the fixed columns of a point line, numbers at N and E",
 };
 
 }  // namespace raf

@@ -2,9 +2,16 @@
 #include "interchange/coordinate_file.h"
 #include "interchange/format_table.h"
 #include "interchange/formats/field_limited.h"
+#include "interchange/formats/line_shape.h"
 
 namespace raf {
 namespace {
+
+bool CassShape(std::string_view line) {
+  const auto f = CommaParts(line);
+  return f.size() == 5 && !TrimText(f[0]).empty() && NumbersAt(f, {2, 3, 4}) &&
+         WithinWidths(f, kCassLayout);
+}
 
 bool ReadCassValues(std::string_view line, PointRow& row, std::string&, FieldTexts* texts) {
   return ReadFieldLimitedRow(line, kCassLayout, row, texts);
@@ -24,6 +31,7 @@ const FormatEntry kCassFormat = {
     ExchangeFormat::kCass, "cass", "CASS5.X", "CASS5.X文件(*.DAT)", "*.DAT", "DAT",
     /*readable=*/true, ReadCass, kValueTooLongRefusal, ReadCassValues,
     /*point_text_size=*/64, nullptr, WriteCassPoint, nullptr,
+    CassShape, "every line is name,code,E,N,Z with numbers in fields 3 to 5",
 };
 
 }  // namespace raf

@@ -82,6 +82,7 @@ const FormatEntry kCsvFormat = {
     ExchangeFormat::kCsv, "csv", "CSV", "文本文件(逗号分隔)(*.CSV)", "*.CSV", "CSV",
     /*readable=*/true, ReadCsvLine, kValueTooLongRefusal, ReadCsvValues,
     /*point_text_size=*/72, nullptr, WriteCsvPoint, nullptr,
+    nullptr, nullptr,
 };
 
 }  // namespace raf

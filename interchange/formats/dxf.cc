@@ -88,6 +88,7 @@ const FormatEntry kDxfFormat = {
     ExchangeFormat::kDxf, "dxf", "DXF", "AutoCAD DXF 文件(*.DXF)", "*.DXF", "DXF",
     /*readable=*/false, nullptr, kWrittenOnlyRefusal, nullptr,
     /*point_text_size=*/160, WriteDxfHead, WriteDxfPoint, WriteDxfTail,
+    nullptr, nullptr,
 };
 
 }  // namespace raf

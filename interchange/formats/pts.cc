@@ -2,9 +2,16 @@
 #include "interchange/coordinate_file.h"
 #include "interchange/format_table.h"
 #include "interchange/formats/field_limited.h"
+#include "interchange/formats/line_shape.h"
 
 namespace raf {
 namespace {
+
+bool PtsShape(std::string_view line) {
+  const auto f = CommaParts(line);
+  return (f.size() == 4 || f.size() == 5) && !TrimText(f[0]).empty() && NumbersAt(f, {1, 2, 3}) &&
+         WithinWidths(f, kPtsLayout);
+}
 
 bool ReadPtsValues(std::string_view line, PointRow& row, std::string&, FieldTexts* texts) {
   return ReadFieldLimitedRow(line, kPtsLayout, row, texts);
@@ -24,6 +31,7 @@ const FormatEntry kPtsFormat = {
     ExchangeFormat::kPts, "pts", "PTS", "拓普康 GTS700/600/800 Points(*.pts)", "*.pts", "pts",
     /*readable=*/true, ReadPts, kValueTooLongRefusal, ReadPtsValues,
     /*point_text_size=*/64, nullptr, WritePtsPoint, nullptr,
+    PtsShape, "every line is name,E,N,Z[,code] with numbers in fields 2 to 4",
 };
 
 }  // namespace raf

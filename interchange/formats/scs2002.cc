@@ -137,6 +137,7 @@ const FormatEntry kScs2002Format = {
     ExchangeFormat::kScs2002, "scs2002", "SCS2002", "SCS2002 坐标文件(*.dat)", "*.dat", "dat",
     /*readable=*/true, nullptr, kValueTooLongRefusal, nullptr,
     /*point_text_size=*/64, WriteScs2002Head, WriteScs2002Point, nullptr,
+    nullptr, nullptr,
 };
 
 }  // namespace raf

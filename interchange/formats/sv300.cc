@@ -3,9 +3,16 @@
 #include "interchange/coordinate_file.h"
 #include "interchange/format_table.h"
 #include "interchange/formats/field_limited.h"
+#include "interchange/formats/line_shape.h"
 
 namespace raf {
 namespace {
+
+bool Sv300Shape(std::string_view line) {
+  const auto f = CommaParts(line);
+  return f.size() == 6 && IsWholeNumber(f[0]) && !TrimText(f[1]).empty() &&
+         NumbersAt(f, {3, 4, 5}) && WithinWidths(f, kSv300Layout);
+}
 
 bool ReadSv300Values(std::string_view line, PointRow& row, std::string&, FieldTexts* texts) {
   return ReadFieldLimitedRow(line, kSv300Layout, row, texts);
@@ -25,6 +32,7 @@ const FormatEntry kSv300Format = {
     ExchangeFormat::kSv300, "sv300", "SV300", "SV300坐标文件(*.dat)", "*.dat", "dat",
     /*readable=*/true, ReadSv300Line, "an SV300 line holds no comma", ReadSv300Values,
     /*point_text_size=*/64, nullptr, WriteSv300Point, nullptr,
+    Sv300Shape, "every line has six fields with a numeric first field",
 };
 
 }  // namespace raf

@@ -54,6 +54,8 @@ TEST(FormatTable, HooksFitWhetherTheFormatIsRead) {
     if (!entry->readable) EXPECT_EQ(entry->read_line, nullptr);
     EXPECT_NE(entry->line_refusal, nullptr);
     EXPECT_GT(entry->point_text_size, 0u);
+    EXPECT_EQ(entry->line_shape == nullptr, entry->shape_reason == nullptr);
+    if (!entry->readable) EXPECT_EQ(entry->line_shape, nullptr);
   }
 }
 

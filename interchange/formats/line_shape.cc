@@ -1,0 +1,48 @@
+#include "interchange/formats/line_shape.h"
+
+#include "interchange/comma_text.h"
+#include "interchange/decimal_prefix.h"
+#include "records/point_line.h"
+
+namespace raf {
+
+bool IsNumber(std::string_view text) {
+  const std::string_view t = TrimView(text);
+  return !t.empty() && DecimalPrefixLength(t) == t.size();
+}
+
+bool IsWholeNumber(std::string_view text) {
+  const std::string_view t = TrimView(text);
+  if (t.empty()) return false;
+  for (char c : t) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::vector<std::string_view> CommaParts(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = line.find(',', start);
+    fields.push_back(line.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    if (comma == std::string_view::npos || fields.size() == kMaxLineFields) return fields;
+    start = comma + 1;
+  }
+}
+
+bool WithinWidths(const std::vector<std::string_view>& fields, const FieldLayout& layout) {
+  for (std::string_view field : fields) {
+    const std::string_view t = TrimView(field);
+    if (!t.empty() && t.front() == '"') return false;
+  }
+  const size_t skip = layout.skip_first ? 1 : 0;
+  for (size_t i = skip; i < fields.size() && i - skip < layout.widths.size(); ++i) {
+    size_t kept = 0;
+    for (char c : TrimView(fields[i])) kept += c != ' ';
+    if (kept > layout.widths[i - skip]) return false;
+  }
+  return true;
+}
+
+}  // namespace raf
