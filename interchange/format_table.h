@@ -16,6 +16,7 @@
 
 namespace raf {
 
+struct FieldLayout;
 struct FieldTexts;
 struct PointRow;
 
@@ -51,6 +52,9 @@ struct FormatEntry {
   // line, SCS2002 as a whole file) or not at all (DXF).
   bool (*line_shape)(std::string_view line);
   const char* shape_reason;
+  // The fields of a field-limited format (PTS, SV300, CASS), whose cut and
+  // zeroed fields an import reports; nullptr for the others.
+  const FieldLayout* field_layout;
 };
 
 // kFormatTable[n - 1] is the entry of the format numbered n.

@@ -6,6 +6,7 @@
 #include "interchange/comma_text.h"
 #include "interchange/decimal_prefix.h"
 #include "interchange/format_recognition.h"
+#include "interchange/format_table.h"
 #include "interchange/formats/field_limited.h"
 #include "interchange/split_file_lines.h"
 
@@ -141,10 +142,7 @@ ImportReading ReadFormat(std::string_view text, ExchangeFormat format) {
   std::vector<ImportRow>& rows = reading.read.rows;
   ImportReport& report = reading.read.report;
   const bool numbered = format != ExchangeFormat::kScs2002;
-  const FieldLayout* layout = format == ExchangeFormat::kPts     ? &kPtsLayout
-                              : format == ExchangeFormat::kSv300 ? &kSv300Layout
-                              : format == ExchangeFormat::kCass  ? &kCassLayout
-                                                                 : nullptr;
+  const FieldLayout* layout = FindFormat(format)->field_layout;
   rows.reserve(std::min(lines.size(), static_cast<size_t>(kMaxRows)));
   const ReadResult read = ReadCoordinateValues(
       text, lines, format,

@@ -46,6 +46,7 @@ const FormatEntry kBdtFormat = {
     /*readable=*/true, ReadBdtLine, kValueTooLongRefusal, ReadBdtValues,
     /*point_text_size=*/56, nullptr, WriteBdtPoint, nullptr,
     BdtShape, "every line has the fixed columns of a point line, numbers at N and E",
+    nullptr,
 };
 
 }  // namespace raf

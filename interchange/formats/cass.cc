@@ -32,6 +32,7 @@ const FormatEntry kCassFormat = {
     /*readable=*/true, ReadCass, kValueTooLongRefusal, ReadCassValues,
     /*point_text_size=*/64, nullptr, WriteCassPoint, nullptr,
     CassShape, "every line is name,code,E,N,Z with numbers in fields 3 to 5",
+    &kCassLayout,
 };
 
 }  // namespace raf

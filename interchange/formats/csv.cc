@@ -83,6 +83,7 @@ const FormatEntry kCsvFormat = {
     /*readable=*/true, ReadCsvLine, kValueTooLongRefusal, ReadCsvValues,
     /*point_text_size=*/72, nullptr, WriteCsvPoint, nullptr,
     nullptr, nullptr,
+    nullptr,
 };
 
 }  // namespace raf

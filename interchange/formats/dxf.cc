@@ -89,6 +89,7 @@ const FormatEntry kDxfFormat = {
     /*readable=*/false, nullptr, kWrittenOnlyRefusal, nullptr,
     /*point_text_size=*/160, WriteDxfHead, WriteDxfPoint, WriteDxfTail,
     nullptr, nullptr,
+    nullptr,
 };
 
 }  // namespace raf

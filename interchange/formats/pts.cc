@@ -32,6 +32,7 @@ const FormatEntry kPtsFormat = {
     /*readable=*/true, ReadPts, kValueTooLongRefusal, ReadPtsValues,
     /*point_text_size=*/64, nullptr, WritePtsPoint, nullptr,
     PtsShape, "every line is name,E,N,Z[,code] with numbers in fields 2 to 4",
+    &kPtsLayout,
 };
 
 }  // namespace raf

@@ -138,6 +138,7 @@ const FormatEntry kScs2002Format = {
     /*readable=*/true, nullptr, kValueTooLongRefusal, nullptr,
     /*point_text_size=*/64, WriteScs2002Head, WriteScs2002Point, nullptr,
     nullptr, nullptr,
+    nullptr,
 };
 
 }  // namespace raf

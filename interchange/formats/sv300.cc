@@ -33,6 +33,7 @@ const FormatEntry kSv300Format = {
     /*readable=*/true, ReadSv300Line, "an SV300 line holds no comma", ReadSv300Values,
     /*point_text_size=*/64, nullptr, WriteSv300Point, nullptr,
     Sv300Shape, "every line has six fields with a numeric first field",
+    &kSv300Layout,
 };
 
 }  // namespace raf
