@@ -180,7 +180,7 @@ class FileDialogsTest : public QObject {
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<CardFixture> card_;
   std::unique_ptr<QtPrompts> prompts_;
-  std::unique_ptr<TForm6> window_;
+  std::unique_ptr<PointOutputWindow> window_;
   QTemporaryDir data_home_;  // rafdesk's file type installed, as its package installs it
 };
 
@@ -215,7 +215,8 @@ void FileDialogsTest::cleanup() {
 }
 
 void FileDialogsTest::Open() {
-  window_ = std::make_unique<TForm6>(card_->area, *prompts_, card_->area.JobAtPosition(0));
+  window_ =
+      std::make_unique<PointOutputWindow>(card_->area, *prompts_, card_->area.JobAtPosition(0));
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
@@ -592,7 +593,7 @@ void FileDialogsTest::TheMimeDatabaseKnowsACard() {
 // The open dialog of start-up comes before the main window is first shown:
 // the window is placed centred on the screen and the dialog over it.
 void FileDialogsTest::StartUpDialogSitsOnTheMainWindow() {
-  TForm1 window(*prompts_);
+  MainWindow window(*prompts_);
   QRect dialog_at;
   QRect window_at;
   bool window_shown = true;

@@ -1,4 +1,4 @@
-// The coordinate dialog (TForm2): N, E, Z and the name of one typed point.
+// The coordinate dialog, CoordinateDialog: N, E, Z and the name of one typed point.
 #include "ui/dialogs/input_coordinate_dialog.h"
 
 #include <QKeyEvent>
@@ -53,7 +53,7 @@ bool CutWhenRead(const QString& typed) {
 
 }  // namespace
 
-TForm2::TForm2(const QString& caption, Prompts& prompts, QWidget* parent)
+CoordinateDialog::CoordinateDialog(const QString& caption, Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       prompts_(prompts) {
@@ -99,12 +99,12 @@ TForm2::TForm2(const QString& caption, Prompts& prompts, QWidget* parent)
     button->setAutoDefault(false);
     button->setDefault(false);
   }
-  connect(ImButton1, &QPushButton::clicked, this, &TForm2::ImButton1Click);
+  connect(ImButton1, &QPushButton::clicked, this, &CoordinateDialog::ImButton1Click);
   connect(ImButton2, &QPushButton::clicked, this, &QDialog::reject);
   Edit1->setFocus();
 }
 
-bool TForm2::ShowParsed(FilteredLineEdit* edit, raf::FixedValue* value) {
+bool CoordinateDialog::ShowParsed(FilteredLineEdit* edit, raf::FixedValue* value) {
   if (CutWhenRead(edit->text())) {
     prompts_.Message(this, QString::fromUtf8(kRangeTitle), QString::fromUtf8(kRangeMessage),
                      PromptIcon::kInformation);
@@ -117,7 +117,7 @@ bool TForm2::ShowParsed(FilteredLineEdit* edit, raf::FixedValue* value) {
   return true;
 }
 
-bool TForm2::Edit1KeyPress(FilteredLineEdit* edit, QKeyEvent* event) {
+bool CoordinateDialog::Edit1KeyPress(FilteredLineEdit* edit, QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     reject();
     return true;
@@ -128,7 +128,7 @@ bool TForm2::Edit1KeyPress(FilteredLineEdit* edit, QKeyEvent* event) {
   return true;
 }
 
-bool TForm2::Edit4KeyPress(QKeyEvent* event) {
+bool CoordinateDialog::Edit4KeyPress(QKeyEvent* event) {
   if (IsEnter(event)) {
     ImButton1Click();
     return true;
@@ -136,12 +136,12 @@ bool TForm2::Edit4KeyPress(QKeyEvent* event) {
   return event->key() == Qt::Key_Escape;  // does nothing here
 }
 
-void TForm2::Edit1Exit(FilteredLineEdit* edit) {
+void CoordinateDialog::Edit1Exit(FilteredLineEdit* edit) {
   // A text that would be cut stays as typed; Enter or OK says why.
   if (!edit->text().isEmpty() && !CutWhenRead(edit->text())) ShowParsed(edit);
 }
 
-void TForm2::ImButton1Click() {
+void CoordinateDialog::ImButton1Click() {
   FilteredLineEdit* const coordinates[3] = {Edit1, Edit2, Edit3};
   for (int i = 0; i < 3; ++i) {
     if (coordinates[i]->text().isEmpty()) {
@@ -160,7 +160,7 @@ void TForm2::ImButton1Click() {
 // Enter and Escape act only through the edits' own handling: a key that
 // reaches the dialog (the focus on a button) neither presses a button nor
 // cancels.
-void TForm2::keyPressEvent(QKeyEvent* event) {
+void CoordinateDialog::keyPressEvent(QKeyEvent* event) {
   if (IsEnter(event) || event->key() == Qt::Key_Escape) {
     event->accept();
     return;
@@ -168,19 +168,20 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void TForm2::Preset(const raf::FixedValue& n, const raf::FixedValue& e, const raf::FixedValue& z) {
+void CoordinateDialog::Preset(const raf::FixedValue& n, const raf::FixedValue& e,
+                              const raf::FixedValue& z) {
   Edit1->setText(QString::fromStdString(raf::FixedText(n)));
   Edit2->setText(QString::fromStdString(raf::FixedText(e)));
   Edit3->setText(QString::fromStdString(raf::FixedText(z)));
 }
 
-void TForm2::OfferName(const QString& name) { Edit4->setText(name); }
+void CoordinateDialog::OfferName(const QString& name) { Edit4->setText(name); }
 
-QString TForm2::Name() const { return Edit4->text(); }
+QString CoordinateDialog::Name() const { return Edit4->text(); }
 
 int InputCoordinate(QWidget* parent, Prompts& prompts, const QString& caption, bool preset,
                     raf::Point& point) {
-  TForm2 dialog(caption, prompts, parent);
+  CoordinateDialog dialog(caption, prompts, parent);
   if (preset) dialog.Preset(point.n, point.e, point.z);
   dialog.OfferName(Shown(point.name));
   if (dialog.exec() != QDialog::Accepted) return 0;

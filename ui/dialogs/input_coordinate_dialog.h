@@ -1,4 +1,5 @@
-// The coordinate dialog (TForm2) for one typed point: N, E and Z, each
+// 工作文件 / 已知点: the coordinate dialog, CoordinateDialog, captioned with
+// the file the point goes to, for one typed point: N, E and Z, each
 // shown back in FixedText form when Enter is pressed in it or the focus
 // leaves it, and the point name. Enter moves from N to E to Z to the name;
 // Enter in the name is OK. Escape in a coordinate edit cancels; Escape in the
@@ -27,10 +28,10 @@ namespace rafui {
 class FilteredLineEdit;
 class Prompts;
 
-class TForm2 : public QDialog {
+class CoordinateDialog : public QDialog {
   Q_OBJECT
  public:
-  TForm2(const QString& caption, Prompts& prompts, QWidget* parent);
+  CoordinateDialog(const QString& caption, Prompts& prompts, QWidget* parent);
 
   // N, E and Z shown in FixedText form, and the offered point name.
   void Preset(const raf::FixedValue& n, const raf::FixedValue& e, const raf::FixedValue& z);

@@ -1,4 +1,4 @@
-// The one-line text dialog (TForm3): job names and feature codes.
+// The one-line text dialog, TextDialog: job names and feature codes.
 #include "ui/dialogs/input_text_dialog.h"
 
 #include <QKeyEvent>
@@ -13,8 +13,8 @@
 
 namespace rafui {
 
-TForm3::TForm3(const QString& caption, const QString& prompt, const QString& text, int maximum,
-               QWidget* parent)
+TextDialog::TextDialog(const QString& caption, const QString& prompt, const QString& text,
+                       int maximum, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("Form3"));
@@ -38,14 +38,14 @@ TForm3::TForm3(const QString& caption, const QString& prompt, const QString& tex
   ImButton2 = MakePushButton("ImButton2", "取  消", QRect(144, 72, 75, 26), this);
   ImButton1->setDefault(true);
   ImButton2->setAutoDefault(false);
-  connect(ImButton1, &QPushButton::clicked, this, &TForm3::ImButton1Click);
+  connect(ImButton1, &QPushButton::clicked, this, &TextDialog::ImButton1Click);
   connect(ImButton2, &QPushButton::clicked, this, &QDialog::reject);
   Edit1->setFocus();
 }
 
-QString TForm3::Text() const { return Edit1->text(); }
+QString TextDialog::Text() const { return Edit1->text(); }
 
-void TForm3::ImButton1Click() {
+void TextDialog::ImButton1Click() {
   // The test is made on the text as it stands, before trimming: blanks that
   // were pasted count as text.
   if (Edit1->text().isEmpty()) return;
@@ -54,7 +54,7 @@ void TForm3::ImButton1Click() {
 
 int InputText(QWidget* parent, const QString& caption, const QString& prompt, std::string& text,
               int maximum) {
-  TForm3 dialog(caption, prompt, Shown(text), maximum, parent);
+  TextDialog dialog(caption, prompt, Shown(text), maximum, parent);
   const int result = dialog.exec() == QDialog::Accepted ? 1 : 0;
   text = TypedBytes(dialog.Text(), static_cast<size_t>(maximum));
   return result;

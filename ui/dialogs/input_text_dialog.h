@@ -1,4 +1,5 @@
-// The one-line text dialog (TForm3) for job names and feature codes: a
+// 新建工作文件 / 工作文件改名 / 特征码: the one-line text dialog, TextDialog,
+// captioned by its caller, for job names and feature codes: a
 // prompt, an edit that follows NameCharacters, and the buttons OK and
 // cancel. OK with an empty edit does nothing; Enter presses OK, Escape and
 // the title bar's close button cancel.
@@ -14,10 +15,10 @@ namespace rafui {
 
 class FilteredLineEdit;
 
-class TForm3 : public QDialog {
+class TextDialog : public QDialog {
   Q_OBJECT
  public:
-  TForm3(const QString& caption, const QString& prompt, const QString& text, int maximum,
+  TextDialog(const QString& caption, const QString& prompt, const QString& text, int maximum,
          QWidget* parent);
 
   // What the edit holds.

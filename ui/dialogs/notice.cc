@@ -1,4 +1,4 @@
-// The notice (TForm7): a borderless, self-closing popup for failures.
+// The notice, Notice: a borderless, self-closing popup for failures.
 #include "ui/dialogs/notice.h"
 
 #include <QLabel>
@@ -43,7 +43,7 @@ void NoticePanel::mouseDoubleClickEvent(QMouseEvent* event) {
   emit clicked();
 }
 
-TForm7::TForm7(const QString& text, QWidget* parent)
+Notice::Notice(const QString& text, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("Form7"));
   TakeBackgroundOf(this, parent);
@@ -72,7 +72,7 @@ TForm7::TForm7(const QString& text, QWidget* parent)
   Timer1->start(kShowMilliseconds);
 }
 
-void TForm7::showEvent(QShowEvent* event) {
+void Notice::showEvent(QShowEvent* event) {
   if (const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) {
     move(over->frameGeometry().center() - rect().center());
   }
@@ -80,7 +80,7 @@ void TForm7::showEvent(QShowEvent* event) {
 }
 
 void ShowNotice(QWidget* parent, const QString& text) {
-  TForm7 notice(text, parent);
+  Notice notice(text, parent);
   notice.exec();
 }
 

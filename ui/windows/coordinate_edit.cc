@@ -1,5 +1,5 @@
-// The coordinate edit window (TForm4) and the import that opens it: the open
-// dialog, the file read into the grid, and OK storing the complete rows.
+// 坐标编辑: the coordinate edit window, CoordinateEditWindow, and the import
+// that opens it: the open dialog, the file read into the grid, and OK storing the complete rows.
 #include "ui/actions/card_action.h"
 #include "ui/windows/coordinate_edit.h"
 
@@ -44,14 +44,16 @@ int RefusedColumn(raf::RowField field) {
 
 }  // namespace
 
-TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const QString& path,
-               raf::ExchangeFormat format, raf::FileNo target, QWidget* parent,
-               raf::TextEncoding encoding)
-    : TForm4(area, prompts, ReadForImport(parent, prompts, path, format, encoding), target,
-             parent) {}
+CoordinateEditWindow::CoordinateEditWindow(raf::RecordArea& area, Prompts& prompts,
+                                           const QString& path, raf::ExchangeFormat format,
+                                           raf::FileNo target, QWidget* parent,
+                                           raf::TextEncoding encoding)
+    : CoordinateEditWindow(area, prompts, ReadForImport(parent, prompts, path, format, encoding),
+                           target, parent) {}
 
-TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const ImportRead& read,
-               raf::FileNo target, QWidget* parent)
+CoordinateEditWindow::CoordinateEditWindow(raf::RecordArea& area, Prompts& prompts,
+                                           const ImportRead& read, raf::FileNo target,
+                                           QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       area_(area),
@@ -61,7 +63,7 @@ TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const ImportRead& read,
   Show(read);
 }
 
-void TForm4::Build(QWidget* parent) {
+void CoordinateEditWindow::Build(QWidget* parent) {
   setObjectName(QStringLiteral("TForm4"));
   setWindowTitle(QString::fromUtf8("坐标编辑"));
   setFixedSize(497 + kPlotWidth + 16, 632);
@@ -77,12 +79,12 @@ void TForm4::Build(QWidget* parent) {
 
   ImButton1 = MakePushButton("ImButton1", "确  定", {136, 592, 80, 26}, this);
   ImButton2 = MakePushButton("ImButton2", "取  消", {288, 592, 80, 26}, this);
-  connect(ImButton1, &QPushButton::clicked, this, &TForm4::ImButton1Click);
-  connect(ImButton2, &QPushButton::clicked, this, &TForm4::ImButton2Click);
+  connect(ImButton1, &QPushButton::clicked, this, &CoordinateEditWindow::ImButton1Click);
+  connect(ImButton2, &QPushButton::clicked, this, &CoordinateEditWindow::ImButton2Click);
   // Right of cancel, under the grid; the two buttons keep their places.
   ImButton3 = MakePushButton("ImButton3", "N/E 互换", {400, 592, 80, 26}, this);
   ImButton3->setToolTip(QString::fromUtf8("交换每一行的N和E坐标，再按一次换回"));
-  connect(ImButton3, &QPushButton::clicked, this, &TForm4::ImButton3Click);
+  connect(ImButton3, &QPushButton::clicked, this, &CoordinateEditWindow::ImButton3Click);
   GridPlotOptions plot;
   plot.flag_refused_rows = true;
   PointPlot1 = AttachGridPlot(StringGrid1, this, {505, 0, kPlotWidth, 577},
@@ -90,14 +92,14 @@ void TForm4::Build(QWidget* parent) {
 }
 
 // The rows into the grid, and how they were read into the title.
-void TForm4::Show(const ImportRead& read) {
+void CoordinateEditWindow::Show(const ImportRead& read) {
   StringGrid1->Model().SetRowCheck(read.check);
   if (read.ok) StringGrid1->Model().SetRows(read.rows);
   if (!read.how.isEmpty()) setWindowTitle(QString::fromUtf8("坐标编辑 - ") + read.how);
   StringGrid1->MoveCursorTo(0, 0);
 }
 
-void TForm4::ImButton1Click() {
+void CoordinateEditWindow::ImButton1Click() {
   StringGrid1->FinishEditing();
   const GridRows grid = StringGrid1->Model().Rows();
   if (!grid.ok) {
@@ -170,13 +172,13 @@ void TForm4::ImButton1Click() {
   accept();
 }
 
-void TForm4::ImButton3Click() {
+void CoordinateEditWindow::ImButton3Click() {
   // A cell still being edited is swapped with what it shows.
   StringGrid1->FinishEditing();
   StringGrid1->Model().SwapColumns(kNColumn, kEColumn);
 }
 
-void TForm4::ImButton2Click() {
+void CoordinateEditWindow::ImButton2Click() {
   edit_result_ = 0;
   reject();
 }
@@ -203,12 +205,12 @@ int ImportCoordinates(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
     // Nothing recognised, or a tie the user would not settle: no window.
     const ImportRead read = ReadForImport(parent, prompts, path, std::nullopt, OpenEncoding(encoding));
     if (!read.ok) return 0;
-    TForm4 window(area, prompts, read, file, parent);
+    CoordinateEditWindow window(area, prompts, read, file, parent);
     window.exec();
     return window.EditResult();
   }
-  TForm4 window(area, prompts, path, static_cast<raf::ExchangeFormat>(format_index), file, parent,
-                OpenEncoding(encoding));
+  CoordinateEditWindow window(area, prompts, path, static_cast<raf::ExchangeFormat>(format_index),
+                              file, parent, OpenEncoding(encoding));
   window.exec();
   return window.EditResult();
 }

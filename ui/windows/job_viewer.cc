@@ -1,5 +1,5 @@
-// The job viewer window (TForm5): the numbered record lines of one job, record
-// deletion, and the way to the point output window.
+// 查阅工作文件: the job viewer, JobViewer: the numbered record lines of one
+// job, record deletion, and the way to the point output window.
 #include "ui/actions/card_action.h"
 #include "ui/windows/job_viewer.h"
 
@@ -39,7 +39,7 @@ QString Decoded(const std::string& bytes) {
 
 }  // namespace
 
-TForm5::TForm5(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget* parent)
+JobViewer::JobViewer(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       area_(area),
@@ -62,12 +62,12 @@ TForm5::TForm5(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget
 
   ImButton1 = MakePushButton("ImButton1", "删除记录", {176, 712, 75, 26}, this);
   ImButton2 = MakePushButton("ImButton2", "输出点坐标", {328, 712, 97, 26}, this);
-  connect(ImButton1, &QPushButton::clicked, this, &TForm5::ImButton1Click);
+  connect(ImButton1, &QPushButton::clicked, this, &JobViewer::ImButton1Click);
   if (CardWriteProtected(area_)) {
     ImButton1->setEnabled(false);
     ImButton1->setToolTip(QString::fromUtf8(kCardReadOnlyTip));
   }
-  connect(ImButton2, &QPushButton::clicked, this, &TForm5::ImButton2Click);
+  connect(ImButton2, &QPushButton::clicked, this, &JobViewer::ImButton2Click);
 
   PointPlot1 = new PointPlot(
       lines_,
@@ -80,11 +80,11 @@ TForm5::TForm5(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget
   PointPlot1->setGeometry(600, 0, kPlotWidth, 690);
   PointPlot1->setFont(UiFont());
   PointPlot1->Follow(ListBox1->selectionModel());
-  connect(PointPlot1, &PointPlot::RowClicked, this, &TForm5::SelectLine);
+  connect(PointPlot1, &PointPlot::RowClicked, this, &JobViewer::SelectLine);
   MakePlotFitButton(PointPlot1, {600 + kPlotWidth / 2 - 40, 712, 80, 26}, this);
 }
 
-void TForm5::showEvent(QShowEvent* event) {
+void JobViewer::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Read once: a restore from the task bar must not bring deleted lines back.
   if (!shown_ && !event->spontaneous()) {
@@ -93,14 +93,14 @@ void TForm5::showEvent(QShowEvent* event) {
   }
 }
 
-void TForm5::FormShow() {
+void JobViewer::FormShow() {
   job_name_ = area_.JobName(job_);
   caption_head_ = QString::fromUtf8("查阅工作文件:") + Decoded(job_name_);
   LoadLines();
   SelectLine(0);
 }
 
-void TForm5::LoadLines() {
+void JobViewer::LoadLines() {
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int count = area_.RecordCount(job_);
     QStringList lines;
@@ -123,13 +123,13 @@ void TForm5::LoadLines() {
   }
 }
 
-bool TForm5::ReportFailure() {
+bool JobViewer::ReportFailure() {
   if (FinishCardAction(this, area_, prompts_) != CardState::kUnusable) return true;
   GiveUp();
   return false;
 }
 
-void TForm5::GiveUp() {
+void JobViewer::GiveUp() {
   // Without tables nothing more can be shown or changed here; the main
   // window takes the record area out of use when the viewer has closed.
   line_points_.clear();
@@ -139,24 +139,24 @@ void TForm5::GiveUp() {
   ImButton2->setEnabled(false);
 }
 
-void TForm5::SetCaption(int count) {
+void JobViewer::SetCaption(int count) {
   setWindowTitle(caption_head_ + QString::fromUtf8(" (记录总数:") + QString::number(count) +
                  QStringLiteral(")"));
 }
 
-int TForm5::SelectedLine() const {
+int JobViewer::SelectedLine() const {
   const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
   return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-void TForm5::SelectLine(int line) {
+void JobViewer::SelectLine(int line) {
   if (line < 0 || line >= lines_->rowCount()) return;
   const QModelIndex at = lines_->index(line);
   ListBox1->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
   ListBox1->scrollTo(at);
 }
 
-void TForm5::ImButton1Click() {
+void JobViewer::ImButton1Click() {
   int sel = SelectedLine();
   if (sel < 0) return;
   const QString name = Decoded(area_.RecordName(job_, static_cast<uint16_t>(sel)));
@@ -233,9 +233,9 @@ void TForm5::ImButton1Click() {
   SelectLine(std::min(sel, lines_->rowCount() - 1));
 }
 
-void TForm5::ImButton2Click() { OutputPoints(this, area_, prompts_, job_); }
+void JobViewer::ImButton2Click() { OutputPoints(this, area_, prompts_, job_); }
 
-void TForm5::OfferUndo(QPushButton* undo, QPushButton* redo) {
+void JobViewer::OfferUndo(QPushButton* undo, QPushButton* redo) {
   main_undo_ = undo;
   main_redo_ = redo;
   if (undo == nullptr || redo == nullptr) return;
@@ -252,7 +252,7 @@ void TForm5::OfferUndo(QPushButton* undo, QPushButton* redo) {
   MirrorUndo();
 }
 
-void TForm5::MirrorUndo() {
+void JobViewer::MirrorUndo() {
   if (UndoLink == nullptr) return;
   UndoLink->setEnabled(main_undo_->isEnabled() && ImButton2->isEnabled());
   UndoLink->setToolTip(main_undo_->toolTip());
@@ -260,7 +260,7 @@ void TForm5::MirrorUndo() {
   RedoLink->setToolTip(main_redo_->toolTip());
 }
 
-void TForm5::ShowAfterStep() {
+void JobViewer::ShowAfterStep() {
   const bool listed = job_ == raf::kKnownPointFile ||
                       (area_.PositionOfJob(job_) != raf::kEndOfList && area_.JobName(job_) == job_name_);
   if (!listed) {
@@ -275,7 +275,7 @@ void TForm5::ShowAfterStep() {
 
 void ViewJob(QWidget* parent, raf::RecordArea& area, Prompts& prompts, raf::FileNo job,
              QPushButton* undo, QPushButton* redo) {
-  TForm5 window(area, prompts, job, parent);
+  JobViewer window(area, prompts, job, parent);
   window.OfferUndo(undo, redo);
   window.exec();
 }

@@ -1,6 +1,7 @@
-// The job viewer (TForm5): every record of one job as a numbered line, the
-// deletion of the selected record, and the button that opens the point
-// output window on the same job.
+// 查阅工作文件: the job viewer, JobViewer, captioned "查阅工作文件:" with the
+// job's name and its record count: every record of one job as a numbered
+// line, the deletion of the selected record, and the button that opens the
+// point output window on the same job.
 //
 // The lines are read once, when the window is first shown, in one pass over
 // the job's blocks; a record that the tables count but the slots do not hold
@@ -33,11 +34,11 @@ class Prompts;
 // The text of the line for a record that cannot be read.
 extern const char* const kMissingRecordLine;
 
-class TForm5 : public QDialog {
+class JobViewer : public QDialog {
   Q_OBJECT
 
  public:
-  TForm5(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget* parent = nullptr);
+  JobViewer(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget* parent = nullptr);
 
   // Selected line, -1 when none.
   int SelectedLine() const;

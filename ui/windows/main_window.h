@@ -1,4 +1,5 @@
-// The main window (TForm1): the summary panel (Panel2) with the selection
+// RAF Desk V…: the main window, MainWindow, captioned with the application's
+// title and version. The summary panel (Panel2) with the selection
 // and format buttons, the counts and the usage gauge, and below it the lists
 // panel (Panel1) with its three tabs: jobs, known points and feature codes.
 //
@@ -52,7 +53,7 @@ namespace rafui {
 class LineListModel;
 class Prompts;
 
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
   Q_OBJECT
  public:
   // How the window reaches the system besides its prompts: the card file and
@@ -69,9 +70,9 @@ class TForm1 : public QWidget {
         SystemVolumeWatcher;
   };
 
-  explicit TForm1(Prompts& prompts, QWidget* parent = nullptr);
-  TForm1(Prompts& prompts, SystemAccess system, QWidget* parent = nullptr);
-  ~TForm1() override;
+  explicit MainWindow(Prompts& prompts, QWidget* parent = nullptr);
+  MainWindow(Prompts& prompts, SystemAccess system, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // Where ScanForCard looks; tests point it at a fake system.
   struct CardSearch {
@@ -154,7 +155,7 @@ class TForm1 : public QWidget {
   QWidget* BuildKnownPointsTab();
   QWidget* BuildCodesTab();
   QPushButton* AddLink(QWidget* tab, const char* name, const char* caption, int y,
-                       void (TForm1::*action)());
+                       void (MainWindow::*action)());
 
   // The selection of the file at path, from step 2 of the selection action.
   void SelectArea(const QString& path);

@@ -1,5 +1,5 @@
-// The point output window (TForm6): a job's points in an editable grid, saved
-// in one of the seven exchange formats.
+// 输出点坐标: the point output window, PointOutputWindow: a job's points in
+// an editable grid, saved in one of the seven exchange formats.
 #include "ui/windows/point_output.h"
 
 #include <QDir>
@@ -64,7 +64,8 @@ QStringList SaveEncodings() { return {QString::fromUtf8("代码页936"), QString
 
 }  // namespace
 
-TForm6::TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidget* parent)
+PointOutputWindow::PointOutputWindow(raf::RecordArea& area, Prompts& prompts, raf::FileNo file,
+                                     QWidget* parent)
     : QDialog(parent), area_(area), prompts_(prompts), file_(file) {
   setObjectName(QStringLiteral("TForm6"));
   setWindowTitle(QString::fromUtf8("输出点坐标"));
@@ -79,8 +80,8 @@ TForm6::TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidge
 
   ImButton1 = MakePushButton("ImButton1", "保  存", {177, 711, 75, 26}, this);
   ImButton2 = MakePushButton("ImButton2", "另 存 为", {345, 711, 88, 26}, this);
-  connect(ImButton1, &QPushButton::clicked, this, &TForm6::ImButton1Click);
-  connect(ImButton2, &QPushButton::clicked, this, &TForm6::ImButton2Click);
+  connect(ImButton1, &QPushButton::clicked, this, &PointOutputWindow::ImButton1Click);
+  connect(ImButton2, &QPushButton::clicked, this, &PointOutputWindow::ImButton2Click);
 
   GridPlotOptions plot;
   plot.mark_of = [this](int row) {
@@ -92,7 +93,7 @@ TForm6::TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidge
                               {600 + kPlotWidth / 2 - 40, 711, 80, 26}, std::move(plot));
 }
 
-void TForm6::showEvent(QShowEvent* event) {
+void PointOutputWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!shown_ && !event->spontaneous()) {
     shown_ = true;
@@ -100,7 +101,7 @@ void TForm6::showEvent(QShowEvent* event) {
   }
 }
 
-void TForm6::FormShow() {
+void PointOutputWindow::FormShow() {
   raf::JobPoints points = raf::ReadJobPoints(area_, file_);
   if (points.result != raf::kDone) {
     // Points read through a failed transfer may be missing or hold zeros:
@@ -116,11 +117,11 @@ void TForm6::FormShow() {
   StringGrid1->MoveCursorTo(0, 0);
 }
 
-void TForm6::ImButton1Click() { Save(false); }
+void PointOutputWindow::ImButton1Click() { Save(false); }
 
-void TForm6::ImButton2Click() { Save(true); }
+void PointOutputWindow::ImButton2Click() { Save(true); }
 
-void TForm6::Save(bool ask) {
+void PointOutputWindow::Save(bool ask) {
   if (ask || !saved_once_) {
     FileDialogSpec spec;
     spec.filter = QString::fromUtf8(kExportDialogFilter);
@@ -194,7 +195,7 @@ void TForm6::Save(bool ask) {
 }
 
 void OutputPoints(QWidget* parent, raf::RecordArea& area, Prompts& prompts, raf::FileNo file) {
-  TForm6 window(area, prompts, file, parent);
+  PointOutputWindow window(area, prompts, file, parent);
   window.exec();
 }
 

@@ -1,5 +1,6 @@
-// The point output window (TForm6): the points of one job in an editable grid
-// of 3072 rows, saved to a coordinate exchange file in one of seven formats.
+// 输出点坐标: the point output window, PointOutputWindow: the points of one
+// job in an editable grid of 3072 rows, saved to a coordinate exchange file
+// in one of seven formats.
 //
 // The grid is a working copy: nothing is written back to the card. A save
 // builds the point list from the grid, writes the whole file text through
@@ -24,11 +25,12 @@ class Prompts;
 class PointGrid;
 class PointPlot;
 
-class TForm6 : public QDialog {
+class PointOutputWindow : public QDialog {
   Q_OBJECT
 
  public:
-  TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidget* parent = nullptr);
+  PointOutputWindow(raf::RecordArea& area, Prompts& prompts, raf::FileNo file,
+                    QWidget* parent = nullptr);
 
  public slots:
   void ImButton1Click();  // save: asks for a file only before the first save
