@@ -79,12 +79,12 @@ void CoordinateEditWindow::Build(QWidget* parent) {
 
   ImButton1 = MakePushButton("ImButton1", "确  定", {136, 592, 80, 26}, this);
   ImButton2 = MakePushButton("ImButton2", "取  消", {288, 592, 80, 26}, this);
-  connect(ImButton1, &QPushButton::clicked, this, &CoordinateEditWindow::ImButton1Click);
-  connect(ImButton2, &QPushButton::clicked, this, &CoordinateEditWindow::ImButton2Click);
+  connect(ImButton1, &QPushButton::clicked, this, &CoordinateEditWindow::OkClicked);
+  connect(ImButton2, &QPushButton::clicked, this, &CoordinateEditWindow::CancelClicked);
   // Right of cancel, under the grid; the two buttons keep their places.
   ImButton3 = MakePushButton("ImButton3", "N/E 互换", {400, 592, 80, 26}, this);
   ImButton3->setToolTip(QString::fromUtf8("交换每一行的N和E坐标，再按一次换回"));
-  connect(ImButton3, &QPushButton::clicked, this, &CoordinateEditWindow::ImButton3Click);
+  connect(ImButton3, &QPushButton::clicked, this, &CoordinateEditWindow::SwapNeClicked);
   GridPlotOptions plot;
   plot.flag_refused_rows = true;
   PointPlot1 = AttachGridPlot(StringGrid1, this, {505, 0, kPlotWidth, 577},
@@ -99,7 +99,7 @@ void CoordinateEditWindow::Show(const ImportRead& read) {
   StringGrid1->MoveCursorTo(0, 0);
 }
 
-void CoordinateEditWindow::ImButton1Click() {
+void CoordinateEditWindow::OkClicked() {
   StringGrid1->FinishEditing();
   const GridRows grid = StringGrid1->Model().Rows();
   if (!grid.ok) {
@@ -172,13 +172,13 @@ void CoordinateEditWindow::ImButton1Click() {
   accept();
 }
 
-void CoordinateEditWindow::ImButton3Click() {
+void CoordinateEditWindow::SwapNeClicked() {
   // A cell still being edited is swapped with what it shows.
   StringGrid1->FinishEditing();
   StringGrid1->Model().SwapColumns(kNColumn, kEColumn);
 }
 
-void CoordinateEditWindow::ImButton2Click() {
+void CoordinateEditWindow::CancelClicked() {
   edit_result_ = 0;
   reject();
 }

@@ -53,9 +53,9 @@ class CoordinateEditWindow : public QDialog {
   int EditResult() const { return edit_result_; }
 
  public slots:
-  void ImButton1Click();  // OK
-  void ImButton2Click();  // cancel
-  void ImButton3Click();  // N/E swap
+  void OkClicked();
+  void CancelClicked();
+  void SwapNeClicked();  // N/E 互换
 
  private:
   void Build(QWidget* parent);
