@@ -62,12 +62,12 @@ JobViewer::JobViewer(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, Q
 
   ImButton1 = MakePushButton("ImButton1", "删除记录", {176, 712, 75, 26}, this);
   ImButton2 = MakePushButton("ImButton2", "输出点坐标", {328, 712, 97, 26}, this);
-  connect(ImButton1, &QPushButton::clicked, this, &JobViewer::ImButton1Click);
+  connect(ImButton1, &QPushButton::clicked, this, &JobViewer::DeleteRecordClicked);
   if (CardWriteProtected(area_)) {
     ImButton1->setEnabled(false);
     ImButton1->setToolTip(QString::fromUtf8(kCardReadOnlyTip));
   }
-  connect(ImButton2, &QPushButton::clicked, this, &JobViewer::ImButton2Click);
+  connect(ImButton2, &QPushButton::clicked, this, &JobViewer::OutputPointsClicked);
 
   PointPlot1 = new PointPlot(
       lines_,
@@ -156,7 +156,7 @@ void JobViewer::SelectLine(int line) {
   ListBox1->scrollTo(at);
 }
 
-void JobViewer::ImButton1Click() {
+void JobViewer::DeleteRecordClicked() {
   int sel = SelectedLine();
   if (sel < 0) return;
   const QString name = Decoded(area_.RecordName(job_, static_cast<uint16_t>(sel)));
@@ -233,7 +233,7 @@ void JobViewer::ImButton1Click() {
   SelectLine(std::min(sel, lines_->rowCount() - 1));
 }
 
-void JobViewer::ImButton2Click() { OutputPoints(this, area_, prompts_, job_); }
+void JobViewer::OutputPointsClicked() { OutputPoints(this, area_, prompts_, job_); }
 
 void JobViewer::OfferUndo(QPushButton* undo, QPushButton* redo) {
   main_undo_ = undo;

@@ -49,8 +49,8 @@ class JobViewer : public QDialog {
   void OfferUndo(QPushButton* undo, QPushButton* redo);
 
  public slots:
-  void ImButton1Click();  // delete the selected record
-  void ImButton2Click();  // the point output window on this job
+  void DeleteRecordClicked();  // 删除记录: the selected record
+  void OutputPointsClicked();  // 输出点坐标 on this job
 
  protected:
   void showEvent(QShowEvent* event) override;
