@@ -259,7 +259,7 @@ std::vector<Figure> Saves(rafui::MainWindow& main, rafui::ScriptedPrompts& promp
     for (int run = 0; run < runs; ++run) {
       prompts.files.push_back({QString::fromStdString(path), f});
       const double start = NowMs();
-      window.ImButton2Click();
+      window.SaveAsClicked();
       figure.ms.push_back(NowMs() - start);
       if (raftest::ReadWholeFile(path) != expected) Fail("the saved " + path + " is not the export");
     }

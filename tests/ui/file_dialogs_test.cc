@@ -282,7 +282,7 @@ void FileDialogsTest::SaveExtensionFollowsTheEntry() {
     TypeName(d, typed);
     PressEnterSoon(d);
   });
-  window_->ImButton2Click();
+  window_->SaveAsClicked();
   QVERIFY(script.Done());
   QCOMPARE(WindowAccess::SavePath(*window_), Path(saved));
   QCOMPARE(WindowAccess::SaveIndex(*window_), entry);
@@ -305,7 +305,7 @@ void FileDialogsTest::PickingAnEntryChangesTheShownExtension() {
     }
     PressEnterSoon(d);
   });
-  window_->ImButton2Click();
+  window_->SaveAsClicked();
   QVERIFY(script.Done());
   QCOMPARE(shown, (QStringList{"topo.DXF", "topo.pts", "topo.DAT"}));
   QCOMPARE(WindowAccess::SavePath(*window_), Path(QStringLiteral("topo.DAT")));
@@ -315,7 +315,7 @@ void FileDialogsTest::PickingAnEntryChangesTheShownExtension() {
                         Child<QComboBox>(d, "fileTypeCombo")->currentText()};
     d->reject();
   });
-  window_->ImButton2Click();
+  window_->SaveAsClicked();
   QVERIFY(script.Done());
   QCOMPARE(shown.mid(0, 2), (QStringList{"topo.DAT", "DAT"}));
   QVERIFY(shown[2].startsWith(QString::fromUtf8("CASS5.X文件")));
@@ -330,7 +330,7 @@ void FileDialogsTest::PickingAnEntryChangesTheShownExtension() {
       shown << NameField(d)->text();
       PressEnterSoon(d);
     });
-    window_->ImButton2Click();
+    window_->SaveAsClicked();
     QVERIFY(script.Done());
     QCOMPARE(shown, QStringList{typed});
     QCOMPARE(WindowAccess::SavePath(*window_), Path(typed + QStringLiteral(".DXF")));
@@ -387,7 +387,7 @@ void FileDialogsTest::TheCardIsRefusedBeforeTheReplaceQuestion() {
     open_after_no = d->isVisible();
     d->reject();
   });
-  window_->ImButton2Click();
+  window_->SaveAsClicked();
   UnbindCardSession(card_->area);
   session.Close();
   QVERIFY(script.Done());
@@ -449,7 +449,7 @@ void FileDialogsTest::SaveDialogSizeColumnsAndPlace() {
     places_need = static_cast<QAbstractItemView*>(places)->sizeHintForColumn(0);
     d->reject();
   });
-  window_->ImButton2Click();
+  window_->SaveAsClicked();
   QVERIFY(script.Done());
   QVERIFY2(size.width() >= 800 && size.height() >= 500,
            qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));

@@ -103,7 +103,7 @@ bool GrabSaveDialog(raf::RecordArea& area, raf::FileNo job, const QString& path)
     dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("ROAD02"));
     saved = GrabListed(dialog, 4, path);
   });
-  output.ImButton2Click();
+  output.SaveAsClicked();
   return saved;
 }
 

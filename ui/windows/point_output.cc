@@ -80,8 +80,8 @@ PointOutputWindow::PointOutputWindow(raf::RecordArea& area, Prompts& prompts, ra
 
   ImButton1 = MakePushButton("ImButton1", "保  存", {177, 711, 75, 26}, this);
   ImButton2 = MakePushButton("ImButton2", "另 存 为", {345, 711, 88, 26}, this);
-  connect(ImButton1, &QPushButton::clicked, this, &PointOutputWindow::ImButton1Click);
-  connect(ImButton2, &QPushButton::clicked, this, &PointOutputWindow::ImButton2Click);
+  connect(ImButton1, &QPushButton::clicked, this, &PointOutputWindow::SaveClicked);
+  connect(ImButton2, &QPushButton::clicked, this, &PointOutputWindow::SaveAsClicked);
 
   GridPlotOptions plot;
   plot.mark_of = [this](int row) {
@@ -117,9 +117,9 @@ void PointOutputWindow::FormShow() {
   StringGrid1->MoveCursorTo(0, 0);
 }
 
-void PointOutputWindow::ImButton1Click() { Save(false); }
+void PointOutputWindow::SaveClicked() { Save(false); }
 
-void PointOutputWindow::ImButton2Click() { Save(true); }
+void PointOutputWindow::SaveAsClicked() { Save(true); }
 
 void PointOutputWindow::Save(bool ask) {
   if (ask || !saved_once_) {

@@ -33,8 +33,8 @@ class PointOutputWindow : public QDialog {
                     QWidget* parent = nullptr);
 
  public slots:
-  void ImButton1Click();  // save: asks for a file only before the first save
-  void ImButton2Click();  // save as: always asks
+  void SaveClicked();  // save: asks for a file only before the first save
+  void SaveAsClicked();  // save as: always asks
 
  protected:
   void showEvent(QShowEvent* event) override;
