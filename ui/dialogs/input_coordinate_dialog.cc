@@ -99,7 +99,7 @@ CoordinateDialog::CoordinateDialog(const QString& caption, Prompts& prompts, QWi
     button->setAutoDefault(false);
     button->setDefault(false);
   }
-  connect(ImButton1, &QPushButton::clicked, this, &CoordinateDialog::ImButton1Click);
+  connect(ImButton1, &QPushButton::clicked, this, &CoordinateDialog::OkClicked);
   connect(ImButton2, &QPushButton::clicked, this, &QDialog::reject);
   Edit1->setFocus();
 }
@@ -130,7 +130,7 @@ bool CoordinateDialog::Edit1KeyPress(FilteredLineEdit* edit, QKeyEvent* event) {
 
 bool CoordinateDialog::Edit4KeyPress(QKeyEvent* event) {
   if (IsEnter(event)) {
-    ImButton1Click();
+    OkClicked();
     return true;
   }
   return event->key() == Qt::Key_Escape;  // does nothing here
@@ -141,7 +141,7 @@ void CoordinateDialog::Edit1Exit(FilteredLineEdit* edit) {
   if (!edit->text().isEmpty() && !CutWhenRead(edit->text())) ShowParsed(edit);
 }
 
-void CoordinateDialog::ImButton1Click() {
+void CoordinateDialog::OkClicked() {
   FilteredLineEdit* const coordinates[3] = {Edit1, Edit2, Edit3};
   for (int i = 0; i < 3; ++i) {
     if (coordinates[i]->text().isEmpty()) {

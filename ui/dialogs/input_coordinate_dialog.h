@@ -44,7 +44,7 @@ class CoordinateDialog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void ImButton1Click();
+  void OkClicked();
   bool Edit1KeyPress(FilteredLineEdit* edit, QKeyEvent* event);
   bool Edit4KeyPress(QKeyEvent* event);
   void Edit1Exit(FilteredLineEdit* edit);

@@ -38,14 +38,14 @@ TextDialog::TextDialog(const QString& caption, const QString& prompt, const QStr
   ImButton2 = MakePushButton("ImButton2", "取  消", QRect(144, 72, 75, 26), this);
   ImButton1->setDefault(true);
   ImButton2->setAutoDefault(false);
-  connect(ImButton1, &QPushButton::clicked, this, &TextDialog::ImButton1Click);
+  connect(ImButton1, &QPushButton::clicked, this, &TextDialog::OkClicked);
   connect(ImButton2, &QPushButton::clicked, this, &QDialog::reject);
   Edit1->setFocus();
 }
 
 QString TextDialog::Text() const { return Edit1->text(); }
 
-void TextDialog::ImButton1Click() {
+void TextDialog::OkClicked() {
   // The test is made on the text as it stands, before trimming: blanks that
   // were pasted count as text.
   if (Edit1->text().isEmpty()) return;

@@ -25,7 +25,7 @@ class TextDialog : public QDialog {
   QString Text() const;
 
  private:
-  void ImButton1Click();
+  void OkClicked();
 
   QLabel* Label1;
   FilteredLineEdit* Edit1;
