@@ -83,25 +83,25 @@ CoordinateDialog::CoordinateDialog(const QString& caption, Prompts& prompts, QWi
     edits[i]->setGeometry(120, kEdits[i].y, 200, 24);
     edits[i]->setMaxLength(i < 3 ? kCoordinateLength : kNameLength);
   }
-  Edit1 = edits[0];
-  Edit2 = edits[1];
-  Edit3 = edits[2];
-  Edit4 = edits[3];
-  for (FilteredLineEdit* edit : {Edit1, Edit2, Edit3}) {
-    edit->key_hook = [this, edit](QKeyEvent* event) { return Edit1KeyPress(edit, event); };
-    edit->on_exit = [this, edit] { Edit1Exit(edit); };
+  n_edit_ = edits[0];
+  e_edit_ = edits[1];
+  z_edit_ = edits[2];
+  name_edit_ = edits[3];
+  for (FilteredLineEdit* edit : {n_edit_, e_edit_, z_edit_}) {
+    edit->key_hook = [this, edit](QKeyEvent* event) { return CoordinateKeyPress(edit, event); };
+    edit->on_exit = [this, edit] { CoordinateLeft(edit); };
   }
-  Edit4->key_hook = [this](QKeyEvent* event) { return Edit4KeyPress(event); };
+  name_edit_->key_hook = [this](QKeyEvent* event) { return NameKeyPress(event); };
 
-  ImButton1 = MakePushButton("ImButton1", "确  定", QRect(136, 189, 75, 26), this);
-  ImButton2 = MakePushButton("ImButton2", "取  消", QRect(232, 189, 75, 26), this);
-  for (QPushButton* button : {ImButton1, ImButton2}) {
+  ok_button_ = MakePushButton("ImButton1", "确  定", QRect(136, 189, 75, 26), this);
+  cancel_button_ = MakePushButton("ImButton2", "取  消", QRect(232, 189, 75, 26), this);
+  for (QPushButton* button : {ok_button_, cancel_button_}) {
     button->setAutoDefault(false);
     button->setDefault(false);
   }
-  connect(ImButton1, &QPushButton::clicked, this, &CoordinateDialog::OkClicked);
-  connect(ImButton2, &QPushButton::clicked, this, &QDialog::reject);
-  Edit1->setFocus();
+  connect(ok_button_, &QPushButton::clicked, this, &CoordinateDialog::OkClicked);
+  connect(cancel_button_, &QPushButton::clicked, this, &QDialog::reject);
+  n_edit_->setFocus();
 }
 
 bool CoordinateDialog::ShowParsed(FilteredLineEdit* edit, raf::FixedValue* value) {
@@ -117,18 +117,18 @@ bool CoordinateDialog::ShowParsed(FilteredLineEdit* edit, raf::FixedValue* value
   return true;
 }
 
-bool CoordinateDialog::Edit1KeyPress(FilteredLineEdit* edit, QKeyEvent* event) {
+bool CoordinateDialog::CoordinateKeyPress(FilteredLineEdit* edit, QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     reject();
     return true;
   }
   if (!IsEnter(event)) return false;
   if (!ShowParsed(edit)) return true;  // an empty edit becomes 0.000
-  (edit == Edit1 ? Edit2 : edit == Edit2 ? Edit3 : Edit4)->setFocus();
+  (edit == n_edit_ ? e_edit_ : edit == e_edit_ ? z_edit_ : name_edit_)->setFocus();
   return true;
 }
 
-bool CoordinateDialog::Edit4KeyPress(QKeyEvent* event) {
+bool CoordinateDialog::NameKeyPress(QKeyEvent* event) {
   if (IsEnter(event)) {
     OkClicked();
     return true;
@@ -136,13 +136,13 @@ bool CoordinateDialog::Edit4KeyPress(QKeyEvent* event) {
   return event->key() == Qt::Key_Escape;  // does nothing here
 }
 
-void CoordinateDialog::Edit1Exit(FilteredLineEdit* edit) {
+void CoordinateDialog::CoordinateLeft(FilteredLineEdit* edit) {
   // A text that would be cut stays as typed; Enter or OK says why.
   if (!edit->text().isEmpty() && !CutWhenRead(edit->text())) ShowParsed(edit);
 }
 
 void CoordinateDialog::OkClicked() {
-  FilteredLineEdit* const coordinates[3] = {Edit1, Edit2, Edit3};
+  FilteredLineEdit* const coordinates[3] = {n_edit_, e_edit_, z_edit_};
   for (int i = 0; i < 3; ++i) {
     if (coordinates[i]->text().isEmpty()) {
       coordinates[i]->setFocus();
@@ -150,8 +150,8 @@ void CoordinateDialog::OkClicked() {
     }
     if (!ShowParsed(coordinates[i], &values_[i])) return;
   }
-  if (Edit4->text().isEmpty()) {
-    Edit4->setFocus();
+  if (name_edit_->text().isEmpty()) {
+    name_edit_->setFocus();
     return;
   }
   accept();
@@ -170,14 +170,14 @@ void CoordinateDialog::keyPressEvent(QKeyEvent* event) {
 
 void CoordinateDialog::Preset(const raf::FixedValue& n, const raf::FixedValue& e,
                               const raf::FixedValue& z) {
-  Edit1->setText(QString::fromStdString(raf::FixedText(n)));
-  Edit2->setText(QString::fromStdString(raf::FixedText(e)));
-  Edit3->setText(QString::fromStdString(raf::FixedText(z)));
+  n_edit_->setText(QString::fromStdString(raf::FixedText(n)));
+  e_edit_->setText(QString::fromStdString(raf::FixedText(e)));
+  z_edit_->setText(QString::fromStdString(raf::FixedText(z)));
 }
 
-void CoordinateDialog::OfferName(const QString& name) { Edit4->setText(name); }
+void CoordinateDialog::OfferName(const QString& name) { name_edit_->setText(name); }
 
-QString CoordinateDialog::Name() const { return Edit4->text(); }
+QString CoordinateDialog::Name() const { return name_edit_->text(); }
 
 int InputCoordinate(QWidget* parent, Prompts& prompts, const QString& caption, bool preset,
                     raf::Point& point) {

@@ -45,20 +45,21 @@ class CoordinateDialog : public QDialog {
 
  private:
   void OkClicked();
-  bool Edit1KeyPress(FilteredLineEdit* edit, QKeyEvent* event);
-  bool Edit4KeyPress(QKeyEvent* event);
-  void Edit1Exit(FilteredLineEdit* edit);
+  bool CoordinateKeyPress(FilteredLineEdit* edit, QKeyEvent* event);
+  bool NameKeyPress(QKeyEvent* event);
+  void CoordinateLeft(FilteredLineEdit* edit);
   // Parses the edit with ParseFixed and shows the value back; false (the
   // range message shown, the cursor kept there, the text as typed) when the
   // text would not read back as the value kept.
   bool ShowParsed(FilteredLineEdit* edit, raf::FixedValue* value = nullptr);
 
-  FilteredLineEdit* Edit1;  // N
-  FilteredLineEdit* Edit2;  // E
-  FilteredLineEdit* Edit3;  // Z
-  FilteredLineEdit* Edit4;  // point name
-  QPushButton* ImButton1;   // "确  定"
-  QPushButton* ImButton2;   // "取  消"
+  // The controls, with the object names they are found by.
+  FilteredLineEdit* n_edit_;     // Edit1
+  FilteredLineEdit* e_edit_;     // Edit2
+  FilteredLineEdit* z_edit_;     // Edit3
+  FilteredLineEdit* name_edit_;  // Edit4
+  QPushButton* ok_button_;       // ImButton1, "确  定"
+  QPushButton* cancel_button_;   // ImButton2, "取  消"
   std::array<raf::FixedValue, 3> values_;
   Prompts& prompts_;
 };
