@@ -27,10 +27,11 @@ class TextDialog : public QDialog {
  private:
   void OkClicked();
 
-  QLabel* Label1;
-  FilteredLineEdit* Edit1;
-  QPushButton* ImButton1;  // "确 定"
-  QPushButton* ImButton2;  // "取  消"
+  // The controls, with the object names they are found by.
+  QLabel* prompt_label_;         // Label1
+  FilteredLineEdit* text_edit_;  // Edit1
+  QPushButton* ok_button_;       // ImButton1, "确 定"
+  QPushButton* cancel_button_;   // ImButton2, "取  消"
 };
 
 // Shows the dialog with `text` (code page 936 bytes) in its edit, at most
