@@ -42,9 +42,10 @@ class Notice : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  NoticePanel* Panel1;
-  QLabel* Label1;
-  QTimer* Timer1;
+  // The controls, with the object names they are found by.
+  NoticePanel* panel_;   // Panel1
+  QLabel* text_label_;   // Label1
+  QTimer* close_timer_;  // Timer1
 };
 
 void ShowNotice(QWidget* parent, const QString& text);
