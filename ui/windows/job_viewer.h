@@ -78,16 +78,17 @@ class JobViewer : public QDialog {
   std::string job_name_;  // as the viewer opened on it
   bool shown_ = false;
   LineListModel* lines_;
-  QListView* ListBox1;
-  QPushButton* ImButton1;
-  QPushButton* ImButton2;
+  // The controls, with the object names they are found by.
+  QListView* record_list_;      // ListBox1
+  QPushButton* delete_button_;  // ImButton1, "删除记录"
+  QPushButton* output_button_;  // ImButton2, "输出点坐标"
   // The main window's undo and redo links, and the viewer's own.
   QPushButton* main_undo_ = nullptr;
   QPushButton* main_redo_ = nullptr;
-  QPushButton* UndoLink = nullptr;
-  QPushButton* RedoLink = nullptr;
+  QPushButton* undo_link_ = nullptr;  // UndoLink
+  QPushButton* redo_link_ = nullptr;  // RedoLink
   // Beside the list: the points of the job's CRD, STN and PT records.
-  PointPlot* PointPlot1;
+  PointPlot* point_plot_;  // PointPlot1
   // The plotted point of each line, kept line for line with lines_.
   std::vector<std::optional<raf::PlotPoint>> line_points_;
 };
