@@ -70,53 +70,53 @@ void CoordinateEditWindow::Build(QWidget* parent) {
   setFont(UiFont());
   TakeBackgroundOf(this, parent);
 
-  StringGrid1 = new PointGrid(PointColumns(false), prompts_, this);
-  StringGrid1->setGeometry(0, 0, 497, 577);
-  StringGrid1->horizontalHeader()->setDefaultSectionSize(118);
-  StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  StringGrid1->SetHeaderColour(palette().color(QPalette::Window));
-  StringGrid1->Model().SetFlagRefusedRows(true);  // red rows, the reason as tooltip
+  grid_ = new PointGrid(PointColumns(false), prompts_, this);
+  grid_->setGeometry(0, 0, 497, 577);
+  grid_->horizontalHeader()->setDefaultSectionSize(118);
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_->SetHeaderColour(palette().color(QPalette::Window));
+  grid_->Model().SetFlagRefusedRows(true);  // red rows, the reason as tooltip
 
-  ImButton1 = MakePushButton("ImButton1", "确  定", {136, 592, 80, 26}, this);
-  ImButton2 = MakePushButton("ImButton2", "取  消", {288, 592, 80, 26}, this);
-  connect(ImButton1, &QPushButton::clicked, this, &CoordinateEditWindow::OkClicked);
-  connect(ImButton2, &QPushButton::clicked, this, &CoordinateEditWindow::CancelClicked);
+  ok_button_ = MakePushButton("ImButton1", "确  定", {136, 592, 80, 26}, this);
+  cancel_button_ = MakePushButton("ImButton2", "取  消", {288, 592, 80, 26}, this);
+  connect(ok_button_, &QPushButton::clicked, this, &CoordinateEditWindow::OkClicked);
+  connect(cancel_button_, &QPushButton::clicked, this, &CoordinateEditWindow::CancelClicked);
   // Right of cancel, under the grid; the two buttons keep their places.
-  ImButton3 = MakePushButton("ImButton3", "N/E 互换", {400, 592, 80, 26}, this);
-  ImButton3->setToolTip(QString::fromUtf8("交换每一行的N和E坐标，再按一次换回"));
-  connect(ImButton3, &QPushButton::clicked, this, &CoordinateEditWindow::SwapNeClicked);
+  swap_button_ = MakePushButton("ImButton3", "N/E 互换", {400, 592, 80, 26}, this);
+  swap_button_->setToolTip(QString::fromUtf8("交换每一行的N和E坐标，再按一次换回"));
+  connect(swap_button_, &QPushButton::clicked, this, &CoordinateEditWindow::SwapNeClicked);
   GridPlotOptions plot;
   plot.flag_refused_rows = true;
-  PointPlot1 = AttachGridPlot(StringGrid1, this, {505, 0, kPlotWidth, 577},
+  point_plot_ = AttachGridPlot(grid_, this, {505, 0, kPlotWidth, 577},
                               {505 + kPlotWidth / 2 - 40, 592, 80, 26}, std::move(plot));
 }
 
 // The rows into the grid, and how they were read into the title.
 void CoordinateEditWindow::Show(const ImportRead& read) {
-  StringGrid1->Model().SetRowCheck(read.check);
-  if (read.ok) StringGrid1->Model().SetRows(read.rows);
+  grid_->Model().SetRowCheck(read.check);
+  if (read.ok) grid_->Model().SetRows(read.rows);
   if (!read.how.isEmpty()) setWindowTitle(QString::fromUtf8("坐标编辑 - ") + read.how);
-  StringGrid1->MoveCursorTo(0, 0);
+  grid_->MoveCursorTo(0, 0);
 }
 
 void CoordinateEditWindow::OkClicked() {
-  StringGrid1->FinishEditing();
-  const GridRows grid = StringGrid1->Model().Rows();
+  grid_->FinishEditing();
+  const GridRows grid = grid_->Model().Rows();
   if (!grid.ok) {
-    StringGrid1->RefuseRow(
+    grid_->RefuseRow(
         QString::fromUtf8("第%1行含有代码页936无法表示的字符，无法导入！").arg(grid.bad_row + 1),
         grid.bad_row, kNameColumn);
     return;
   }
   // A complete row whose N or E is no number would be stored at 0: the
   // user corrects or clears it first.
-  for (int r = 0; r < StringGrid1->Model().rowCount(); ++r) {
-    const int column = StringGrid1->Model().NoNumberColumn(r);
+  for (int r = 0; r < grid_->Model().rowCount(); ++r) {
+    const int column = grid_->Model().NoNumberColumn(r);
     if (column < 0) continue;
-    StringGrid1->RefuseRow(QString::fromUtf8("第%1行的%2坐标 %3 不是数字:\r\n(请改正或清除该行)\r\n无法导入!")
+    grid_->RefuseRow(QString::fromUtf8("第%1行的%2坐标 %3 不是数字:\r\n(请改正或清除该行)\r\n无法导入!")
                                .arg(r + 1)
                                .arg(column == kNColumn ? QLatin1Char('N') : QLatin1Char('E'))
-                               .arg(StringGrid1->Model().Cell(r, column).trimmed()),
+                               .arg(grid_->Model().Cell(r, column).trimmed()),
                            r, column);
     return;
   }
@@ -124,11 +124,11 @@ void CoordinateEditWindow::OkClicked() {
   // is shown before the card is taken, and the points stored are the ones
   // this check made.
   const std::vector<raf::CheckedRow> checked =
-      raf::CheckRowList(grid.rows, StringGrid1->Model().RowCheck());
+      raf::CheckRowList(grid.rows, grid_->Model().RowCheck());
   if (raf::RangeCheck check = raf::RefusalOf(checked); check.row >= 0) {
     const int column = RefusedColumn(check.field);
     check.value = raf::ShowCp936(check.value);  // the message is UTF-8
-    StringGrid1->RefuseRow(QString::fromStdString(raf::RangeCheckMessage(check)), check.row,
+    grid_->RefuseRow(QString::fromStdString(raf::RangeCheckMessage(check)), check.row,
                            column);
     return;
   }
@@ -174,8 +174,8 @@ void CoordinateEditWindow::OkClicked() {
 
 void CoordinateEditWindow::SwapNeClicked() {
   // A cell still being edited is swapped with what it shows.
-  StringGrid1->FinishEditing();
-  StringGrid1->Model().SwapColumns(kNColumn, kEColumn);
+  grid_->FinishEditing();
+  grid_->Model().SwapColumns(kNColumn, kEColumn);
 }
 
 void CoordinateEditWindow::CancelClicked() {

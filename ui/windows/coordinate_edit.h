@@ -65,12 +65,13 @@ class CoordinateEditWindow : public QDialog {
   Prompts& prompts_;
   raf::FileNo target_;
   int edit_result_ = 0;
-  PointGrid* StringGrid1;
-  QPushButton* ImButton1;
-  QPushButton* ImButton2;
-  QPushButton* ImButton3;
+  // The controls, with the object names they are found by.
+  PointGrid* grid_;             // StringGrid1
+  QPushButton* ok_button_;      // ImButton1, "确  定"
+  QPushButton* cancel_button_;  // ImButton2, "取  消"
+  QPushButton* swap_button_;    // ImButton3, "N/E 互换"
   // Beside the grid: its rows plotted, those OK would refuse in red.
-  PointPlot* PointPlot1;
+  PointPlot* point_plot_;  // PointPlot1
 };
 
 }  // namespace rafui

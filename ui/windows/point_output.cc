@@ -73,15 +73,15 @@ PointOutputWindow::PointOutputWindow(raf::RecordArea& area, Prompts& prompts, ra
   setFont(UiFont());
   TakeBackgroundOf(this, parent);
 
-  StringGrid1 = new PointGrid(PointColumns(true), prompts, this);
-  StringGrid1->setGeometry(0, 0, 592, 694);
-  StringGrid1->horizontalHeader()->setDefaultSectionSize(113);
-  StringGrid1->SetHeaderColour(palette().color(QPalette::Window));
+  grid_ = new PointGrid(PointColumns(true), prompts, this);
+  grid_->setGeometry(0, 0, 592, 694);
+  grid_->horizontalHeader()->setDefaultSectionSize(113);
+  grid_->SetHeaderColour(palette().color(QPalette::Window));
 
-  ImButton1 = MakePushButton("ImButton1", "保  存", {177, 711, 75, 26}, this);
-  ImButton2 = MakePushButton("ImButton2", "另 存 为", {345, 711, 88, 26}, this);
-  connect(ImButton1, &QPushButton::clicked, this, &PointOutputWindow::SaveClicked);
-  connect(ImButton2, &QPushButton::clicked, this, &PointOutputWindow::SaveAsClicked);
+  save_button_ = MakePushButton("ImButton1", "保  存", {177, 711, 75, 26}, this);
+  save_as_button_ = MakePushButton("ImButton2", "另 存 为", {345, 711, 88, 26}, this);
+  connect(save_button_, &QPushButton::clicked, this, &PointOutputWindow::SaveClicked);
+  connect(save_as_button_, &QPushButton::clicked, this, &PointOutputWindow::SaveAsClicked);
 
   GridPlotOptions plot;
   plot.mark_of = [this](int row) {
@@ -89,7 +89,7 @@ PointOutputWindow::PointOutputWindow(raf::RecordArea& area, Prompts& prompts, ra
                          row_kinds_[row] == static_cast<uint8_t>(raf::RecordKind::kStn);
     return station ? raf::PlotMark::kStation : raf::PlotMark::kPoint;
   };
-  PointPlot1 = AttachGridPlot(StringGrid1, this, {600, 0, kPlotWidth, 694},
+  point_plot_ = AttachGridPlot(grid_, this, {600, 0, kPlotWidth, 694},
                               {600 + kPlotWidth / 2 - 40, 711, 80, 26}, std::move(plot));
 }
 
@@ -113,8 +113,8 @@ void PointOutputWindow::FormShow() {
     if (points.result != raf::kDone) points = {};
   }
   row_kinds_ = std::move(points.kinds);
-  StringGrid1->Model().SetRows(raf::RowsFromLines(points.lines));
-  StringGrid1->MoveCursorTo(0, 0);
+  grid_->Model().SetRows(raf::RowsFromLines(points.lines));
+  grid_->MoveCursorTo(0, 0);
 }
 
 void PointOutputWindow::SaveClicked() { Save(false); }
@@ -163,10 +163,10 @@ void PointOutputWindow::Save(bool ask) {
                      PromptIcon::kWarning);
     return;
   }
-  StringGrid1->FinishEditing();
-  const GridRows grid = StringGrid1->Model().Rows();
+  grid_->FinishEditing();
+  const GridRows grid = grid_->Model().Rows();
   if (!grid.ok) {
-    StringGrid1->RefuseRow(
+    grid_->RefuseRow(
         QString::fromUtf8("第%1行含有代码页936无法表示的字符，无法保存！").arg(grid.bad_row + 1),
         grid.bad_row, kNameColumn);
     return;
@@ -174,7 +174,7 @@ void PointOutputWindow::Save(bool ask) {
   const raf::BuildResult built = raf::BuildPointList(grid.rows);
   if (built.failed_row >= 0) {
     const raf::PointRow& row = grid.rows[built.failed_row];
-    StringGrid1->RefuseRow(
+    grid_->RefuseRow(
         QString::fromUtf8("第%1行的点号或特征码太长，无法保存！").arg(built.failed_row + 1),
         built.failed_row, row.name.size() > kPointNameBytes ? kNameColumn : kCodeColumn);
     return;

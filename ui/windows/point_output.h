@@ -56,12 +56,13 @@ class PointOutputWindow : public QDialog {
   QString save_path_;
   int save_index_ = 1;     // 1..8, 8 the DXF with header
   int save_encoding_ = 0;  // index into SaveEncodings(): 0 code page 936, 1 UTF-8
-  PointGrid* StringGrid1;
-  QPushButton* ImButton1;
-  QPushButton* ImButton2;
+  // The controls, with the object names they are found by.
+  PointGrid* grid_;              // StringGrid1
+  QPushButton* save_button_;     // ImButton1, "保  存"
+  QPushButton* save_as_button_;  // ImButton2, "另 存 为"
   // Beside the grid: its points plotted; stations by the kind of the record
   // each row was read from.
-  PointPlot* PointPlot1;
+  PointPlot* point_plot_;  // PointPlot1
   std::vector<uint8_t> row_kinds_;
 };
 
