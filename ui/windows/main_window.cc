@@ -107,54 +107,54 @@ MainWindow::MainWindow(Prompts& prompts, SystemAccess system, QWidget* parent)
 MainWindow::~MainWindow() { CloseCard(); }
 
 void MainWindow::BuildSummaryPanel() {
-  Panel2 = new QFrame(this);
-  Panel2->setObjectName(QStringLiteral("Panel2"));
-  Panel2->setGeometry(16, 17, 561, 153);
-  Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  summary_panel_ = new QFrame(this);
+  summary_panel_->setObjectName(QStringLiteral("Panel2"));
+  summary_panel_->setGeometry(16, 17, 561, 153);
+  summary_panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
-  Panel3 = new QFrame(Panel2);
-  Panel3->setObjectName(QStringLiteral("Panel3"));
-  Panel3->setGeometry(8, 8, 384, 137);
-  Panel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  QPalette white = Panel3->palette();
+  counts_panel_ = new QFrame(summary_panel_);
+  counts_panel_->setObjectName(QStringLiteral("Panel3"));
+  counts_panel_->setGeometry(8, 8, 384, 137);
+  counts_panel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  QPalette white = counts_panel_->palette();
   white.setColor(QPalette::Window, Qt::white);
-  Panel3->setPalette(white);
-  Panel3->setAutoFillBackground(true);
+  counts_panel_->setPalette(white);
+  counts_panel_->setAutoFillBackground(true);
 
-  MakeLabel("Label1", "记录区：", 16, 12, Panel3);
-  Label5 = MakeLabel("Label5", "未选取记录区", 128, 12, Panel3);
-  MakeLabel("Label2", "工作文件数：", 16, 42, Panel3);
-  Label6 = MakeLabel("Label6", "0", 128, 42, Panel3);
-  MakeLabel("Label3", "已知点数：", 16, 72, Panel3);
-  Label7 = MakeLabel("Label7", "0", 128, 72, Panel3);
-  MakeLabel("Label4", "记录区占用：", 16, 102, Panel3);
-  Label5->resize(248, 20);
+  MakeLabel("Label1", "记录区：", 16, 12, counts_panel_);
+  area_name_label_ = MakeLabel("Label5", "未选取记录区", 128, 12, counts_panel_);
+  MakeLabel("Label2", "工作文件数：", 16, 42, counts_panel_);
+  job_count_label_ = MakeLabel("Label6", "0", 128, 42, counts_panel_);
+  MakeLabel("Label3", "已知点数：", 16, 72, counts_panel_);
+  known_point_count_label_ = MakeLabel("Label7", "0", 128, 72, counts_panel_);
+  MakeLabel("Label4", "记录区占用：", 16, 102, counts_panel_);
+  area_name_label_->resize(248, 20);
 
-  CGauge1 = new QProgressBar(Panel3);
-  CGauge1->setObjectName(QStringLiteral("CGauge1"));
-  CGauge1->setGeometry(128, 100, 236, 22);
-  CGauge1->setRange(0, 100);
-  CGauge1->setValue(0);
-  CGauge1->setFormat(QStringLiteral("%p%"));
-  CGauge1->setAlignment(Qt::AlignCenter);
-  CGauge1->setTextVisible(true);
+  usage_gauge_ = new QProgressBar(counts_panel_);
+  usage_gauge_->setObjectName(QStringLiteral("CGauge1"));
+  usage_gauge_->setGeometry(128, 100, 236, 22);
+  usage_gauge_->setRange(0, 100);
+  usage_gauge_->setValue(0);
+  usage_gauge_->setFormat(QStringLiteral("%p%"));
+  usage_gauge_->setAlignment(Qt::AlignCenter);
+  usage_gauge_->setTextVisible(true);
 
-  SelRAFButton = MakeLinkButton("SelRAFButton", "选取记录区", Panel2);
+  SelRAFButton = MakeLinkButton("SelRAFButton", "选取记录区", summary_panel_);
   SelRAFButton->setGeometry(416, 34, 128, 26);
-  FormatRAFButton = MakeLinkButton("FormatRAFButton", "格式化记录区", Panel2);
+  FormatRAFButton = MakeLinkButton("FormatRAFButton", "格式化记录区", summary_panel_);
   FormatRAFButton->setGeometry(416, 90, 128, 26);
   // Below the two buttons, which keep their places: undo of the newest
   // action and redo of the newest undo, each named in its tooltip.
-  UndoButton = MakeLinkButton("UndoButton", "撤销", Panel2);
+  UndoButton = MakeLinkButton("UndoButton", "撤销", summary_panel_);
   UndoButton->setGeometry(416, 120, 62, 26);
   UndoButton->setEnabled(false);
   connect(UndoButton, &QPushButton::clicked, this, &MainWindow::UndoButtonClick);
-  RedoButton = MakeLinkButton("RedoButton", "重做", Panel2);
+  RedoButton = MakeLinkButton("RedoButton", "重做", summary_panel_);
   RedoButton->setGeometry(482, 120, 62, 26);
   RedoButton->setEnabled(false);
   connect(RedoButton, &QPushButton::clicked, this, &MainWindow::RedoButtonClick);
   // Above them: a card that may not be changed now, and why.
-  CardStateLabel = new QLabel(Panel2);
+  CardStateLabel = new QLabel(summary_panel_);
   CardStateLabel->setObjectName(QStringLiteral("CardStateLabel"));
   CardStateLabel->setGeometry(400, 6, 156, 24);
   CardStateLabel->setAlignment(Qt::AlignCenter);
@@ -168,32 +168,32 @@ void MainWindow::BuildSummaryPanel() {
   JournalAction->setObjectName(QStringLiteral("JournalAction"));
   JournalAction->setCheckable(true);
   JournalAction->setChecked(JournalEnabledSetting());
-  Panel2->setContextMenuPolicy(Qt::ActionsContextMenu);
-  Panel2->addAction(JournalAction);
+  summary_panel_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  summary_panel_->addAction(JournalAction);
   connect(JournalAction, &QAction::toggled, this, &MainWindow::SetJournalEnabled);
   connect(SelRAFButton, &QPushButton::clicked, this, &MainWindow::SelRAFButtonClick);
   connect(FormatRAFButton, &QPushButton::clicked, this, &MainWindow::FormatRAFButtonClick);
 }
 
 void MainWindow::BuildListsPanel() {
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setGeometry(16, 181, 561, 559);
+  lists_panel_ = new QFrame(this);
+  lists_panel_->setObjectName(QStringLiteral("Panel1"));
+  lists_panel_->setGeometry(16, 181, 561, 559);
 
-  PageControl1 = new QTabWidget(Panel1);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  PageControl1->setGeometry(5, 5, 550, 548);
-  PageControl1->setDocumentMode(true);
+  list_tabs_ = new QTabWidget(lists_panel_);
+  list_tabs_->setObjectName(QStringLiteral("PageControl1"));
+  list_tabs_->setGeometry(5, 5, 550, 548);
+  list_tabs_->setDocumentMode(true);
   // PageControl1DrawTab: flat tabs, the active one in the window's colour.
-  PageControl1->tabBar()->setStyleSheet(
+  list_tabs_->tabBar()->setStyleSheet(
       QStringLiteral("QTabBar::tab { width: %1px; height: 26px; color: black;"
                      " background: rgb(224, 238, 254); border: 1px solid rgb(160, 180, 210); }"
                      "QTabBar::tab:selected { background: rgb(209, 231, 252); }")
           .arg(kTabWidth - 2));
-  PageControl1->addTab(BuildJobsTab(), QString::fromUtf8("工作文件"));
-  PageControl1->addTab(BuildKnownPointsTab(), QString::fromUtf8("已知点"));
-  PageControl1->addTab(BuildCodesTab(), QString::fromUtf8("特征码"));
-  PageControl1->setCurrentIndex(0);
+  list_tabs_->addTab(BuildJobsTab(), QString::fromUtf8("工作文件"));
+  list_tabs_->addTab(BuildKnownPointsTab(), QString::fromUtf8("已知点"));
+  list_tabs_->addTab(BuildCodesTab(), QString::fromUtf8("特征码"));
+  list_tabs_->setCurrentIndex(0);
 }
 
 QPushButton* MainWindow::AddLink(QWidget* tab, const char* name, const char* caption, int y,
@@ -342,8 +342,8 @@ void MainWindow::RemoveAndReselect(QListView* list, LineListModel* model, int li
 }
 
 void MainWindow::ShowListsPanel(bool shown) {
-  Panel1->setVisible(shown);
-  Panel1->setEnabled(shown);
+  lists_panel_->setVisible(shown);
+  lists_panel_->setEnabled(shown);
 }
 
 void MainWindow::ClearLists() {

@@ -245,21 +245,22 @@ class MainWindow : public QWidget {
   QString OpenDialogDirectory;
   QString OpenDialogFileName;
 
-  // Controls, by the names the window gives them (their objectNames).
-  QFrame* Panel2;
-  QFrame* Panel3;
+  // Controls, by the names the window gives them; a comment gives the object
+  // name a control is found by where the two differ.
+  QFrame* summary_panel_;  // Panel2
+  QFrame* counts_panel_;   // Panel3: the white panel of the counts
   QPushButton* SelRAFButton;
   QPushButton* FormatRAFButton;
   QPushButton* UndoButton = nullptr;  // 撤销: disabled when nothing can be undone
   QPushButton* RedoButton = nullptr;  // 重做: disabled when nothing can be redone
   QAction* JournalAction = nullptr;   // the summary panel's context menu
   QLabel* CardStateLabel = nullptr;   // write-protected, or waiting for its roll back
-  QLabel* Label5;  // file name of the record area
-  QLabel* Label6;  // jobs
-  QLabel* Label7;  // known points
-  QProgressBar* CGauge1;
-  QFrame* Panel1;
-  QTabWidget* PageControl1;
+  QLabel* area_name_label_;           // Label5: file name of the record area
+  QLabel* job_count_label_;           // Label6
+  QLabel* known_point_count_label_;   // Label7
+  QProgressBar* usage_gauge_;         // CGauge1: 记录区占用
+  QFrame* lists_panel_;               // Panel1
+  QTabWidget* list_tabs_;             // PageControl1
   QListView* JOBListBox;
   QListView* KnownCoordListBox;
   QListView* CodeListBox;

@@ -207,19 +207,19 @@ void MainWindow::FormatRAFButtonClick() {
 
 void MainWindow::RefreshSummary() {
   if (!area_.IsOpen()) return;
-  Label5->setText(FileNameOf(chosen_path_));
+  area_name_label_->setText(FileNameOf(chosen_path_));
   if (!mounted_) {
     // An unformatted card (or tables that would not load) has no counts: the
     // tables in memory may still be the last card's.
-    Label6->setText(QStringLiteral("0"));
-    Label7->setText(QStringLiteral("0"));
-    CGauge1->setValue(0);
+    job_count_label_->setText(QStringLiteral("0"));
+    known_point_count_label_->setText(QStringLiteral("0"));
+    usage_gauge_->setValue(0);
     return;
   }
-  Label6->setText(QString::number(area_.JobCount()));
-  Label7->setText(QString::number(area_.RecordCount(raf::kKnownPointFile)));
+  job_count_label_->setText(QString::number(area_.JobCount()));
+  known_point_count_label_->setText(QString::number(area_.RecordCount(raf::kKnownPointFile)));
   const int used = raf::kTotalSlots - static_cast<int>(area_.FreeSlotCount());
-  CGauge1->setValue(std::clamp(used * 100 / raf::kTotalSlots, 0, 100));
+  usage_gauge_->setValue(std::clamp(used * 100 / raf::kTotalSlots, 0, 100));
 }
 
 void MainWindow::RefreshJobList() {

@@ -85,10 +85,10 @@ void MainWindow::CardPulled() {
   mounted_ = false;
   ShowListsPanel(false);
   ClearLists();
-  Label5->setText(QString::fromUtf8("未选取记录区"));
-  Label6->setText(QStringLiteral("0"));
-  Label7->setText(QStringLiteral("0"));
-  CGauge1->setValue(0);
+  area_name_label_->setText(QString::fromUtf8("未选取记录区"));
+  job_count_label_->setText(QStringLiteral("0"));
+  known_point_count_label_->setText(QStringLiteral("0"));
+  usage_gauge_->setValue(0);
   Notice(kCardPulledNotice);
 }
 
