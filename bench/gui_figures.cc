@@ -84,7 +84,7 @@ double NowMs() {
 }
 
 // Runs `then` once, from the event loop, just after the first paint of a
-// visible window of the class named (as moc names it, "rafui::TForm5"): the
+// visible window of the class named (as moc names it, "rafui::JobViewer"): the
 // whole backing store has then been painted and flushed. painted_at is the
 // clock at that moment.
 class FirstPaint : public QObject {
@@ -122,8 +122,8 @@ int StartUpChild(int argc, char** argv) {
   QApplication app(argc, argv);
   rafui::SetUpApplication();
   rafui::QtPrompts prompts;
-  rafui::TForm1 window(prompts);
-  FirstPaint shown("rafui::TForm1", [&](QWidget*) {
+  rafui::MainWindow window(prompts);
+  FirstPaint shown("rafui::MainWindow", [&](QWidget*) {
     std::printf("%.6f %d\n", NowMs(), WindowAccess::Mounted(window) ? 1 : 0);
     std::fflush(stdout);
     QApplication::quit();
@@ -186,7 +186,7 @@ Figure StartUp(const std::string& self, const std::string& card, int runs, long&
 }
 
 // The main window's job list, by the name the window gives it.
-QListView* JobList(rafui::TForm1& main) {
+QListView* JobList(rafui::MainWindow& main) {
   auto* list = main.findChild<QListView*>(QStringLiteral("JOBListBox"));
   if (list == nullptr) Fail("the main window has no JOBListBox");
   return list;
@@ -211,7 +211,7 @@ void SelectLine(QListView* list, int line) {
 
 // The main window on a card, mounted through the open dialog as a user
 // would choose it, shown and painted.
-void Choose(rafui::TForm1& main, rafui::ScriptedPrompts& prompts, const std::string& path) {
+void Choose(rafui::MainWindow& main, rafui::ScriptedPrompts& prompts, const std::string& path) {
   prompts.files.push_back({QString::fromStdString(path), 1});
   main.SelRAFButtonClick();
   if (!WindowAccess::Mounted(main)) Fail("the main window did not mount " + path);
@@ -219,11 +219,11 @@ void Choose(rafui::TForm1& main, rafui::ScriptedPrompts& prompts, const std::str
   QApplication::processEvents();
 }
 
-Figure JobViewer(rafui::TForm1& main, int runs) {
+Figure JobViewerFigure(rafui::MainWindow& main, int runs) {
   Figure figure{"job viewer on 3072 records, click to painted", 16, {}};
   for (int run = 0; run < runs; ++run) {
     SelectLine(JobList(main), WindowAccess::Area(main).PositionOfJob(kSurveyJob));
-    FirstPaint painted("rafui::TForm5", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    FirstPaint painted("rafui::JobViewer", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     const double start = NowMs();
     main.ViewJOBButtonClick();
     if (!painted.Fired()) Fail("the job viewer was not shown");
@@ -232,10 +232,11 @@ Figure JobViewer(rafui::TForm1& main, int runs) {
   return figure;
 }
 
-Figure PointOutput(rafui::TForm1& main, rafui::Prompts& prompts, int runs) {
+Figure PointOutput(rafui::MainWindow& main, rafui::Prompts& prompts, int runs) {
   Figure figure{"point output on 3072 points, click to painted", 16, {}};
   for (int run = 0; run < runs; ++run) {
-    FirstPaint painted("rafui::TForm6", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    FirstPaint painted("rafui::PointOutputWindow",
+                       [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     const double start = NowMs();
     rafui::OutputPoints(&main, WindowAccess::Area(main), prompts, kPointsJob);
     if (!painted.Fired()) Fail("the point output window was not shown");
@@ -244,9 +245,9 @@ Figure PointOutput(rafui::TForm1& main, rafui::Prompts& prompts, int runs) {
   return figure;
 }
 
-std::vector<Figure> Saves(rafui::TForm1& main, rafui::ScriptedPrompts& prompts,
+std::vector<Figure> Saves(rafui::MainWindow& main, rafui::ScriptedPrompts& prompts,
                           const CardOnDisk& folder, int runs) {
-  rafui::TForm6 window(WindowAccess::Area(main), prompts, kPointsJob, &main);
+  rafui::PointOutputWindow window(WindowAccess::Area(main), prompts, kPointsJob, &main);
   window.show();
   QApplication::processEvents();
   std::vector<Figure> figures;
@@ -258,7 +259,7 @@ std::vector<Figure> Saves(rafui::TForm1& main, rafui::ScriptedPrompts& prompts,
     for (int run = 0; run < runs; ++run) {
       prompts.files.push_back({QString::fromStdString(path), f});
       const double start = NowMs();
-      window.ImButton2Click();
+      window.SaveAsClicked();
       figure.ms.push_back(NowMs() - start);
       if (raftest::ReadWholeFile(path) != expected) Fail("the saved " + path + " is not the export");
     }
@@ -269,8 +270,8 @@ std::vector<Figure> Saves(rafui::TForm1& main, rafui::ScriptedPrompts& prompts,
 
 // The plot beside the grid of 3072 points: each figure from the user's
 // event to the plot repainted (repaint() paints at once).
-std::vector<Figure> PlotRedraws(rafui::TForm1& main, rafui::Prompts& prompts, int runs) {
-  rafui::TForm6 window(WindowAccess::Area(main), prompts, kPointsJob, &main);
+std::vector<Figure> PlotRedraws(rafui::MainWindow& main, rafui::Prompts& prompts, int runs) {
+  rafui::PointOutputWindow window(WindowAccess::Area(main), prompts, kPointsJob, &main);
   window.show();
   QApplication::processEvents();
   rafui::PointPlot& plot = PlotOf(window);
@@ -356,7 +357,7 @@ std::vector<Figure> PlotRedraws(rafui::TForm1& main, rafui::Prompts& prompts, in
   return figures;
 }
 
-std::vector<Figure> Imports(rafui::TForm1& main, rafui::ScriptedPrompts& prompts, int runs) {
+std::vector<Figure> Imports(rafui::MainWindow& main, rafui::ScriptedPrompts& prompts, int runs) {
   Figure opened{"import of 3072 points: click to coordinate edit painted", 16, {}};
   Figure stored{"import of 3072 points: OK to stored, synced, lists rebuilt", 16, {}};
   Figure whole{"import of 3072 points: both together", 16, {}};
@@ -367,7 +368,7 @@ std::vector<Figure> Imports(rafui::TForm1& main, rafui::ScriptedPrompts& prompts
     const std::string file = card.File("POINTS.bdt");
     raftest::WriteWholeFile(file, CoordinateText(raf::ExchangeFormat::kBdt));
     prompts.files.push_back({QString::fromStdString(file), 1});
-    FirstPaint painted("rafui::TForm4", [](QWidget* w) {
+    FirstPaint painted("rafui::CoordinateEditWindow", [](QWidget* w) {
       w->findChild<QPushButton*>(QStringLiteral("ImButton1"))->click();
     });
     const double start = NowMs();
@@ -418,9 +419,9 @@ int Figures(int argc, char** argv, int runs) {
   figures.push_back(StartUp(argv[0], full.path(), runs, child_kib));
 
   rafui::ScriptedPrompts prompts;
-  rafui::TForm1 main(prompts);
+  rafui::MainWindow main(prompts);
   Choose(main, prompts, full.path());
-  figures.push_back(JobViewer(main, runs));
+  figures.push_back(JobViewerFigure(main, runs));
   figures.push_back(PointOutput(main, prompts, runs));
   for (Figure& f : Saves(main, prompts, full, runs)) figures.push_back(std::move(f));
   for (Figure& f : PlotRedraws(main, prompts, runs)) figures.push_back(std::move(f));

@@ -57,14 +57,14 @@ class CoordinateImportCases : public QObject {
   void targetWith3071RecordsTakesOneRowThenTellsItIsFull();
 
  private:
-  std::unique_ptr<TForm4> Open(const QString& path, int format) {
-    auto window = std::make_unique<TForm4>(card_->area, *prompts_, path,
+  std::unique_ptr<CoordinateEditWindow> Open(const QString& path, int format) {
+    auto window = std::make_unique<CoordinateEditWindow>(card_->area, *prompts_, path,
                                            raf::ExchangeFormat(format), job_);
     window->show();
     return window;
   }
   // The grid made active, so that keys reach its cells as a user's do.
-  PointGrid& ActiveGrid(TForm4& window) {
+  PointGrid& ActiveGrid(CoordinateEditWindow& window) {
     window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window)) qWarning("coordinate edit window not active");
     PointGrid& grid = GridOf(window);
@@ -99,7 +99,7 @@ void CoordinateImportCases::bdtWrittenByThePointOutputReadsBackWithoutItsCodes()
   const QString path = dir_->filePath("points.bdt");
   QStringList written;
   {
-    TForm6 output(card_->area, *prompts_, source);
+    PointOutputWindow output(card_->area, *prompts_, source);
     output.show();
     prompts_->files = {{path, 1}};
     Control<QPushButton>(output, "ImButton1")->click();
@@ -156,7 +156,7 @@ void CoordinateImportCases::scs2002WrittenByTheSystemReadsBackWithThreeDecimals(
   card_->AppendPoint(source, "P2", "7", "8.125", "9");
   const QString path = dir_->filePath("points.dat");
   {
-    TForm6 output(card_->area, *prompts_, source);
+    PointOutputWindow output(card_->area, *prompts_, source);
     output.show();
     PointGridModel& model = GridOf(output).Model();
     model.SetCell(0, kNColumn, QStringLiteral("12.5"));  // as a user leaves it
@@ -261,7 +261,7 @@ void CoordinateImportCases::okOnEmptyGridStoresNothingAndReturnsOne() {
   prompts_->files = {{path, 1}};
   bool empty_grid = false;
   QTimer::singleShot(0, [&] {
-    auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget());
+    auto* window = qobject_cast<CoordinateEditWindow*>(QApplication::activeModalWidget());
     if (window == nullptr) return;
     empty_grid = ShownRows(GridOf(*window)).isEmpty();
     ClickOk(*window);

@@ -39,7 +39,7 @@ class MainWindowCases : public QObject {
 
   std::unique_ptr<WindowUnderTest> t;
 
-  rafui::TForm1* Start(const std::vector<uint8_t>& bytes) {
+  rafui::MainWindow* Start(const std::vector<uint8_t>& bytes) {
     t = std::make_unique<WindowUnderTest>();
     t->Start(bytes);
     return t->window.get();
@@ -50,7 +50,7 @@ class MainWindowCases : public QObject {
   void cleanup() { t.reset(); }
 
   void newJobTypedAs_a1_isA1AndASecondA1IsRefused() {
-    rafui::TForm1* w = Start(DemoCard());
+    rafui::MainWindow* w = Start(DemoCard());
     DialogScript script;
     script.Then(TypeAndOk("a1"));
     w->NewJOBButtonClick();
@@ -64,7 +64,7 @@ class MainWindowCases : public QObject {
   }
 
   void renamingAJobToItsOwnNameIsRefused() {
-    rafui::TForm1* w = Start(DemoCard());
+    rafui::MainWindow* w = Start(DemoCard());
     SelectLine(JOBListBox(w), 1);
     DialogScript script;
     script.Then(TypeAndOk("BRIDGE"));
@@ -91,7 +91,7 @@ class MainWindowCases : public QObject {
     QFETCH(QString, list);
     QFETCH(int, deleted);
     QFETCH(int, selected);
-    rafui::TForm1* w = Start(DemoCard());
+    rafui::MainWindow* w = Start(DemoCard());
     auto* view = raf::testing::Control<QListView>(w, list.toLatin1().constData());
     QStringList expected = ListLines(view);
     const QString moved_up = deleted + 1 < expected.size() ? expected[deleted + 1] : QString();
@@ -108,7 +108,7 @@ class MainWindowCases : public QObject {
     b.Job("ONLY");
     b.Point(raf::kKnownPointFile, "K1");
     b.Code("C");
-    rafui::TForm1* w = Start(b.Bytes());
+    rafui::MainWindow* w = Start(b.Bytes());
     for (QListView* list : {JOBListBox(w), KnownCoordListBox(w), CodeListBox(w)}) {
       SelectLine(list, 0);
       t->prompts.answers = {true};
@@ -119,7 +119,7 @@ class MainWindowCases : public QObject {
   }
 
   void threeKnownPointsNeedOnlyTheFirstNameAndCancelEndsTheInput() {
-    rafui::TForm1* w = Start(DemoCard());
+    rafui::MainWindow* w = Start(DemoCard());
     QStringList offered;
     DialogScript script;
     script.Then(TypePoint("1", "2", "3", "P9"));
@@ -151,7 +151,7 @@ class MainWindowCases : public QObject {
     for (int j = 0; j < 17; ++j) b.Job(("J" + std::to_string(j)).c_str());
     for (int j = 0; j < 16; ++j) Fill(b, j, raf::kMaxRecordsPerFile);
     Fill(b, 16, raf::kTotalSlots - 16 * raf::kMaxRecordsPerFile - 2);
-    rafui::TForm1* w = Start(b.Bytes());
+    rafui::MainWindow* w = Start(b.Bytes());
     SelectLine(JOBListBox(w), 16);
     DialogScript script;
     script.Then(TypePoint("1", "1", "1", "A1"));
@@ -172,7 +172,7 @@ class MainWindowCases : public QObject {
     ImageBuilder b;
     b.Code("ROAD");
     b.Code("TREE");
-    rafui::TForm1* w = Start(b.Bytes());
+    rafui::MainWindow* w = Start(b.Bytes());
     for (QListView* list : {JOBListBox(w), KnownCoordListBox(w)}) {
       QTest::keyClick(list, Qt::Key_Delete);
       QCOMPARE(list->model()->rowCount(), 0);
@@ -188,7 +188,7 @@ class MainWindowCases : public QObject {
   void knownPointInputOn3072PointsOnlyTellsTheFileIsFull() {
     ImageBuilder b;
     Fill(b, raf::kKnownPointFile, raf::kMaxRecordsPerFile);
-    rafui::TForm1* w = Start(b.Bytes());
+    rafui::MainWindow* w = Start(b.Bytes());
     DialogScript script;
     w->InputKnownCoordButtonClick();
     QCOMPARE(t->prompts.shown.size(), size_t{1});

@@ -48,8 +48,8 @@ class PointOutputCases : public QObject {
   void sv300NumbersThePointsInFileOrderOverEmptyRows();
 
  private:
-  TForm6& Open(raf::FileNo job) {
-    window_ = std::make_unique<TForm6>(card_->area, *prompts_, job);
+  PointOutputWindow& Open(raf::FileNo job) {
+    window_ = std::make_unique<PointOutputWindow>(card_->area, *prompts_, job);
     window_->show();
     return *window_;
   }
@@ -79,7 +79,7 @@ class PointOutputCases : public QObject {
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<CardFixture> card_;
   std::unique_ptr<ScriptedPrompts> prompts_;
-  std::unique_ptr<TForm6> window_;
+  std::unique_ptr<PointOutputWindow> window_;
   raf::FileNo job_ = 0;
 };
 

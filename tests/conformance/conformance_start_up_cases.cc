@@ -18,7 +18,7 @@
 #include "tests/ui/main_window_fixture.h"
 #include "ui/actions/card_action.h"
 
-using rafui::TForm1;
+using rafui::MainWindow;
 using rafui::WindowAccess;
 using rafui::testing::DemoCard;
 using rafui::testing::ImageBuilder;
@@ -31,11 +31,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QStringList Summary(const TForm1& w) {
+QStringList Summary(const MainWindow& w) {
   return {Label5(w)->text(), Label6(w)->text(), Label7(w)->text(), CGauge1(w)->text()};
 }
 
-bool ListsShown(const TForm1& w) { return !Panel1(w)->isHidden() && Panel1(w)->isEnabled(); }
+bool ListsShown(const MainWindow& w) { return !Panel1(w)->isHidden() && Panel1(w)->isEnabled(); }
 
 // The configuration file: 2, "vilpen", the name field of 8 bytes, "RAF", 4 more.
 std::string Config(const std::string& name8, char first = 2) {
@@ -62,7 +62,7 @@ class Media {
   rafui::FileDialogSpec FirstDialog() {
     fs::create_directories(root_.path() / "work");
     rafui::ScriptedPrompts prompts;
-    TForm1 w(prompts);
+    MainWindow w(prompts);
     w.FormCreate({raf::MediaRoots{root_.File("mounts"), (root_.path() / "sys").string()},
                   (root_.path() / "work").string()});
     return prompts.dialogs.empty() ? rafui::FileDialogSpec{} : prompts.dialogs.front();
@@ -125,7 +125,7 @@ class StartUpCases : public QObject {
 
   void cancelledFirstDialogShowsNothingSelectedAndFormatDoesNothing() {
     rafui::ScriptedPrompts prompts;
-    TForm1 w(prompts);
+    MainWindow w(prompts);
     w.FormCreate(NoCard());
     QCOMPARE(prompts.Texts("open").size(), 1);
     QCOMPARE(Summary(w), (QStringList{QString::fromUtf8("未选取记录区"), "0", "0", "0%"}));
@@ -140,7 +140,7 @@ class StartUpCases : public QObject {
   void unformattedAnsweredNoThenFormattedShowsAnEmptySummaryAndItsTabs() {
     raf::testing::TempImage image;  // all zero
     rafui::ScriptedPrompts prompts;
-    TForm1 w(prompts);
+    MainWindow w(prompts);
     prompts.answers = {false};
     w.FormCreate(NoCard(), QString::fromStdString(image.path()));
     QVERIFY(!WindowAccess::Mounted(w));
@@ -188,7 +188,7 @@ class StartUpCases : public QObject {
     WindowUnderTest t;
     t.image = std::make_unique<raf::testing::TempImage>(b.Bytes());
     t.image->PokeU16(raf::kFreeSlotCountOffset, static_cast<uint16_t>(raf::kTotalSlots - used));
-    t.window = std::make_unique<TForm1>(t.prompts);
+    t.window = std::make_unique<MainWindow>(t.prompts);
     t.window->FormCreate(NoCard(), QString::fromStdString(t.image->path()));
     QCOMPARE(CGauge1(t.window)->text(), shown);
   }
@@ -203,7 +203,7 @@ class StartUpCases : public QObject {
     chmod(image.path().c_str(), 0444);
     const std::vector<uint8_t> before = image.Contents();
     rafui::ScriptedPrompts prompts;
-    TForm1 w(prompts);
+    MainWindow w(prompts);
     w.FormCreate(NoCard(), QString::fromStdString(image.path()));
     QVERIFY(WindowAccess::Mounted(w));
     QVERIFY(WindowAccess::Session(w).ReadOnly());

@@ -12,15 +12,15 @@
 namespace rafui {
 
 struct WindowAccess {
-  static raf::RecordArea& Area(TForm1& window) { return window.area_; }
-  static raf::CardSession& Session(TForm1& window) { return window.session_; }
-  static bool Mounted(const TForm1& window) { return window.mounted_; }
+  static raf::RecordArea& Area(MainWindow& window) { return window.area_; }
+  static raf::CardSession& Session(MainWindow& window) { return window.session_; }
+  static bool Mounted(const MainWindow& window) { return window.mounted_; }
   // The import dialog's filter index, shared by both import buttons.
-  static int ImportFormatIndex(const TForm1& window) { return window.import_format_index_; }
+  static int ImportFormatIndex(const MainWindow& window) { return window.import_format_index_; }
 
-  static bool SavedOnce(const TForm6& window) { return window.saved_once_; }
-  static QString SavePath(const TForm6& window) { return window.save_path_; }
-  static int SaveIndex(const TForm6& window) {
+  static bool SavedOnce(const PointOutputWindow& window) { return window.saved_once_; }
+  static QString SavePath(const PointOutputWindow& window) { return window.save_path_; }
+  static int SaveIndex(const PointOutputWindow& window) {
     return window.save_index_;
   }  // 1..8, 8 the DXF with header
 };

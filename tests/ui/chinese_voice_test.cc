@@ -127,7 +127,7 @@ class ChineseVoiceTest : public QObject {
   void SelectingFormattingAndDeleting() {
     raf::testing::TempImage blank;
     rafui::ScriptedPrompts prompts;
-    rafui::TForm1 w(prompts);
+    rafui::MainWindow w(prompts);
     prompts.answers = {false, true};
     w.FormCreate(rafui::testing::NoCard(), QString::fromStdString(blank.path()));
     w.FormatRAFButtonClick();
@@ -172,7 +172,7 @@ class ChineseVoiceTest : public QObject {
     WindowUnderTest r;
     r.image = std::make_unique<raf::testing::TempImage>(DemoCard());
     chmod(r.image->path().c_str(), 0444);
-    r.window = std::make_unique<rafui::TForm1>(r.prompts);
+    r.window = std::make_unique<rafui::MainWindow>(r.prompts);
     r.window->FormCreate(rafui::testing::NoCard(), QString::fromStdString(r.image->path()));
     Select(JOBListBox(r.window), 0);
     r.prompts.answers = {true};
@@ -194,12 +194,12 @@ class ChineseVoiceTest : public QObject {
     };
     raf::testing::TempImage image(DemoCard());
     ChooserPrompts prompts;
-    rafui::TForm1 w(prompts);
+    rafui::MainWindow w(prompts);
     w.FormCreate(rafui::testing::NoCard(), QString::fromStdString(image.path()));
     QStringList window_texts;
     const auto through_window = [&] {
       QTimer::singleShot(0, [&] {
-        auto* edit = qobject_cast<rafui::TForm4*>(QApplication::activeModalWidget());
+        auto* edit = qobject_cast<rafui::CoordinateEditWindow*>(QApplication::activeModalWidget());
         if (edit == nullptr) return;
         window_texts << ShownTexts(edit);
         rafui::PointGridModel& model = rafui::testing::GridOf(*edit).Model();

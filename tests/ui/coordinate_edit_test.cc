@@ -123,9 +123,9 @@ class CoordinateEditTest : public QObject {
   void FailedTransferWhileStoring();
 
  private:
-  std::unique_ptr<TForm4> Window(const QString& path, int format, raf::RecordArea& area,
-                                 raf::FileNo target);
-  void ClickOk(TForm4& window) { Control<QPushButton>(window, "ImButton1")->click(); }
+  std::unique_ptr<CoordinateEditWindow> Window(const QString& path, int format,
+                                               raf::RecordArea& area, raf::FileNo target);
+  void ClickOk(CoordinateEditWindow& window) { Control<QPushButton>(window, "ImButton1")->click(); }
   QString WriteFile(const char* name, const QByteArray& bytes) {
     const QString path = dir_->filePath(QString::fromLatin1(name));
     QFile file(path);
@@ -153,9 +153,10 @@ void CoordinateEditTest::cleanup() {
   dir_.reset();
 }
 
-std::unique_ptr<TForm4> CoordinateEditTest::Window(const QString& path, int format,
+std::unique_ptr<CoordinateEditWindow> CoordinateEditTest::Window(const QString& path, int format,
                                                    raf::RecordArea& area, raf::FileNo target) {
-  auto window = std::make_unique<TForm4>(area, *prompts_, path, raf::ExchangeFormat(format), target);
+  auto window = std::make_unique<CoordinateEditWindow>(area, *prompts_, path,
+                                                       raf::ExchangeFormat(format), target);
   window->show();
   return window;
 }
@@ -234,7 +235,7 @@ void CoordinateEditTest::ImportThroughTheDialogRemembersTheFormat() {
   prompts_->files = {{Data("import_points_cass.dat"), 5}};
   QStringList shown;
   QTimer::singleShot(0, [&] {
-    auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget());
+    auto* window = qobject_cast<CoordinateEditWindow*>(QApplication::activeModalWidget());
     QVERIFY(window);
     shown = ShownRows(GridOf(*window));
     Control<QPushButton>(window, "ImButton1")->click();
@@ -249,7 +250,7 @@ void CoordinateEditTest::CancelStoresNothing() {
   int format = 1;
   prompts_->files = {{Data("import_points.bdt"), 1}};
   QTimer::singleShot(0, [&] {
-    auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget());
+    auto* window = qobject_cast<CoordinateEditWindow*>(QApplication::activeModalWidget());
     QVERIFY(window);
     Control<QPushButton>(window, "ImButton2")->click();
   });
@@ -478,7 +479,7 @@ void CoordinateEditTest::RefusedNamesAreRedUntilCorrected() {
       ReadForImport(nullptr, *prompts_, path, std::nullopt, raf::TextEncoding::kRecognise);
   QVERIFY(read.ok);
   QVERIFY(read.check == raf::RowCheck::kNameRule);
-  auto window = std::make_unique<TForm4>(card_->area, *prompts_, read, job_);
+  auto window = std::make_unique<CoordinateEditWindow>(card_->area, *prompts_, read, job_);
   window->show();
   QVERIFY(QTest::qWaitForWindowExposed(window.get()));
   QVERIFY2(prompts_->shown.empty(), qPrintable(prompts_->Texts("message").join("/")));  // nothing left out

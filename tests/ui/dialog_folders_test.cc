@@ -142,7 +142,7 @@ class DialogFoldersTest : public QObject {
   void ImportEntryOutlivesTheRun() {
     QCOMPARE(rafui::RememberedImportEntry(), 1);
     rafui::ScriptedPrompts prompts;
-    QCOMPARE(rafui::WindowAccess::ImportFormatIndex(rafui::TForm1(prompts)), 1);
+    QCOMPARE(rafui::WindowAccess::ImportFormatIndex(rafui::MainWindow(prompts)), 1);
     rafui::testing::CardFixture card;
     const raf::FileNo job = card.NewJob("JOB1");
     QFile list(File("survey/list.csv"));
@@ -153,14 +153,16 @@ class DialogFoldersTest : public QObject {
     for (const int chosen : {6, rafui::kRecogniseFormatIndex}) {
       prompts.files = {{list.fileName(), chosen}};
       QTimer::singleShot(0, [] {
-        if (auto* window = qobject_cast<rafui::TForm4*>(QApplication::activeModalWidget())) window->reject();
+        if (auto* window =
+                qobject_cast<rafui::CoordinateEditWindow*>(QApplication::activeModalWidget()))
+          window->reject();
       });
       rafui::ImportCoordinates(nullptr, card.area, prompts, job, entry);
       QCoreApplication::processEvents();  // the answer above, where no window came up
       QCOMPARE(entry, chosen);
       QCOMPARE(rafui::RememberedImportEntry(), chosen);
       // The next run's main window, its import buttons on that entry.
-      QCOMPARE(rafui::WindowAccess::ImportFormatIndex(rafui::TForm1(prompts)), chosen);
+      QCOMPARE(rafui::WindowAccess::ImportFormatIndex(rafui::MainWindow(prompts)), chosen);
     }
     entry = 2;
     rafui::ImportCoordinates(nullptr, card.area, prompts, job, entry);  // cancelled

@@ -1,4 +1,4 @@
-// The text dialog (TForm3) and the coordinate dialog (TForm2), driven with
+// The text dialog (TextDialog) and the coordinate dialog (CoordinateDialog), driven with
 // real keys and clicks while they run modally.
 #include <QLabel>
 #include <QLineEdit>

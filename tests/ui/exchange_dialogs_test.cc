@@ -85,7 +85,7 @@ class ExchangeDialogsTest : public QObject {
   // is pressed. 1 when the window stored something.
   int Import(int& format, QString* title = nullptr, QStringList* rows = nullptr) {
     QTimer::singleShot(0, [=] {
-      auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget());
+      auto* window = qobject_cast<CoordinateEditWindow*>(QApplication::activeModalWidget());
       if (window == nullptr) return;
       if (title) *title = window->windowTitle();
       if (rows) *rows = FirstRows(GridOf(*window), 2);
@@ -201,7 +201,7 @@ void ExchangeDialogsTest::TieIsNeverDecidedForTheUser() {
       chooser->Pick(pick);
       // Then the coordinate edit window with that reading: OK stores it.
       QTimer::singleShot(0, [] {
-        if (auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget())) {
+        if (auto* window = qobject_cast<CoordinateEditWindow*>(QApplication::activeModalWidget())) {
           Control<QPushButton>(window, "ImButton1")->click();
         }
       });
@@ -230,7 +230,7 @@ void ExchangeDialogsTest::DelimitedListPassedOverAndRefusedLines() {
   QStringList rows, refusals;
   bool red = false;
   QTimer::singleShot(0, [&] {
-    auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget());
+    auto* window = qobject_cast<CoordinateEditWindow*>(QApplication::activeModalWidget());
     if (window == nullptr) return;
     title = window->windowTitle();
     rows = FirstRows(GridOf(*window), 3);
@@ -320,7 +320,7 @@ void ExchangeDialogsTest::RefusedBeforeAnyWindow() {
   int index = 1;
   // A format given still opens the window (empty, as for any unreadable file).
   QTimer::singleShot(0, [] {
-    if (auto* window = qobject_cast<TForm4*>(QApplication::activeModalWidget())) {
+    if (auto* window = qobject_cast<CoordinateEditWindow*>(QApplication::activeModalWidget())) {
       Control<QPushButton>(window, "ImButton2")->click();
     }
   });
@@ -380,7 +380,7 @@ void ExchangeDialogsTest::SaveInUtf8AndDxfWithHeader() {
                      "\xB5\xE3"
                      "1",
                      "1", "2", "3");
-  TForm6 window(card_->area, *prompts_, job_);
+  PointOutputWindow window(card_->area, *prompts_, job_);
   window.show();
   const QString path = dir_->filePath("out.txt");
   prompts_->files = {{path, index, encoding}};

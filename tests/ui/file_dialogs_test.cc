@@ -180,7 +180,7 @@ class FileDialogsTest : public QObject {
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<CardFixture> card_;
   std::unique_ptr<QtPrompts> prompts_;
-  std::unique_ptr<TForm6> window_;
+  std::unique_ptr<PointOutputWindow> window_;
   QTemporaryDir data_home_;  // rafdesk's file type installed, as its package installs it
 };
 
@@ -215,7 +215,8 @@ void FileDialogsTest::cleanup() {
 }
 
 void FileDialogsTest::Open() {
-  window_ = std::make_unique<TForm6>(card_->area, *prompts_, card_->area.JobAtPosition(0));
+  window_ =
+      std::make_unique<PointOutputWindow>(card_->area, *prompts_, card_->area.JobAtPosition(0));
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
@@ -281,7 +282,7 @@ void FileDialogsTest::SaveExtensionFollowsTheEntry() {
     TypeName(d, typed);
     PressEnterSoon(d);
   });
-  window_->ImButton2Click();
+  window_->SaveAsClicked();
   QVERIFY(script.Done());
   QCOMPARE(WindowAccess::SavePath(*window_), Path(saved));
   QCOMPARE(WindowAccess::SaveIndex(*window_), entry);
@@ -304,7 +305,7 @@ void FileDialogsTest::PickingAnEntryChangesTheShownExtension() {
     }
     PressEnterSoon(d);
   });
-  window_->ImButton2Click();
+  window_->SaveAsClicked();
   QVERIFY(script.Done());
   QCOMPARE(shown, (QStringList{"topo.DXF", "topo.pts", "topo.DAT"}));
   QCOMPARE(WindowAccess::SavePath(*window_), Path(QStringLiteral("topo.DAT")));
@@ -314,7 +315,7 @@ void FileDialogsTest::PickingAnEntryChangesTheShownExtension() {
                         Child<QComboBox>(d, "fileTypeCombo")->currentText()};
     d->reject();
   });
-  window_->ImButton2Click();
+  window_->SaveAsClicked();
   QVERIFY(script.Done());
   QCOMPARE(shown.mid(0, 2), (QStringList{"topo.DAT", "DAT"}));
   QVERIFY(shown[2].startsWith(QString::fromUtf8("CASS5.X文件")));
@@ -329,7 +330,7 @@ void FileDialogsTest::PickingAnEntryChangesTheShownExtension() {
       shown << NameField(d)->text();
       PressEnterSoon(d);
     });
-    window_->ImButton2Click();
+    window_->SaveAsClicked();
     QVERIFY(script.Done());
     QCOMPARE(shown, QStringList{typed});
     QCOMPARE(WindowAccess::SavePath(*window_), Path(typed + QStringLiteral(".DXF")));
@@ -386,7 +387,7 @@ void FileDialogsTest::TheCardIsRefusedBeforeTheReplaceQuestion() {
     open_after_no = d->isVisible();
     d->reject();
   });
-  window_->ImButton2Click();
+  window_->SaveAsClicked();
   UnbindCardSession(card_->area);
   session.Close();
   QVERIFY(script.Done());
@@ -448,7 +449,7 @@ void FileDialogsTest::SaveDialogSizeColumnsAndPlace() {
     places_need = static_cast<QAbstractItemView*>(places)->sizeHintForColumn(0);
     d->reject();
   });
-  window_->ImButton2Click();
+  window_->SaveAsClicked();
   QVERIFY(script.Done());
   QVERIFY2(size.width() >= 800 && size.height() >= 500,
            qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
@@ -592,7 +593,7 @@ void FileDialogsTest::TheMimeDatabaseKnowsACard() {
 // The open dialog of start-up comes before the main window is first shown:
 // the window is placed centred on the screen and the dialog over it.
 void FileDialogsTest::StartUpDialogSitsOnTheMainWindow() {
-  TForm1 window(*prompts_);
+  MainWindow window(*prompts_);
   QRect dialog_at;
   QRect window_at;
   bool window_shown = true;

@@ -22,7 +22,7 @@ using rafui::testing::KindRecord;
 
 namespace {
 
-QStringList Lines(TForm5& window) {
+QStringList Lines(JobViewer& window) {
   auto* list = Control<QListView>(window, "ListBox1");
   QStringList lines;
   for (int i = 0; i < list->model()->rowCount(); ++i) {
@@ -39,7 +39,7 @@ QStringList StoredNames(raf::RecordArea& area, raf::FileNo job) {
   return names;
 }
 
-void Select(TForm5& window, int line) {
+void Select(JobViewer& window, int line) {
   auto* list = Control<QListView>(window, "ListBox1");
   list->selectionModel()->setCurrentIndex(list->model()->index(line, 0),
                                           QItemSelectionModel::ClearAndSelect);
@@ -93,7 +93,7 @@ void JobViewerTest::CaptionAndLines() {
   raf::JobRecord unknown = KindRecord(9, "X", "");
   card_->area.AppendRecord(job, unknown);
 
-  TForm5 window(card_->area, *prompts_, job);
+  JobViewer window(card_->area, *prompts_, job);
   window.show();
   QCOMPARE(window.windowTitle(), Caption("JOB1", 3));
   QCOMPARE(Lines(window), (QStringList{"PT:   K7,1.000,2.000,3.000",
@@ -106,7 +106,7 @@ void JobViewerTest::CaptionAndLines() {
 
 void JobViewerTest::EmptyJob() {
   const raf::FileNo job = card_->NewJob("E");
-  TForm5 window(card_->area, *prompts_, job);
+  JobViewer window(card_->area, *prompts_, job);
   window.show();
   QCOMPARE(window.windowTitle(), Caption("E", 0));
   QVERIFY(Lines(window).isEmpty());
@@ -136,7 +136,7 @@ void JobViewerTest::Delete() {
   const raf::FileNo job = card_->NewJob("JOB1");
   for (const char* name : {"P1", "P2", "P3"}) card_->AppendPoint(job, name, "1", "2", "3");
 
-  TForm5 window(card_->area, *prompts_, job);
+  JobViewer window(card_->area, *prompts_, job);
   window.show();
   Select(window, selected);
   prompts_->answers = {yes};
@@ -163,7 +163,7 @@ void JobViewerTest::Delete() {
 void JobViewerTest::DeleteOnlyRecord() {
   const raf::FileNo job = card_->NewJob("ONE");
   card_->AppendPoint(job, "P1", "1", "2", "3");
-  TForm5 window(card_->area, *prompts_, job);
+  JobViewer window(card_->area, *prompts_, job);
   window.show();
   prompts_->answers = {true};
   Control<QPushButton>(window, "ImButton1")->click();
@@ -176,7 +176,7 @@ void JobViewerTest::DeleteOnlyRecord() {
 void JobViewerTest::EmptyNameQuestion() {
   const raf::FileNo job = card_->NewJob("J");
   card_->AppendPoint(job, "", "1", "2", "3");
-  TForm5 window(card_->area, *prompts_, job);
+  JobViewer window(card_->area, *prompts_, job);
   window.show();
   Control<QPushButton>(window, "ImButton1")->click();
   QCOMPARE(prompts_->Texts("ask"), QStringList{QString::fromUtf8("删除点号为的记录吗？")});
@@ -197,7 +197,7 @@ void JobViewerTest::RecordTheTablesCannotLocate() {
   QVERIFY(card_->area.OpenArea(card_->image.path()));
   card_->area.Mount();
 
-  TForm5 window(card_->area, *prompts_, job);
+  JobViewer window(card_->area, *prompts_, job);
   window.show();
   QCOMPARE(window.windowTitle(), Caption("J", 3));
   QCOMPARE(Lines(window), (QStringList{"PT:   P1,1.000,2.000,3.000", "PT:   P2,4.000,5.000,6.000",
@@ -213,7 +213,7 @@ void JobViewerTest::RecordTheTablesCannotLocate() {
 void JobViewerTest::NamesDecodedFromCodePage936() {
   const raf::FileNo job = card_->NewJob("X");
   card_->area.AppendRecord(job, KindRecord(0, "\xB2\xE2\xC1\xBF", "", "1", "2", "3"));  // 测量
-  TForm5 window(card_->area, *prompts_, job);
+  JobViewer window(card_->area, *prompts_, job);
   window.show();
   QCOMPARE(Lines(window), QStringList{QString::fromUtf8("CRD:  测量,0.000,1.000,2.000,3.000")});
 }
@@ -224,7 +224,7 @@ void JobViewerTest::FailedTransferOnDelete() {
   for (const char* name : {"P1", "P2"}) {
     memory.area.AppendRecord(job, raf::PointRecord(name, {1, 0}, {2, 0}, {3, 0}));
   }
-  TForm5 window(memory.area, *prompts_, job);
+  JobViewer window(memory.area, *prompts_, job);
   window.show();
   memory.state->Reset();
   memory.state->fail_write = 1;
@@ -242,7 +242,7 @@ void JobViewerTest::CardThatStopsAnswering() {
   raf::testing::MemoryArea memory;
   const raf::FileNo job = memory.area.CreateJob("J");
   memory.area.AppendRecord(job, raf::PointRecord("P1", {1, 0}, {2, 0}, {3, 0}));
-  TForm5 window(memory.area, *prompts_, job);
+  JobViewer window(memory.area, *prompts_, job);
   window.show();
   memory.state->Reset();
   memory.state->fail_read = 1;
@@ -265,11 +265,11 @@ void JobViewerTest::ViewJobOpensThePointOutputWindow() {
   QString output_caption;
   QString first_name;
   QTimer::singleShot(0, [&] {
-    auto* viewer = qobject_cast<TForm5*>(QApplication::activeModalWidget());
+    auto* viewer = qobject_cast<JobViewer*>(QApplication::activeModalWidget());
     QVERIFY(viewer);
     viewer_caption = viewer->windowTitle();
     QTimer::singleShot(0, [&] {
-      auto* output = qobject_cast<TForm6*>(QApplication::activeModalWidget());
+      auto* output = qobject_cast<PointOutputWindow*>(QApplication::activeModalWidget());
       QVERIFY(output);
       output_caption = output->windowTitle();
       first_name = GridOf(*output).Model().Cell(0, 0);

@@ -249,7 +249,7 @@ inline std::vector<uint8_t> DemoCard() {
 }
 
 // A search that finds no card: start-up presets nothing.
-inline TForm1::CardSearch NoCard() {
+inline MainWindow::CardSearch NoCard() {
   return {raf::MediaRoots{"/nonexistent/raf-test/mounts", "/nonexistent/raf-test/sys"}, {}};
 }
 
@@ -288,11 +288,11 @@ struct WindowUnderTest {
   // to itself, so no test sees another's entries.
   std::unique_ptr<ScopedJournalFolder> journal;
   std::unique_ptr<raf::testing::TempImage> image;
-  std::unique_ptr<TForm1> window;
+  std::unique_ptr<MainWindow> window;
 
   void Start(const std::vector<uint8_t>& bytes) {
     image = std::make_unique<raf::testing::TempImage>(bytes);
-    window = std::make_unique<TForm1>(prompts);
+    window = std::make_unique<MainWindow>(prompts);
     window->FormCreate(NoCard(), QString::fromStdString(image->path()));
   }
   // Started on a file in memory that fails where the test says; its state
@@ -301,8 +301,8 @@ struct WindowUnderTest {
     window.reset();
     journal = std::make_unique<ScopedJournalFolder>();
     auto state = std::make_shared<raf::testing::FaultState>(bytes);
-    window =
-        std::make_unique<TForm1>(prompts, TForm1::SystemAccess{raf::testing::FaultOpener(state)});
+    window = std::make_unique<MainWindow>(
+        prompts, MainWindow::SystemAccess{raf::testing::FaultOpener(state)});
     window->FormCreate(NoCard(), QStringLiteral("CARD.RAF"));
     return state;
   }

@@ -21,7 +21,7 @@
 
 using rafui::WindowAccess;
 
-using rafui::TForm1;
+using rafui::MainWindow;
 using rafui::testing::DemoCard;
 using rafui::testing::DialogScript;
 using rafui::testing::ScopedJournalFolder;
@@ -54,11 +54,11 @@ class FakeMedia {
     search_ = {raf::MediaRoots{dir_.File("mounts"), sys.string()}, (dir_.path() / "work").string()};
   }
 
-  const TForm1::CardSearch& search() const { return search_; }
+  const MainWindow::CardSearch& search() const { return search_; }
 
   // The window watches through a watcher whose notices the test gives.
-  TForm1::SystemAccess Watch() {
-    TForm1::SystemAccess system;
+  MainWindow::SystemAccess Watch() {
+    MainWindow::SystemAccess system;
     system.watch_volumes = [this](const raf::MediaRoots& roots) {
       roots_seen_ = roots.mount_table;
       auto watcher = std::make_unique<rafui::VolumeWatcher>();
@@ -101,15 +101,15 @@ class FakeMedia {
 
  private:
   raftest::TempFolder dir_;
-  TForm1::CardSearch search_;
+  MainWindow::CardSearch search_;
   rafui::VolumeWatcher* watcher_ = nullptr;
 };
 
 QString Shown(const std::string& path) { return QDir::toNativeSeparators(QString::fromStdString(path)); }
 
-bool PanelShown(const TForm1& w) { return !Panel1(w)->isHidden() && Panel1(w)->isEnabled(); }
+bool PanelShown(const MainWindow& w) { return !Panel1(w)->isHidden() && Panel1(w)->isEnabled(); }
 
-QStringList Summary(const TForm1& w) {
+QStringList Summary(const MainWindow& w) {
   return {Label5(w)->text(), Label6(w)->text(), Label7(w)->text(),
           QString::number(CGauge1(w)->value())};
 }
@@ -121,7 +121,7 @@ struct Watching {
   ScopedJournalFolder journal;
   FakeMedia media;
   P prompts;
-  TForm1 w{prompts, media.Watch()};
+  MainWindow w{prompts, media.Watch()};
 
   explicit Watching(const QString& chosen = {}) { w.FormCreate(media.search(), chosen); }
 };

@@ -28,7 +28,7 @@ using rafui::testing::DialogScript;
 using rafui::testing::ListLines;
 using rafui::testing::Type;
 using rafui::testing::TypePoint;
-using rafui::TForm1;
+using rafui::MainWindow;
 using rafui::testing::WindowUnderTest;
 using namespace rafui::testing::form1;
 
@@ -186,12 +186,12 @@ class MainWindowSharingTest : public QObject {
   void NamingAJobRafTook() {
     struct Case {
       const char* what;
-      void (TForm1::*action)();
+      void (MainWindow::*action)();
       std::vector<const char*> after;
     };
     const Case kCases[] = {
-        {"new", &TForm1::NewJOBButtonClick, {"ROAD01", "TOPO", "NEWJ", "NEWK"}},
-        {"rename", &TForm1::RenameJOBButtonClick, {"ROAD01", "NEWJ", "NEWK"}},
+        {"new", &MainWindow::NewJOBButtonClick, {"ROAD01", "TOPO", "NEWJ", "NEWK"}},
+        {"rename", &MainWindow::RenameJOBButtonClick, {"ROAD01", "NEWJ", "NEWK"}},
     };
     for (const Case& c : kCases) {
       WindowUnderTest t;
@@ -212,7 +212,7 @@ class MainWindowSharingTest : public QObject {
       });
       (t.window.get()->*c.action)();
       QVERIFY2(script.pending() == 0, c.what);
-      const QString refusal = QString::fromUtf8(c.action == &TForm1::NewJOBButtonClick
+      const QString refusal = QString::fromUtf8(c.action == &MainWindow::NewJOBButtonClick
                                                     ? "有文件重名，创建文件失败！"
                                                     : "有同名文件,无法重命名！");
       QVERIFY2(t.prompts.Texts("notice") == QStringList{refusal}, c.what);
@@ -273,7 +273,7 @@ class MainWindowSharingTest : public QObject {
     const std::string path = t.image->path();
     DialogScript script;
     script.Then([&path, &t, gone](QWidget* d) {
-      QVERIFY(qobject_cast<rafui::TForm4*>(d) != nullptr);
+      QVERIFY(qobject_cast<rafui::CoordinateEditWindow*>(d) != nullptr);
       QCOMPARE(Raf({"job-new", path, "OUTSIDE"}), 0);
       if (gone) QCOMPARE(Raf({"job-del", path, "TOPO"}), 0);
       Child<QPushButton>(d, "ImButton1")->click();

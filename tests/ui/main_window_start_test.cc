@@ -22,7 +22,7 @@
 
 using rafui::WindowAccess;
 
-using rafui::TForm1;
+using rafui::MainWindow;
 using rafui::testing::Child;
 using rafui::testing::DemoCard;
 using rafui::testing::ImageBuilder;
@@ -40,12 +40,12 @@ const QString kFormatWarning = QString::fromUtf8(
     "格式化将删除全站记录区内全部数据。\r\n\r\n你确定要执行此操作吗？"
     "\r\n\r\n格式化只改写记录区的表格，格式化后仍可用“撤销”找回全部数据。");
 
-QStringList Summary(const TForm1& w) {
+QStringList Summary(const MainWindow& w) {
   return {Label5(w)->text(), Label6(w)->text(), Label7(w)->text(),
           QString::number(CGauge1(w)->value())};
 }
 
-bool PanelShown(const TForm1& w) { return !Panel1(w)->isHidden() && Panel1(w)->isEnabled(); }
+bool PanelShown(const MainWindow& w) { return !Panel1(w)->isHidden() && Panel1(w)->isEnabled(); }
 
 }  // namespace
 
@@ -54,7 +54,7 @@ class MainWindowStartTest : public QObject {
  private slots:
   void WindowLooks() {
     rafui::ScriptedPrompts prompts;
-    TForm1 w(prompts);
+    MainWindow w(prompts);
     QCOMPARE(w.size(), QSize(592, 753));
     QCOMPARE(w.palette().color(QPalette::Window), QColor(209, 231, 252));
     QVERIFY(w.windowTitle().endsWith(QStringLiteral(" V1.2")));
@@ -97,7 +97,7 @@ class MainWindowStartTest : public QObject {
   // the format button then does nothing.
   void CancelAtStartUp() {
     rafui::ScriptedPrompts prompts;
-    TForm1 w(prompts);
+    MainWindow w(prompts);
     w.FormCreate(NoCard());
     QCOMPARE(prompts.Texts("open").size(), 1);
     const rafui::FileDialogSpec& spec = prompts.dialogs.at(0);
@@ -127,12 +127,12 @@ class MainWindowStartTest : public QObject {
     {
       rafui::ScriptedPrompts prompts;
       prompts.files = {{chosen, 1}};
-      TForm1 w(prompts);
+      MainWindow w(prompts);
       w.FormCreate(NoCard());
       QVERIFY(WindowAccess::Mounted(w));
     }
     rafui::ScriptedPrompts prompts;
-    TForm1 w(prompts);
+    MainWindow w(prompts);
     w.FormCreate(NoCard());
     QCOMPARE(prompts.dialogs.at(0).directory, QFileInfo(chosen).absolutePath());
     QCOMPARE(prompts.dialogs.at(0).file_name, QString());
@@ -175,7 +175,7 @@ class MainWindowStartTest : public QObject {
     raftest::WriteWholeFile(dir.File("mounts"),
                             "/dev/sdb1 " + (dir.path() / "media/CARD").string() + " vfat rw 0 0\n");
     rafui::ScriptedPrompts prompts;
-    TForm1 w(prompts);
+    MainWindow w(prompts);
     w.FormCreate({raf::MediaRoots{dir.File("mounts"), sys.string()}, dir.path().string()});
     QCOMPARE(prompts.dialogs.at(0).directory, QString::fromStdString(card.string()));
     QCOMPARE(prompts.dialogs.at(0).file_name, QString::fromStdString((card / "P1.RAF").string()));
@@ -187,7 +187,7 @@ class MainWindowStartTest : public QObject {
   void UnformattedAnsweredNoThenFormatted() {
     raf::testing::TempImage image;  // all zero
     rafui::ScriptedPrompts prompts;
-    TForm1 w(prompts);
+    MainWindow w(prompts);
     prompts.answers = {false};
     w.FormCreate(NoCard(), QString::fromStdString(image.path()));
     QCOMPARE(prompts.shown.at(0).kind, QStringLiteral("ask"));
@@ -252,7 +252,7 @@ class MainWindowStartTest : public QObject {
     WindowUnderTest t;
     raf::testing::TempImage locked(DemoCard());
     chmod(locked.path().c_str(), 0444);
-    t.window = std::make_unique<TForm1>(t.prompts);
+    t.window = std::make_unique<MainWindow>(t.prompts);
     t.window->FormCreate(NoCard(), QString::fromStdString(locked.path()));
     QVERIFY(WindowAccess::Session(*t.window).ReadOnly());
     for (const char* name : kChanging) {
@@ -309,7 +309,7 @@ class MainWindowStartTest : public QObject {
     };
     for (const Case& c : kCases) {
       rafui::ScriptedPrompts prompts;
-      TForm1 w(prompts);
+      MainWindow w(prompts);
       w.FormCreate(NoCard(), c.path);
       QCOMPARE(prompts.Texts("message").size(), 1);
       const QString text = prompts.Texts("message").first();
@@ -329,7 +329,7 @@ class MainWindowStartTest : public QObject {
   void UnformattedAnsweredYes() {
     raf::testing::TempImage image;
     rafui::ScriptedPrompts prompts;
-    TForm1 w(prompts);
+    MainWindow w(prompts);
     prompts.answers = {true};
     w.FormCreate(NoCard(), QString::fromStdString(image.path()));
     QVERIFY(WindowAccess::Mounted(w));
@@ -439,7 +439,7 @@ class MainWindowStartTest : public QObject {
       WindowUnderTest t;
       t.image = std::make_unique<raf::testing::TempImage>(b.Bytes());
       t.image->PokeU16(raf::kFreeSlotCountOffset, static_cast<uint16_t>(raf::kTotalSlots - c.used));
-      t.window = std::make_unique<TForm1>(t.prompts);
+      t.window = std::make_unique<MainWindow>(t.prompts);
       t.window->FormCreate(NoCard(), QString::fromStdString(t.image->path()));
       QCOMPARE(CGauge1(t.window)->value(), c.percent);
       QCOMPARE(CGauge1(t.window)->text(), QString::number(c.percent) + "%");
@@ -460,7 +460,7 @@ class MainWindowStartTest : public QObject {
       t.image = std::make_unique<raf::testing::TempImage>(b.Bytes());
       if (c.damaged) t.image->PokeU16(raf::kFreeSlotCountOffset, raf::kTotalSlots - 1);
       const std::vector<uint8_t> before = t.image->Contents();
-      t.window = std::make_unique<TForm1>(t.prompts);
+      t.window = std::make_unique<MainWindow>(t.prompts);
       t.window->FormCreate(NoCard(), QString::fromStdString(t.image->path()));
       QVERIFY2(PanelShown(*t.window), c.what);
       const QStringList messages = t.prompts.Texts("message");
@@ -534,8 +534,8 @@ class MainWindowStartTest : public QObject {
     auto state = std::make_shared<raf::testing::FaultState>(DemoCard());
     state->fail_read = 1;
     state->from_then_on = true;
-    t.window =
-        std::make_unique<TForm1>(t.prompts, TForm1::SystemAccess{raf::testing::FaultOpener(state)});
+    t.window = std::make_unique<MainWindow>(
+        t.prompts, MainWindow::SystemAccess{raf::testing::FaultOpener(state)});
     t.window->FormCreate(NoCard(), QStringLiteral("CARD.RAF"));
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
     QVERIFY(t.prompts.Texts("ask").isEmpty());

@@ -48,7 +48,7 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
   WindowUnderTest* t = nullptr;
-  rafui::TForm1* w = nullptr;
+  rafui::MainWindow* w = nullptr;
   rafui::ScriptedPrompts* prompts = nullptr;
 
   void Start(const std::vector<uint8_t>& bytes) {
@@ -413,7 +413,7 @@ class MainWindowTest : public QObject {
     DialogScript script;
     bool viewer = false;
     script.Then([&](QWidget* d) {
-      viewer = qobject_cast<rafui::TForm5*>(d) != nullptr && d->windowTitle().contains("ROAD01");
+      viewer = qobject_cast<rafui::JobViewer*>(d) != nullptr && d->windowTitle().contains("ROAD01");
       // What the viewer's delete does: the main window shows the new count.
       WindowAccess::Area(*w).DeleteRecord(WindowAccess::Area(*w).JobAtPosition(0), 0);
       d->close();
@@ -425,7 +425,7 @@ class MainWindowTest : public QObject {
 
     // A double click on the job list opens the viewer too.
     script.Then([&](QWidget* d) {
-      viewer = qobject_cast<rafui::TForm5*>(d) != nullptr;
+      viewer = qobject_cast<rafui::JobViewer*>(d) != nullptr;
       d->close();
     });
     viewer = false;
@@ -449,7 +449,7 @@ class MainWindowTest : public QObject {
     prompts->files = {{QString::fromStdString(pts), 2}};
     DialogScript script;
     script.Then([](QWidget* d) {
-      QVERIFY(qobject_cast<rafui::TForm4*>(d) != nullptr);
+      QVERIFY(qobject_cast<rafui::CoordinateEditWindow*>(d) != nullptr);
       Child<QPushButton>(d, "ImButton1")->click();
     });
     w->ImportCoordButtonClick();

@@ -270,7 +270,7 @@ class MainWindowUndoTest : public QObject {
       t.image->PokeBytes(0, state->bytes);
     }
     t.prompts.answers = {true};
-    t.window = std::make_unique<rafui::TForm1>(t.prompts);
+    t.window = std::make_unique<rafui::MainWindow>(t.prompts);
     t.window->FormCreate(rafui::testing::NoCard(), QString::fromStdString(t.image->path()));
     const QStringList asked = t.prompts.Texts("ask");
     QCOMPARE(asked.size(), 1);

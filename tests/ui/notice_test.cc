@@ -1,4 +1,4 @@
-// The notice (TForm7) and the real prompts: the notice closes itself after
+// The notice (Notice) and the real prompts: the notice closes itself after
 // 2000 ms or on a click on its border, and on nothing else; a question's
 // default button is No.
 #include <QDialogButtonBox>
@@ -31,7 +31,7 @@ class NoticeTest : public QObject {
     QPalette palette = opener.palette();
     palette.setColor(QPalette::Window, QColor(1, 2, 3));
     opener.setPalette(palette);
-    rafui::TForm7 notice(QString::fromUtf8("文件已满！"), &opener);
+    rafui::Notice notice(QString::fromUtf8("文件已满！"), &opener);
     const QLabel* text = Control<QLabel>(notice, "Label1");
     QCOMPARE(text->text(), QString::fromUtf8("文件已满！"));
     QCOMPARE(text->pos(), QPoint(30, 30));
@@ -52,7 +52,7 @@ class NoticeTest : public QObject {
     bool shown_with_timer = false;
     DialogScript script;
     script.ThenKeep([&](QWidget* d) {
-      auto* notice = qobject_cast<rafui::TForm7*>(d);
+      auto* notice = qobject_cast<rafui::Notice*>(d);
       shown_with_timer =
           notice != nullptr && notice->isModal() && Control<QTimer>(notice, "Timer1")->isActive();
       return false;  // the timer closes it
@@ -77,7 +77,7 @@ class NoticeTest : public QObject {
       bool timer_running = false;
       bool closed_by_click = false;
       script.Then([&](QWidget* d) {
-        auto* notice = qobject_cast<rafui::TForm7*>(d);
+        auto* notice = qobject_cast<rafui::Notice*>(d);
         timer_running = Control<QTimer>(notice, "Timer1")->isActive();
         auto* panel = Child<rafui::NoticePanel>(d, "Panel1");
         if (c.double_click) {
@@ -100,7 +100,7 @@ class NoticeTest : public QObject {
   void TextClicksAndKeysDoNotClose() {
     DialogScript script;
     bool still_open = false;
-    rafui::TForm7 notice(QString::fromUtf8("文件已满！"), nullptr);
+    rafui::Notice notice(QString::fromUtf8("文件已满！"), nullptr);
     Control<QTimer>(notice, "Timer1")->stop();
     script.ThenKeep([&](QWidget* d) {
       if (d != &notice) return true;  // still_open stays false

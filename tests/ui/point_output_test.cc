@@ -78,7 +78,7 @@ class PointOutputTest : public QObject {
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<CardFixture> card_;
   std::unique_ptr<ScriptedPrompts> prompts_;
-  std::unique_ptr<TForm6> window_;
+  std::unique_ptr<PointOutputWindow> window_;
   raf::FileNo job_ = 0;
 };
 
@@ -108,7 +108,7 @@ void PointOutputTest::cleanup() {
 }
 
 void PointOutputTest::Open(raf::RecordArea& area, raf::FileNo job) {
-  window_ = std::make_unique<TForm6>(area, *prompts_, job);
+  window_ = std::make_unique<PointOutputWindow>(area, *prompts_, job);
   window_->show();
 }
 

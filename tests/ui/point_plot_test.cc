@@ -142,7 +142,7 @@ class PointPlotTest : public QObject {
   void NoDotShowsThroughTheScaleBar();
 
  private:
-  TForm6& Output(raf::FileNo job);
+  PointOutputWindow& Output(raf::FileNo job);
   QString WriteCsv(const char* text);
 
   std::unique_ptr<QTemporaryDir> dir_;
@@ -171,8 +171,8 @@ void PointPlotTest::cleanup() {
   dir_.reset();
 }
 
-TForm6& PointPlotTest::Output(raf::FileNo job) {
-  auto* window = new TForm6(card_->area, *prompts_, job);
+PointOutputWindow& PointPlotTest::Output(raf::FileNo job) {
+  auto* window = new PointOutputWindow(card_->area, *prompts_, job);
   window_.reset(window);
   window->show();
   [&] { QVERIFY(QTest::qWaitForWindowExposed(window)); }();
@@ -188,7 +188,7 @@ QString PointPlotTest::WriteCsv(const char* text) {
 }
 
 void PointPlotTest::EastRightNorthUpOneScale() {
-  TForm6& window = Output(job_);
+  PointOutputWindow& window = Output(job_);
   const PointPlot& plot = PlotOf(window);
   QCOMPARE(PlotAccess::Points(plot).size(), size_t{4});
   const QPointF a = *PlotAccess::PixelOf(plot, 0), b = *PlotAccess::PixelOf(plot, 1),
@@ -208,7 +208,7 @@ void PointPlotTest::EastRightNorthUpOneScale() {
 }
 
 void PointPlotTest::ClickingAPointMovesTheCursorToItsRow() {
-  TForm6& window = Output(job_);
+  PointOutputWindow& window = Output(job_);
   PointPlot& plot = PlotOf(window);
   QTest::mouseClick(&plot, Qt::LeftButton, {}, Pixel(plot, 2) + QPoint(2, 1));
   QCOMPARE(GridOf(window).currentIndex().row(), 2);
@@ -219,7 +219,7 @@ void PointPlotTest::ClickingAPointMovesTheCursorToItsRow() {
 }
 
 void PointPlotTest::TheCursorsRowIsHighlightedAndBroughtIntoView() {
-  TForm6& window = Output(job_);
+  PointOutputWindow& window = Output(job_);
   PointPlot& plot = PlotOf(window);
   GridOf(window).MoveCursorTo(1, 0);
   QCOMPARE(PlotAccess::HighlightedRow(plot), 1);
@@ -233,7 +233,7 @@ void PointPlotTest::TheCursorsRowIsHighlightedAndBroughtIntoView() {
 }
 
 void PointPlotTest::GridEditsShowAtOnce() {
-  TForm6& window = Output(job_);
+  PointOutputWindow& window = Output(job_);
   PointPlot& plot = PlotOf(window);
   PointGridModel& grid = GridOf(window).Model();
   const QPoint before = Pixel(plot, 0);
@@ -258,7 +258,7 @@ void PointPlotTest::DenseLabelsCoverNoMarkAndNoLabel() {
     const std::string e = std::to_string(5000 + 5 * (i % 64));
     card_->AppendPoint(dense, "P" + std::to_string(i), n.c_str(), e.c_str(), "0");
   }
-  TForm6& window = Output(dense);
+  PointOutputWindow& window = Output(dense);
   PointPlot& plot = PlotOf(window);
   QCOMPARE(PlotAccess::Points(plot).size(), size_t{3072});
   const int cursor = 24 * 64 + 32;  // a point near the middle
@@ -304,7 +304,7 @@ void PointPlotTest::FitAllLeavesRoomForTheOutermostLabels() {
   card_->AppendPoint(job, "NORTHPT", "1080", "2050", "0");
   card_->AppendPoint(job, "SOUTHPT", "920", "2060", "0");
   card_->AppendPoint(job, "EASTMOST", "1010", "2100", "0");
-  TForm6& window = Output(job);
+  PointOutputWindow& window = Output(job);
   PointPlot& plot = PlotOf(window);
   QCOMPARE(PlotAccess::Points(plot).size(), size_t{4});
   // Fitted to the points alone, the east-most name would run past the frame.
@@ -353,7 +353,7 @@ void PointPlotTest::TheRingFollowsTheSelectionAfterADelete() {
   card_->AppendPoint(job, "Q1", "1000", "2100", "0");
   card_->AppendPoint(job, "Q2", "1100", "2000", "0");
   card_->AppendPoint(job, "Q3", "1100", "2100", "0");
-  auto* window = new TForm5(card_->area, *prompts_, job);
+  auto* window = new JobViewer(card_->area, *prompts_, job);
   window_.reset(window);
   window->show();
   QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -378,7 +378,8 @@ void PointPlotTest::TheRingFollowsTheSelectionAfterADelete() {
 
 void PointPlotTest::RowsTheImportRefusesAreRed() {
   const QString path = WriteCsv("P1,1000,2000,0\r\nP2,99999999,2000,0\r\nP3,1010,+1234567.5,0\r\nP4,1005,2005,0\r\n");
-  auto* window = new TForm4(card_->area, *prompts_, path, raf::ExchangeFormat::kCsv, job_);
+  auto* window =
+      new CoordinateEditWindow(card_->area, *prompts_, path, raf::ExchangeFormat::kCsv, job_);
   window_.reset(window);
   window->show();
   QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -398,7 +399,7 @@ void PointPlotTest::RowsTheImportRefusesAreRed() {
 }
 
 void PointPlotTest::WheelZoomsAboutTheCursorDragPansFitAllReturns() {
-  TForm6& window = Output(job_);
+  PointOutputWindow& window = Output(job_);
   PointPlot& plot = PlotOf(window);
   const raf::PlotView fitted = PlotAccess::View(plot);
   QVERIFY(PlotAccess::Fitted(plot));
@@ -456,7 +457,7 @@ void PointPlotTest::PointListsHardToSpread() {
     const QStringList ne = p.split(' ');
     card_->AppendPoint(job, "P", ne[0].toLatin1().constData(), ne[1].toLatin1().constData(), "0");
   }
-  TForm6& window = Output(job);
+  PointOutputWindow& window = Output(job);
   PointPlot& plot = PlotOf(window);
   QCOMPARE(PlotAccess::Points(plot).size(), size_t(points.size()));
   for (int r = 0; r < points.size(); ++r) QVERIFY2(Inside(plot, r), qPrintable(points[r]));
@@ -479,7 +480,7 @@ void PointPlotTest::JobViewerPlotsPointRecordsAndFollowsDeletes() {
   area.AppendRecord(job, KindRecord(1, "D1", ""));                // line 1: DIST
   area.AppendRecord(job, KindRecord(0, "C1", "", "110", "100"));  // line 2: CRD
   card_->AppendPoint(job, "\xB2\xE2", "100", "120", "0");         // line 3: PT 测
-  auto* window = new TForm5(area, *prompts_, job);
+  auto* window = new JobViewer(area, *prompts_, job);
   window_.reset(window);
   window->show();
   QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -508,7 +509,7 @@ void PointPlotTest::JobViewerPlotsPointRecordsAndFollowsDeletes() {
 // A point dragged under the scale bar is hidden by the bar's box: the box
 // looks the same with the point there and with it moved away.
 void PointPlotTest::NoDotShowsThroughTheScaleBar() {
-  TForm6& window = Output(job_);
+  PointOutputWindow& window = Output(job_);
   PointPlot& plot = PlotOf(window);
   const QFontMetricsF metrics(plot.font());
   const raf::ScaleBar bar = raf::ChooseScaleBar(PlotAccess::View(plot).scale, plot.width() / 4.0);

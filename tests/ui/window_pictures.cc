@@ -89,7 +89,7 @@ bool GrabSaveDialog(raf::RecordArea& area, raf::FileNo job, const QString& path)
   QDir(folder.path()).mkdir(QString::fromUtf8("备份"));
   rafui::RememberCoordinateFile(folder.filePath(QStringLiteral("ROAD01.BDT")));
   rafui::QtPrompts prompts;
-  rafui::TForm6 output(area, prompts, job);
+  rafui::PointOutputWindow output(area, prompts, job);
   output.show();
   if (!QTest::qWaitForWindowExposed(&output)) return false;
   bool saved = false;
@@ -103,7 +103,7 @@ bool GrabSaveDialog(raf::RecordArea& area, raf::FileNo job, const QString& path)
     dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("ROAD02"));
     saved = GrabListed(dialog, 4, path);
   });
-  output.ImButton2Click();
+  output.SaveAsClicked();
   return saved;
 }
 
@@ -198,11 +198,11 @@ int main(int argc, char** argv) {
   const raf::FileNo job = area.JobAtPosition(0);
   bool ok = true;
   {
-    rafui::TForm5 viewer(area, prompts, job);
+    rafui::JobViewer viewer(area, prompts, job);
     ok &= Grab(viewer, out + "/job-viewer.png");
   }
   {
-    rafui::TForm6 output(area, prompts, job);
+    rafui::PointOutputWindow output(area, prompts, job);
     output.show();
     if (!QTest::qWaitForWindowExposed(&output)) return 1;
     GridOf(output).MoveCursorTo(3, 0);
@@ -213,7 +213,8 @@ int main(int argc, char** argv) {
     const std::string bdt = (folder.path() + "/ROAD01.BDT").toStdString();
     const raf::JobPoints points = raf::ReadJobPoints(area, job);
     raf::ReplaceFileAtomically(bdt, raf::WriteCoordinateText(points.lines, raf::ExchangeFormat::kBdt));
-    rafui::TForm4 edit(area, prompts, QString::fromStdString(bdt), raf::ExchangeFormat::kBdt, job);
+    rafui::CoordinateEditWindow edit(area, prompts, QString::fromStdString(bdt),
+                                     raf::ExchangeFormat::kBdt, job);
     GridOf(edit).Model().SetCell(5, rafui::kNColumn, QStringLiteral("34528600.000"));
     GridOf(edit).MoveCursorTo(0, rafui::kNColumn);
     ok &= Grab(edit, out + "/coordinate-edit.png");
@@ -231,7 +232,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "raf_window_pictures: the dense job could not be made\n");
       return 1;
     }
-    rafui::TForm6 output(area, prompts, dense);
+    rafui::PointOutputWindow output(area, prompts, dense);
     output.show();
     if (!QTest::qWaitForWindowExposed(&output)) return 1;
     GridOf(output).MoveCursorTo(24 * 64 + 32, 0);

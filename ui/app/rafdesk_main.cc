@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   }
   try {
     rafui::QtPrompts prompts;
-    rafui::TForm1 window(prompts);
+    rafui::MainWindow window(prompts);
     const QStringList arguments = QApplication::arguments();
     const qsizetype first = arguments.size() > 1 && arguments[1] == QLatin1String("--") ? 2 : 1;
     window.FormCreate({}, arguments.size() > first ? arguments[first] : QString());

@@ -1,4 +1,4 @@
-// The coordinate dialog (TForm2): N, E, Z and the name of one typed point.
+// The coordinate dialog, CoordinateDialog: N, E, Z and the name of one typed point.
 #include "ui/dialogs/input_coordinate_dialog.h"
 
 #include <QKeyEvent>
@@ -53,7 +53,7 @@ bool CutWhenRead(const QString& typed) {
 
 }  // namespace
 
-TForm2::TForm2(const QString& caption, Prompts& prompts, QWidget* parent)
+CoordinateDialog::CoordinateDialog(const QString& caption, Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       prompts_(prompts) {
@@ -83,28 +83,28 @@ TForm2::TForm2(const QString& caption, Prompts& prompts, QWidget* parent)
     edits[i]->setGeometry(120, kEdits[i].y, 200, 24);
     edits[i]->setMaxLength(i < 3 ? kCoordinateLength : kNameLength);
   }
-  Edit1 = edits[0];
-  Edit2 = edits[1];
-  Edit3 = edits[2];
-  Edit4 = edits[3];
-  for (FilteredLineEdit* edit : {Edit1, Edit2, Edit3}) {
-    edit->key_hook = [this, edit](QKeyEvent* event) { return Edit1KeyPress(edit, event); };
-    edit->on_exit = [this, edit] { Edit1Exit(edit); };
+  n_edit_ = edits[0];
+  e_edit_ = edits[1];
+  z_edit_ = edits[2];
+  name_edit_ = edits[3];
+  for (FilteredLineEdit* edit : {n_edit_, e_edit_, z_edit_}) {
+    edit->key_hook = [this, edit](QKeyEvent* event) { return CoordinateKeyPress(edit, event); };
+    edit->on_exit = [this, edit] { CoordinateLeft(edit); };
   }
-  Edit4->key_hook = [this](QKeyEvent* event) { return Edit4KeyPress(event); };
+  name_edit_->key_hook = [this](QKeyEvent* event) { return NameKeyPress(event); };
 
-  ImButton1 = MakePushButton("ImButton1", "确  定", QRect(136, 189, 75, 26), this);
-  ImButton2 = MakePushButton("ImButton2", "取  消", QRect(232, 189, 75, 26), this);
-  for (QPushButton* button : {ImButton1, ImButton2}) {
+  ok_button_ = MakePushButton("ImButton1", "确  定", QRect(136, 189, 75, 26), this);
+  cancel_button_ = MakePushButton("ImButton2", "取  消", QRect(232, 189, 75, 26), this);
+  for (QPushButton* button : {ok_button_, cancel_button_}) {
     button->setAutoDefault(false);
     button->setDefault(false);
   }
-  connect(ImButton1, &QPushButton::clicked, this, &TForm2::ImButton1Click);
-  connect(ImButton2, &QPushButton::clicked, this, &QDialog::reject);
-  Edit1->setFocus();
+  connect(ok_button_, &QPushButton::clicked, this, &CoordinateDialog::OkClicked);
+  connect(cancel_button_, &QPushButton::clicked, this, &QDialog::reject);
+  n_edit_->setFocus();
 }
 
-bool TForm2::ShowParsed(FilteredLineEdit* edit, raf::FixedValue* value) {
+bool CoordinateDialog::ShowParsed(FilteredLineEdit* edit, raf::FixedValue* value) {
   if (CutWhenRead(edit->text())) {
     prompts_.Message(this, QString::fromUtf8(kRangeTitle), QString::fromUtf8(kRangeMessage),
                      PromptIcon::kInformation);
@@ -117,32 +117,32 @@ bool TForm2::ShowParsed(FilteredLineEdit* edit, raf::FixedValue* value) {
   return true;
 }
 
-bool TForm2::Edit1KeyPress(FilteredLineEdit* edit, QKeyEvent* event) {
+bool CoordinateDialog::CoordinateKeyPress(FilteredLineEdit* edit, QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     reject();
     return true;
   }
   if (!IsEnter(event)) return false;
   if (!ShowParsed(edit)) return true;  // an empty edit becomes 0.000
-  (edit == Edit1 ? Edit2 : edit == Edit2 ? Edit3 : Edit4)->setFocus();
+  (edit == n_edit_ ? e_edit_ : edit == e_edit_ ? z_edit_ : name_edit_)->setFocus();
   return true;
 }
 
-bool TForm2::Edit4KeyPress(QKeyEvent* event) {
+bool CoordinateDialog::NameKeyPress(QKeyEvent* event) {
   if (IsEnter(event)) {
-    ImButton1Click();
+    OkClicked();
     return true;
   }
   return event->key() == Qt::Key_Escape;  // does nothing here
 }
 
-void TForm2::Edit1Exit(FilteredLineEdit* edit) {
+void CoordinateDialog::CoordinateLeft(FilteredLineEdit* edit) {
   // A text that would be cut stays as typed; Enter or OK says why.
   if (!edit->text().isEmpty() && !CutWhenRead(edit->text())) ShowParsed(edit);
 }
 
-void TForm2::ImButton1Click() {
-  FilteredLineEdit* const coordinates[3] = {Edit1, Edit2, Edit3};
+void CoordinateDialog::OkClicked() {
+  FilteredLineEdit* const coordinates[3] = {n_edit_, e_edit_, z_edit_};
   for (int i = 0; i < 3; ++i) {
     if (coordinates[i]->text().isEmpty()) {
       coordinates[i]->setFocus();
@@ -150,8 +150,8 @@ void TForm2::ImButton1Click() {
     }
     if (!ShowParsed(coordinates[i], &values_[i])) return;
   }
-  if (Edit4->text().isEmpty()) {
-    Edit4->setFocus();
+  if (name_edit_->text().isEmpty()) {
+    name_edit_->setFocus();
     return;
   }
   accept();
@@ -160,7 +160,7 @@ void TForm2::ImButton1Click() {
 // Enter and Escape act only through the edits' own handling: a key that
 // reaches the dialog (the focus on a button) neither presses a button nor
 // cancels.
-void TForm2::keyPressEvent(QKeyEvent* event) {
+void CoordinateDialog::keyPressEvent(QKeyEvent* event) {
   if (IsEnter(event) || event->key() == Qt::Key_Escape) {
     event->accept();
     return;
@@ -168,19 +168,20 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void TForm2::Preset(const raf::FixedValue& n, const raf::FixedValue& e, const raf::FixedValue& z) {
-  Edit1->setText(QString::fromStdString(raf::FixedText(n)));
-  Edit2->setText(QString::fromStdString(raf::FixedText(e)));
-  Edit3->setText(QString::fromStdString(raf::FixedText(z)));
+void CoordinateDialog::Preset(const raf::FixedValue& n, const raf::FixedValue& e,
+                              const raf::FixedValue& z) {
+  n_edit_->setText(QString::fromStdString(raf::FixedText(n)));
+  e_edit_->setText(QString::fromStdString(raf::FixedText(e)));
+  z_edit_->setText(QString::fromStdString(raf::FixedText(z)));
 }
 
-void TForm2::OfferName(const QString& name) { Edit4->setText(name); }
+void CoordinateDialog::OfferName(const QString& name) { name_edit_->setText(name); }
 
-QString TForm2::Name() const { return Edit4->text(); }
+QString CoordinateDialog::Name() const { return name_edit_->text(); }
 
 int InputCoordinate(QWidget* parent, Prompts& prompts, const QString& caption, bool preset,
                     raf::Point& point) {
-  TForm2 dialog(caption, prompts, parent);
+  CoordinateDialog dialog(caption, prompts, parent);
   if (preset) dialog.Preset(point.n, point.e, point.z);
   dialog.OfferName(Shown(point.name));
   if (dialog.exec() != QDialog::Accepted) return 0;

@@ -1,4 +1,5 @@
-// The coordinate dialog (TForm2) for one typed point: N, E and Z, each
+// 工作文件 / 已知点: the coordinate dialog, CoordinateDialog, captioned with
+// the file the point goes to, for one typed point: N, E and Z, each
 // shown back in FixedText form when Enter is pressed in it or the focus
 // leaves it, and the point name. Enter moves from N to E to Z to the name;
 // Enter in the name is OK. Escape in a coordinate edit cancels; Escape in the
@@ -27,10 +28,10 @@ namespace rafui {
 class FilteredLineEdit;
 class Prompts;
 
-class TForm2 : public QDialog {
+class CoordinateDialog : public QDialog {
   Q_OBJECT
  public:
-  TForm2(const QString& caption, Prompts& prompts, QWidget* parent);
+  CoordinateDialog(const QString& caption, Prompts& prompts, QWidget* parent);
 
   // N, E and Z shown in FixedText form, and the offered point name.
   void Preset(const raf::FixedValue& n, const raf::FixedValue& e, const raf::FixedValue& z);
@@ -43,21 +44,22 @@ class TForm2 : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void ImButton1Click();
-  bool Edit1KeyPress(FilteredLineEdit* edit, QKeyEvent* event);
-  bool Edit4KeyPress(QKeyEvent* event);
-  void Edit1Exit(FilteredLineEdit* edit);
+  void OkClicked();
+  bool CoordinateKeyPress(FilteredLineEdit* edit, QKeyEvent* event);
+  bool NameKeyPress(QKeyEvent* event);
+  void CoordinateLeft(FilteredLineEdit* edit);
   // Parses the edit with ParseFixed and shows the value back; false (the
   // range message shown, the cursor kept there, the text as typed) when the
   // text would not read back as the value kept.
   bool ShowParsed(FilteredLineEdit* edit, raf::FixedValue* value = nullptr);
 
-  FilteredLineEdit* Edit1;  // N
-  FilteredLineEdit* Edit2;  // E
-  FilteredLineEdit* Edit3;  // Z
-  FilteredLineEdit* Edit4;  // point name
-  QPushButton* ImButton1;   // "确  定"
-  QPushButton* ImButton2;   // "取  消"
+  // The controls, with the object names they are found by.
+  FilteredLineEdit* n_edit_;     // Edit1
+  FilteredLineEdit* e_edit_;     // Edit2
+  FilteredLineEdit* z_edit_;     // Edit3
+  FilteredLineEdit* name_edit_;  // Edit4
+  QPushButton* ok_button_;       // ImButton1, "确  定"
+  QPushButton* cancel_button_;   // ImButton2, "取  消"
   std::array<raf::FixedValue, 3> values_;
   Prompts& prompts_;
 };

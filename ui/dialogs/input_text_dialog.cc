@@ -1,4 +1,4 @@
-// The one-line text dialog (TForm3): job names and feature codes.
+// The one-line text dialog, TextDialog: job names and feature codes.
 #include "ui/dialogs/input_text_dialog.h"
 
 #include <QKeyEvent>
@@ -13,8 +13,8 @@
 
 namespace rafui {
 
-TForm3::TForm3(const QString& caption, const QString& prompt, const QString& text, int maximum,
-               QWidget* parent)
+TextDialog::TextDialog(const QString& caption, const QString& prompt, const QString& text,
+                       int maximum, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("Form3"));
@@ -23,38 +23,38 @@ TForm3::TForm3(const QString& caption, const QString& prompt, const QString& tex
   setFont(UiFont());
   TakeBackgroundOf(this, parent);
 
-  Label1 = new QLabel(prompt, this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->move(25, 16);
-  Label1->adjustSize();
+  prompt_label_ = new QLabel(prompt, this);
+  prompt_label_->setObjectName(QStringLiteral("Label1"));
+  prompt_label_->move(25, 16);
+  prompt_label_->adjustSize();
 
-  Edit1 = new FilteredLineEdit(&NameCharacters, this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setGeometry(24, 38, 226, 24);
-  Edit1->setMaxLength(maximum);
-  Edit1->setText(text);
+  text_edit_ = new FilteredLineEdit(&NameCharacters, this);
+  text_edit_->setObjectName(QStringLiteral("Edit1"));
+  text_edit_->setGeometry(24, 38, 226, 24);
+  text_edit_->setMaxLength(maximum);
+  text_edit_->setText(text);
 
-  ImButton1 = MakePushButton("ImButton1", "确 定", QRect(56, 72, 75, 26), this);
-  ImButton2 = MakePushButton("ImButton2", "取  消", QRect(144, 72, 75, 26), this);
-  ImButton1->setDefault(true);
-  ImButton2->setAutoDefault(false);
-  connect(ImButton1, &QPushButton::clicked, this, &TForm3::ImButton1Click);
-  connect(ImButton2, &QPushButton::clicked, this, &QDialog::reject);
-  Edit1->setFocus();
+  ok_button_ = MakePushButton("ImButton1", "确 定", QRect(56, 72, 75, 26), this);
+  cancel_button_ = MakePushButton("ImButton2", "取  消", QRect(144, 72, 75, 26), this);
+  ok_button_->setDefault(true);
+  cancel_button_->setAutoDefault(false);
+  connect(ok_button_, &QPushButton::clicked, this, &TextDialog::OkClicked);
+  connect(cancel_button_, &QPushButton::clicked, this, &QDialog::reject);
+  text_edit_->setFocus();
 }
 
-QString TForm3::Text() const { return Edit1->text(); }
+QString TextDialog::Text() const { return text_edit_->text(); }
 
-void TForm3::ImButton1Click() {
+void TextDialog::OkClicked() {
   // The test is made on the text as it stands, before trimming: blanks that
   // were pasted count as text.
-  if (Edit1->text().isEmpty()) return;
+  if (text_edit_->text().isEmpty()) return;
   accept();
 }
 
 int InputText(QWidget* parent, const QString& caption, const QString& prompt, std::string& text,
               int maximum) {
-  TForm3 dialog(caption, prompt, Shown(text), maximum, parent);
+  TextDialog dialog(caption, prompt, Shown(text), maximum, parent);
   const int result = dialog.exec() == QDialog::Accepted ? 1 : 0;
   text = TypedBytes(dialog.Text(), static_cast<size_t>(maximum));
   return result;

@@ -1,4 +1,5 @@
-// The one-line text dialog (TForm3) for job names and feature codes: a
+// 新建工作文件 / 工作文件改名 / 特征码: the one-line text dialog, TextDialog,
+// captioned by its caller, for job names and feature codes: a
 // prompt, an edit that follows NameCharacters, and the buttons OK and
 // cancel. OK with an empty edit does nothing; Enter presses OK, Escape and
 // the title bar's close button cancel.
@@ -14,22 +15,23 @@ namespace rafui {
 
 class FilteredLineEdit;
 
-class TForm3 : public QDialog {
+class TextDialog : public QDialog {
   Q_OBJECT
  public:
-  TForm3(const QString& caption, const QString& prompt, const QString& text, int maximum,
+  TextDialog(const QString& caption, const QString& prompt, const QString& text, int maximum,
          QWidget* parent);
 
   // What the edit holds.
   QString Text() const;
 
  private:
-  void ImButton1Click();
+  void OkClicked();
 
-  QLabel* Label1;
-  FilteredLineEdit* Edit1;
-  QPushButton* ImButton1;  // "确 定"
-  QPushButton* ImButton2;  // "取  消"
+  // The controls, with the object names they are found by.
+  QLabel* prompt_label_;         // Label1
+  FilteredLineEdit* text_edit_;  // Edit1
+  QPushButton* ok_button_;       // ImButton1, "确 定"
+  QPushButton* cancel_button_;   // ImButton2, "取  消"
 };
 
 // Shows the dialog with `text` (code page 936 bytes) in its edit, at most

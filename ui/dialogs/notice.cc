@@ -1,4 +1,4 @@
-// The notice (TForm7): a borderless, self-closing popup for failures.
+// The notice, Notice: a borderless, self-closing popup for failures.
 #include "ui/dialogs/notice.h"
 
 #include <QLabel>
@@ -43,36 +43,36 @@ void NoticePanel::mouseDoubleClickEvent(QMouseEvent* event) {
   emit clicked();
 }
 
-TForm7::TForm7(const QString& text, QWidget* parent)
+Notice::Notice(const QString& text, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("Form7"));
   TakeBackgroundOf(this, parent);
 
-  Panel1 = new NoticePanel(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Label1 = new NoticeText(text, Panel1);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setFont(UiFont());
-  QPalette blue = Label1->palette();
+  panel_ = new NoticePanel(this);
+  panel_->setObjectName(QStringLiteral("Panel1"));
+  text_label_ = new NoticeText(text, panel_);
+  text_label_->setObjectName(QStringLiteral("Label1"));
+  text_label_->setFont(UiFont());
+  QPalette blue = text_label_->palette();
   blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-  Label1->setPalette(blue);
-  Label1->move(kTextAt, kTextAt);
-  Label1->adjustSize();
+  text_label_->setPalette(blue);
+  text_label_->move(kTextAt, kTextAt);
+  text_label_->adjustSize();
 
-  const QSize size = Label1->size() + QSize(kMargin, kMargin);
+  const QSize size = text_label_->size() + QSize(kMargin, kMargin);
   setFixedSize(size);
-  Panel1->setGeometry(QRect(QPoint(0, 0), size));
+  panel_->setGeometry(QRect(QPoint(0, 0), size));
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setSingleShot(true);
-  Timer1->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5% early
-  connect(Timer1, &QTimer::timeout, this, &QDialog::accept);
-  connect(Panel1, &NoticePanel::clicked, this, &QDialog::accept);
-  Timer1->start(kShowMilliseconds);
+  close_timer_ = new QTimer(this);
+  close_timer_->setObjectName(QStringLiteral("Timer1"));
+  close_timer_->setSingleShot(true);
+  close_timer_->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5% early
+  connect(close_timer_, &QTimer::timeout, this, &QDialog::accept);
+  connect(panel_, &NoticePanel::clicked, this, &QDialog::accept);
+  close_timer_->start(kShowMilliseconds);
 }
 
-void TForm7::showEvent(QShowEvent* event) {
+void Notice::showEvent(QShowEvent* event) {
   if (const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) {
     move(over->frameGeometry().center() - rect().center());
   }
@@ -80,7 +80,7 @@ void TForm7::showEvent(QShowEvent* event) {
 }
 
 void ShowNotice(QWidget* parent, const QString& text) {
-  TForm7 notice(text, parent);
+  Notice notice(text, parent);
   notice.exec();
 }
 

@@ -1,4 +1,5 @@
-// The notice (TForm7): a borderless popup centred over the main window that
+// The notice, Notice, has no caption (no title bar; its object name is Form7):
+// a borderless popup centred over the main window that
 // tells the user of a failure in blue text and closes itself 2000 ms after it
 // was built, or at once on a click or double click on the panel around the
 // text. A click on the text itself and keys do not close it. ShowNotice is
@@ -26,12 +27,12 @@ class NoticePanel : public QFrame {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
-class TForm7 : public QDialog {
+class Notice : public QDialog {
   Q_OBJECT
  public:
   inline static constexpr int kShowMilliseconds = 2000;
 
-  TForm7(const QString& text, QWidget* parent);
+  Notice(const QString& text, QWidget* parent);
 
  public slots:
   // Nothing but the timer and the panel close the notice.
@@ -41,9 +42,10 @@ class TForm7 : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  NoticePanel* Panel1;
-  QLabel* Label1;
-  QTimer* Timer1;
+  // The controls, with the object names they are found by.
+  NoticePanel* panel_;   // Panel1
+  QLabel* text_label_;   // Label1
+  QTimer* close_timer_;  // Timer1
 };
 
 void ShowNotice(QWidget* parent, const QString& text);

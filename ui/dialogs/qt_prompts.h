@@ -1,6 +1,6 @@
 // QtPrompts: the Prompts of the running application. Questions and messages
 // are Qt message boxes (a question has Yes and No, No the default button),
-// the notice is TForm7, and the file dialogs are rafdesk's FileDialog
+// the notice is Notice, and the file dialogs are rafdesk's FileDialog
 // (file_dialog.h) with the filters, suffix, folder, preset name, filter
 // index and refusal asked for.
 #pragma once

@@ -1,5 +1,5 @@
-// The coordinate edit window (TForm4) and the import that opens it: the open
-// dialog, the file read into the grid, and OK storing the complete rows.
+// 坐标编辑: the coordinate edit window, CoordinateEditWindow, and the import
+// that opens it: the open dialog, the file read into the grid, and OK storing the complete rows.
 #include "ui/actions/card_action.h"
 #include "ui/windows/coordinate_edit.h"
 
@@ -44,14 +44,16 @@ int RefusedColumn(raf::RowField field) {
 
 }  // namespace
 
-TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const QString& path,
-               raf::ExchangeFormat format, raf::FileNo target, QWidget* parent,
-               raf::TextEncoding encoding)
-    : TForm4(area, prompts, ReadForImport(parent, prompts, path, format, encoding), target,
-             parent) {}
+CoordinateEditWindow::CoordinateEditWindow(raf::RecordArea& area, Prompts& prompts,
+                                           const QString& path, raf::ExchangeFormat format,
+                                           raf::FileNo target, QWidget* parent,
+                                           raf::TextEncoding encoding)
+    : CoordinateEditWindow(area, prompts, ReadForImport(parent, prompts, path, format, encoding),
+                           target, parent) {}
 
-TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const ImportRead& read,
-               raf::FileNo target, QWidget* parent)
+CoordinateEditWindow::CoordinateEditWindow(raf::RecordArea& area, Prompts& prompts,
+                                           const ImportRead& read, raf::FileNo target,
+                                           QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       area_(area),
@@ -61,60 +63,60 @@ TForm4::TForm4(raf::RecordArea& area, Prompts& prompts, const ImportRead& read,
   Show(read);
 }
 
-void TForm4::Build(QWidget* parent) {
+void CoordinateEditWindow::Build(QWidget* parent) {
   setObjectName(QStringLiteral("TForm4"));
   setWindowTitle(QString::fromUtf8("坐标编辑"));
   setFixedSize(497 + kPlotWidth + 16, 632);
   setFont(UiFont());
   TakeBackgroundOf(this, parent);
 
-  StringGrid1 = new PointGrid(PointColumns(false), prompts_, this);
-  StringGrid1->setGeometry(0, 0, 497, 577);
-  StringGrid1->horizontalHeader()->setDefaultSectionSize(118);
-  StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  StringGrid1->SetHeaderColour(palette().color(QPalette::Window));
-  StringGrid1->Model().SetFlagRefusedRows(true);  // red rows, the reason as tooltip
+  grid_ = new PointGrid(PointColumns(false), prompts_, this);
+  grid_->setGeometry(0, 0, 497, 577);
+  grid_->horizontalHeader()->setDefaultSectionSize(118);
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_->SetHeaderColour(palette().color(QPalette::Window));
+  grid_->Model().SetFlagRefusedRows(true);  // red rows, the reason as tooltip
 
-  ImButton1 = MakePushButton("ImButton1", "确  定", {136, 592, 80, 26}, this);
-  ImButton2 = MakePushButton("ImButton2", "取  消", {288, 592, 80, 26}, this);
-  connect(ImButton1, &QPushButton::clicked, this, &TForm4::ImButton1Click);
-  connect(ImButton2, &QPushButton::clicked, this, &TForm4::ImButton2Click);
+  ok_button_ = MakePushButton("ImButton1", "确  定", {136, 592, 80, 26}, this);
+  cancel_button_ = MakePushButton("ImButton2", "取  消", {288, 592, 80, 26}, this);
+  connect(ok_button_, &QPushButton::clicked, this, &CoordinateEditWindow::OkClicked);
+  connect(cancel_button_, &QPushButton::clicked, this, &CoordinateEditWindow::CancelClicked);
   // Right of cancel, under the grid; the two buttons keep their places.
-  ImButton3 = MakePushButton("ImButton3", "N/E 互换", {400, 592, 80, 26}, this);
-  ImButton3->setToolTip(QString::fromUtf8("交换每一行的N和E坐标，再按一次换回"));
-  connect(ImButton3, &QPushButton::clicked, this, &TForm4::ImButton3Click);
+  swap_button_ = MakePushButton("ImButton3", "N/E 互换", {400, 592, 80, 26}, this);
+  swap_button_->setToolTip(QString::fromUtf8("交换每一行的N和E坐标，再按一次换回"));
+  connect(swap_button_, &QPushButton::clicked, this, &CoordinateEditWindow::SwapNeClicked);
   GridPlotOptions plot;
   plot.flag_refused_rows = true;
-  PointPlot1 = AttachGridPlot(StringGrid1, this, {505, 0, kPlotWidth, 577},
+  point_plot_ = AttachGridPlot(grid_, this, {505, 0, kPlotWidth, 577},
                               {505 + kPlotWidth / 2 - 40, 592, 80, 26}, std::move(plot));
 }
 
 // The rows into the grid, and how they were read into the title.
-void TForm4::Show(const ImportRead& read) {
-  StringGrid1->Model().SetRowCheck(read.check);
-  if (read.ok) StringGrid1->Model().SetRows(read.rows);
+void CoordinateEditWindow::Show(const ImportRead& read) {
+  grid_->Model().SetRowCheck(read.check);
+  if (read.ok) grid_->Model().SetRows(read.rows);
   if (!read.how.isEmpty()) setWindowTitle(QString::fromUtf8("坐标编辑 - ") + read.how);
-  StringGrid1->MoveCursorTo(0, 0);
+  grid_->MoveCursorTo(0, 0);
 }
 
-void TForm4::ImButton1Click() {
-  StringGrid1->FinishEditing();
-  const GridRows grid = StringGrid1->Model().Rows();
+void CoordinateEditWindow::OkClicked() {
+  grid_->FinishEditing();
+  const GridRows grid = grid_->Model().Rows();
   if (!grid.ok) {
-    StringGrid1->RefuseRow(
+    grid_->RefuseRow(
         QString::fromUtf8("第%1行含有代码页936无法表示的字符，无法导入！").arg(grid.bad_row + 1),
         grid.bad_row, kNameColumn);
     return;
   }
   // A complete row whose N or E is no number would be stored at 0: the
   // user corrects or clears it first.
-  for (int r = 0; r < StringGrid1->Model().rowCount(); ++r) {
-    const int column = StringGrid1->Model().NoNumberColumn(r);
+  for (int r = 0; r < grid_->Model().rowCount(); ++r) {
+    const int column = grid_->Model().NoNumberColumn(r);
     if (column < 0) continue;
-    StringGrid1->RefuseRow(QString::fromUtf8("第%1行的%2坐标 %3 不是数字:\r\n(请改正或清除该行)\r\n无法导入!")
+    grid_->RefuseRow(QString::fromUtf8("第%1行的%2坐标 %3 不是数字:\r\n(请改正或清除该行)\r\n无法导入!")
                                .arg(r + 1)
                                .arg(column == kNColumn ? QLatin1Char('N') : QLatin1Char('E'))
-                               .arg(StringGrid1->Model().Cell(r, column).trimmed()),
+                               .arg(grid_->Model().Cell(r, column).trimmed()),
                            r, column);
     return;
   }
@@ -122,11 +124,11 @@ void TForm4::ImButton1Click() {
   // is shown before the card is taken, and the points stored are the ones
   // this check made.
   const std::vector<raf::CheckedRow> checked =
-      raf::CheckRowList(grid.rows, StringGrid1->Model().RowCheck());
+      raf::CheckRowList(grid.rows, grid_->Model().RowCheck());
   if (raf::RangeCheck check = raf::RefusalOf(checked); check.row >= 0) {
     const int column = RefusedColumn(check.field);
     check.value = raf::ShowCp936(check.value);  // the message is UTF-8
-    StringGrid1->RefuseRow(QString::fromStdString(raf::RangeCheckMessage(check)), check.row,
+    grid_->RefuseRow(QString::fromStdString(raf::RangeCheckMessage(check)), check.row,
                            column);
     return;
   }
@@ -170,13 +172,13 @@ void TForm4::ImButton1Click() {
   accept();
 }
 
-void TForm4::ImButton3Click() {
+void CoordinateEditWindow::SwapNeClicked() {
   // A cell still being edited is swapped with what it shows.
-  StringGrid1->FinishEditing();
-  StringGrid1->Model().SwapColumns(kNColumn, kEColumn);
+  grid_->FinishEditing();
+  grid_->Model().SwapColumns(kNColumn, kEColumn);
 }
 
-void TForm4::ImButton2Click() {
+void CoordinateEditWindow::CancelClicked() {
   edit_result_ = 0;
   reject();
 }
@@ -203,12 +205,12 @@ int ImportCoordinates(QWidget* parent, raf::RecordArea& area, Prompts& prompts,
     // Nothing recognised, or a tie the user would not settle: no window.
     const ImportRead read = ReadForImport(parent, prompts, path, std::nullopt, OpenEncoding(encoding));
     if (!read.ok) return 0;
-    TForm4 window(area, prompts, read, file, parent);
+    CoordinateEditWindow window(area, prompts, read, file, parent);
     window.exec();
     return window.EditResult();
   }
-  TForm4 window(area, prompts, path, static_cast<raf::ExchangeFormat>(format_index), file, parent,
-                OpenEncoding(encoding));
+  CoordinateEditWindow window(area, prompts, path, static_cast<raf::ExchangeFormat>(format_index),
+                              file, parent, OpenEncoding(encoding));
   window.exec();
   return window.EditResult();
 }

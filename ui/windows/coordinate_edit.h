@@ -1,5 +1,5 @@
-// The coordinate edit window (TForm4) of the import: the points of a
-// coordinate file in a grid of 3072 rows (name, N, E, Z) that the user may
+// 坐标编辑: the coordinate edit window, CoordinateEditWindow, of the import:
+// the points of a coordinate file in a grid of 3072 rows (name, N, E, Z) that the user may
 // correct, and OK storing every complete row as a point record.
 //
 // The file is read once, when the window is made, through the reader the
@@ -35,27 +35,27 @@ class Prompts;
 class PointGrid;
 class PointPlot;
 
-class TForm4 : public QDialog {
+class CoordinateEditWindow : public QDialog {
   Q_OBJECT
 
  public:
   // Reads `path` in `format` into the grid, UTF-8 recognised unless the
   // encoding is given; a file that cannot be read shows its message (on
   // `parent`, the window not being shown yet) and leaves the grid empty.
-  TForm4(raf::RecordArea& area, Prompts& prompts, const QString& path,
+  CoordinateEditWindow(raf::RecordArea& area, Prompts& prompts, const QString& path,
          raf::ExchangeFormat format, raf::FileNo target, QWidget* parent = nullptr,
          raf::TextEncoding encoding = raf::TextEncoding::kRecognise);
   // The rows read already (ReadForImport); the title says how they were read.
-  TForm4(raf::RecordArea& area, Prompts& prompts, const ImportRead& read, raf::FileNo target,
-         QWidget* parent = nullptr);
+  CoordinateEditWindow(raf::RecordArea& area, Prompts& prompts, const ImportRead& read,
+                       raf::FileNo target, QWidget* parent = nullptr);
 
   // 1 when OK was pressed and grid row 1 was skipped or stored, else 0.
   int EditResult() const { return edit_result_; }
 
  public slots:
-  void ImButton1Click();  // OK
-  void ImButton2Click();  // cancel
-  void ImButton3Click();  // N/E swap
+  void OkClicked();
+  void CancelClicked();
+  void SwapNeClicked();  // N/E 互换
 
  private:
   void Build(QWidget* parent);
@@ -65,12 +65,13 @@ class TForm4 : public QDialog {
   Prompts& prompts_;
   raf::FileNo target_;
   int edit_result_ = 0;
-  PointGrid* StringGrid1;
-  QPushButton* ImButton1;
-  QPushButton* ImButton2;
-  QPushButton* ImButton3;
+  // The controls, with the object names they are found by.
+  PointGrid* grid_;             // StringGrid1
+  QPushButton* ok_button_;      // ImButton1, "确  定"
+  QPushButton* cancel_button_;  // ImButton2, "取  消"
+  QPushButton* swap_button_;    // ImButton3, "N/E 互换"
   // Beside the grid: its rows plotted, those OK would refuse in red.
-  PointPlot* PointPlot1;
+  PointPlot* point_plot_;  // PointPlot1
 };
 
 }  // namespace rafui

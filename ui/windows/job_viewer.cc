@@ -1,5 +1,5 @@
-// The job viewer window (TForm5): the numbered record lines of one job, record
-// deletion, and the way to the point output window.
+// 查阅工作文件: the job viewer, JobViewer: the numbered record lines of one
+// job, record deletion, and the way to the point output window.
 #include "ui/actions/card_action.h"
 #include "ui/windows/job_viewer.h"
 
@@ -39,7 +39,7 @@ QString Decoded(const std::string& bytes) {
 
 }  // namespace
 
-TForm5::TForm5(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget* parent)
+JobViewer::JobViewer(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       area_(area),
@@ -50,26 +50,26 @@ TForm5::TForm5(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget
   TakeBackgroundOf(this, parent);
 
   lines_ = new LineListModel(this);
-  ListBox1 = new QListView(this);
-  ListBox1->setObjectName(QStringLiteral("ListBox1"));
-  ListBox1->setGeometry(0, 0, 592, 690);
-  ListBox1->setFont(UiFont());
-  ListBox1->setModel(lines_);
-  ListBox1->setItemDelegate(new NumberedLineDelegate(ListBox1));
-  ListBox1->setUniformItemSizes(true);
-  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-  ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  record_list_ = new QListView(this);
+  record_list_->setObjectName(QStringLiteral("ListBox1"));
+  record_list_->setGeometry(0, 0, 592, 690);
+  record_list_->setFont(UiFont());
+  record_list_->setModel(lines_);
+  record_list_->setItemDelegate(new NumberedLineDelegate(record_list_));
+  record_list_->setUniformItemSizes(true);
+  record_list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  record_list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-  ImButton1 = MakePushButton("ImButton1", "删除记录", {176, 712, 75, 26}, this);
-  ImButton2 = MakePushButton("ImButton2", "输出点坐标", {328, 712, 97, 26}, this);
-  connect(ImButton1, &QPushButton::clicked, this, &TForm5::ImButton1Click);
+  delete_button_ = MakePushButton("ImButton1", "删除记录", {176, 712, 75, 26}, this);
+  output_button_ = MakePushButton("ImButton2", "输出点坐标", {328, 712, 97, 26}, this);
+  connect(delete_button_, &QPushButton::clicked, this, &JobViewer::DeleteRecordClicked);
   if (CardWriteProtected(area_)) {
-    ImButton1->setEnabled(false);
-    ImButton1->setToolTip(QString::fromUtf8(kCardReadOnlyTip));
+    delete_button_->setEnabled(false);
+    delete_button_->setToolTip(QString::fromUtf8(kCardReadOnlyTip));
   }
-  connect(ImButton2, &QPushButton::clicked, this, &TForm5::ImButton2Click);
+  connect(output_button_, &QPushButton::clicked, this, &JobViewer::OutputPointsClicked);
 
-  PointPlot1 = new PointPlot(
+  point_plot_ = new PointPlot(
       lines_,
       [this](int line) {
         return line >= 0 && static_cast<size_t>(line) < line_points_.size()
@@ -77,14 +77,14 @@ TForm5::TForm5(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget
                    : std::nullopt;
       },
       this);
-  PointPlot1->setGeometry(600, 0, kPlotWidth, 690);
-  PointPlot1->setFont(UiFont());
-  PointPlot1->Follow(ListBox1->selectionModel());
-  connect(PointPlot1, &PointPlot::RowClicked, this, &TForm5::SelectLine);
-  MakePlotFitButton(PointPlot1, {600 + kPlotWidth / 2 - 40, 712, 80, 26}, this);
+  point_plot_->setGeometry(600, 0, kPlotWidth, 690);
+  point_plot_->setFont(UiFont());
+  point_plot_->Follow(record_list_->selectionModel());
+  connect(point_plot_, &PointPlot::RowClicked, this, &JobViewer::SelectLine);
+  MakePlotFitButton(point_plot_, {600 + kPlotWidth / 2 - 40, 712, 80, 26}, this);
 }
 
-void TForm5::showEvent(QShowEvent* event) {
+void JobViewer::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Read once: a restore from the task bar must not bring deleted lines back.
   if (!shown_ && !event->spontaneous()) {
@@ -93,14 +93,14 @@ void TForm5::showEvent(QShowEvent* event) {
   }
 }
 
-void TForm5::FormShow() {
+void JobViewer::FormShow() {
   job_name_ = area_.JobName(job_);
   caption_head_ = QString::fromUtf8("查阅工作文件:") + Decoded(job_name_);
   LoadLines();
   SelectLine(0);
 }
 
-void TForm5::LoadLines() {
+void JobViewer::LoadLines() {
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int count = area_.RecordCount(job_);
     QStringList lines;
@@ -123,40 +123,40 @@ void TForm5::LoadLines() {
   }
 }
 
-bool TForm5::ReportFailure() {
+bool JobViewer::ReportFailure() {
   if (FinishCardAction(this, area_, prompts_) != CardState::kUnusable) return true;
   GiveUp();
   return false;
 }
 
-void TForm5::GiveUp() {
+void JobViewer::GiveUp() {
   // Without tables nothing more can be shown or changed here; the main
   // window takes the record area out of use when the viewer has closed.
   line_points_.clear();
   lines_->SetLines({});
   SetCaption(0);
-  ImButton1->setEnabled(false);
-  ImButton2->setEnabled(false);
+  delete_button_->setEnabled(false);
+  output_button_->setEnabled(false);
 }
 
-void TForm5::SetCaption(int count) {
+void JobViewer::SetCaption(int count) {
   setWindowTitle(caption_head_ + QString::fromUtf8(" (记录总数:") + QString::number(count) +
                  QStringLiteral(")"));
 }
 
-int TForm5::SelectedLine() const {
-  const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
+int JobViewer::SelectedLine() const {
+  const QModelIndexList selected = record_list_->selectionModel()->selectedIndexes();
   return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-void TForm5::SelectLine(int line) {
+void JobViewer::SelectLine(int line) {
   if (line < 0 || line >= lines_->rowCount()) return;
   const QModelIndex at = lines_->index(line);
-  ListBox1->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
-  ListBox1->scrollTo(at);
+  record_list_->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+  record_list_->scrollTo(at);
 }
 
-void TForm5::ImButton1Click() {
+void JobViewer::DeleteRecordClicked() {
   int sel = SelectedLine();
   if (sel < 0) return;
   const QString name = Decoded(area_.RecordName(job_, static_cast<uint16_t>(sel)));
@@ -233,17 +233,17 @@ void TForm5::ImButton1Click() {
   SelectLine(std::min(sel, lines_->rowCount() - 1));
 }
 
-void TForm5::ImButton2Click() { OutputPoints(this, area_, prompts_, job_); }
+void JobViewer::OutputPointsClicked() { OutputPoints(this, area_, prompts_, job_); }
 
-void TForm5::OfferUndo(QPushButton* undo, QPushButton* redo) {
+void JobViewer::OfferUndo(QPushButton* undo, QPushButton* redo) {
   main_undo_ = undo;
   main_redo_ = redo;
   if (undo == nullptr || redo == nullptr) return;
-  UndoLink = MakeLinkButton("UndoLink", "撤销", this);
-  UndoLink->setGeometry(16, 712, 62, 26);
-  RedoLink = MakeLinkButton("RedoLink", "重做", this);
-  RedoLink->setGeometry(82, 712, 62, 26);
-  for (auto [link, main] : {std::pair{UndoLink, undo}, std::pair{RedoLink, redo}}) {
+  undo_link_ = MakeLinkButton("UndoLink", "撤销", this);
+  undo_link_->setGeometry(16, 712, 62, 26);
+  redo_link_ = MakeLinkButton("RedoLink", "重做", this);
+  redo_link_->setGeometry(82, 712, 62, 26);
+  for (auto [link, main] : {std::pair{undo_link_, undo}, std::pair{redo_link_, redo}}) {
     connect(link, &QPushButton::clicked, this, [this, main] {
       main->click();  // asks, then takes the step as the main window does
       ShowAfterStep();
@@ -252,15 +252,15 @@ void TForm5::OfferUndo(QPushButton* undo, QPushButton* redo) {
   MirrorUndo();
 }
 
-void TForm5::MirrorUndo() {
-  if (UndoLink == nullptr) return;
-  UndoLink->setEnabled(main_undo_->isEnabled() && ImButton2->isEnabled());
-  UndoLink->setToolTip(main_undo_->toolTip());
-  RedoLink->setEnabled(main_redo_->isEnabled() && ImButton2->isEnabled());
-  RedoLink->setToolTip(main_redo_->toolTip());
+void JobViewer::MirrorUndo() {
+  if (undo_link_ == nullptr) return;
+  undo_link_->setEnabled(main_undo_->isEnabled() && output_button_->isEnabled());
+  undo_link_->setToolTip(main_undo_->toolTip());
+  redo_link_->setEnabled(main_redo_->isEnabled() && output_button_->isEnabled());
+  redo_link_->setToolTip(main_redo_->toolTip());
 }
 
-void TForm5::ShowAfterStep() {
+void JobViewer::ShowAfterStep() {
   const bool listed = job_ == raf::kKnownPointFile ||
                       (area_.PositionOfJob(job_) != raf::kEndOfList && area_.JobName(job_) == job_name_);
   if (!listed) {
@@ -275,7 +275,7 @@ void TForm5::ShowAfterStep() {
 
 void ViewJob(QWidget* parent, raf::RecordArea& area, Prompts& prompts, raf::FileNo job,
              QPushButton* undo, QPushButton* redo) {
-  TForm5 window(area, prompts, job, parent);
+  JobViewer window(area, prompts, job, parent);
   window.OfferUndo(undo, redo);
   window.exec();
 }

@@ -1,6 +1,7 @@
-// The job viewer (TForm5): every record of one job as a numbered line, the
-// deletion of the selected record, and the button that opens the point
-// output window on the same job.
+// 查阅工作文件: the job viewer, JobViewer, captioned "查阅工作文件:" with the
+// job's name and its record count: every record of one job as a numbered
+// line, the deletion of the selected record, and the button that opens the
+// point output window on the same job.
 //
 // The lines are read once, when the window is first shown, in one pass over
 // the job's blocks; a record that the tables count but the slots do not hold
@@ -33,11 +34,11 @@ class Prompts;
 // The text of the line for a record that cannot be read.
 extern const char* const kMissingRecordLine;
 
-class TForm5 : public QDialog {
+class JobViewer : public QDialog {
   Q_OBJECT
 
  public:
-  TForm5(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget* parent = nullptr);
+  JobViewer(raf::RecordArea& area, Prompts& prompts, raf::FileNo job, QWidget* parent = nullptr);
 
   // Selected line, -1 when none.
   int SelectedLine() const;
@@ -48,8 +49,8 @@ class TForm5 : public QDialog {
   void OfferUndo(QPushButton* undo, QPushButton* redo);
 
  public slots:
-  void ImButton1Click();  // delete the selected record
-  void ImButton2Click();  // the point output window on this job
+  void DeleteRecordClicked();  // 删除记录: the selected record
+  void OutputPointsClicked();  // 输出点坐标 on this job
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -77,16 +78,17 @@ class TForm5 : public QDialog {
   std::string job_name_;  // as the viewer opened on it
   bool shown_ = false;
   LineListModel* lines_;
-  QListView* ListBox1;
-  QPushButton* ImButton1;
-  QPushButton* ImButton2;
+  // The controls, with the object names they are found by.
+  QListView* record_list_;      // ListBox1
+  QPushButton* delete_button_;  // ImButton1, "删除记录"
+  QPushButton* output_button_;  // ImButton2, "输出点坐标"
   // The main window's undo and redo links, and the viewer's own.
   QPushButton* main_undo_ = nullptr;
   QPushButton* main_redo_ = nullptr;
-  QPushButton* UndoLink = nullptr;
-  QPushButton* RedoLink = nullptr;
+  QPushButton* undo_link_ = nullptr;  // UndoLink
+  QPushButton* redo_link_ = nullptr;  // RedoLink
   // Beside the list: the points of the job's CRD, STN and PT records.
-  PointPlot* PointPlot1;
+  PointPlot* point_plot_;  // PointPlot1
   // The plotted point of each line, kept line for line with lines_.
   std::vector<std::optional<raf::PlotPoint>> line_points_;
 };

@@ -1,4 +1,4 @@
-// The main window (TForm1): summary panel and the three list tabs. This
+// The main window, MainWindow: summary panel and the three list tabs. This
 // file builds the window and its controls; the actions are in
 // main_window_area.cc (selection, format, summary), main_window_jobs.cc
 // and main_window_lists.cc (known points and feature codes), undo and the
@@ -65,9 +65,10 @@ QListView* MakeList(const char* name, LineListModel* model, QRect place, QWidget
 
 }  // namespace
 
-TForm1::TForm1(Prompts& prompts, QWidget* parent) : TForm1(prompts, SystemAccess{}, parent) {}
+MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
+    : MainWindow(prompts, SystemAccess{}, parent) {}
 
-TForm1::TForm1(Prompts& prompts, SystemAccess system, QWidget* parent)
+MainWindow::MainWindow(Prompts& prompts, SystemAccess system, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
@@ -88,7 +89,7 @@ TForm1::TForm1(Prompts& prompts, SystemAccess system, QWidget* parent)
       known_points_(new LineListModel(this)),
       codes_(new LineListModel(this)) {
   // Another program's write to the card, seen while rafdesk is idle.
-  connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TForm1::LookForOutsideChange);
+  connect(watcher_, &QFileSystemWatcher::fileChanged, this, &MainWindow::LookForOutsideChange);
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kApplicationTitle + QStringLiteral(" V") + kApplicationVersion);
   setFixedSize(592, 753);
@@ -103,57 +104,57 @@ TForm1::TForm1(Prompts& prompts, SystemAccess system, QWidget* parent)
   RefreshCardState();  // no card: nothing to format
 }
 
-TForm1::~TForm1() { CloseCard(); }
+MainWindow::~MainWindow() { CloseCard(); }
 
-void TForm1::BuildSummaryPanel() {
-  Panel2 = new QFrame(this);
-  Panel2->setObjectName(QStringLiteral("Panel2"));
-  Panel2->setGeometry(16, 17, 561, 153);
-  Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+void MainWindow::BuildSummaryPanel() {
+  summary_panel_ = new QFrame(this);
+  summary_panel_->setObjectName(QStringLiteral("Panel2"));
+  summary_panel_->setGeometry(16, 17, 561, 153);
+  summary_panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
-  Panel3 = new QFrame(Panel2);
-  Panel3->setObjectName(QStringLiteral("Panel3"));
-  Panel3->setGeometry(8, 8, 384, 137);
-  Panel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  QPalette white = Panel3->palette();
+  counts_panel_ = new QFrame(summary_panel_);
+  counts_panel_->setObjectName(QStringLiteral("Panel3"));
+  counts_panel_->setGeometry(8, 8, 384, 137);
+  counts_panel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  QPalette white = counts_panel_->palette();
   white.setColor(QPalette::Window, Qt::white);
-  Panel3->setPalette(white);
-  Panel3->setAutoFillBackground(true);
+  counts_panel_->setPalette(white);
+  counts_panel_->setAutoFillBackground(true);
 
-  MakeLabel("Label1", "记录区：", 16, 12, Panel3);
-  Label5 = MakeLabel("Label5", "未选取记录区", 128, 12, Panel3);
-  MakeLabel("Label2", "工作文件数：", 16, 42, Panel3);
-  Label6 = MakeLabel("Label6", "0", 128, 42, Panel3);
-  MakeLabel("Label3", "已知点数：", 16, 72, Panel3);
-  Label7 = MakeLabel("Label7", "0", 128, 72, Panel3);
-  MakeLabel("Label4", "记录区占用：", 16, 102, Panel3);
-  Label5->resize(248, 20);
+  MakeLabel("Label1", "记录区：", 16, 12, counts_panel_);
+  area_name_label_ = MakeLabel("Label5", "未选取记录区", 128, 12, counts_panel_);
+  MakeLabel("Label2", "工作文件数：", 16, 42, counts_panel_);
+  job_count_label_ = MakeLabel("Label6", "0", 128, 42, counts_panel_);
+  MakeLabel("Label3", "已知点数：", 16, 72, counts_panel_);
+  known_point_count_label_ = MakeLabel("Label7", "0", 128, 72, counts_panel_);
+  MakeLabel("Label4", "记录区占用：", 16, 102, counts_panel_);
+  area_name_label_->resize(248, 20);
 
-  CGauge1 = new QProgressBar(Panel3);
-  CGauge1->setObjectName(QStringLiteral("CGauge1"));
-  CGauge1->setGeometry(128, 100, 236, 22);
-  CGauge1->setRange(0, 100);
-  CGauge1->setValue(0);
-  CGauge1->setFormat(QStringLiteral("%p%"));
-  CGauge1->setAlignment(Qt::AlignCenter);
-  CGauge1->setTextVisible(true);
+  usage_gauge_ = new QProgressBar(counts_panel_);
+  usage_gauge_->setObjectName(QStringLiteral("CGauge1"));
+  usage_gauge_->setGeometry(128, 100, 236, 22);
+  usage_gauge_->setRange(0, 100);
+  usage_gauge_->setValue(0);
+  usage_gauge_->setFormat(QStringLiteral("%p%"));
+  usage_gauge_->setAlignment(Qt::AlignCenter);
+  usage_gauge_->setTextVisible(true);
 
-  SelRAFButton = MakeLinkButton("SelRAFButton", "选取记录区", Panel2);
+  SelRAFButton = MakeLinkButton("SelRAFButton", "选取记录区", summary_panel_);
   SelRAFButton->setGeometry(416, 34, 128, 26);
-  FormatRAFButton = MakeLinkButton("FormatRAFButton", "格式化记录区", Panel2);
+  FormatRAFButton = MakeLinkButton("FormatRAFButton", "格式化记录区", summary_panel_);
   FormatRAFButton->setGeometry(416, 90, 128, 26);
   // Below the two buttons, which keep their places: undo of the newest
   // action and redo of the newest undo, each named in its tooltip.
-  UndoButton = MakeLinkButton("UndoButton", "撤销", Panel2);
+  UndoButton = MakeLinkButton("UndoButton", "撤销", summary_panel_);
   UndoButton->setGeometry(416, 120, 62, 26);
   UndoButton->setEnabled(false);
-  connect(UndoButton, &QPushButton::clicked, this, &TForm1::UndoButtonClick);
-  RedoButton = MakeLinkButton("RedoButton", "重做", Panel2);
+  connect(UndoButton, &QPushButton::clicked, this, &MainWindow::UndoButtonClick);
+  RedoButton = MakeLinkButton("RedoButton", "重做", summary_panel_);
   RedoButton->setGeometry(482, 120, 62, 26);
   RedoButton->setEnabled(false);
-  connect(RedoButton, &QPushButton::clicked, this, &TForm1::RedoButtonClick);
+  connect(RedoButton, &QPushButton::clicked, this, &MainWindow::RedoButtonClick);
   // Above them: a card that may not be changed now, and why.
-  CardStateLabel = new QLabel(Panel2);
+  CardStateLabel = new QLabel(summary_panel_);
   CardStateLabel->setObjectName(QStringLiteral("CardStateLabel"));
   CardStateLabel->setGeometry(400, 6, 156, 24);
   CardStateLabel->setAlignment(Qt::AlignCenter);
@@ -167,36 +168,36 @@ void TForm1::BuildSummaryPanel() {
   JournalAction->setObjectName(QStringLiteral("JournalAction"));
   JournalAction->setCheckable(true);
   JournalAction->setChecked(JournalEnabledSetting());
-  Panel2->setContextMenuPolicy(Qt::ActionsContextMenu);
-  Panel2->addAction(JournalAction);
-  connect(JournalAction, &QAction::toggled, this, &TForm1::SetJournalEnabled);
-  connect(SelRAFButton, &QPushButton::clicked, this, &TForm1::SelRAFButtonClick);
-  connect(FormatRAFButton, &QPushButton::clicked, this, &TForm1::FormatRAFButtonClick);
+  summary_panel_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  summary_panel_->addAction(JournalAction);
+  connect(JournalAction, &QAction::toggled, this, &MainWindow::SetJournalEnabled);
+  connect(SelRAFButton, &QPushButton::clicked, this, &MainWindow::SelRAFButtonClick);
+  connect(FormatRAFButton, &QPushButton::clicked, this, &MainWindow::FormatRAFButtonClick);
 }
 
-void TForm1::BuildListsPanel() {
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setGeometry(16, 181, 561, 559);
+void MainWindow::BuildListsPanel() {
+  lists_panel_ = new QFrame(this);
+  lists_panel_->setObjectName(QStringLiteral("Panel1"));
+  lists_panel_->setGeometry(16, 181, 561, 559);
 
-  PageControl1 = new QTabWidget(Panel1);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  PageControl1->setGeometry(5, 5, 550, 548);
-  PageControl1->setDocumentMode(true);
+  list_tabs_ = new QTabWidget(lists_panel_);
+  list_tabs_->setObjectName(QStringLiteral("PageControl1"));
+  list_tabs_->setGeometry(5, 5, 550, 548);
+  list_tabs_->setDocumentMode(true);
   // PageControl1DrawTab: flat tabs, the active one in the window's colour.
-  PageControl1->tabBar()->setStyleSheet(
+  list_tabs_->tabBar()->setStyleSheet(
       QStringLiteral("QTabBar::tab { width: %1px; height: 26px; color: black;"
                      " background: rgb(224, 238, 254); border: 1px solid rgb(160, 180, 210); }"
                      "QTabBar::tab:selected { background: rgb(209, 231, 252); }")
           .arg(kTabWidth - 2));
-  PageControl1->addTab(BuildJobsTab(), QString::fromUtf8("工作文件"));
-  PageControl1->addTab(BuildKnownPointsTab(), QString::fromUtf8("已知点"));
-  PageControl1->addTab(BuildCodesTab(), QString::fromUtf8("特征码"));
-  PageControl1->setCurrentIndex(0);
+  list_tabs_->addTab(BuildJobsTab(), QString::fromUtf8("工作文件"));
+  list_tabs_->addTab(BuildKnownPointsTab(), QString::fromUtf8("已知点"));
+  list_tabs_->addTab(BuildCodesTab(), QString::fromUtf8("特征码"));
+  list_tabs_->setCurrentIndex(0);
 }
 
-QPushButton* TForm1::AddLink(QWidget* tab, const char* name, const char* caption, int y,
-                             void (TForm1::*action)()) {
+QPushButton* MainWindow::AddLink(QWidget* tab, const char* name, const char* caption, int y,
+                             void (MainWindow::*action)()) {
   QPushButton* button = MakeLinkButton(name, caption, tab);
   // The known-point list is wider: its lines are 50 characters.
   const bool known = tab->objectName() == QLatin1String("TabSheet2");
@@ -205,23 +206,23 @@ QPushButton* TForm1::AddLink(QWidget* tab, const char* name, const char* caption
   return button;
 }
 
-QWidget* TForm1::BuildJobsTab() {
+QWidget* MainWindow::BuildJobsTab() {
   auto* tab = new QWidget;
   tab->setObjectName(QStringLiteral("TabSheet1"));
   JOBListBox = MakeList("JOBListBox", jobs_, QRect(8, 10, 392, 496), tab);
   JOBListBox->setItemDelegate(new NumberedLineDelegate(JOBListBox));
   JOBListBox->installEventFilter(this);
   connect(JOBListBox, &QListView::doubleClicked, this, [this] { ViewJOBButtonClick(); });
-  AddLink(tab, "ViewJOBButton", "查  阅", 20, &TForm1::ViewJOBButtonClick);
-  AddLink(tab, "NewJOBButton", "新  建", 60, &TForm1::NewJOBButtonClick);
-  AddLink(tab, "DelJOBButton", "删  除", 100, &TForm1::DelJOBButtonClick);
-  AddLink(tab, "RenameJOBButton", "改  名", 140, &TForm1::RenameJOBButtonClick);
-  AddLink(tab, "InputCoordToJOBButton", "输入坐标", 200, &TForm1::InputCoordToJOBButtonClick);
-  AddLink(tab, "ImportCoordButton", "从文件导入坐标", 240, &TForm1::ImportCoordButtonClick);
+  AddLink(tab, "ViewJOBButton", "查  阅", 20, &MainWindow::ViewJOBButtonClick);
+  AddLink(tab, "NewJOBButton", "新  建", 60, &MainWindow::NewJOBButtonClick);
+  AddLink(tab, "DelJOBButton", "删  除", 100, &MainWindow::DelJOBButtonClick);
+  AddLink(tab, "RenameJOBButton", "改  名", 140, &MainWindow::RenameJOBButtonClick);
+  AddLink(tab, "InputCoordToJOBButton", "输入坐标", 200, &MainWindow::InputCoordToJOBButtonClick);
+  AddLink(tab, "ImportCoordButton", "从文件导入坐标", 240, &MainWindow::ImportCoordButtonClick);
   return tab;
 }
 
-QWidget* TForm1::BuildKnownPointsTab() {
+QWidget* MainWindow::BuildKnownPointsTab() {
   auto* tab = new QWidget;
   tab->setObjectName(QStringLiteral("TabSheet2"));
   const struct {
@@ -253,34 +254,35 @@ QWidget* TForm1::BuildKnownPointsTab() {
     const int x = 10 + static_cast<int>((head.x - 10) * scale);
     MakeLabel(head.name, head.text, 8 + x, 8, tab)->adjustSize();
   }
-  AddLink(tab, "InputKnownCoordButton", "输入坐标", 20, &TForm1::InputKnownCoordButtonClick);
-  AddLink(tab, "ImportKnownCoordButton", "从文件导入", 60, &TForm1::ImportKnownCoordButtonClick);
-  AddLink(tab, "DelCoordButton", "删  除", 120, &TForm1::DelCoordButtonClick);
-  AddLink(tab, "DelAllKnownPtButton", "清  空", 160, &TForm1::DelAllKnownPtButtonClick);
+  AddLink(tab, "InputKnownCoordButton", "输入坐标", 20, &MainWindow::InputKnownCoordButtonClick);
+  AddLink(tab, "ImportKnownCoordButton", "从文件导入", 60,
+          &MainWindow::ImportKnownCoordButtonClick);
+  AddLink(tab, "DelCoordButton", "删  除", 120, &MainWindow::DelCoordButtonClick);
+  AddLink(tab, "DelAllKnownPtButton", "清  空", 160, &MainWindow::DelAllKnownPtButtonClick);
   return tab;
 }
 
-QWidget* TForm1::BuildCodesTab() {
+QWidget* MainWindow::BuildCodesTab() {
   auto* tab = new QWidget;
   tab->setObjectName(QStringLiteral("TabSheet3"));
   CodeListBox = MakeList("CodeListBox", codes_, QRect(8, 10, 392, 496), tab);
   CodeListBox->setItemDelegate(new NumberedLineDelegate(CodeListBox));
   CodeListBox->installEventFilter(this);
-  AddLink(tab, "InputCodeButton", "输  入", 20, &TForm1::InputCodeButtonClick);
-  AddLink(tab, "DelCodeButton", "删  除", 60, &TForm1::DelCodeButtonClick);
-  AddLink(tab, "ClearCodeListButton", "清  空", 100, &TForm1::ClearCodeListButtonClick);
+  AddLink(tab, "InputCodeButton", "输  入", 20, &MainWindow::InputCodeButtonClick);
+  AddLink(tab, "DelCodeButton", "删  除", 60, &MainWindow::DelCodeButtonClick);
+  AddLink(tab, "ClearCodeListButton", "清  空", 100, &MainWindow::ClearCodeListButtonClick);
   return tab;
 }
 
 // A window brought to the front again may show a card that changed
 // meanwhile; file systems without change notices (a card reader's FAT, a
 // share) are caught here.
-void TForm1::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) LookForOutsideChange();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   CloseCard();
   mounted_ = false;
   QWidget::closeEvent(event);
@@ -288,7 +290,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 // JOBListBoxKeyDown, KnownCoordListBoxKeyDown, CodeListBoxKeyDown: the
 // Delete key runs the list's delete action.
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
       (watched == JOBListBox || watched == KnownCoordListBox || watched == CodeListBox) &&
@@ -316,12 +318,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-int TForm1::SelectedLine(const QListView* list) {
+int MainWindow::SelectedLine(const QListView* list) {
   const QModelIndexList selected = list->selectionModel()->selectedIndexes();
   return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-void TForm1::Select(QListView* list, int line) {
+void MainWindow::Select(QListView* list, int line) {
   QAbstractItemModel* model = list->model();
   if (line < 0 || line >= model->rowCount()) {
     list->selectionModel()->clear();
@@ -332,19 +334,19 @@ void TForm1::Select(QListView* list, int line) {
   list->scrollTo(at);
 }
 
-void TForm1::RemoveAndReselect(QListView* list, LineListModel* model, int line) {
+void MainWindow::RemoveAndReselect(QListView* list, LineListModel* model, int line) {
   const int count = model->rowCount();
   model->Remove(line);
   if (model->rowCount() == 0) return;
   Select(list, line == count - 1 ? 0 : line);
 }
 
-void TForm1::ShowListsPanel(bool shown) {
-  Panel1->setVisible(shown);
-  Panel1->setEnabled(shown);
+void MainWindow::ShowListsPanel(bool shown) {
+  lists_panel_->setVisible(shown);
+  lists_panel_->setEnabled(shown);
 }
 
-void TForm1::ClearLists() {
+void MainWindow::ClearLists() {
   jobs_->Clear();
   known_points_->Clear();
   codes_->Clear();

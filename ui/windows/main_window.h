@@ -1,4 +1,5 @@
-// The main window (TForm1): the summary panel (Panel2) with the selection
+// RAF Desk V…: the main window, MainWindow, captioned with the application's
+// title and version. The summary panel (Panel2) with the selection
 // and format buttons, the counts and the usage gauge, and below it the lists
 // panel (Panel1) with its three tabs: jobs, known points and feature codes.
 //
@@ -52,7 +53,7 @@ namespace rafui {
 class LineListModel;
 class Prompts;
 
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
   Q_OBJECT
  public:
   // How the window reaches the system besides its prompts: the card file and
@@ -69,9 +70,9 @@ class TForm1 : public QWidget {
         SystemVolumeWatcher;
   };
 
-  explicit TForm1(Prompts& prompts, QWidget* parent = nullptr);
-  TForm1(Prompts& prompts, SystemAccess system, QWidget* parent = nullptr);
-  ~TForm1() override;
+  explicit MainWindow(Prompts& prompts, QWidget* parent = nullptr);
+  MainWindow(Prompts& prompts, SystemAccess system, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // Where ScanForCard looks; tests point it at a fake system.
   struct CardSearch {
@@ -154,7 +155,7 @@ class TForm1 : public QWidget {
   QWidget* BuildKnownPointsTab();
   QWidget* BuildCodesTab();
   QPushButton* AddLink(QWidget* tab, const char* name, const char* caption, int y,
-                       void (TForm1::*action)());
+                       void (MainWindow::*action)());
 
   // The selection of the file at path, from step 2 of the selection action.
   void SelectArea(const QString& path);
@@ -244,21 +245,22 @@ class TForm1 : public QWidget {
   QString OpenDialogDirectory;
   QString OpenDialogFileName;
 
-  // Controls, by the names the window gives them (their objectNames).
-  QFrame* Panel2;
-  QFrame* Panel3;
+  // Controls, by the names the window gives them; a comment gives the object
+  // name a control is found by where the two differ.
+  QFrame* summary_panel_;  // Panel2
+  QFrame* counts_panel_;   // Panel3: the white panel of the counts
   QPushButton* SelRAFButton;
   QPushButton* FormatRAFButton;
   QPushButton* UndoButton = nullptr;  // 撤销: disabled when nothing can be undone
   QPushButton* RedoButton = nullptr;  // 重做: disabled when nothing can be redone
   QAction* JournalAction = nullptr;   // the summary panel's context menu
   QLabel* CardStateLabel = nullptr;   // write-protected, or waiting for its roll back
-  QLabel* Label5;  // file name of the record area
-  QLabel* Label6;  // jobs
-  QLabel* Label7;  // known points
-  QProgressBar* CGauge1;
-  QFrame* Panel1;
-  QTabWidget* PageControl1;
+  QLabel* area_name_label_;           // Label5: file name of the record area
+  QLabel* job_count_label_;           // Label6
+  QLabel* known_point_count_label_;   // Label7
+  QProgressBar* usage_gauge_;         // CGauge1: 记录区占用
+  QFrame* lists_panel_;               // Panel1
+  QTabWidget* list_tabs_;             // PageControl1
   QListView* JOBListBox;
   QListView* KnownCoordListBox;
   QListView* CodeListBox;

@@ -38,7 +38,7 @@ QString StepRefusal(raf::CardProblem problem, bool redo) {
 
 }  // namespace
 
-raf::SessionStatus TForm1::OpenCard(const QString& path) {
+raf::SessionStatus MainWindow::OpenCard(const QString& path) {
   session_.SetJournal({JournalEnabledSetting(), {}});
   const raf::SessionStatus s =
       session_.Open(path.toStdString(), raf::CardUse::kKeep, raf::CardNeeds::kNothing);
@@ -49,14 +49,14 @@ raf::SessionStatus TForm1::OpenCard(const QString& path) {
   return s;
 }
 
-void TForm1::SetJournalEnabled(bool enabled) {
+void MainWindow::SetJournalEnabled(bool enabled) {
   SetJournalEnabledSetting(enabled);
   session_.SetJournal({enabled, {}});
   RefreshUndo();
   RefreshCardState();
 }
 
-void TForm1::CloseCard() {
+void MainWindow::CloseCard() {
   UnbindCardSession(area_);
   session_.Close();
   if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
@@ -68,16 +68,16 @@ void TForm1::CloseCard() {
   RefreshCardState();
 }
 
-bool TForm1::BeginAction(bool* fresh) {
+bool MainWindow::BeginAction(bool* fresh) {
   return BeginCardAction(this, area_, prompts_, fresh) == BeginResult::kGo;
 }
 
-QString TForm1::FormatUndoNote() const {
+QString MainWindow::FormatUndoNote() const {
   if (!session_.Journaled()) return QString();
   return QString::fromUtf8("\r\n\r\n格式化只改写记录区的表格，格式化后仍可用“撤销”找回全部数据。");
 }
 
-void TForm1::OfferRecovery() {
+void MainWindow::OfferRecovery() {
   if (!session_.IsOpen()) return;
   const std::vector<std::string>& damaged = session_.DamagedJournalFiles();
   if (!damaged.empty()) {
@@ -112,7 +112,7 @@ void TForm1::OfferRecovery() {
   RefreshCardState();
 }
 
-void TForm1::RefreshCardState() {
+void MainWindow::RefreshCardState() {
   if (CardStateLabel == nullptr) return;
   // Only an open card that may be written can be formatted.
   const bool protected_card = session_.IsOpen() && session_.ReadOnly();
@@ -150,7 +150,7 @@ void TForm1::RefreshCardState() {
                                  : QString::fromUtf8("点击“撤销”把记录区恢复到该操作之前的状态"));
 }
 
-void TForm1::RefreshUndo() {
+void MainWindow::RefreshUndo() {
   if (UndoButton == nullptr || RedoButton == nullptr) return;
   raf::JournalState state;
   const bool usable = session_.IsOpen() && session_.Journaled() && !session_.ReadOnly();
@@ -181,7 +181,7 @@ void TForm1::RefreshUndo() {
 // Whether the card is still as the lists show it; else they are refreshed
 // and the user told, and the link's offer (made on the old view) is not
 // asked about.
-bool TForm1::CardAsShown() {
+bool MainWindow::CardAsShown() {
   bool changed = false;
   session_.LookForChange(true, &changed);
   if (!changed) return true;
@@ -190,7 +190,7 @@ bool TForm1::CardAsShown() {
   return false;
 }
 
-void TForm1::UndoButtonClick() {
+void MainWindow::UndoButtonClick() {
   if (!session_.IsOpen() || !CardAsShown()) return;
   const raf::JournalState state = session_.Journal();
   QString question;
@@ -209,7 +209,7 @@ void TForm1::UndoButtonClick() {
   RunStep(false);
 }
 
-void TForm1::RedoButtonClick() {
+void MainWindow::RedoButtonClick() {
   if (!session_.IsOpen() || !CardAsShown()) return;
   const raf::JournalState state = session_.Journal();
   if (state.interrupted || state.undone.empty()) {
@@ -220,7 +220,7 @@ void TForm1::RedoButtonClick() {
   RunStep(true);
 }
 
-void TForm1::RunStep(bool redo) {
+void MainWindow::RunStep(bool redo) {
   raf::ActionName done;
   const raf::SessionStatus s = redo ? session_.Redo(&done) : session_.Undo(&done);
   if (s.problem == raf::CardProblem::kNothingToUndo || s.problem == raf::CardProblem::kRefused) {
@@ -238,7 +238,7 @@ void TForm1::RunStep(bool redo) {
   if (ReportCardProblem(this, area_, prompts_, s) == BeginResult::kRefused) RefreshUndo();
 }
 
-void TForm1::ShowCardAgain() {
+void MainWindow::ShowCardAgain() {
   // The bytes changed beneath the store: its tables are read again and every
   // list is rebuilt. The image before a format may carry no signature.
   area_.ResetTransferFailure();
@@ -261,7 +261,7 @@ void TForm1::ShowCardAgain() {
   RefreshUndo();
 }
 
-void TForm1::LookForOutsideChange() {
+void MainWindow::LookForOutsideChange() {
   // Not while a window over the card or a question is open: its view is
   // checked when it acts, and the lists are refreshed once it closes.
   if (!session_.IsOpen() || QApplication::activeModalWidget() != nullptr) return;

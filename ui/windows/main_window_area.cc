@@ -30,7 +30,7 @@ QString FileNameOf(const QString& path) {
 
 }  // namespace
 
-void TForm1::FormCreate(const CardSearch& search, const QString& chosen_path) {
+void MainWindow::FormCreate(const CardSearch& search, const QString& chosen_path) {
   WatchVolumes(search);
   ScanForCard(search);
   raise();
@@ -70,13 +70,13 @@ void TForm1::FormCreate(const CardSearch& search, const QString& chosen_path) {
   SelRAFButtonClick();
 }
 
-void TForm1::ScanForCard(const CardSearch& search) {
+void MainWindow::ScanForCard(const CardSearch& search) {
   const OpenPreset preset = rafui::ScanForCard(search.roots, search.working_folder);
   OpenDialogDirectory = QString::fromStdString(preset.directory);
   OpenDialogFileName = QString::fromStdString(preset.file_name);
 }
 
-void TForm1::SelRAFButtonClick() {
+void MainWindow::SelRAFButtonClick() {
   FileDialogSpec spec;
   spec.title = QString::fromUtf8("打开全站记录区文件");
   spec.filter = QString::fromUtf8("全站记录区文件(*.RAF)|*.RAF");
@@ -91,7 +91,7 @@ void TForm1::SelRAFButtonClick() {
   SelectArea(path);
 }
 
-void TForm1::SelectArea(const QString& path) {
+void MainWindow::SelectArea(const QString& path) {
   CloseCard();
   mounted_ = false;
   ShowListsPanel(false);
@@ -169,7 +169,7 @@ void TForm1::SelectArea(const QString& path) {
 // change was being written can leave tables that disagree, and later
 // appends then show the wrong records; the user is told once, on selection,
 // so nothing more is stored on such a card unawares.
-void TForm1::WarnOfInconsistentTables() {
+void MainWindow::WarnOfInconsistentTables() {
   const raf::CheckReport report = raf::CheckArea(area_);
   if (report.problems.empty() || report.transfer_failed) return;
   prompts_.Message(
@@ -181,7 +181,7 @@ void TForm1::WarnOfInconsistentTables() {
       PromptIcon::kWarning);
 }
 
-void TForm1::FormatRAFButtonClick() {
+void MainWindow::FormatRAFButtonClick() {
   if (!area_.IsOpen()) return;
   // The question names the file, so that the card formatted is the one meant.
   const bool sure = prompts_.Ask(
@@ -205,24 +205,24 @@ void TForm1::FormatRAFButtonClick() {
   RefreshCardState();
 }
 
-void TForm1::RefreshSummary() {
+void MainWindow::RefreshSummary() {
   if (!area_.IsOpen()) return;
-  Label5->setText(FileNameOf(chosen_path_));
+  area_name_label_->setText(FileNameOf(chosen_path_));
   if (!mounted_) {
     // An unformatted card (or tables that would not load) has no counts: the
     // tables in memory may still be the last card's.
-    Label6->setText(QStringLiteral("0"));
-    Label7->setText(QStringLiteral("0"));
-    CGauge1->setValue(0);
+    job_count_label_->setText(QStringLiteral("0"));
+    known_point_count_label_->setText(QStringLiteral("0"));
+    usage_gauge_->setValue(0);
     return;
   }
-  Label6->setText(QString::number(area_.JobCount()));
-  Label7->setText(QString::number(area_.RecordCount(raf::kKnownPointFile)));
+  job_count_label_->setText(QString::number(area_.JobCount()));
+  known_point_count_label_->setText(QString::number(area_.RecordCount(raf::kKnownPointFile)));
   const int used = raf::kTotalSlots - static_cast<int>(area_.FreeSlotCount());
-  CGauge1->setValue(std::clamp(used * 100 / raf::kTotalSlots, 0, 100));
+  usage_gauge_->setValue(std::clamp(used * 100 / raf::kTotalSlots, 0, 100));
 }
 
-void TForm1::RefreshJobList() {
+void MainWindow::RefreshJobList() {
   const int selected = SelectedLine(JOBListBox);
   QStringList lines;
   for (int p = 0; p < area_.JobCount(); ++p) lines << Shown(area_.JobListLine(p));
@@ -230,21 +230,21 @@ void TForm1::RefreshJobList() {
   Select(JOBListBox, selected);
 }
 
-void TForm1::RefreshKnownPointList() {
+void MainWindow::RefreshKnownPointList() {
   QStringList lines;
   for (const std::string& line : area_.KnownPointLines()) lines << Shown(line);
   known_points_->SetLines(std::move(lines));
   Select(KnownCoordListBox, 0);
 }
 
-void TForm1::RefreshCodeList() {
+void MainWindow::RefreshCodeList() {
   QStringList lines;
   for (int p = 0; p < area_.CodeCount(); ++p) lines << Shown(area_.ReadCode(p));
   codes_->SetLines(std::move(lines));
   Select(CodeListBox, 0);
 }
 
-bool TForm1::FinishAction(bool noticed) {
+bool MainWindow::FinishAction(bool noticed) {
   if (!area_.IsOpen()) return true;
   const raf::ActionResult end = EndCardAction(area_, action_name_);
   action_name_ = {};
@@ -265,7 +265,7 @@ bool TForm1::FinishAction(bool noticed) {
 // They are loaded again, so that the lists and the next change start from
 // what the file holds; if that fails too, the record area stays open but
 // unmounted, since writing tables that describe no file would damage it.
-void TForm1::ReloadAfterFailure() {
+void MainWindow::ReloadAfterFailure() {
   area_.ResetTransferFailure();
   if (!mounted_) {
     area_.ClearTables();
@@ -289,9 +289,9 @@ void TForm1::ReloadAfterFailure() {
   Select(CodeListBox, code);
 }
 
-void TForm1::Notice(const char* text) { prompts_.Notice(this, QString::fromUtf8(text)); }
+void MainWindow::Notice(const char* text) { prompts_.Notice(this, QString::fromUtf8(text)); }
 
-bool TForm1::Ask(const char* caption, const QString& text) {
+bool MainWindow::Ask(const char* caption, const QString& text) {
   return prompts_.Ask(this, QString::fromUtf8(caption), text, PromptIcon::kQuestion);
 }
 

@@ -16,7 +16,7 @@
 
 namespace rafui {
 
-void TForm1::ViewJOBButtonClick() {
+void MainWindow::ViewJOBButtonClick() {
   const int i = SelectedLine(JOBListBox);
   if (i < 0) return;
   ViewJob(this, area_, prompts_, area_.JobAtPosition(i), UndoButton, RedoButton);
@@ -27,7 +27,7 @@ void TForm1::ViewJOBButtonClick() {
   FinishAction();
 }
 
-int TForm1::JobPositionNamed(const std::string& name) {
+int MainWindow::JobPositionNamed(const std::string& name) {
   const uint8_t position = area_.FindJob(name);
   return position == raf::kEndOfList ? -1 : position;
 }
@@ -36,7 +36,7 @@ int TForm1::JobPositionNamed(const std::string& name) {
 // is when the action begins. A name another program took meanwhile is said
 // so and offered again in the dialog as typed, to be changed; on a card that
 // had not changed the refusal ends the action.
-void TForm1::NewJOBButtonClick() {
+void MainWindow::NewJOBButtonClick() {
   std::string name;
   for (;;) {
     if (InputText(this, QString::fromUtf8("新建工作文件"), QString::fromUtf8("输入文件名："), name,
@@ -65,7 +65,7 @@ void TForm1::NewJOBButtonClick() {
   }
 }
 
-void TForm1::DelJOBButtonClick() {
+void MainWindow::DelJOBButtonClick() {
   const int i = SelectedLine(JOBListBox);
   if (i < 0) return;
   const std::string job_name = area_.JobName(area_.JobAtPosition(i));
@@ -88,7 +88,7 @@ void TForm1::DelJOBButtonClick() {
   FinishAction();
 }
 
-void TForm1::RenameJOBButtonClick() {
+void MainWindow::RenameJOBButtonClick() {
   const int i = SelectedLine(JOBListBox);
   if (i < 0) return;
   const std::string old_name = area_.JobName(area_.JobAtPosition(i));
@@ -123,7 +123,7 @@ void TForm1::RenameJOBButtonClick() {
   }
 }
 
-int TForm1::InputPoints(raf::FileNo file, const char* caption, bool& noticed) {
+int MainWindow::InputPoints(raf::FileNo file, const char* caption, bool& noticed) {
   int stored = 0;
   raf::Point point;
   point.name = OfferedPointName(area_, file);
@@ -163,7 +163,7 @@ int TForm1::InputPoints(raf::FileNo file, const char* caption, bool& noticed) {
   return stored;
 }
 
-void TForm1::InputCoordToJOBButtonClick() {
+void MainWindow::InputCoordToJOBButtonClick() {
   const int i = SelectedLine(JOBListBox);
   if (i < 0) return;
   const raf::FileNo job = area_.JobAtPosition(i);
@@ -175,7 +175,7 @@ void TForm1::InputCoordToJOBButtonClick() {
   }
 }
 
-void TForm1::ImportCoordButtonClick() {
+void MainWindow::ImportCoordButtonClick() {
   const int i = SelectedLine(JOBListBox);
   if (i < 0) return;
   const raf::FileNo job = area_.JobAtPosition(i);

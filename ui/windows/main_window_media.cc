@@ -40,13 +40,13 @@ QString Native(const std::filesystem::path& path) {
 
 }  // namespace
 
-void TForm1::WatchVolumes(const CardSearch& search) {
+void MainWindow::WatchVolumes(const CardSearch& search) {
   media_search_ = search;
   volumes_ = raf::RemovableMountPoints(search.roots);
   if (volume_look_ == nullptr) {
     volume_look_ = new QTimer(this);
     volume_look_->setSingleShot(true);
-    connect(volume_look_, &QTimer::timeout, this, &TForm1::LookAtVolumes);
+    connect(volume_look_, &QTimer::timeout, this, &MainWindow::LookAtVolumes);
   }
   delete volume_watcher_;
   volume_watcher_ = nullptr;
@@ -60,7 +60,7 @@ void TForm1::WatchVolumes(const CardSearch& search) {
   });
 }
 
-void TForm1::LookAtVolumes() {
+void MainWindow::LookAtVolumes() {
   // A window over the card or a question is open: closing the card under
   // it, or asking across it, waits until it has closed.
   if (QApplication::activeModalWidget() != nullptr) {
@@ -80,19 +80,19 @@ void TForm1::LookAtVolumes() {
   if (!card.empty()) OfferCard(card);
 }
 
-void TForm1::CardPulled() {
+void MainWindow::CardPulled() {
   CloseCard();
   mounted_ = false;
   ShowListsPanel(false);
   ClearLists();
-  Label5->setText(QString::fromUtf8("未选取记录区"));
-  Label6->setText(QStringLiteral("0"));
-  Label7->setText(QStringLiteral("0"));
-  CGauge1->setValue(0);
+  area_name_label_->setText(QString::fromUtf8("未选取记录区"));
+  job_count_label_->setText(QStringLiteral("0"));
+  known_point_count_label_->setText(QStringLiteral("0"));
+  usage_gauge_->setValue(0);
   Notice(kCardPulledNotice);
 }
 
-void TForm1::OfferCard(const std::string& card_directory) {
+void MainWindow::OfferCard(const std::string& card_directory) {
   const OpenPreset preset = PresetForCard(card_directory, media_search_.working_folder);
   // The open dialog starts on the new card from now on, as it would have
   // had the card been there at start.

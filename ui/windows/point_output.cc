@@ -1,5 +1,5 @@
-// The point output window (TForm6): a job's points in an editable grid, saved
-// in one of the seven exchange formats.
+// 输出点坐标: the point output window, PointOutputWindow: a job's points in
+// an editable grid, saved in one of the seven exchange formats.
 #include "ui/windows/point_output.h"
 
 #include <QDir>
@@ -64,7 +64,8 @@ QStringList SaveEncodings() { return {QString::fromUtf8("代码页936"), QString
 
 }  // namespace
 
-TForm6::TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidget* parent)
+PointOutputWindow::PointOutputWindow(raf::RecordArea& area, Prompts& prompts, raf::FileNo file,
+                                     QWidget* parent)
     : QDialog(parent), area_(area), prompts_(prompts), file_(file) {
   setObjectName(QStringLiteral("TForm6"));
   setWindowTitle(QString::fromUtf8("输出点坐标"));
@@ -72,15 +73,15 @@ TForm6::TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidge
   setFont(UiFont());
   TakeBackgroundOf(this, parent);
 
-  StringGrid1 = new PointGrid(PointColumns(true), prompts, this);
-  StringGrid1->setGeometry(0, 0, 592, 694);
-  StringGrid1->horizontalHeader()->setDefaultSectionSize(113);
-  StringGrid1->SetHeaderColour(palette().color(QPalette::Window));
+  grid_ = new PointGrid(PointColumns(true), prompts, this);
+  grid_->setGeometry(0, 0, 592, 694);
+  grid_->horizontalHeader()->setDefaultSectionSize(113);
+  grid_->SetHeaderColour(palette().color(QPalette::Window));
 
-  ImButton1 = MakePushButton("ImButton1", "保  存", {177, 711, 75, 26}, this);
-  ImButton2 = MakePushButton("ImButton2", "另 存 为", {345, 711, 88, 26}, this);
-  connect(ImButton1, &QPushButton::clicked, this, &TForm6::ImButton1Click);
-  connect(ImButton2, &QPushButton::clicked, this, &TForm6::ImButton2Click);
+  save_button_ = MakePushButton("ImButton1", "保  存", {177, 711, 75, 26}, this);
+  save_as_button_ = MakePushButton("ImButton2", "另 存 为", {345, 711, 88, 26}, this);
+  connect(save_button_, &QPushButton::clicked, this, &PointOutputWindow::SaveClicked);
+  connect(save_as_button_, &QPushButton::clicked, this, &PointOutputWindow::SaveAsClicked);
 
   GridPlotOptions plot;
   plot.mark_of = [this](int row) {
@@ -88,11 +89,11 @@ TForm6::TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidge
                          row_kinds_[row] == static_cast<uint8_t>(raf::RecordKind::kStn);
     return station ? raf::PlotMark::kStation : raf::PlotMark::kPoint;
   };
-  PointPlot1 = AttachGridPlot(StringGrid1, this, {600, 0, kPlotWidth, 694},
+  point_plot_ = AttachGridPlot(grid_, this, {600, 0, kPlotWidth, 694},
                               {600 + kPlotWidth / 2 - 40, 711, 80, 26}, std::move(plot));
 }
 
-void TForm6::showEvent(QShowEvent* event) {
+void PointOutputWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!shown_ && !event->spontaneous()) {
     shown_ = true;
@@ -100,7 +101,7 @@ void TForm6::showEvent(QShowEvent* event) {
   }
 }
 
-void TForm6::FormShow() {
+void PointOutputWindow::FormShow() {
   raf::JobPoints points = raf::ReadJobPoints(area_, file_);
   if (points.result != raf::kDone) {
     // Points read through a failed transfer may be missing or hold zeros:
@@ -112,15 +113,15 @@ void TForm6::FormShow() {
     if (points.result != raf::kDone) points = {};
   }
   row_kinds_ = std::move(points.kinds);
-  StringGrid1->Model().SetRows(raf::RowsFromLines(points.lines));
-  StringGrid1->MoveCursorTo(0, 0);
+  grid_->Model().SetRows(raf::RowsFromLines(points.lines));
+  grid_->MoveCursorTo(0, 0);
 }
 
-void TForm6::ImButton1Click() { Save(false); }
+void PointOutputWindow::SaveClicked() { Save(false); }
 
-void TForm6::ImButton2Click() { Save(true); }
+void PointOutputWindow::SaveAsClicked() { Save(true); }
 
-void TForm6::Save(bool ask) {
+void PointOutputWindow::Save(bool ask) {
   if (ask || !saved_once_) {
     FileDialogSpec spec;
     spec.filter = QString::fromUtf8(kExportDialogFilter);
@@ -162,10 +163,10 @@ void TForm6::Save(bool ask) {
                      PromptIcon::kWarning);
     return;
   }
-  StringGrid1->FinishEditing();
-  const GridRows grid = StringGrid1->Model().Rows();
+  grid_->FinishEditing();
+  const GridRows grid = grid_->Model().Rows();
   if (!grid.ok) {
-    StringGrid1->RefuseRow(
+    grid_->RefuseRow(
         QString::fromUtf8("第%1行含有代码页936无法表示的字符，无法保存！").arg(grid.bad_row + 1),
         grid.bad_row, kNameColumn);
     return;
@@ -173,7 +174,7 @@ void TForm6::Save(bool ask) {
   const raf::BuildResult built = raf::BuildPointList(grid.rows);
   if (built.failed_row >= 0) {
     const raf::PointRow& row = grid.rows[built.failed_row];
-    StringGrid1->RefuseRow(
+    grid_->RefuseRow(
         QString::fromUtf8("第%1行的点号或特征码太长，无法保存！").arg(built.failed_row + 1),
         built.failed_row, row.name.size() > kPointNameBytes ? kNameColumn : kCodeColumn);
     return;
@@ -194,7 +195,7 @@ void TForm6::Save(bool ask) {
 }
 
 void OutputPoints(QWidget* parent, raf::RecordArea& area, Prompts& prompts, raf::FileNo file) {
-  TForm6 window(area, prompts, file, parent);
+  PointOutputWindow window(area, prompts, file, parent);
   window.exec();
 }
 

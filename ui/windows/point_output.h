@@ -1,5 +1,6 @@
-// The point output window (TForm6): the points of one job in an editable grid
-// of 3072 rows, saved to a coordinate exchange file in one of seven formats.
+// 输出点坐标: the point output window, PointOutputWindow: the points of one
+// job in an editable grid of 3072 rows, saved to a coordinate exchange file
+// in one of seven formats.
 //
 // The grid is a working copy: nothing is written back to the card. A save
 // builds the point list from the grid, writes the whole file text through
@@ -24,15 +25,16 @@ class Prompts;
 class PointGrid;
 class PointPlot;
 
-class TForm6 : public QDialog {
+class PointOutputWindow : public QDialog {
   Q_OBJECT
 
  public:
-  TForm6(raf::RecordArea& area, Prompts& prompts, raf::FileNo file, QWidget* parent = nullptr);
+  PointOutputWindow(raf::RecordArea& area, Prompts& prompts, raf::FileNo file,
+                    QWidget* parent = nullptr);
 
  public slots:
-  void ImButton1Click();  // save: asks for a file only before the first save
-  void ImButton2Click();  // save as: always asks
+  void SaveClicked();  // save: asks for a file only before the first save
+  void SaveAsClicked();  // save as: always asks
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -54,12 +56,13 @@ class TForm6 : public QDialog {
   QString save_path_;
   int save_index_ = 1;     // 1..8, 8 the DXF with header
   int save_encoding_ = 0;  // index into SaveEncodings(): 0 code page 936, 1 UTF-8
-  PointGrid* StringGrid1;
-  QPushButton* ImButton1;
-  QPushButton* ImButton2;
+  // The controls, with the object names they are found by.
+  PointGrid* grid_;              // StringGrid1
+  QPushButton* save_button_;     // ImButton1, "保  存"
+  QPushButton* save_as_button_;  // ImButton2, "另 存 为"
   // Beside the grid: its points plotted; stations by the kind of the record
   // each row was read from.
-  PointPlot* PointPlot1;
+  PointPlot* point_plot_;  // PointPlot1
   std::vector<uint8_t> row_kinds_;
 };
 

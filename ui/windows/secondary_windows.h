@@ -13,13 +13,13 @@ namespace rafui {
 
 class Prompts;
 
-// The job viewer (TForm5) on job `job`. With undo and redo (the main
+// The job viewer (JobViewer) on job `job`. With undo and redo (the main
 // window's links), the viewer shows links of its own that act through them,
 // so a record deleted here can be taken back here.
 void ViewJob(QWidget* parent, raf::RecordArea& area, Prompts& prompts, raf::FileNo job,
              QPushButton* undo = nullptr, QPushButton* redo = nullptr);
 
-// The import: open dialog, then the coordinate edit window (TForm4) on the
+// The import: open dialog, then the coordinate edit window (CoordinateEditWindow) on the
 // chosen file. format_index is in and out: 1..6 a format, 7 (所有坐标文件)
 // the format recognised from the file's content. 1 when OK was pressed and
 // grid row 1 was skipped or stored, else 0.
