@@ -8,7 +8,7 @@
 //                   IMAGE does (rafdesk_main.cc) and prints the monotonic
 //                   clock at the main window's first paint; the parent takes
 //                   the clock just before it spawns the child
-//   job viewer      ViewJOBButtonClick on SURVEY (3072 records) to the
+//   job viewer      ViewJobClicked on SURVEY (3072 records) to the
 //                   viewer painted
 //   point output    OutputPoints on POINTS (3072 points) to the window painted
 //   save            "另 存 为" of those 3072 points in each format, the file
@@ -19,7 +19,7 @@
 //                   every point in view and zoomed in, for the job's
 //                   points and for a 5 m lattice of 3072 labelled points
 //                   typed into the grid (the densest plot)
-//   import          ImportCoordButtonClick into the empty job of a card with
+//   import          ImportIntoJobClicked into the empty job of a card with
 //                   3072 free slots: to the coordinate edit window painted,
 //                   then OK to the 3072 records stored and synced and the
 //                   main window's lists rebuilt
@@ -213,7 +213,7 @@ void SelectLine(QListView* list, int line) {
 // would choose it, shown and painted.
 void Choose(rafui::MainWindow& main, rafui::ScriptedPrompts& prompts, const std::string& path) {
   prompts.files.push_back({QString::fromStdString(path), 1});
-  main.SelRAFButtonClick();
+  main.SelectCardClicked();
   if (!WindowAccess::Mounted(main)) Fail("the main window did not mount " + path);
   main.show();
   QApplication::processEvents();
@@ -225,7 +225,7 @@ Figure JobViewerFigure(rafui::MainWindow& main, int runs) {
     SelectLine(JobList(main), WindowAccess::Area(main).PositionOfJob(kSurveyJob));
     FirstPaint painted("rafui::JobViewer", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     const double start = NowMs();
-    main.ViewJOBButtonClick();
+    main.ViewJobClicked();
     if (!painted.Fired()) Fail("the job viewer was not shown");
     figure.ms.push_back(painted.painted_at - start);
   }
@@ -372,7 +372,7 @@ std::vector<Figure> Imports(rafui::MainWindow& main, rafui::ScriptedPrompts& pro
       w->findChild<QPushButton*>(QStringLiteral("ImButton1"))->click();
     });
     const double start = NowMs();
-    main.ImportCoordButtonClick();
+    main.ImportIntoJobClicked();
     const double end = NowMs();
     if (!painted.Fired() || WindowAccess::Area(main).RecordCount(kEmptyJob) != kFullFile) {
       Fail("the import did not store 3072 points");

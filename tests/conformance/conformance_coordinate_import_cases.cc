@@ -279,7 +279,7 @@ void CoordinateImportCases::knownPointImportOn3072PointsOnlyTellsTheFileIsFull()
   WindowUnderTest t;
   t.Start(b.Bytes());
   DialogScript script;
-  t.window->ImportKnownCoordButtonClick();
+  t.window->ImportKnownPointsClicked();
   QCOMPARE(t.prompts.shown.size(), size_t{1});
   QCOMPARE(t.prompts.shown[0].kind, QStringLiteral("notice"));
   QCOMPARE(t.prompts.shown[0].text, QString::fromUtf8("已知点文件已满！"));
@@ -297,7 +297,7 @@ void CoordinateImportCases::targetWith3071RecordsTakesOneRowThenTellsItIsFull() 
   SelectLine(JOBListBox(t.window), 0);
   DialogScript script;
   script.Then([](QWidget* d) { ClickOk(*d); });
-  t.window->ImportCoordButtonClick();
+  t.window->ImportIntoJobClicked();
   QCOMPARE(script.unexpected, 0);
   QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8("文件已满，无法存贮全部数据！")});
   const auto area = t.Reopened();

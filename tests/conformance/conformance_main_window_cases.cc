@@ -53,11 +53,11 @@ class MainWindowCases : public QObject {
     rafui::MainWindow* w = Start(DemoCard());
     DialogScript script;
     script.Then(TypeAndOk("a1"));
-    w->NewJOBButtonClick();
+    w->NewJobClicked();
     QCOMPARE(t->Reopened()->FindJob("A1"), 3);
     QCOMPARE(ListLines(JOBListBox(w)).last(), QStringLiteral(" A1                   0"));
     script.Then(TypeAndOk("A1"));
-    w->NewJOBButtonClick();
+    w->NewJobClicked();
     QCOMPARE(Notices(), QStringList{U("有文件重名，创建文件失败！")});
     QCOMPARE(t->Reopened()->JobCount(), 4);
     QCOMPARE(script.unexpected, 0);
@@ -68,7 +68,7 @@ class MainWindowCases : public QObject {
     SelectLine(JOBListBox(w), 1);
     DialogScript script;
     script.Then(TypeAndOk("BRIDGE"));
-    w->RenameJOBButtonClick();
+    w->RenameJobClicked();
     QCOMPARE(Notices(), QStringList{U("有同名文件,无法重命名！")});
     QCOMPARE(t->Reopened()->JobName(t->Reopened()->JobAtPosition(1)), std::string("BRIDGE"));
   }
@@ -133,7 +133,7 @@ class MainWindowCases : public QObject {
       offered << Child<QLineEdit>(d, "Edit4")->text();
       Cancel()(d);
     });
-    w->InputKnownCoordButtonClick();
+    w->TypeKnownPointClicked();
     QCOMPARE(script.pending(), size_t{0});
     QCOMPARE(offered, (QStringList{"P10", "P11", "P12"}));
     const auto area = t->Reopened();
@@ -157,7 +157,7 @@ class MainWindowCases : public QObject {
     script.Then(TypePoint("1", "1", "1", "A1"));
     script.Then(TypePoint("2", "2", "2"));
     script.Then(TypePoint("3", "3", "3"));
-    w->InputCoordToJOBButtonClick();
+    w->TypePointIntoJobClicked();
     QCOMPARE(Notices(), QStringList{U("记录区已满，无法再存贮数据！")});
     QCOMPARE(script.pending(), size_t{0});
     QCOMPARE(script.unexpected, 0);  // no dialog after the notice
@@ -190,7 +190,7 @@ class MainWindowCases : public QObject {
     Fill(b, raf::kKnownPointFile, raf::kMaxRecordsPerFile);
     rafui::MainWindow* w = Start(b.Bytes());
     DialogScript script;
-    w->InputKnownCoordButtonClick();
+    w->TypeKnownPointClicked();
     QCOMPARE(t->prompts.shown.size(), size_t{1});
     QCOMPARE(Notices(), QStringList{U("已知点文件已满！")});
     QCOMPARE(script.handled + script.unexpected, 0);

@@ -130,7 +130,7 @@ class StartUpCases : public QObject {
     QCOMPARE(prompts.Texts("open").size(), 1);
     QCOMPARE(Summary(w), (QStringList{QString::fromUtf8("未选取记录区"), "0", "0", "0%"}));
     QVERIFY(!ListsShown(w));
-    w.FormatRAFButtonClick();
+    w.FormatCardClicked();
     QCOMPARE(prompts.shown.size(), size_t{1});  // the open dialog only: no question
     QVERIFY(!WindowAccess::Area(w).IsOpen());
   }
@@ -146,7 +146,7 @@ class StartUpCases : public QObject {
     QVERIFY(!WindowAccess::Mounted(w));
     QVERIFY(!ListsShown(w));
     prompts.answers = {true};
-    w.FormatRAFButtonClick();
+    w.FormatCardClicked();
     QCOMPARE(image.U16At(raf::kSignatureOffset), raf::kSignature);
     const QString file = QString::fromStdString(fs::path(image.path()).filename().string());
     QCOMPARE(Summary(w), (QStringList{file, "0", "0", "0%"}));

@@ -130,22 +130,22 @@ class ChineseVoiceTest : public QObject {
     rafui::MainWindow w(prompts);
     prompts.answers = {false, true};
     w.FormCreate(rafui::testing::NoCard(), QString::fromStdString(blank.path()));
-    w.FormatRAFButtonClick();
+    w.FormatCardClicked();
     ExpectChinese(prompts);
 
     WindowUnderTest t;
     t.Start(DemoCard());
     Select(JOBListBox(t.window), 0);
     t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();
+    t.window->DeleteJobClicked();
     Select(KnownCoordListBox(t.window), 0);
     t.prompts.answers = {true};
-    t.window->DelCoordButtonClick();
+    t.window->DeleteKnownPointClicked();
     t.prompts.answers = {true};
     UndoButton(t.window)->click();
     t.prompts.answers = {true};
     RedoButton(t.window)->click();
-    t.window->SelRAFButtonClick();  // the open dialog's caption and filter
+    t.window->SelectCardClicked();  // the open dialog's caption and filter
     ExpectChinese(t.prompts);
   }
 
@@ -157,14 +157,14 @@ class ChineseVoiceTest : public QObject {
     QCOMPARE(rafcli::RunRaf({"job-new", t.image->path(), "OUTSIDE"}, out, err), 0);
     Select(JOBListBox(t.window), 0);
     t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();
+    t.window->DeleteJobClicked();
     {
       raf::CardOpening held = raf::OpenCardFile(t.image->path(), true);
       QVERIFY(held.file != nullptr);
       QCOMPARE(held.file->Lock(raf::LockMode::kExclusive, 0), raf::LockResult::kHeld);
       Select(JOBListBox(t.window), 0);
       t.prompts.answers = {true};
-      t.window->DelJOBButtonClick();  // busy, after the wait
+      t.window->DeleteJobClicked();  // busy, after the wait
     }
     QVERIFY(t.prompts.Texts("notice").contains(QString::fromUtf8(rafui::kCardBusyNotice)));
     ExpectChinese(t.prompts);
@@ -176,7 +176,7 @@ class ChineseVoiceTest : public QObject {
     r.window->FormCreate(rafui::testing::NoCard(), QString::fromStdString(r.image->path()));
     Select(JOBListBox(r.window), 0);
     r.prompts.answers = {true};
-    r.window->DelJOBButtonClick();
+    r.window->DeleteJobClicked();
     QVERIFY(r.prompts.Texts("notice").contains(QString::fromUtf8(rafui::kCardReadOnlyNotice)));
     QVERIFY(EnglishIn(CardStateLabel(r.window)->text()).isEmpty());
     ExpectChinese(r.prompts);
@@ -208,7 +208,7 @@ class ChineseVoiceTest : public QObject {
         edit->reject();
       });
       Select(JOBListBox(&w), 0);
-      w.ImportCoordButtonClick();
+      w.ImportIntoJobClicked();
       QCoreApplication::processEvents();
     };
     // A list without a head line, PTS or CSV; a tab list, N or E first.
@@ -237,10 +237,10 @@ class ChineseVoiceTest : public QObject {
     state->fail_write = state->writes + 2;  // the burst cut short
     Select(JOBListBox(t.window), 0);
     t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();
+    t.window->DeleteJobClicked();
     Select(JOBListBox(t.window), 0);
     t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();  // refused: an interrupted action waits
+    t.window->DeleteJobClicked();  // refused: an interrupted action waits
     QVERIFY(t.prompts.Texts("notice").contains(QString::fromUtf8(rafui::kTransferFailedNotice)));
     QVERIFY(t.prompts.Texts("notice").contains(QString::fromUtf8(rafui::kCardInterruptedNotice)));
     ExpectChinese(t.prompts);

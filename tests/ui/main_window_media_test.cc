@@ -185,7 +185,7 @@ class MainWindowMediaTest : public QObject {
     QVERIFY(!WindowAccess::Area(w).IsOpen());
     // The open dialog now starts on the card that was offered.
     prompts.files = {{}};
-    w.SelRAFButtonClick();
+    w.SelectCardClicked();
     QCOMPARE(prompts.dialogs.back().file_name,
              QString::fromStdString((fs::path(card) / "RAF/P1.RAF").string()));
     const size_t shown = prompts.shown.size();

@@ -100,7 +100,7 @@ class MainWindowSharingTest : public QObject {
       args.insert(args.end(), c.raf.begin() + 1, c.raf.end());
       QCOMPARE(Raf(args), 0);
       t.prompts.answers = {true};
-      t.window->DelJOBButtonClick();
+      t.window->DeleteJobClicked();
       QCOMPARE(t.prompts.Texts("notice"),
                c.gone ? QStringList{QString::fromUtf8(rafui::kJobGoneNotice)} : QStringList{});
       const auto area = t.Reopened();
@@ -149,7 +149,7 @@ class MainWindowSharingTest : public QObject {
           QTest::keyClick(Child<QLineEdit>(d, "Edit4"), Qt::Key_Return);
         });
         if (c.bridge >= 0) script.Then(Cancel());
-        t.window->InputCoordToJOBButtonClick();
+        t.window->TypePointIntoJobClicked();
         QVERIFY2(script.pending() == 0, c.what);
       }
       QVERIFY2(t.prompts.Texts("notice") == c.notices, c.what);
@@ -190,8 +190,8 @@ class MainWindowSharingTest : public QObject {
       std::vector<const char*> after;
     };
     const Case kCases[] = {
-        {"new", &MainWindow::NewJOBButtonClick, {"ROAD01", "TOPO", "NEWJ", "NEWK"}},
-        {"rename", &MainWindow::RenameJOBButtonClick, {"ROAD01", "NEWJ", "NEWK"}},
+        {"new", &MainWindow::NewJobClicked, {"ROAD01", "TOPO", "NEWJ", "NEWK"}},
+        {"rename", &MainWindow::RenameJobClicked, {"ROAD01", "NEWJ", "NEWK"}},
     };
     for (const Case& c : kCases) {
       WindowUnderTest t;
@@ -212,7 +212,7 @@ class MainWindowSharingTest : public QObject {
       });
       (t.window.get()->*c.action)();
       QVERIFY2(script.pending() == 0, c.what);
-      const QString refusal = QString::fromUtf8(c.action == &MainWindow::NewJOBButtonClick
+      const QString refusal = QString::fromUtf8(c.action == &MainWindow::NewJobClicked
                                                     ? "有文件重名，创建文件失败！"
                                                     : "有同名文件,无法重命名！");
       QVERIFY2(t.prompts.Texts("notice") == QStringList{refusal}, c.what);
@@ -230,14 +230,14 @@ class MainWindowSharingTest : public QObject {
     Select(KnownCoordListBox(t.window), 1);  // K2
     QCOMPARE(Raf({"rec-del", t.image->path(), "--known", "1"}), 0);  // K1
     t.prompts.answers = {true};
-    t.window->DelCoordButtonClick();
+    t.window->DeleteKnownPointClicked();
     QVERIFY(t.prompts.Texts("notice").isEmpty());
     QCOMPARE(t.Reopened()->KnownPointLines().size(), size_t{1});
     QVERIFY(QString::fromStdString(t.Reopened()->KnownPointLines()[0]).contains("K3"));
 
     Select(CodeListBox(t.window), 1);  // TREE
     QCOMPARE(Raf({"code-del", t.image->path(), "1"}), 0);  // ROAD
-    t.window->DelCodeButtonClick();
+    t.window->DeleteCodeClicked();
     QVERIFY(t.prompts.Texts("notice").isEmpty());
     QCOMPARE(t.Reopened()->CodeCount(), 0);
 
@@ -245,7 +245,7 @@ class MainWindowSharingTest : public QObject {
     Select(KnownCoordListBox(t.window), 0);  // K3
     QCOMPARE(Raf({"rec-del", t.image->path(), "--known", "1"}), 0);
     t.prompts.answers = {true};
-    t.window->DelCoordButtonClick();
+    t.window->DeleteKnownPointClicked();
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kRecordGoneNotice)});
   }
 
@@ -283,7 +283,7 @@ class MainWindowSharingTest : public QObject {
         Cancel()(d);
       }
     });
-    t.window->ImportCoordButtonClick();
+    t.window->ImportIntoJobClicked();
     QCOMPARE(script.pending(), size_t{0});
     const auto area = t.Reopened();
     if (gone) {
@@ -305,7 +305,7 @@ class MainWindowSharingTest : public QObject {
     t.Start(DemoCard());
     Select(JOBListBox(t.window), 0);
     t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();
+    t.window->DeleteJobClicked();
     QVERIFY(UndoButton(t.window)->isEnabled());
     QCOMPARE(Raf({"job-new", t.image->path(), "OUTSIDE"}), 0);
 
@@ -344,7 +344,7 @@ class MainWindowSharingTest : public QObject {
     if (renamed) QSKIP("the card's file cannot be replaced while it is open here");
     Select(JOBListBox(t.window), 0);
     t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();
+    t.window->DeleteJobClicked();
     QVERIFY(t.prompts.Texts("notice").isEmpty());
     const auto area = t.Reopened();
     QCOMPARE(area->FindJob("ROAD01"), raf::kEndOfList);

@@ -113,7 +113,7 @@ class MainWindowStartTest : public QObject {
     QVERIFY(!PanelShown(w));
     QVERIFY(!WindowAccess::Area(w).IsOpen());
     QVERIFY(!FormatRAFButton(w)->isEnabled());  // nothing to format, and it says so
-    w.FormatRAFButtonClick();
+    w.FormatCardClicked();
     QCOMPARE(prompts.shown.size(), size_t{1});  // no question
   }
 
@@ -148,7 +148,7 @@ class MainWindowStartTest : public QObject {
     QVERIFY(PanelShown(*t.window));
     const QString file = QString::fromStdString(std::filesystem::path(t.image->path()).filename().string());
     QCOMPARE(Summary(*t.window), (QStringList{file, "3", "3", "0"}));
-    t.window->SelRAFButtonClick();  // cancelled
+    t.window->SelectCardClicked();  // cancelled
     QCOMPARE(t.prompts.dialogs.at(0).file_name, QString::fromStdString(t.image->path()));
     QCOMPARE(t.prompts.dialogs.at(0).directory,
              QDir::fromNativeSeparators(QString::fromStdString(
@@ -202,7 +202,7 @@ class MainWindowStartTest : public QObject {
     QVERIFY(FormatRAFButton(w)->isEnabled());
 
     prompts.answers = {true};
-    w.FormatRAFButtonClick();
+    w.FormatCardClicked();
     QCOMPARE(prompts.shown.at(1).caption, QString::fromUtf8("警告"));
     QCOMPARE(prompts.shown.at(1).text,
              kFormatWarning + QString::fromUtf8("\r\n\r\n记录区文件：") +
@@ -214,7 +214,7 @@ class MainWindowStartTest : public QObject {
     QVERIFY(CardStateLabel(w)->isHidden());
 
     prompts.files = {{QString::fromStdString(image.path()), 1}};
-    w.SelRAFButtonClick();
+    w.SelectCardClicked();
     QCOMPARE(prompts.Texts("ask").size(), 2);  // no format question this time
     QVERIFY(PanelShown(w));
   }
@@ -232,7 +232,7 @@ class MainWindowStartTest : public QObject {
     raf::testing::TempImage zeroed;
     t.prompts.files = {{QString::fromStdString(zeroed.path()), 1}};
     t.prompts.answers = {false};
-    t.window->SelRAFButtonClick();
+    t.window->SelectCardClicked();
     QVERIFY(!WindowAccess::Mounted(*t.window));
     const QString file =
         QString::fromStdString(std::filesystem::path(zeroed.path()).filename().string());
@@ -272,7 +272,7 @@ class MainWindowStartTest : public QObject {
         tip = button->toolTip();
         d->close();
       });
-      t.window->ViewJOBButtonClick();
+      t.window->ViewJobClicked();
       QCOMPARE(script.pending(), size_t{0});
       QVERIFY(!delete_enabled);
       QCOMPARE(tip, QString::fromUtf8(rafui::kCardReadOnlyTip));
@@ -285,7 +285,7 @@ class MainWindowStartTest : public QObject {
 
     chmod(locked.path().c_str(), 0644);
     t.prompts.files = {{QString::fromStdString(locked.path()), 1}};
-    t.window->SelRAFButtonClick();
+    t.window->SelectCardClicked();
     QVERIFY(!WindowAccess::Session(*t.window).ReadOnly());
     for (const char* name : kChanging) {
       auto* button = Child<QPushButton>(t.window.get(), name);
@@ -345,7 +345,7 @@ class MainWindowStartTest : public QObject {
       t.Start(DemoCard());
       const std::vector<uint8_t> before = t.image->Contents();
       t.prompts.answers = {yes};
-      t.window->FormatRAFButtonClick();
+      t.window->FormatCardClicked();
       QCOMPARE(t.prompts.Texts("ask"),
                QStringList{kFormatWarning + QString::fromUtf8("\r\n\r\n记录区文件：") +
                            QDir::toNativeSeparators(QString::fromStdString(t.image->path()))});
@@ -374,7 +374,7 @@ class MainWindowStartTest : public QObject {
     const QStringList summary = Summary(*t.window);
     raf::testing::TempImage locked(DemoCard());
     t.prompts.files = {{QString::fromStdString(locked.folder().string() + "/MISSING.RAF"), 1}};
-    t.window->SelRAFButtonClick();
+    t.window->SelectCardClicked();
     QVERIFY(!WindowAccess::Area(*t.window).IsOpen());
     QVERIFY(!PanelShown(*t.window));
     QCOMPARE(Summary(*t.window), summary);
@@ -383,7 +383,7 @@ class MainWindowStartTest : public QObject {
     chmod(locked.path().c_str(), 0444);
     const std::vector<uint8_t> before = locked.Contents();
     t.prompts.files = {{QString::fromStdString(locked.path()), 1}};
-    t.window->SelRAFButtonClick();
+    t.window->SelectCardClicked();
     QVERIFY(WindowAccess::Mounted(*t.window));
     QVERIFY(WindowAccess::Session(*t.window).ReadOnly());
     QVERIFY(CardStateLabel(t.window)->isVisibleTo(t.window.get()));
@@ -392,7 +392,7 @@ class MainWindowStartTest : public QObject {
     JOBListBox(t.window)->selectionModel()->setCurrentIndex(
         JOBListBox(t.window)->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
     t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();
+    t.window->DeleteJobClicked();
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kCardReadOnlyNotice)});
     QVERIFY(locked.Contents() == before);
     QVERIFY(!UndoButton(t.window)->isEnabled());
@@ -489,13 +489,13 @@ class MainWindowStartTest : public QObject {
     QCOMPARE(state->syncs, 0);
     QCOMPARE(state->writes, 0);
     t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();
+    t.window->DeleteJobClicked();
     QCOMPARE(state->syncs, 1);
     QVERIFY(t.prompts.Texts("notice").isEmpty());
 
     state->fail_sync = state->syncs + 1;
     t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();
+    t.window->DeleteJobClicked();
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
   }
 
@@ -508,7 +508,7 @@ class MainWindowStartTest : public QObject {
     // Deleting a job writes the order table first: that write fails.
     state->fail_write = state->writes + 1;
     t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();
+    t.window->DeleteJobClicked();
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
     QVERIFY(WindowAccess::Mounted(*t.window));
     QCOMPARE(rafui::testing::ListLines(JOBListBox(t.window)), before);
@@ -522,7 +522,7 @@ class MainWindowStartTest : public QObject {
     state->reads = 0;
     state->from_then_on = true;
     t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();
+    t.window->DeleteJobClicked();
     QVERIFY(!WindowAccess::Mounted(*t.window));
     QVERIFY(!PanelShown(*t.window));
   }
@@ -552,7 +552,7 @@ class MainWindowStartTest : public QObject {
     rafui::testing::DialogScript script;
     script.Then(rafui::testing::TypePoint("1", "2", "3", "X1"));
     script.Then(rafui::testing::Cancel());
-    t.window->InputKnownCoordButtonClick();
+    t.window->TypeKnownPointClicked();
     QCOMPARE(script.unexpected, 0);
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kTransferFailedNotice)});
     QCOMPARE(KnownCoordListBox(t.window)->model()->rowCount(), 3);

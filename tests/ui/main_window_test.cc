@@ -93,19 +93,19 @@ class MainWindowTest : public QObject {
       QCOMPARE(Child<QLineEdit>(d, "Edit1")->text(), QString());
       TypeAndOk("a1")(d);
     });
-    w->NewJOBButtonClick();
+    w->NewJobClicked();
     QCOMPARE(ListLines(JOBListBox(w)).last(), QStringLiteral(" A1                   0"));
     QCOMPARE(SelectedRow(JOBListBox(w)), 3);
     QCOMPARE(Label6(w)->text(), QStringLiteral("4"));
     QCOMPARE(t->Reopened()->FindJob("A1"), 3);
 
     script.Then(TypeAndOk("a1"));
-    w->NewJOBButtonClick();
+    w->NewJobClicked();
     QCOMPARE(Notices(), QStringList{U("有文件重名，创建文件失败！")});
     QCOMPARE(ListLines(JOBListBox(w)).size(), 4);
 
     script.Then(Cancel());
-    w->NewJOBButtonClick();
+    w->NewJobClicked();
     QCOMPARE(ListLines(JOBListBox(w)).size(), 4);
     QCOMPARE(t->Reopened()->JobCount(), 4);
     QCOMPARE(script.unexpected + script.left_open, 0);
@@ -117,7 +117,7 @@ class MainWindowTest : public QObject {
     Start(b.Bytes());
     DialogScript script;
     script.Then(TypeAndOk("NEW"));
-    w->NewJOBButtonClick();
+    w->NewJobClicked();
     QCOMPARE(Notices(), QStringList{U("创建文件失败！")});
     QCOMPARE(ListLines(JOBListBox(w)).size(), 128);
   }
@@ -125,14 +125,14 @@ class MainWindowTest : public QObject {
   void DeleteJobAnsweredBothWays() {
     Select(JOBListBox(w), 0);
     prompts->answers = {false};
-    w->DelJOBButtonClick();
+    w->DeleteJobClicked();
     QCOMPARE(prompts->shown.back().caption, U("工作文件"));
     QCOMPARE(Questions(), QStringList{U("删除工作文件ROAD01吗？")});
     QCOMPARE(t->Reopened()->JobCount(), 3);
     QCOMPARE(ListLines(JOBListBox(w)).size(), 3);
 
     prompts->answers = {true};
-    w->DelJOBButtonClick();
+    w->DeleteJobClicked();
     QCOMPARE(t->Reopened()->JobCount(), 2);
     QCOMPARE(t->Reopened()->FindJob("ROAD01"), raf::kEndOfList);
     QCOMPARE(ListLines(JOBListBox(w)),
@@ -168,11 +168,11 @@ class MainWindowTest : public QObject {
         if (key) {
           QTest::keyClick(list, Qt::Key_Delete);
         } else if (list == JOBListBox(w)) {
-          w->DelJOBButtonClick();
+          w->DeleteJobClicked();
         } else if (list == KnownCoordListBox(w)) {
-          w->DelCoordButtonClick();
+          w->DeleteKnownPointClicked();
         } else {
-          w->DelCodeButtonClick();
+          w->DeleteCodeClicked();
         }
         QStringList expected = before;
         expected.removeAt(c.deleted);
@@ -213,13 +213,13 @@ class MainWindowTest : public QObject {
       list->selectionModel()->clear();
     }
     DialogScript script;
-    w->DelJOBButtonClick();
-    w->RenameJOBButtonClick();
-    w->InputCoordToJOBButtonClick();
-    w->ImportCoordButtonClick();
-    w->ViewJOBButtonClick();
-    w->DelCoordButtonClick();
-    w->DelCodeButtonClick();
+    w->DeleteJobClicked();
+    w->RenameJobClicked();
+    w->TypePointIntoJobClicked();
+    w->ImportIntoJobClicked();
+    w->ViewJobClicked();
+    w->DeleteKnownPointClicked();
+    w->DeleteCodeClicked();
     QTest::qWait(50);
     QVERIFY(prompts->shown.empty());
     QCOMPARE(script.handled + script.unexpected, 0);
@@ -237,17 +237,17 @@ class MainWindowTest : public QObject {
       TypeAndOk("bridge")(d);
     });
     script.Then(TypeAndOk("topo"));
-    w->RenameJOBButtonClick();
-    w->RenameJOBButtonClick();
+    w->RenameJobClicked();
+    w->RenameJobClicked();
     QCOMPARE(Notices(), (QStringList{U("有同名文件,无法重命名！"), U("有同名文件,无法重命名！")}));
 
     script.Then(TypeAndOk("pier9"));
-    w->RenameJOBButtonClick();
+    w->RenameJobClicked();
     QCOMPARE(ListLines(JOBListBox(w))[1], QStringLiteral(" PIER9                0"));
     QCOMPARE(SelectedRow(JOBListBox(w)), 1);
     QCOMPARE(t->Reopened()->JobName(t->Reopened()->JobAtPosition(1)), std::string("PIER9"));
     script.Then(Cancel());
-    w->RenameJOBButtonClick();
+    w->RenameJobClicked();
     QCOMPARE(t->Reopened()->JobName(1), std::string("PIER9"));
   }
 
@@ -271,7 +271,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(Child<QLineEdit>(d, "Edit4")->text(), QStringLiteral("P12"));
       Cancel()(d);
     });
-    w->InputCoordToJOBButtonClick();
+    w->TypePointIntoJobClicked();
     QCOMPARE(script.pending(), size_t{0});
     QCOMPARE(ListLines(JOBListBox(w))[1], QStringLiteral(" BRIDGE               3"));
     QCOMPARE(SelectedRow(JOBListBox(w)), 1);
@@ -325,7 +325,7 @@ class MainWindowTest : public QObject {
         Cancel()(d);
       });
       Select(JOBListBox(w), static_cast<int>(i));
-      w->InputCoordToJOBButtonClick();
+      w->TypePointIntoJobClicked();
       QCOMPARE(offered, U(kCases[i].offered));
     }
     // Typed under the offered name; the next input offers the one after it.
@@ -339,7 +339,7 @@ class MainWindowTest : public QObject {
       Cancel()(d);
     });
     Select(JOBListBox(w), 1);
-    w->InputCoordToJOBButtonClick();
+    w->TypePointIntoJobClicked();
     QCOMPARE(offers, (QStringList{U("控制2"), U("控制3")}));
     const auto area = t->Reopened();
     QCOMPARE(int(area->RecordCount(area->JobAtPosition(1))), 3);
@@ -352,7 +352,7 @@ class MainWindowTest : public QObject {
       known = Child<QLineEdit>(d, "Edit4")->text();
       Cancel()(d);
     });
-    w->InputKnownCoordButtonClick();
+    w->TypeKnownPointClicked();
     QCOMPARE(known, QStringLiteral("K10"));
     QCOMPARE(script.unexpected, 0);
   }
@@ -365,7 +365,7 @@ class MainWindowTest : public QObject {
     Start(b.Bytes());
     DialogScript script;
     Select(JOBListBox(w), 0);
-    w->InputCoordToJOBButtonClick();
+    w->TypePointIntoJobClicked();
     QCOMPARE(Notices(), QStringList{U("文件已满！")});
     QCOMPARE(script.handled, 0);
 
@@ -373,7 +373,7 @@ class MainWindowTest : public QObject {
     Select(JOBListBox(w), 1);
     script.Then(TypePoint("1", "1", "1", "A"));
     script.Then(TypePoint("2", "2", "2"));
-    w->InputCoordToJOBButtonClick();
+    w->TypePointIntoJobClicked();
     QCOMPARE(Notices(), (QStringList{U("文件已满！"), U("文件已满，无法存贮全部数据！")}));
     QCOMPARE(ListLines(JOBListBox(w))[1], QStringLiteral(" ALMOST            3072"));
     QCOMPARE(script.unexpected, 0);  // no dialog after the notice
@@ -392,7 +392,7 @@ class MainWindowTest : public QObject {
     DialogScript script;
     script.Then(TypePoint("1", "1", "1", "LAST"));
     script.Then(TypePoint("2", "2", "2"));
-    w->InputCoordToJOBButtonClick();
+    w->TypePointIntoJobClicked();
     QCOMPARE(Notices(), QStringList{U("记录区已满，无法再存贮数据！")});
     QCOMPARE(CGauge1(w)->value(), 100);
     const auto area = t->Reopened();
@@ -403,7 +403,7 @@ class MainWindowTest : public QObject {
 
     // Known points meet the same full record area.
     script.Then(TypePoint("1", "1", "1", "K"));
-    w->InputKnownCoordButtonClick();
+    w->TypeKnownPointClicked();
     QCOMPARE(Notices().size(), 2);
     QCOMPARE(Notices().last(), U("记录区已满，无法再存贮数据！"));
   }
@@ -418,7 +418,7 @@ class MainWindowTest : public QObject {
       WindowAccess::Area(*w).DeleteRecord(WindowAccess::Area(*w).JobAtPosition(0), 0);
       d->close();
     });
-    w->ViewJOBButtonClick();
+    w->ViewJobClicked();
     QVERIFY(viewer);
     QCOMPARE(ListLines(JOBListBox(w))[0], QStringLiteral(" ROAD01               1"));
     QCOMPARE(SelectedRow(JOBListBox(w)), 0);
@@ -452,7 +452,7 @@ class MainWindowTest : public QObject {
       QVERIFY(qobject_cast<rafui::CoordinateEditWindow*>(d) != nullptr);
       Child<QPushButton>(d, "ImButton1")->click();
     });
-    w->ImportCoordButtonClick();
+    w->ImportIntoJobClicked();
     QCOMPARE(prompts->dialogs.at(0).filter.isEmpty(), false);
     QCOMPARE(WindowAccess::ImportFormatIndex(*w), 2);
     QCOMPARE(ListLines(JOBListBox(w))[2], QStringLiteral(" TOPO                 2"));
@@ -461,7 +461,7 @@ class MainWindowTest : public QObject {
 
     // The known-point import: cancelled in the open dialog, nothing changes;
     // the dialog starts with the index chosen last.
-    w->ImportKnownCoordButtonClick();
+    w->ImportKnownPointsClicked();
     QCOMPARE(prompts->Texts("open").size(), 2);
     QCOMPARE(WindowAccess::ImportFormatIndex(*w), 2);
     QCOMPARE(ListLines(KnownCoordListBox(w)).size(), 3);
@@ -473,8 +473,8 @@ class MainWindowTest : public QObject {
     Fill(b, raf::kKnownPointFile, raf::kMaxRecordsPerFile);
     Start(b.Bytes());
     Select(JOBListBox(w), 0);
-    w->ImportCoordButtonClick();
-    w->ImportKnownCoordButtonClick();
+    w->ImportIntoJobClicked();
+    w->ImportKnownPointsClicked();
     QCOMPARE(Notices(), (QStringList{U("文件已满！"), U("已知点文件已满！")}));
     QVERIFY(prompts->Texts("open").isEmpty());
   }
@@ -490,7 +490,7 @@ class MainWindowTest : public QObject {
     script.Then(TypePoint("1", "2", "3"));
     script.Then(TypePoint("1", "2", "3"));
     script.Then(Cancel());
-    w->InputKnownCoordButtonClick();
+    w->TypeKnownPointClicked();
     QCOMPARE(script.pending(), size_t{0});
     const QStringList lines = ListLines(KnownCoordListBox(w));
     QCOMPARE(lines.size(), 6);
@@ -507,11 +507,11 @@ class MainWindowTest : public QObject {
   void InputKnownPointsAfterADeletion() {
     Select(KnownCoordListBox(w), 0);
     prompts->answers = {true};
-    w->DelCoordButtonClick();
+    w->DeleteKnownPointClicked();
     DialogScript script;
     script.Then(TypePoint("1", "2", "3", "NEW"));
     script.Then(Cancel());
-    w->InputKnownCoordButtonClick();
+    w->TypeKnownPointClicked();
     const auto area = t->Reopened();
     QStringList expected;
     for (const std::string& line : area->KnownPointLines()) expected << QString::fromStdString(line);
@@ -523,7 +523,7 @@ class MainWindowTest : public QObject {
     Fill(b, raf::kKnownPointFile, raf::kMaxRecordsPerFile);
     Start(b.Bytes());
     DialogScript script;
-    w->InputKnownCoordButtonClick();
+    w->TypeKnownPointClicked();
     QCOMPARE(Notices(), QStringList{U("已知点文件已满！")});
     QTest::qWait(20);
     QCOMPARE(script.handled + script.unexpected, 0);
@@ -532,12 +532,12 @@ class MainWindowTest : public QObject {
   void DeleteKnownPointAnsweredBothWays() {
     Select(KnownCoordListBox(w), 1);
     prompts->answers = {false};
-    w->DelCoordButtonClick();
+    w->DeleteKnownPointClicked();
     QCOMPARE(prompts->shown.back().caption, U("已知点"));
     QCOMPARE(Questions(), QStringList{U("删除点号K2吗？")});
     QCOMPARE(int(t->Reopened()->RecordCount(raf::kKnownPointFile)), 3);
     prompts->answers = {true};
-    w->DelCoordButtonClick();
+    w->DeleteKnownPointClicked();
     QCOMPARE(int(t->Reopened()->RecordCount(raf::kKnownPointFile)), 2);
     QCOMPARE(t->Reopened()->RecordName(raf::kKnownPointFile, 1), std::string("K3"));
     QCOMPARE(Label7(w)->text(), QStringLiteral("2"));
@@ -546,17 +546,17 @@ class MainWindowTest : public QObject {
 
   void ClearKnownPointsAnsweredBothWays() {
     prompts->answers = {false};
-    w->DelAllKnownPtButtonClick();
+    w->ClearKnownPointsClicked();
     QCOMPARE(Questions(), QStringList{U("删除全部已知点吗？")});
     QCOMPARE(ListLines(KnownCoordListBox(w)).size(), 3);
     prompts->answers = {true};
-    w->DelAllKnownPtButtonClick();
+    w->ClearKnownPointsClicked();
     QCOMPARE(ListLines(KnownCoordListBox(w)).size(), 0);
     QCOMPARE(int(t->Reopened()->RecordCount(raf::kKnownPointFile)), 0);
     QCOMPARE(Label7(w)->text(), QStringLiteral("0"));
     QCOMPARE(int(t->Reopened()->FreeSlotCount()), raf::kTotalSlots - 2);
     // An empty list asks nothing.
-    w->DelAllKnownPtButtonClick();
+    w->ClearKnownPointsClicked();
     QCOMPARE(Questions().size(), 2);
   }
 
@@ -574,7 +574,7 @@ class MainWindowTest : public QObject {
       TypeAndOk("road")(d);  // a code already there is stored again
     });
     script.Then(Cancel());
-    w->InputCodeButtonClick();
+    w->AddCodeClicked();
     QCOMPARE(ListLines(CodeListBox(w)), (QStringList{"ROAD", "TREE", "POLE", "ROAD"}));
     QCOMPARE(SelectedRow(CodeListBox(w)), 3);
     QCOMPARE(t->Reopened()->CodeCount(), 4);
@@ -588,7 +588,7 @@ class MainWindowTest : public QObject {
     DialogScript script;
     script.Then(TypeAndOk("LAST"));
     script.Then(TypeAndOk("MORE"));
-    w->InputCodeButtonClick();
+    w->AddCodeClicked();
     QCOMPARE(Notices(), QStringList{U("特征码库已满，无法再输入!")});
     QCOMPARE(ListLines(CodeListBox(w)).size(), 64);
     QCOMPARE(ListLines(CodeListBox(w)).last(), QStringLiteral("LAST"));
@@ -599,22 +599,22 @@ class MainWindowTest : public QObject {
     DialogScript script;
     script.Then(TypeAndOk("X"));
     script.Then(Cancel());
-    w->InputCodeButtonClick();
+    w->AddCodeClicked();
     QCOMPARE(Label6(w)->text(), QStringLiteral("3"));
     QCOMPARE(Label7(w)->text(), QStringLiteral("3"));
   }
 
   void ClearCodesAnsweredBothWays() {
     prompts->answers = {false};
-    w->ClearCodeListButtonClick();
+    w->ClearCodesClicked();
     QCOMPARE(prompts->shown.back().caption, U("特征码"));
     QCOMPARE(Questions(), QStringList{U("删除所有特征码吗？")});
     QCOMPARE(t->Reopened()->CodeCount(), 2);
     prompts->answers = {true};
-    w->ClearCodeListButtonClick();
+    w->ClearCodesClicked();
     QCOMPARE(t->Reopened()->CodeCount(), 0);
     QCOMPARE(ListLines(CodeListBox(w)).size(), 0);
-    w->ClearCodeListButtonClick();
+    w->ClearCodesClicked();
     QCOMPARE(Questions().size(), 2);
   }
 };

@@ -58,7 +58,7 @@ class MainWindowUndoTest : public QObject {
 
     SelectFirst(JOBListBox(t.window));
     t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();
+    t.window->DeleteJobClicked();
     QVERIFY(t.image->Contents() != before);
     QVERIFY(undo->isEnabled());
     QVERIFY2(undo->toolTip().contains(QString::fromUtf8("删除工作文件")), qPrintable(undo->toolTip()));
@@ -114,7 +114,7 @@ class MainWindowUndoTest : public QObject {
       rafui::testing::Type(rafui::testing::Child<QLineEdit>(d, "Edit1"), QStringLiteral("NEWJ"));
       rafui::testing::Click(d, "ImButton1");
     });
-    t.window->NewJOBButtonClick();
+    t.window->NewJobClicked();
     QCOMPARE(ListLines(JOBListBox(t.window)).size(), 4);
     QCOMPARE(rafui::testing::SelectedRow(JOBListBox(t.window)), 3);
     t.prompts.answers = {true};
@@ -130,7 +130,7 @@ class MainWindowUndoTest : public QObject {
     const QStringList jobs = ListLines(JOBListBox(t.window));
     const QStringList known = ListLines(KnownCoordListBox(t.window));
     t.prompts.answers = {true};
-    t.window->FormatRAFButtonClick();
+    t.window->FormatCardClicked();
     QVERIFY(t.prompts.Texts("ask").last().contains(QString::fromUtf8("撤销")));
     QCOMPARE(Label6(t.window)->text(), QStringLiteral("0"));
     t.prompts.answers = {true};
@@ -153,7 +153,7 @@ class MainWindowUndoTest : public QObject {
     const QStringList jobs = ListLines(JOBListBox(t.window));
     SelectFirst(JOBListBox(t.window));
     t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();
+    t.window->DeleteJobClicked();
     SetStateFolder(state_.path().string());
     QCOMPARE(t.prompts.Texts("notice"), QStringList{QString::fromUtf8(rafui::kJournalFailedNotice)});
     QVERIFY(t.image->Contents() == before);
@@ -173,13 +173,13 @@ class MainWindowUndoTest : public QObject {
     QVERIFY(!rafui::JournalEnabledSetting());
     SelectFirst(JOBListBox(t.window));
     t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();
+    t.window->DeleteJobClicked();
     QVERIFY(!UndoButton(t.window)->isEnabled());
     JournalAction(t.window)->setChecked(true);
     QVERIFY(rafui::JournalEnabledSetting());
     SelectFirst(JOBListBox(t.window));
     t.prompts.answers = {true};
-    t.window->DelJOBButtonClick();
+    t.window->DeleteJobClicked();
     QVERIFY(UndoButton(t.window)->isEnabled());
   }
 
@@ -203,7 +203,7 @@ class MainWindowUndoTest : public QObject {
       tip = UndoButton(t.window)->toolTip();
       d->close();
     });
-    t.window->ViewJOBButtonClick();
+    t.window->ViewJobClicked();
     QCOMPARE(script.pending(), size_t{0});
     QVERIFY(enabled_while_open);
     QVERIFY2(tip.contains(QString::fromUtf8("撤销：删除ROAD01的第 1 条记录（P1）")), qPrintable(tip));
@@ -242,7 +242,7 @@ class MainWindowUndoTest : public QObject {
       counts << QString::number(list->model()->rowCount());
       d->close();
     });
-    t.window->ViewJOBButtonClick();
+    t.window->ViewJobClicked();
     QCOMPARE(script.pending(), size_t{0});
     QCOMPARE(counts, (QStringList{"1", "2", "1"}));
     QVERIFY2(tip.contains(QString::fromUtf8("撤销：删除ROAD01的第 1 条记录（P1）")), qPrintable(tip));

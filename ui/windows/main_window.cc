@@ -148,11 +148,11 @@ void MainWindow::BuildSummaryPanel() {
   UndoButton = MakeLinkButton("UndoButton", "撤销", summary_panel_);
   UndoButton->setGeometry(416, 120, 62, 26);
   UndoButton->setEnabled(false);
-  connect(UndoButton, &QPushButton::clicked, this, &MainWindow::UndoButtonClick);
+  connect(UndoButton, &QPushButton::clicked, this, &MainWindow::UndoClicked);
   RedoButton = MakeLinkButton("RedoButton", "重做", summary_panel_);
   RedoButton->setGeometry(482, 120, 62, 26);
   RedoButton->setEnabled(false);
-  connect(RedoButton, &QPushButton::clicked, this, &MainWindow::RedoButtonClick);
+  connect(RedoButton, &QPushButton::clicked, this, &MainWindow::RedoClicked);
   // Above them: a card that may not be changed now, and why.
   CardStateLabel = new QLabel(summary_panel_);
   CardStateLabel->setObjectName(QStringLiteral("CardStateLabel"));
@@ -171,8 +171,8 @@ void MainWindow::BuildSummaryPanel() {
   summary_panel_->setContextMenuPolicy(Qt::ActionsContextMenu);
   summary_panel_->addAction(JournalAction);
   connect(JournalAction, &QAction::toggled, this, &MainWindow::SetJournalEnabled);
-  connect(SelRAFButton, &QPushButton::clicked, this, &MainWindow::SelRAFButtonClick);
-  connect(FormatRAFButton, &QPushButton::clicked, this, &MainWindow::FormatRAFButtonClick);
+  connect(SelRAFButton, &QPushButton::clicked, this, &MainWindow::SelectCardClicked);
+  connect(FormatRAFButton, &QPushButton::clicked, this, &MainWindow::FormatCardClicked);
 }
 
 void MainWindow::BuildListsPanel() {
@@ -212,13 +212,13 @@ QWidget* MainWindow::BuildJobsTab() {
   JOBListBox = MakeList("JOBListBox", jobs_, QRect(8, 10, 392, 496), tab);
   JOBListBox->setItemDelegate(new NumberedLineDelegate(JOBListBox));
   JOBListBox->installEventFilter(this);
-  connect(JOBListBox, &QListView::doubleClicked, this, [this] { ViewJOBButtonClick(); });
-  AddLink(tab, "ViewJOBButton", "查  阅", 20, &MainWindow::ViewJOBButtonClick);
-  AddLink(tab, "NewJOBButton", "新  建", 60, &MainWindow::NewJOBButtonClick);
-  AddLink(tab, "DelJOBButton", "删  除", 100, &MainWindow::DelJOBButtonClick);
-  AddLink(tab, "RenameJOBButton", "改  名", 140, &MainWindow::RenameJOBButtonClick);
-  AddLink(tab, "InputCoordToJOBButton", "输入坐标", 200, &MainWindow::InputCoordToJOBButtonClick);
-  AddLink(tab, "ImportCoordButton", "从文件导入坐标", 240, &MainWindow::ImportCoordButtonClick);
+  connect(JOBListBox, &QListView::doubleClicked, this, [this] { ViewJobClicked(); });
+  AddLink(tab, "ViewJOBButton", "查  阅", 20, &MainWindow::ViewJobClicked);
+  AddLink(tab, "NewJOBButton", "新  建", 60, &MainWindow::NewJobClicked);
+  AddLink(tab, "DelJOBButton", "删  除", 100, &MainWindow::DeleteJobClicked);
+  AddLink(tab, "RenameJOBButton", "改  名", 140, &MainWindow::RenameJobClicked);
+  AddLink(tab, "InputCoordToJOBButton", "输入坐标", 200, &MainWindow::TypePointIntoJobClicked);
+  AddLink(tab, "ImportCoordButton", "从文件导入坐标", 240, &MainWindow::ImportIntoJobClicked);
   return tab;
 }
 
@@ -254,11 +254,11 @@ QWidget* MainWindow::BuildKnownPointsTab() {
     const int x = 10 + static_cast<int>((head.x - 10) * scale);
     MakeLabel(head.name, head.text, 8 + x, 8, tab)->adjustSize();
   }
-  AddLink(tab, "InputKnownCoordButton", "输入坐标", 20, &MainWindow::InputKnownCoordButtonClick);
+  AddLink(tab, "InputKnownCoordButton", "输入坐标", 20, &MainWindow::TypeKnownPointClicked);
   AddLink(tab, "ImportKnownCoordButton", "从文件导入", 60,
-          &MainWindow::ImportKnownCoordButtonClick);
-  AddLink(tab, "DelCoordButton", "删  除", 120, &MainWindow::DelCoordButtonClick);
-  AddLink(tab, "DelAllKnownPtButton", "清  空", 160, &MainWindow::DelAllKnownPtButtonClick);
+          &MainWindow::ImportKnownPointsClicked);
+  AddLink(tab, "DelCoordButton", "删  除", 120, &MainWindow::DeleteKnownPointClicked);
+  AddLink(tab, "DelAllKnownPtButton", "清  空", 160, &MainWindow::ClearKnownPointsClicked);
   return tab;
 }
 
@@ -268,9 +268,9 @@ QWidget* MainWindow::BuildCodesTab() {
   CodeListBox = MakeList("CodeListBox", codes_, QRect(8, 10, 392, 496), tab);
   CodeListBox->setItemDelegate(new NumberedLineDelegate(CodeListBox));
   CodeListBox->installEventFilter(this);
-  AddLink(tab, "InputCodeButton", "输  入", 20, &MainWindow::InputCodeButtonClick);
-  AddLink(tab, "DelCodeButton", "删  除", 60, &MainWindow::DelCodeButtonClick);
-  AddLink(tab, "ClearCodeListButton", "清  空", 100, &MainWindow::ClearCodeListButtonClick);
+  AddLink(tab, "InputCodeButton", "输  入", 20, &MainWindow::AddCodeClicked);
+  AddLink(tab, "DelCodeButton", "删  除", 60, &MainWindow::DeleteCodeClicked);
+  AddLink(tab, "ClearCodeListButton", "清  空", 100, &MainWindow::ClearCodesClicked);
   return tab;
 }
 
@@ -288,8 +288,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-// JOBListBoxKeyDown, KnownCoordListBoxKeyDown, CodeListBoxKeyDown: the
-// Delete key runs the list's delete action.
+// The Delete key on the job, known-point or code list runs that list's
+// delete action.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
@@ -303,15 +303,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
     if (watched == JOBListBox) {
-      DelJOBButtonClick();
+      DeleteJobClicked();
       return true;
     }
     if (watched == KnownCoordListBox) {
-      DelCoordButtonClick();
+      DeleteKnownPointClicked();
       return true;
     }
     if (watched == CodeListBox) {
-      DelCodeButtonClick();
+      DeleteCodeClicked();
       return true;
     }
   }

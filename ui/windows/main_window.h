@@ -89,27 +89,27 @@ class MainWindow : public QWidget {
   void FormCreate(const CardSearch& search, const QString& chosen_path = {});
 
   // --- Record-area selection ----------------------------------------------
-  void SelRAFButtonClick();
-  void FormatRAFButtonClick();
+  void SelectCardClicked();
+  void FormatCardClicked();
 
   // --- Jobs tab -------------------------------------------------------------
-  void ViewJOBButtonClick();
-  void NewJOBButtonClick();
-  void DelJOBButtonClick();
-  void RenameJOBButtonClick();
-  void InputCoordToJOBButtonClick();
-  void ImportCoordButtonClick();
+  void ViewJobClicked();
+  void NewJobClicked();
+  void DeleteJobClicked();
+  void RenameJobClicked();
+  void TypePointIntoJobClicked();
+  void ImportIntoJobClicked();
 
   // --- Known-points tab -----------------------------------------------------
-  void InputKnownCoordButtonClick();
-  void ImportKnownCoordButtonClick();
-  void DelCoordButtonClick();
-  void DelAllKnownPtButtonClick();
+  void TypeKnownPointClicked();
+  void ImportKnownPointsClicked();
+  void DeleteKnownPointClicked();
+  void ClearKnownPointsClicked();
 
   // --- Feature-codes tab ----------------------------------------------------
-  void InputCodeButtonClick();
-  void DelCodeButtonClick();
-  void ClearCodeListButtonClick();
+  void AddCodeClicked();
+  void DeleteCodeClicked();
+  void ClearCodesClicked();
 
   // Whether the card changed while rafdesk sat idle (another program, the
   // instrument): if so, the lists show it as it is now. The watcher of the
@@ -142,9 +142,9 @@ class MainWindow : public QWidget {
   // --- Summary panel: undo ------------------------------------------------
   // Asks, then undoes the newest journaled action (or rolls back an
   // interrupted one) and refreshes every list.
-  void UndoButtonClick();
+  void UndoClicked();
   // Asks, then redoes the action the newest undo took back.
-  void RedoButtonClick();
+  void RedoClicked();
   // The journal setting (ui/actions/card_action.h), for the next actions and later
   // runs.
   void SetJournalEnabled(bool enabled);

@@ -190,7 +190,7 @@ bool MainWindow::CardAsShown() {
   return false;
 }
 
-void MainWindow::UndoButtonClick() {
+void MainWindow::UndoClicked() {
   if (!session_.IsOpen() || !CardAsShown()) return;
   const raf::JournalState state = session_.Journal();
   QString question;
@@ -209,7 +209,7 @@ void MainWindow::UndoButtonClick() {
   RunStep(false);
 }
 
-void MainWindow::RedoButtonClick() {
+void MainWindow::RedoClicked() {
   if (!session_.IsOpen() || !CardAsShown()) return;
   const raf::JournalState state = session_.Journal();
   if (state.interrupted || state.undone.empty()) {

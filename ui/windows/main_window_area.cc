@@ -36,7 +36,7 @@ void MainWindow::FormCreate(const CardSearch& search, const QString& chosen_path
   raise();
   activateWindow();
   if (chosen_path.isEmpty()) {
-    SelRAFButtonClick();
+    SelectCardClicked();
     return;
   }
   // Placed as the open dialog places the window it comes up over.
@@ -67,7 +67,7 @@ void MainWindow::FormCreate(const CardSearch& search, const QString& chosen_path
                          .arg(shown),
                      PromptIcon::kWarning);
   }
-  SelRAFButtonClick();
+  SelectCardClicked();
 }
 
 void MainWindow::ScanForCard(const CardSearch& search) {
@@ -76,7 +76,7 @@ void MainWindow::ScanForCard(const CardSearch& search) {
   OpenDialogFileName = QString::fromStdString(preset.file_name);
 }
 
-void MainWindow::SelRAFButtonClick() {
+void MainWindow::SelectCardClicked() {
   FileDialogSpec spec;
   spec.title = QString::fromUtf8("打开全站记录区文件");
   spec.filter = QString::fromUtf8("全站记录区文件(*.RAF)|*.RAF");
@@ -181,7 +181,7 @@ void MainWindow::WarnOfInconsistentTables() {
       PromptIcon::kWarning);
 }
 
-void MainWindow::FormatRAFButtonClick() {
+void MainWindow::FormatCardClicked() {
   if (!area_.IsOpen()) return;
   // The question names the file, so that the card formatted is the one meant.
   const bool sure = prompts_.Ask(

@@ -16,7 +16,7 @@
 
 namespace rafui {
 
-void MainWindow::ViewJOBButtonClick() {
+void MainWindow::ViewJobClicked() {
   const int i = SelectedLine(JOBListBox);
   if (i < 0) return;
   ViewJob(this, area_, prompts_, area_.JobAtPosition(i), UndoButton, RedoButton);
@@ -36,7 +36,7 @@ int MainWindow::JobPositionNamed(const std::string& name) {
 // is when the action begins. A name another program took meanwhile is said
 // so and offered again in the dialog as typed, to be changed; on a card that
 // had not changed the refusal ends the action.
-void MainWindow::NewJOBButtonClick() {
+void MainWindow::NewJobClicked() {
   std::string name;
   for (;;) {
     if (InputText(this, QString::fromUtf8("新建工作文件"), QString::fromUtf8("输入文件名："), name,
@@ -65,7 +65,7 @@ void MainWindow::NewJOBButtonClick() {
   }
 }
 
-void MainWindow::DelJOBButtonClick() {
+void MainWindow::DeleteJobClicked() {
   const int i = SelectedLine(JOBListBox);
   if (i < 0) return;
   const std::string job_name = area_.JobName(area_.JobAtPosition(i));
@@ -88,7 +88,7 @@ void MainWindow::DelJOBButtonClick() {
   FinishAction();
 }
 
-void MainWindow::RenameJOBButtonClick() {
+void MainWindow::RenameJobClicked() {
   const int i = SelectedLine(JOBListBox);
   if (i < 0) return;
   const std::string old_name = area_.JobName(area_.JobAtPosition(i));
@@ -163,7 +163,7 @@ int MainWindow::InputPoints(raf::FileNo file, const char* caption, bool& noticed
   return stored;
 }
 
-void MainWindow::InputCoordToJOBButtonClick() {
+void MainWindow::TypePointIntoJobClicked() {
   const int i = SelectedLine(JOBListBox);
   if (i < 0) return;
   const raf::FileNo job = area_.JobAtPosition(i);
@@ -175,7 +175,7 @@ void MainWindow::InputCoordToJOBButtonClick() {
   }
 }
 
-void MainWindow::ImportCoordButtonClick() {
+void MainWindow::ImportIntoJobClicked() {
   const int i = SelectedLine(JOBListBox);
   if (i < 0) return;
   const raf::FileNo job = area_.JobAtPosition(i);

@@ -32,7 +32,7 @@ QString LineOf(const LineListModel* model, int row) {
 
 }  // namespace
 
-void MainWindow::InputKnownCoordButtonClick() {
+void MainWindow::TypeKnownPointClicked() {
   bool noticed = false;
   if (known_points_->rowCount() >= raf::kMaxRecordsPerFile) {
     Notice("已知点文件已满！");
@@ -43,7 +43,7 @@ void MainWindow::InputKnownCoordButtonClick() {
   }
 }
 
-void MainWindow::ImportKnownCoordButtonClick() {
+void MainWindow::ImportKnownPointsClicked() {
   if (known_points_->rowCount() >= raf::kMaxRecordsPerFile) {
     Notice("已知点文件已满！");
   } else if (ImportCoordinates(this, area_, prompts_, raf::kKnownPointFile, import_format_index_) ==
@@ -54,7 +54,7 @@ void MainWindow::ImportKnownCoordButtonClick() {
   FinishAction();
 }
 
-void MainWindow::DelCoordButtonClick() {
+void MainWindow::DeleteKnownPointClicked() {
   int i = SelectedLine(KnownCoordListBox);
   if (i < 0) return;
   uint16_t record = static_cast<uint16_t>(i);
@@ -83,7 +83,7 @@ void MainWindow::DelCoordButtonClick() {
   FinishAction();
 }
 
-void MainWindow::DelAllKnownPtButtonClick() {
+void MainWindow::ClearKnownPointsClicked() {
   if (known_points_->rowCount() == 0) return;
   if (!Ask("已知点", QString::fromUtf8("删除全部已知点吗？"))) return;
   if (!BeginAction()) return;
@@ -94,7 +94,7 @@ void MainWindow::DelAllKnownPtButtonClick() {
   FinishAction();
 }
 
-void MainWindow::InputCodeButtonClick() {
+void MainWindow::AddCodeClicked() {
   std::string code;
   while (InputText(this, QString::fromUtf8("特征码"), QString::fromUtf8("输入特征码："), code,
                    raf::kCodeSize) == 1) {
@@ -116,7 +116,7 @@ void MainWindow::InputCodeButtonClick() {
   }
 }
 
-void MainWindow::DelCodeButtonClick() {
+void MainWindow::DeleteCodeClicked() {
   int i = SelectedLine(CodeListBox);
   if (i < 0) return;
   const QString code = LineOf(codes_, i);
@@ -137,7 +137,7 @@ void MainWindow::DelCodeButtonClick() {
   FinishAction();
 }
 
-void MainWindow::ClearCodeListButtonClick() {
+void MainWindow::ClearCodesClicked() {
   if (codes_->rowCount() == 0) return;
   if (!Ask("特征码", QString::fromUtf8("删除所有特征码吗？"))) return;
   if (!BeginAction()) return;

@@ -105,7 +105,7 @@ void MainWindow::OfferCard(const std::string& card_directory) {
              QString::fromUtf8("发现存储卡 %1。\r\n\r\n现在选取其中的记录区吗？").arg(volume))) {
       return;
     }
-    SelRAFButtonClick();
+    SelectCardClicked();
     return;
   }
   const QString file = Native(raf::PathOf(preset.file_name).filename());
