@@ -36,7 +36,7 @@ std::vector<Coordinates> Country() {
 
 // The worked example of docs/transform.md, a local site grid put onto a
 // 3-degree Gauss-Kruger grid. It is built here from exact synthetic pairs
-// (no published example with its figures was at hand): the targets are
+// (the published examples are in published_examples_test.cc): the targets are
 // N' = dN + a N - b E, E' = dE + b N + a E with a = 0.99999, b = 0.0001,
 // dN = 3381000, dE = 505000, written out in full, so the fit must give the
 // rotation atan2(b, a) = 20.626...", the scale sqrt(a^2 + b^2) and the
