@@ -73,6 +73,10 @@ struct JournalListing {
   // not a folder, a dangling link): one line naming the folder. Nothing is
   // known of the card's journal then.
   std::string folder_problem;
+  // The journal folder itself was listed too, for entries of an older
+  // layout: JournalFolder::Settle, by the holder of the card's exclusive
+  // lock, spares later listings that.
+  bool flat_listed = false;
 };
 
 // The highest sequence a name can hold: twelve digits.
