@@ -145,7 +145,9 @@ class JournalFolder {
   virtual void SweepTemporaries() = 0;
   // Puts the card's entries kept in an older layout of the folder where a
   // listing finds them cheaply; only the holder of the card's exclusive
-  // lock calls it, before listing. Nothing to do by default.
+  // lock calls it: a change before listing, a read that had to list the
+  // older layout once it can take that lock at once. Nothing to do by
+  // default.
   virtual void Settle(const std::string& image_path) { static_cast<void>(image_path); }
 };
 

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -33,10 +35,26 @@ namespace {
 namespace fs = std::filesystem;
 using raftest::SampleEntry;
 
-constexpr int kDay = 24;
-
-fs::file_time_type DaysAgo(int days) {
-  return fs::file_time_type::clock::now() - std::chrono::hours(kDay * days);
+// Sets the write time of a file or folder to days ago (a folder's time
+// cannot be set through the standard library on Windows).
+void WrittenDaysAgo(const std::string& path, int days) {
+#ifdef _WIN32
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER t;
+  t.LowPart = now.dwLowDateTime;
+  t.HighPart = now.dwHighDateTime;
+  t.QuadPart -= static_cast<uint64_t>(days) * 24 * 3600 * 10000000ull;
+  FILETIME then = {t.LowPart, t.HighPart};
+  const HANDLE h = CreateFileW(fs::path(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
+  EXPECT_TRUE(SetFileTime(h, nullptr, nullptr, &then));
+  CloseHandle(h);
+#else
+  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(24 * days));
+#endif
 }
 
 int PastTheAge() { return static_cast<int>(ActionJournal::kCardAgeSeconds / 86400) + 1; }
@@ -71,7 +89,7 @@ class Upkeep : public ::testing::Test {
   // change's): the stamp set back first, so that it is due.
   void LookOver(const std::string& own) {
     if (fs::exists(root_ + "/" + ActionJournal::kSweptName)) {
-      fs::last_write_time(root_ + "/" + ActionJournal::kSweptName, DaysAgo(2));
+      WrittenDaysAgo(root_ + "/" + ActionJournal::kSweptName, 2);
     }
     (void)journal_.List(own);
     journal_.SweepTemporaries();
@@ -160,7 +178,7 @@ TEST_F(Upkeep, ACardWhoseLockIsHeldKeepsItsFolder) {
 #ifndef _WIN32
     if (c.reason == Reason::kCap) Pad(folder, ActionJournal::kFolderCapBytes + 1);
 #endif
-    fs::last_write_time(folder, c.reason == Reason::kAge ? DaysAgo(PastTheAge()) : DaysAgo(3));
+    WrittenDaysAgo(folder, c.reason == Reason::kAge ? PastTheAge() : 3);
     {
       CardOpening session;
 #ifndef _WIN32
@@ -196,7 +214,7 @@ TEST_F(Upkeep, ACardNotThereLosesItsOldFolderAndOneBeingWrittenKeepsIt) {
   const std::string gone = Card("GONE.RAF");
   const std::string gone_folder = FolderOfEntry(Entry(gone, 1, EntryMark::kComplete));
   fs::remove(gone);
-  fs::last_write_time(gone_folder, DaysAgo(PastTheAge()));
+  WrittenDaysAgo(gone_folder, PastTheAge());
   LookOver(own);
   EXPECT_FALSE(fs::exists(gone_folder));
 
@@ -209,11 +227,11 @@ TEST_F(Upkeep, ACardNotThereLosesItsOldFolderAndOneBeingWrittenKeepsIt) {
   const int writer = open(temporary.c_str(), O_WRONLY);
   ASSERT_GE(writer, 0);
   ASSERT_EQ(0, flock(writer, LOCK_EX));
-  fs::last_write_time(folder, DaysAgo(PastTheAge()));
+  WrittenDaysAgo(folder, PastTheAge());
   LookOver(own);
   EXPECT_TRUE(fs::exists(folder + "/" + key + "-000000000001.rafj"));
   close(writer);
-  fs::last_write_time(folder, DaysAgo(PastTheAge()));
+  WrittenDaysAgo(folder, PastTheAge());
   LookOver(own);
   EXPECT_FALSE(fs::exists(folder));
 #endif
@@ -244,14 +262,14 @@ TEST_F(Upkeep, AnInterruptedEntryAndEveryEntryAfterItOutliveTheAge) {
       for (std::string& f : files) {
         const std::string moved = root_ + "/" + fs::path(f).filename().string();
         fs::rename(f, moved);
-        fs::last_write_time(moved, DaysAgo(PastTheAge()));
+        WrittenDaysAgo(moved, PastTheAge());
         f = moved;
       }
       fs::remove(folder);
       // The folder as an upgrade finds it: never yet free of the flat layout.
       fs::remove(root_ + "/" + ActionJournal::kPerCardName);
     } else {
-      fs::last_write_time(folder, DaysAgo(PastTheAge()));
+      WrittenDaysAgo(folder, PastTheAge());
     }
     LookOver(own);
     for (size_t i = 0; i < files.size(); ++i) {
@@ -286,10 +304,10 @@ TEST_F(Upkeep, TheCapKeepsAnInterruptedEntryAndPassesOverACardInUse) {
   Pad(next_folder, ActionJournal::kFolderCapBytes / 5);
   const std::string young = Card("YOUNG.RAF");
   const std::string young_folder = FolderOfEntry(Entry(young, 1, EntryMark::kComplete));
-  fs::last_write_time(cut_folder, DaysAgo(40));
-  fs::last_write_time(used_folder, DaysAgo(30));
-  fs::last_write_time(next_folder, DaysAgo(20));
-  fs::last_write_time(young_folder, DaysAgo(10));
+  WrittenDaysAgo(cut_folder, 40);
+  WrittenDaysAgo(used_folder, 30);
+  WrittenDaysAgo(next_folder, 20);
+  WrittenDaysAgo(young_folder, 10);
 
   ChildHolder holder(used, true);
   ASSERT_TRUE(holder.held());
