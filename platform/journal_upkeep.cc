@@ -178,8 +178,7 @@ void ReadFile(const FileSeen& f, const std::string& key, bool counts, CardJourna
     return;
   }
   read.cards.insert(entry.image_path);
-  if (counts && entry.pending() &&
-      (!read.oldest_pending || *f.sequence < *read.oldest_pending)) {
+  if (counts && entry.pending() && (!read.oldest_pending || *f.sequence < *read.oldest_pending)) {
     read.oldest_pending = *f.sequence;
   }
 }
@@ -294,8 +293,9 @@ void ActionJournal::SweepOtherCards() {
     }
     const std::string key = name.substr(0, 16);
     if (!IsCardKey(key) || !NamedForCard(name, key)) continue;
-    const auto written = fs::last_write_time(it->path(), e);
-    if (e) continue;
+    // A name whose time cannot be read counts as new: it stays, and counts.
+    auto written = fs::last_write_time(it->path(), e);
+    if (e) written = now;
     cards[key].flat.push_back(
         {it->path(), EntrySequenceOf(name, key), RegularSize(*it), written, false});
   }
@@ -311,12 +311,12 @@ void ActionJournal::SweepOtherCards() {
     // A card with its folder and no move under way has every entry there:
     // a name left here is a copy a move cut short left behind.
     std::error_code look;
-    const bool moved = (own || !card.folder.empty()) &&
+    const bool moved = !card.flat.empty() && (own || !card.folder.empty()) &&
                        fs::is_directory(root / PathOf(key), look) &&
                        !fs::exists(root / PathOf(key) / kMovingName, look);
-    const bool flat_doomed = std::any_of(card.flat.begin(), card.flat.end(), [&](const FileSeen& f) {
-      return moved || now - f.written > age;
-    });
+    const bool flat_doomed =
+        std::any_of(card.flat.begin(), card.flat.end(),
+                    [&](const FileSeen& f) { return moved || now - f.written > age; });
     if (!old && !flat_doomed) {
       if (!card.folder.empty()) by_age.push_back(&seen);
       for (const FileSeen& f : card.flat) total += f.bytes;
@@ -331,8 +331,8 @@ void ActionJournal::SweepOtherCards() {
     if (held && old) kept -= std::min(kept, DropCardFolder(card.folder, read));
     for (const FileSeen& f : card.flat) {
       std::error_code e;
-      const bool needed = !moved && read.oldest_pending && f.sequence &&
-                          *f.sequence >= *read.oldest_pending;
+      const bool needed =
+          !moved && read.oldest_pending && f.sequence && *f.sequence >= *read.oldest_pending;
       if (held && !needed && (moved || now - f.written > age) && fs::remove(f.path, e)) continue;
       flat_left = true;
       total += f.bytes;

@@ -191,14 +191,13 @@ TEST_F(Upkeep, ACardWhoseLockIsHeldKeepsItsFolder) {
       if (c.holder != Holder::kChild) {
         session = OpenCardFile(other, true);
         ASSERT_NE(session.file, nullptr) << session.why;
-        ASSERT_EQ(session.file->Lock(c.holder == Holder::kReader ? LockMode::kShared
-                                                                  : LockMode::kExclusive,
-                                     0),
+        ASSERT_EQ(session.file->Lock(
+                      c.holder == Holder::kReader ? LockMode::kShared : LockMode::kExclusive, 0),
                   LockResult::kHeld);
       }
       LookOver(own);
-      EXPECT_TRUE(fs::exists(folder + "/" + fs::path(folder).filename().string() +
-                             "-000000000002.rafj"));
+      EXPECT_TRUE(
+          fs::exists(folder + "/" + fs::path(folder).filename().string() + "-000000000002.rafj"));
     }
     LookOver(own);
     EXPECT_FALSE(fs::exists(folder));
