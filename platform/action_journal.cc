@@ -314,6 +314,8 @@ JournalListing ActionJournal::List(const std::string& image_path, ListDepth dept
     FolderNames flat;
     ListFolder(PathOf(folder_), key, depth, listing, flat);
     listing.folder_problem = FolderProblem(folder_, flat.error);
+    // A journal folder not there yet holds nothing to move.
+    listing.flat_listed = !flat.error;
     for (auto& n : flat.named) named.push_back(std::move(n));
   }
   listed_key_ = key;
@@ -341,6 +343,7 @@ JournalListing ActionJournal::Complete(const std::string& image_path,
   listing.names = partial.names;
   listing.unparsed = partial.unparsed;
   listing.folder_problem = partial.folder_problem;
+  listing.flat_listed = partial.flat_listed;
   listing.named = partial.named;
   std::vector<std::pair<uint64_t, fs::path>> named;
   named.reserve(partial.named.size());

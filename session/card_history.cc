@@ -44,7 +44,10 @@ JournalState CardSession::Journal() {
     listing_full_ = true;
     state_ = ReplayJournal(listing_.entries, shown_);
     NoteJournalDamage();
-    if (own_lock) ReleaseLock();
+    if (own_lock) {
+      ReleaseLock();
+      SettleAfterReading();
+    }
   }
   return state_;
 }

@@ -73,6 +73,10 @@ struct JournalListing {
   // not a folder, a dangling link): one line naming the folder. Nothing is
   // known of the card's journal then.
   std::string folder_problem;
+  // The journal folder itself was listed too, for entries of an older
+  // layout: JournalFolder::Settle, by the holder of the card's exclusive
+  // lock, spares later listings that.
+  bool flat_listed = false;
 };
 
 // The highest sequence a name can hold: twelve digits.
@@ -141,7 +145,9 @@ class JournalFolder {
   virtual void SweepTemporaries() = 0;
   // Puts the card's entries kept in an older layout of the folder where a
   // listing finds them cheaply; only the holder of the card's exclusive
-  // lock calls it, before listing. Nothing to do by default.
+  // lock calls it: a change before listing, a read that had to list the
+  // older layout once it can take that lock at once. Nothing to do by
+  // default.
   virtual void Settle(const std::string& image_path) { static_cast<void>(image_path); }
 };
 

@@ -104,6 +104,21 @@ void CardSession::ReleaseLock() {
   locked_exclusive_ = false;
 }
 
+// A reader lists the journal folder for the card's entries of the older
+// flat layout until they are moved into the card's folder, which only the
+// holder of the exclusive lock does. The first read that can take it
+// without waiting moves them, as a change would, so that no later read
+// lists the whole folder; a card another program is using is left to the
+// next read. Only after the read let go of its lock: nothing read under
+// it is read again, and nothing waits.
+void CardSession::SettleAfterReading() {
+  if (!listing_.flat_listed || locked_ || file_ == nullptr || journal_ == nullptr) return;
+  listing_.flat_listed = false;
+  if (file_->Lock(LockMode::kExclusive, 0) != LockResult::kHeld) return;
+  journal_->Settle(path_);
+  file_->Unlock();
+}
+
 SessionStatus CardSession::LoadImage(bool read_again) {
   // A layer made just now has read the file once already: reading it again
   // at once would cost a second whole-image read on every command.
@@ -200,7 +215,10 @@ SessionStatus CardSession::Open(const std::string& path, CardUse use, CardNeeds 
   shown_ = loaded_;
   TakeStamp();
   const SessionStatus needed = CheckNeeds(needs);
-  if (use == CardUse::kKeep) ReleaseLock();
+  if (use == CardUse::kKeep) {
+    ReleaseLock();
+    SettleAfterReading();
+  }
   return needed;
 }
 
@@ -292,6 +310,8 @@ SessionStatus CardSession::CheckNeeds(CardNeeds needs) {
 void CardSession::Close() {
   if (layer_ != nullptr && layer_->HasPending()) layer_->Discard();
   ReleaseLock();
+  // A command that only reads held its lock to the end.
+  if (use_ == CardUse::kRead) SettleAfterReading();
   area_.CloseArea();
   file_ = nullptr;
   layer_ = nullptr;
@@ -346,6 +366,7 @@ SessionStatus CardSession::LookForChange(bool thorough, bool* changed) {
   SessionStatus s = LoadImage();
   if (s.ok()) ReadJournal(loaded_, false);
   ReleaseLock();
+  SettleAfterReading();
   if (!s.ok()) return s;
   shown_stamp_ = stamp;
   if (loaded_ != shown_) {

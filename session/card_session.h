@@ -198,6 +198,10 @@ class CardSession {
   SessionReason About(SessionWhy why) const;
   SessionStatus TakeLock(LockMode mode);
   void ReleaseLock();
+  // After a read that listed the journal folder itself for the card's
+  // entries of an older layout, with no lock held: their move (Settle),
+  // when the card's exclusive lock can be had at once.
+  void SettleAfterReading();
   // The layer read again (read_again false: its first read, made with the
   // layer, counts as the first try), with its tries.
   SessionStatus LoadImage(bool read_again = true);
