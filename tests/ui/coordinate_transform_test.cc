@@ -5,7 +5,9 @@
 // parameter file applied in the point output window writes what
 // `raf export --transform` writes, the card unchanged; 取消 stores
 // nothing; each failure is said in the dialog, the rows left as they were.
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -106,6 +108,7 @@ class CoordinateTransformTest : public QObject {
   void CancelOfTheDialogLeavesTheGrid();
   void CentralMeridianNamesTheZone();
   void FourParameterFitShowsResidualsAndNamesTheMovedPair();
+  void PairsPastedFromASpreadsheet();
   void ParameterFileInPointOutputWritesWhatExportWrites();
   void FailuresAreSaidAndLeaveTheRows_data();
   void FailuresAreSaidAndLeaveTheRows();
@@ -339,6 +342,25 @@ void CoordinateTransformTest::FourParameterFitShowsResidualsAndNamesTheMovedPair
   const double n = 100.123 + k * (3400000 * std::cos(t) - 500000 * std::sin(t));
   QVERIFY2(std::abs(std::stod(apply.Rows()[0].n) - n) < 0.05, apply.Rows()[0].n.c_str());
   QCOMPARE(apply.Rows()[0].z, std::string("1"));  // the plane models keep Z
+}
+
+void CoordinateTransformTest::PairsPastedFromASpreadsheet() {
+  QApplication::clipboard()->setText(
+      QStringLiteral("点名\tN\tE\tN'\tE'\n"
+                     "K1\t0\t0\t100\t200\n"
+                     "K2\t10\t0\t110\t200\n"
+                     "K3\t0\t10\t100\t210\n"));
+  if (QApplication::clipboard()->text().isEmpty()) QSKIP("no clipboard on this platform");
+  CoordinateTransformDialog dialog(*prompts_, {{"A", "5", "5", "", ""}});
+  Control<QTabWidget>(&dialog, "TransformPages")->setCurrentIndex(2);
+  Control<QPushButton>(&dialog, "PastePairs")->click();
+  QCOMPARE(Notice(&dialog), U("读入3个公共点。"));
+  auto* table = Control<QTableWidget>(&dialog, "CommonPoints");
+  QCOMPARE(table->item(2, CoordinateTransformDialog::kE2)->text(), QStringLiteral("210"));
+  Control<QPushButton>(&dialog, "FitButton")->click();
+  Control<QPushButton>(&dialog, "ApplyButton")->click();
+  QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  QCOMPARE(dialog.Rows()[0], (raf::PointRow{"A", "105.000", "205.000", "", ""}));
 }
 
 void CoordinateTransformTest::ParameterFileInPointOutputWritesWhatExportWrites() {
