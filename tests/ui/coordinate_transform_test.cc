@@ -109,6 +109,7 @@ class CoordinateTransformTest : public QObject {
   void CentralMeridianNamesTheZone();
   void FourParameterFitShowsResidualsAndNamesTheMovedPair();
   void PairsPastedFromASpreadsheet();
+  void SevenParametersOnGeocentricPoints();
   void ParameterFileInPointOutputWritesWhatExportWrites();
   void FailuresAreSaidAndLeaveTheRows_data();
   void FailuresAreSaidAndLeaveTheRows();
@@ -361,6 +362,34 @@ void CoordinateTransformTest::PairsPastedFromASpreadsheet() {
   Control<QPushButton>(&dialog, "ApplyButton")->click();
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
   QCOMPARE(dialog.Rows()[0], (raf::PointRow{"A", "105.000", "205.000", "", ""}));
+}
+
+void CoordinateTransformTest::SevenParametersOnGeocentricPoints() {
+  // Three points near 30°N 114°E as geocentric X, Y, Z, the target shifted
+  // by 1, 2, 3 m.
+  const QString pairs = WriteFile("xyz.txt",
+                                  "S1,-2250000,5050000,3210000,-2249999,5050002,3210003\n"
+                                  "S2,-2251000,5049000,3211000,-2250999,5049002,3211003\n"
+                                  "S3,-2250500,5050500,3209000,-2250499,5050502,3209003\n"
+                                  "S4,-2249000,5049500,3210500,-2248999,5049502,3210503\n");
+  CoordinateTransformDialog dialog(*prompts_, {{"A", "-2250000", "5050000", "3210000", ""}});
+  Control<QTabWidget>(&dialog, "TransformPages")->setCurrentIndex(2);
+  Control<QComboBox>(&dialog, "FitModel")->setCurrentIndex(2);
+  prompts_->files = {{pairs, 1}};
+  Control<QPushButton>(&dialog, "LoadPairs")->click();
+  Control<QPushButton>(&dialog, "FitButton")->click();
+  auto* parameters = Control<QTableWidget>(&dialog, "FitParameters");
+  QCOMPARE(parameters->rowCount(), 7);
+  QCOMPARE(parameters->item(0, 0)->text(), QStringLiteral("dx (m)"));
+  auto* table = Control<QTableWidget>(&dialog, "CommonPoints");
+  QCOMPARE(table->horizontalHeaderItem(CoordinateTransformDialog::kVn)->text(),
+           QStringLiteral("vX"));
+  QCOMPARE(table->item(3, CoordinateTransformDialog::kV)->text(), QStringLiteral("0.0000"));
+  Control<QPushButton>(&dialog, "ApplyButton")->click();
+  QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  // Z moves too, by the seven-parameter model alone.
+  QCOMPARE(dialog.Rows()[0],
+           (raf::PointRow{"A", "-2249999.000", "5050002.000", "3210003.000", ""}));
 }
 
 void CoordinateTransformTest::ParameterFileInPointOutputWritesWhatExportWrites() {

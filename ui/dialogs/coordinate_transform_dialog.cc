@@ -558,7 +558,13 @@ void CoordinateTransformDialog::ShowFit() {
                 (unit.isEmpty() ? QString() : QStringLiteral(" (") + unit + QStringLiteral(")")));
     SetCell(parameters_, int(i), 1, Utf8(raf::geo::FixedText(t.p[i], unit.isEmpty() ? 12 : 4)));
   }
-  // The residuals beside their pairs, the grid's filled rows in order.
+  // The residuals beside their pairs, the grid's filled rows in order; those
+  // of the seven-parameter model are of geocentric X and Y (v in space).
+  const bool seven = t.model == geodesy::Model::kSeven;
+  pairs_->setHorizontalHeaderItem(kVn, new QTableWidgetItem(seven ? QStringLiteral("vX")
+                                                                  : QStringLiteral("vN")));
+  pairs_->setHorizontalHeaderItem(kVe, new QTableWidgetItem(seven ? QStringLiteral("vY")
+                                                                  : QStringLiteral("vE")));
   QStringList outliers;
   size_t next = 0;
   for (int r = 0; r < pairs_->rowCount() && next < fit_->residuals.size(); ++r) {
