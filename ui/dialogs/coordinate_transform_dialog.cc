@@ -180,7 +180,8 @@ void CoordinateTransformDialog::BuildFitPage() {
   model_label->setGeometry(616, 8, 60, 26);
   model_ = new QComboBox(page);
   model_->setObjectName(QStringLiteral("FitModel"));
-  model_->addItems({tr("四参数"), tr("六参数仿射"), tr("七参数（地心X、Y、Z）")});
+  model_->addItems({ModelText(geodesy::Model::kFour), ModelText(geodesy::Model::kAffine),
+                    ModelText(geodesy::Model::kSeven)});
   model_->setGeometry(676, 8, 190, 26);
   fit_button_ = MakePushButton("FitButton", tr("计  算"), {616, 42, 120, 26}, page);
   save_parameters_ = MakePushButton("SaveParameters", tr("保存参数..."), {746, 42, 120, 26}, page);
@@ -316,7 +317,7 @@ bool CoordinateTransformDialog::ApplyTransform(const geodesy::Transform& t) {
     return false;
   }
   rows_ = std::move(rows);
-  done_ = Utf8(geodesy::ModelTitle(t.model));
+  done_ = ModelText(t.model);
   return true;
 }
 
@@ -380,7 +381,7 @@ void CoordinateTransformDialog::OpenParametersClicked() {
   }
   file_transform_ = std::move(t);
   QString text = QDir::toNativeSeparators(path) + QStringLiteral("\n") +
-                 Utf8(geodesy::ModelTitle(file_transform_->model)) + QStringLiteral("\n");
+                 ModelText(file_transform_->model) + QStringLiteral("\n");
   const auto names = geodesy::ParameterNames(file_transform_->model);
   const auto units = geodesy::ParameterUnits(file_transform_->model);
   for (size_t i = 0; i < names.size(); ++i) {
@@ -462,6 +463,18 @@ void CoordinateTransformDialog::LoadPairsClicked() {
                      path);
   if (!bytes) return;
   ShowPairs(QByteArray(bytes->data(), qsizetype(bytes->size())));
+}
+
+QString CoordinateTransformDialog::ModelText(geodesy::Model model) {
+  switch (model) {
+    case geodesy::Model::kAffine:
+      return tr("六参数仿射");
+    case geodesy::Model::kSeven:
+      return tr("七参数（地心X、Y、Z）");
+    case geodesy::Model::kFour:
+      break;
+  }
+  return tr("四参数");
 }
 
 geodesy::Model CoordinateTransformDialog::ChosenModel() const {
@@ -561,10 +574,10 @@ void CoordinateTransformDialog::ShowFit() {
   // The residuals beside their pairs, the grid's filled rows in order; those
   // of the seven-parameter model are of geocentric X and Y (v in space).
   const bool seven = t.model == geodesy::Model::kSeven;
-  pairs_->setHorizontalHeaderItem(kVn, new QTableWidgetItem(seven ? QStringLiteral("vX")
-                                                                  : QStringLiteral("vN")));
-  pairs_->setHorizontalHeaderItem(kVe, new QTableWidgetItem(seven ? QStringLiteral("vY")
-                                                                  : QStringLiteral("vE")));
+  pairs_->setHorizontalHeaderItem(
+      kVn, new QTableWidgetItem(seven ? QStringLiteral("vX") : QStringLiteral("vN")));
+  pairs_->setHorizontalHeaderItem(
+      kVe, new QTableWidgetItem(seven ? QStringLiteral("vY") : QStringLiteral("vE")));
   QStringList outliers;
   size_t next = 0;
   for (int r = 0; r < pairs_->rowCount() && next < fit_->residuals.size(); ++r) {

@@ -81,6 +81,8 @@ class CoordinateTransformDialog : public QDialog {
   void ShowPairs(const QByteArray& bytes);
   void ShowFit();
   raf::geodesy::Model ChosenModel() const;
+  // The model as the window names it: 四参数, 六参数仿射, 七参数.
+  static QString ModelText(raf::geodesy::Model model);
 
   Prompts& prompts_;
   std::vector<raf::PointRow> rows_;
