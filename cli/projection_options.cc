@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "geodesy/geographic_list.h"
+#include "geodesy/point_conversion.h"
 #include "interchange/exchange_text.h"
 #include "interchange/row_check.h"
 #include "platform/import_file_reading.h"
@@ -13,12 +14,6 @@
 
 namespace rafcli {
 namespace {
-
-std::string Millimetres(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", value);
-  return text;
-}
 
 Outcome Find(const std::string& option, const std::string& text, raf::geo::Crs& crs) {
 #ifdef _WIN32
@@ -41,25 +36,14 @@ Outcome Find(const std::string& option, const std::string& text, raf::geo::Crs& 
 // N and E projected; false with why when the point does not.
 bool ProjectTexts(const raf::geo::Projection& projection, std::string& n, std::string& e,
                   std::string& why) {
-  const raf::geo::Projection::Result out = projection.Forward(
-      {std::strtod(n.c_str(), nullptr), std::strtod(e.c_str(), nullptr)});
-  if (!out.point) {
+  raf::geo::ProjectedPoint out = raf::geo::ProjectPoint(projection, n, e);
+  if (out.fault != raf::geo::ProjectFault::kNone) {
     why = out.why;
     return false;
   }
-  n = Millimetres(out.point->north);
-  e = Millimetres(out.point->east);
+  n = std::move(out.n);
+  e = std::move(out.e);
   return true;
-}
-
-// A coordinate of more than 11 characters would lose its last digits in a
-// point line's field (one that read 38528799.742 gives back 38528799.74):
-// refused, never cut. The card's range check refuses it on import anyway.
-std::string TooLong(const std::string& n, const std::string& e) {
-  constexpr size_t kRead = 11;
-  if (n.size() > kRead) return "N " + n;
-  if (e.size() > kRead) return "E " + e;
-  return "";
 }
 
 Outcome TooLongRefusal(const std::string& where, const std::string& value) {
@@ -137,7 +121,8 @@ Outcome ReadProjectedFile(const std::string& path, const ReadChoice& choice,
         return Refused(path + ": N " + row.n + ", E " + row.e + " do not project: " + why + "; " +
                        choice.nothing);
       }
-      if (const std::string long_value = TooLong(row.n, row.e); !long_value.empty()) {
+      if (const std::string long_value = raf::geo::TooLongCoordinate(row.n, row.e);
+          !long_value.empty()) {
         return TooLongRefusal(path + ": point " + raf::ShowCp936(row.name), long_value);
       }
     }
@@ -172,7 +157,8 @@ Outcome ReadProjectedFile(const std::string& path, const ReadChoice& choice,
   } else {
     read.rows = raf::AcceptedRows(list.rows);
     for (const raf::PointRow& row : read.rows) {
-      if (const std::string long_value = TooLong(row.n, row.e); !long_value.empty()) {
+      if (const std::string long_value = raf::geo::TooLongCoordinate(row.n, row.e);
+          !long_value.empty()) {
         return TooLongRefusal(path + ": point " + raf::ShowCp936(row.name), long_value);
       }
     }
@@ -188,7 +174,7 @@ Outcome ProjectLines(std::vector<raf::PointLine>& lines, const raf::geo::Project
       return Refused("point " + raf::ShowCp936(raf::PointLineName(line)) + " (N " + n + ", E " + e +
                      ") does not project: " + why + "; nothing written");
     }
-    if (const std::string long_value = TooLong(n, e); !long_value.empty()) {
+    if (const std::string long_value = raf::geo::TooLongCoordinate(n, e); !long_value.empty()) {
       return TooLongRefusal("point " + raf::ShowCp936(raf::PointLineName(line)), long_value);
     }
     std::optional<raf::PointLine> made =

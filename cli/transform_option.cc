@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/exchange_reasons.h"
+#include "geodesy/point_conversion.h"
 #include "interchange/coordinate_read.h"
 #include "interchange/row_check.h"
 #include "platform/import_file_reading.h"
@@ -17,25 +18,7 @@ using raf::geodesy::Coordinates;
 using raf::geodesy::Model;
 using raf::geodesy::Transform;
 
-std::string Thousandths(double value) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.3f", value);
-  // -0.000 is 0.000 on the card
-  return std::string_view(buffer) == "-0.000" ? "0.000" : buffer;
-}
-
-// The texts n, e, z replaced by the transformed values; false (nothing
-// changed) when N or E, or a Z given, is no number. An empty Z is 0.
-bool TransformTexts(const Transform& t, std::string& n, std::string& e, std::string& z) {
-  Coordinates c{};
-  if (!ReadNumber(n, c[0]) || !ReadNumber(e, c[1])) return false;
-  if (!TrimmedText(z).empty() && !ReadNumber(z, c[2])) return false;
-  const Coordinates out = raf::geodesy::Apply(t, c);
-  n = Thousandths(out[0]);
-  e = Thousandths(out[1]);
-  if (t.model == Model::kSeven) z = Thousandths(out[2]);  // the plane models keep Z as it was
-  return true;
-}
+using raf::geo::TransformTexts;
 
 Outcome NotNumbers(const std::string& where) {
   return Refused(where +
@@ -57,7 +40,7 @@ Outcome LoadTransform(const std::string& path, OptionalTransform& transform) {
   std::string error;
   transform = raf::geodesy::ReadParameterFile(bytes, error);
   if (!transform) return Refused("--transform " + path + ": " + error);
-  if (transform->model == Model::kSeven && transform->source != nullptr) {
+  if (!raf::geo::AppliesToPlane(*transform)) {
     transform.reset();
     return Refused("--transform " + path +
                    ": a seven-parameter transformation by latitude and longitude does not "
@@ -109,19 +92,6 @@ Outcome TransformLines(const OptionalTransform& t, std::vector<raf::PointLine>& 
     line = std::move(*made);
   }
   return Done();
-}
-
-std::string_view TrimmedText(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
-}
-
-bool ReadNumber(std::string_view text, double& value) {
-  text = TrimmedText(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
 }  // namespace rafcli

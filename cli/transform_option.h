@@ -32,10 +32,4 @@ Outcome TransformRows(const OptionalTransform& t, std::vector<raf::PointRow>& ro
 // Point lines read from the card (export).
 Outcome TransformLines(const OptionalTransform& t, std::vector<raf::PointLine>& lines);
 
-// text without the blanks and control characters at its ends.
-std::string_view TrimmedText(std::string_view text);
-// A finite decimal number, blanks around it and a '+' before it allowed, as
-// the common points and the rows read carry them.
-bool ReadNumber(std::string_view text, double& value);
-
 }  // namespace rafcli

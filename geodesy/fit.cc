@@ -66,8 +66,9 @@ bool FullRank(const Eigen::MatrixXd& a) {
   return qr.rank() == a.cols();
 }
 
-Fit Refusal(std::string why) {
+Fit Refusal(FitFault fault, std::string why) {
   Fit fit;
+  fit.fault = fault;
   fit.error = std::move(why);
   return fit;
 }
@@ -314,14 +315,18 @@ Fit FitTransform(Model model, const std::vector<CommonPoint>& pairs, const Ellip
                  const Ellipsoid* target) {
   const int least = MinimumPairs(model);
   if (static_cast<int>(pairs.size()) < least) {
-    return Refusal("the " + ModelTitle(model) + " fit needs at least " + std::to_string(least) +
-                   " common points; " + std::to_string(pairs.size()) +
-                   (pairs.size() == 1 ? " is given" : " are given"));
+    return Refusal(FitFault::kTooFewPairs, "the " + ModelTitle(model) + " fit needs at least " +
+                                               std::to_string(least) + " common points; " +
+                                               std::to_string(pairs.size()) +
+                                               (pairs.size() == 1 ? " is given" : " are given"));
   }
   if ((source == nullptr) != (target == nullptr)) {
-    return Refusal("the seven-parameter fit takes the ellipsoids of both systems or of neither");
+    return Refusal(FitFault::kEllipsoids,
+                   "the seven-parameter fit takes the ellipsoids of both systems or of neither");
   }
-  if (!AllFinite(pairs)) return Refusal("a coordinate of the common points is not a number");
+  if (!AllFinite(pairs)) {
+    return Refusal(FitFault::kNotFinite, "a coordinate of the common points is not a number");
+  }
   Fit fit;
   fit.transform.model = model;
   if (model == Model::kSeven) {
@@ -331,7 +336,8 @@ Fit FitTransform(Model model, const std::vector<CommonPoint>& pairs, const Ellip
   const bool fixed = model == Model::kSeven ? FitSeven(pairs, fit.transform)
                                             : FitPlane(model, pairs, fit.transform);
   if (!fixed) {
-    return Refusal(model == Model::kFour
+    return Refusal(FitFault::kNotFixed,
+                   model == Model::kFour
                        ? "the common points do not fix the parameters: they lie on one spot"
                        : "the common points do not fix the parameters: they lie on one line");
   }

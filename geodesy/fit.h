@@ -89,8 +89,12 @@ struct Residual {
 // rounding noise and three times it says nothing of a point.
 inline constexpr double kOutlierFloor = 1e-4;
 
+// Why a fit is refused, for a front end's own words.
+enum class FitFault { kNone, kTooFewPairs, kEllipsoids, kNotFinite, kNotFixed };
+
 struct Fit {
   bool ok = false;
+  FitFault fault = FitFault::kNone;
   std::string error;  // when not ok: why, in one line
   Transform transform;
   std::vector<Residual> residuals;  // one per pair, in order

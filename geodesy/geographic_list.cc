@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "geodesy/angles.h"
+#include "geodesy/point_conversion.h"
 #include "interchange/row_check.h"
 #include "records/point_line.h"
 
@@ -61,12 +62,6 @@ Column HeadWord(const std::string& field, bool& dd_mmss) {
   return kNone;
 }
 
-std::string Millimetres(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", value);
-  return text;
-}
-
 // The columns a head line names, when it names latitude and longitude.
 std::optional<std::vector<Column>> HeadColumns(const std::vector<std::string>& fields,
                                                bool& dd_mmss) {
@@ -86,7 +81,6 @@ std::optional<std::vector<Column>> HeadColumns(const std::vector<std::string>& f
 std::optional<ImportRow> ProjectedRow(const std::vector<std::string>& fields,
                                       const std::vector<Column>& columns, bool dd_mmss,
                                       const Projection& projection, std::string& error) {
-  std::optional<double> latitude, longitude;
   std::string name, height = "0", code, lat_text, lon_text;
   const AngleForm form = dd_mmss ? AngleForm::kDdMmSs : AngleForm::kDegrees;
   for (size_t i = 0; i < fields.size() && i < columns.size(); ++i) {
@@ -96,11 +90,9 @@ std::optional<ImportRow> ProjectedRow(const std::vector<std::string>& fields,
         break;
       case kLat:
         lat_text = fields[i];
-        latitude = ParseAngle(fields[i], form);
         break;
       case kLon:
         lon_text = fields[i];
-        longitude = ParseAngle(fields[i], form);
         break;
       case kHeight:
         if (!fields[i].empty()) height = fields[i];
@@ -112,24 +104,25 @@ std::optional<ImportRow> ProjectedRow(const std::vector<std::string>& fields,
         break;
     }
   }
-  if (!latitude || !longitude) {
-    error = !latitude
-                ? "lat " + (lat_text.empty() ? std::string("missing") : lat_text) + " is no angle"
-                : "lon " + (lon_text.empty() ? std::string("missing") : lon_text) + " is no angle";
-    return std::nullopt;
-  }
-  if (*latitude < -90 || *latitude > 90 || *longitude < -180 || *longitude > 360) {
-    error = "lat " + lat_text + ", lon " + lon_text + " lie outside the earth's degrees";
-    return std::nullopt;
-  }
-  const Projection::Result projected = projection.Forward({*latitude, *longitude});
-  if (!projected.point) {
-    error = "lat " + lat_text + ", lon " + lon_text + " do not project: " + projected.why;
-    return std::nullopt;
+  ProjectedPoint projected = ProjectLatLon(projection, lat_text, lon_text, form);
+  switch (projected.fault) {
+    case ProjectFault::kNone:
+      break;
+    case ProjectFault::kNoAngle:
+      error =
+          projected.field == 0
+              ? "lat " + (lat_text.empty() ? std::string("missing") : lat_text) + " is no angle"
+              : "lon " + (lon_text.empty() ? std::string("missing") : lon_text) + " is no angle";
+      return std::nullopt;
+    case ProjectFault::kOutsideDegrees:
+      error = "lat " + lat_text + ", lon " + lon_text + " lie outside the earth's degrees";
+      return std::nullopt;
+    case ProjectFault::kNotProjected:
+      error = "lat " + lat_text + ", lon " + lon_text + " do not project: " + projected.why;
+      return std::nullopt;
   }
   ImportRow row;
-  row.point = PointRow{name, Millimetres(projected.point->north),
-                       Millimetres(projected.point->east), height, code};
+  row.point = PointRow{name, std::move(projected.n), std::move(projected.e), height, code};
   row.check = CheckRow(row.point);
   return row;
 }

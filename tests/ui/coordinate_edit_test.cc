@@ -36,6 +36,7 @@ using rafui::testing::CardFixture;
 using rafui::testing::Cursor;
 using rafui::testing::FileBytes;
 using rafui::testing::GridOf;
+using rafui::testing::ShownRows;
 using rafui::testing::PressKey;
 using rafui::testing::TypeText;
 
@@ -43,19 +44,6 @@ namespace {
 
 QString Data(const char* name) {
   return QStringLiteral(RAF_UI_TEST_DATA "/") + QString::fromLatin1(name);
-}
-
-// Rows of the grid as "name|N|E|Z", down to the last row that holds text.
-QStringList ShownRows(const PointGrid& grid) {
-  QStringList rows;
-  int last = -1;
-  for (int r = 0; r < grid.Model().rowCount(); ++r) {
-    QStringList cells;
-    for (int c = 0; c < grid.Model().columnCount(); ++c) cells << grid.Model().Cell(r, c);
-    rows << cells.join('|');
-    if (!cells.join(QString()).isEmpty()) last = r;
-  }
-  return rows.mid(0, last + 1);
 }
 
 // The viewer lines of the records of a file, decoded.

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +29,7 @@
 #include "ui/actions/card_notices.h"
 #include "ui/actions/card_action.h"
 #include "ui/app/qt_translation.h"
+#include "ui/dialogs/coordinate_transform_dialog.h"
 #include "ui/dialogs/file_filter.h"
 #include "ui/dialogs/format_choice_dialog.h"
 #include "ui/dialogs/qt_prompts.h"
@@ -316,6 +318,55 @@ class EnglishInterfaceTest : public QObject {
   }
 
   // The chooser of a reading: its caption, head line, buttons and headers.
+  // 坐标转换: its three pages, and the failures each says in its notice line.
+  void TheTransformDialog() {
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("bad.txt"));
+    {
+      QFile file(bad);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("hello\n");
+    }
+    rafui::ScriptedPrompts prompts;
+    rafui::CoordinateTransformDialog dialog(prompts, {{"Q1", "95", "114", "1", ""}});
+    QStringList texts = ShownTexts(&dialog);
+    const auto notice = [&dialog] {
+      return dialog.findChild<QLabel*>(QStringLiteral("TransformNotice"))->text();
+    };
+    const auto click = [&dialog](const char* name) {
+      dialog.findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    };
+    auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("TransformPages"));
+    dialog.findChild<QComboBox*>(QStringLiteral("TargetCrs"))->setCurrentText("no such crs");
+    click("ApplyButton");  // not known, or no projections in this build
+    texts << notice();
+    dialog.findChild<QComboBox*>(QStringLiteral("TargetCrs"))->setCurrentText("CGCS2000:gk3:114");
+    click("ApplyButton");  // off the earth
+    texts << notice();
+    click("MeridianButton");  // no meridian given
+    texts << notice();
+    pages->setCurrentIndex(1);
+    click("ApplyButton");  // no file yet
+    texts << notice();
+    prompts.files = {{bad, 1}};
+    click("OpenParameters");  // no parameter file
+    texts << notice();
+    pages->setCurrentIndex(2);
+    click("ApplyButton");  // nothing fitted
+    texts << notice();
+    click("FitButton");  // too few pairs
+    texts << notice();
+    auto* pairs = dialog.findChild<QTableWidget*>(QStringLiteral("CommonPoints"));
+    pairs->setItem(0, 1, new QTableWidgetItem(QStringLiteral("x")));
+    click("FitButton");  // no number
+    texts << notice();
+    texts << ShownTexts(&dialog);
+    texts.removeAll(QString());
+    QVERIFY(texts.size() > 20);
+    ExpectEnglish(texts);
+    ExpectEnglish(prompts);
+  }
+
   void TheFormatChooser() {
     const QList<rafui::FormatChoice> choices = {
         {QStringLiteral("PTS"), QString(), {{QStringLiteral("B1"), QStringLiteral("1"),

@@ -139,6 +139,20 @@ inline PointPlot& PlotOf(const QObject& window) {
   return *raf::testing::Control<PointPlot>(window, "PointPlot1");
 }
 
+// Rows of a grid as "name|N|E|Z" (and "|code" in the point output window),
+// down to the last row that holds text.
+inline QStringList ShownRows(const PointGrid& grid) {
+  QStringList rows;
+  int last = -1;
+  for (int r = 0; r < grid.Model().rowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < grid.Model().columnCount(); ++c) cells << grid.Model().Cell(r, c);
+    rows << cells.join('|');
+    if (!cells.join(QString()).isEmpty()) last = r;
+  }
+  return rows.mid(0, last + 1);
+}
+
 // Keys go where the user's keys go: the focused widget (the open cell
 // editor while a cell is being edited), else the grid.
 inline QWidget* KeyTarget(QWidget& grid) {

@@ -12,6 +12,11 @@ endforeach()
 foreach(test point_output_test coordinate_edit_test exchange_dialogs_test)
   target_link_libraries(${test} PRIVATE raf_cli)
 endforeach()
+# 坐标转换 in the coordinate edit and point output windows, against raf's
+# import --from --to, export --transform and transform fit.
+raf_add_qt_test(coordinate_transform_test
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/coordinate_transform_test.cc
+                DEPENDS raf_test_support_lib raf_interchange raf_platform raf_geodesy raf_cli)
 # The real file dialogs of QtPrompts over the windows.
 raf_add_qt_test(file_dialogs_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/file_dialogs_test.cc
                 DEPENDS raf_test_support_lib raf_interchange raf_platform)

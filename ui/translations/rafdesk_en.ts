@@ -642,6 +642,287 @@ project them to plane coordinates first (Gauss-Krüger or UTM, in GIS or survey 
 (correct or clear the row)<byte value="xd"/>
 Cannot import!</translation>
     </message>
+    <message>
+        <source>坐标转换</source>
+        <translation>Transform Coordinates</translation>
+    </message>
+    <message>
+        <source>投影、按参数文件或公共点转换网格中的坐标</source>
+        <translation>Project or transform the grid&apos;s coordinates, by a parameter file or from common points</translation>
+    </message>
+</context>
+<context>
+    <name>rafui::CoordinateTransformDialog</name>
+    <message>
+        <source>坐标转换</source>
+        <translation>Transform Coordinates</translation>
+    </message>
+    <message>
+        <source>应  用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>取  消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>源坐标系（网格中的坐标）：</source>
+        <translation>Source CRS (the grid&apos;s coordinates):</translation>
+    </message>
+    <message>
+        <source>经纬度按 dd.mmss 书写</source>
+        <translation>Latitudes and longitudes written dd.mmss</translation>
+    </message>
+    <message>
+        <source>目标坐标系：</source>
+        <translation>Target CRS:</translation>
+    </message>
+    <message>
+        <source>或按中央子午线（度）：</source>
+        <translation>Or by central meridian (degrees):</translation>
+    </message>
+    <message>
+        <source>3度带</source>
+        <translation>3-degree zone</translation>
+    </message>
+    <message>
+        <source>6度带</source>
+        <translation>6-degree zone</translation>
+    </message>
+    <message>
+        <source>填入目标坐标系</source>
+        <translation>Set the target CRS</translation>
+    </message>
+    <message>
+        <source>经纬度在网格中按坐标系的轴序：N列为第一轴（EPSG:4490为纬度），E列为第二轴。<byte value="xd"/>
+可输入PROJ认可的任何坐标系：EPSG代码、PROJ字符串、坐标系名称。</source>
+        <translation>Latitude and longitude stand in the grid in the CRS&apos;s axis order: the N column holds the first axis (latitude for EPSG:4490), the E column the second.<byte value="xd"/>
+Any CRS PROJ takes may be typed: an EPSG code, a PROJ string, a CRS name.</translation>
+    </message>
+    <message>
+        <source>本版本不支持投影，请使用参数文件或公共点求参数。</source>
+        <translation>This build has no projection support; use a parameter file or fit one from common points.</translation>
+    </message>
+    <message>
+        <source>投影</source>
+        <translation>Projection</translation>
+    </message>
+    <message>
+        <source>打开参数文件...</source>
+        <translation>Open Parameter File...</translation>
+    </message>
+    <message>
+        <source>尚未打开参数文件。</source>
+        <translation>No parameter file opened yet.</translation>
+    </message>
+    <message>
+        <source>参数文件</source>
+        <translation>Parameter file</translation>
+    </message>
+    <message>
+        <source>点名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>每行一个公共点：点名、源坐标N、E（Z）、目标坐标N&apos;、E&apos;（Z&apos;）；残差v超过3倍中误差的点标红</source>
+        <translation>One common point a row: name, source N, E (Z), target N&apos;, E&apos; (Z&apos;); points whose residual v exceeds three times the RMS are red</translation>
+    </message>
+    <message>
+        <source>粘  贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>读取文件...</source>
+        <translation>Read File...</translation>
+    </message>
+    <message>
+        <source>模型：</source>
+        <translation>Model:</translation>
+    </message>
+    <message>
+        <source>四参数</source>
+        <translation>Four-parameter</translation>
+    </message>
+    <message>
+        <source>六参数仿射</source>
+        <translation>Six-parameter affine</translation>
+    </message>
+    <message>
+        <source>七参数（地心X、Y、Z）</source>
+        <translation>Seven-parameter (geocentric X, Y, Z)</translation>
+    </message>
+    <message>
+        <source>计  算</source>
+        <translation>Compute</translation>
+    </message>
+    <message>
+        <source>保存参数...</source>
+        <translation>Save Parameters...</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>公共点求参数</source>
+        <translation>Fit from Common Points</translation>
+    </message>
+    <message>
+        <source>所有文件</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>中央子午线应为整数度，如114。</source>
+        <translation>The central meridian is a whole number of degrees, such as 114.</translation>
+    </message>
+    <message>
+        <source>本版本不支持投影。</source>
+        <translation>This build has no projection support.</translation>
+    </message>
+    <message>
+        <source>无法识别源坐标系“%1”：%2</source>
+        <translation>The source CRS &quot;%1&quot; is not known: %2</translation>
+    </message>
+    <message>
+        <source>无法识别目标坐标系“%1”：%2</source>
+        <translation>The target CRS &quot;%1&quot; is not known: %2</translation>
+    </message>
+    <message>
+        <source>目标坐标系“%1”是经纬度；网格和记录区只存平面坐标N、E。</source>
+        <translation>The target CRS &quot;%1&quot; is geographic; the grid and the record area hold plane N and E only.</translation>
+    </message>
+    <message>
+        <source>无法在这两个坐标系之间投影：%1</source>
+        <translation>No projection between these two CRSs: %1</translation>
+    </message>
+    <message>
+        <source>第%1行（%2）的N或E不是数字，无法投影。</source>
+        <translation>N or E of row %1 (%2) is not a number; it cannot be projected.</translation>
+    </message>
+    <message>
+        <source>第%1行（%2）投影后的%3超过11个字符，点记录无法容纳（E前带了带号？）。</source>
+        <translation>Row %1 (%2) projected gives %3, longer than the 11 characters a point record holds (an E with its zone number?).</translation>
+    </message>
+    <message>
+        <source>第%1行（%2）的%3列不是经纬度，无法投影。</source>
+        <translation>The %3 column of row %1 (%2) is no latitude or longitude; it cannot be projected.</translation>
+    </message>
+    <message>
+        <source>第%1行（%2）的经纬度超出地球的范围，无法投影。</source>
+        <translation>The latitude and longitude of row %1 (%2) lie outside the earth&apos;s degrees; it cannot be projected.</translation>
+    </message>
+    <message>
+        <source>第%1行（%2）的点无法投影：%3</source>
+        <translation>The point of row %1 (%2) does not project: %3</translation>
+    </message>
+    <message>
+        <source>第%1行（%2）的坐标不是数字，无法转换。</source>
+        <translation>The coordinates of row %1 (%2) are not numbers; it cannot be transformed.</translation>
+    </message>
+    <message>
+        <source>请先打开参数文件。</source>
+        <translation>Open a parameter file first.</translation>
+    </message>
+    <message>
+        <source>请先输入公共点并计算参数。</source>
+        <translation>Enter the common points and compute the parameters first.</translation>
+    </message>
+    <message>
+        <source>无法读取文件%1。</source>
+        <translation>The file %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>打开参数文件</source>
+        <translation>Open Parameter File</translation>
+    </message>
+    <message>
+        <source>%1不是参数文件：%2</source>
+        <translation>%1 is no parameter file: %2</translation>
+    </message>
+    <message>
+        <source>%1是按经纬度的七参数转换，不能用于平面坐标N、E。</source>
+        <translation>%1 is a seven-parameter transformation by latitude and longitude; it does not apply to plane N and E.</translation>
+    </message>
+    <message>
+        <source>第%1行有%2个字段；公共点为 点名,N,E,N&apos;,E&apos; 或 点名,N,E,Z,N&apos;,E&apos;,Z&apos;。</source>
+        <translation>Line %1 holds %2 fields; a common point is name,N,E,N&apos;,E&apos; or name,N,E,Z,N&apos;,E&apos;,Z&apos;.</translation>
+    </message>
+    <message>
+        <source>第%1行有%2个字段，上面的行有%3个。</source>
+        <translation>Line %1 holds %2 fields, the lines above %3.</translation>
+    </message>
+    <message>
+        <source>第%1行第%2个字段“%3”不是数字。</source>
+        <translation>Line %1: field %2 &quot;%3&quot; is not a number.</translation>
+    </message>
+    <message>
+        <source>没有读到公共点。</source>
+        <translation>No common point was read.</translation>
+    </message>
+    <message>
+        <source>读入%1个公共点。</source>
+        <translation>%1 common points read.</translation>
+    </message>
+    <message>
+        <source>读取公共点文件</source>
+        <translation>Read Common Points</translation>
+    </message>
+    <message>
+        <source>公共点文件</source>
+        <translation>Common points</translation>
+    </message>
+    <message>
+        <source>公共点第%1行的%2“%3”不是数字。</source>
+        <translation>Common point row %1: %2 &quot;%3&quot; is not a number.</translation>
+    </message>
+    <message>
+        <source>公共点太少：%1至少需要%2个，现有%3个。</source>
+        <translation>Too few common points: the %1 fit needs at least %2; %3 given.</translation>
+    </message>
+    <message>
+        <source>公共点无法确定参数：它们重合或位于一条直线上。</source>
+        <translation>The common points do not fix the parameters: they lie on one spot or on one line.</translation>
+    </message>
+    <message>
+        <source>无法计算参数：%1</source>
+        <translation>The parameters cannot be computed: %1</translation>
+    </message>
+    <message>
+        <source>残差超过3倍中误差</source>
+        <translation>Residual over three times the RMS</translation>
+    </message>
+    <message>
+        <source>中误差 %1 m</source>
+        <translation>RMS %1 m</translation>
+    </message>
+    <message>
+        <source>已计算%1，%2个公共点。</source>
+        <translation>%1 fit computed from %2 common points.</translation>
+    </message>
+    <message>
+        <source>残差超过3倍中误差的点：%1</source>
+        <translation>Residual over three times the RMS: %1</translation>
+    </message>
+    <message>
+        <source>保存参数</source>
+        <translation>Save Parameters</translation>
+    </message>
+    <message>
+        <source>无法保存参数文件%1，原有文件保持不变。</source>
+        <translation>The parameter file %1 could not be saved; the old file is unchanged.</translation>
+    </message>
+    <message>
+        <source>参数已保存到%1。</source>
+        <translation>Parameters saved to %1.</translation>
+    </message>
+    <message>
+        <source>第%1行含有代码页936无法表示的字符，无法转换！</source>
+        <translation>Row %1 holds characters that code page 936 cannot represent; it cannot be transformed!</translation>
+    </message>
 </context>
 <context>
     <name>rafui::FileDialog</name>
@@ -1336,6 +1617,14 @@ Please enter it again!</translation>
     <message>
         <source>代码页936</source>
         <translation>Code page 936</translation>
+    </message>
+    <message>
+        <source>坐标转换</source>
+        <translation>Transform Coordinates</translation>
+    </message>
+    <message>
+        <source>投影、按参数文件或公共点转换要保存的坐标（记录区中的点不变）</source>
+        <translation>Project or transform the coordinates to be saved, by a parameter file or from common points (the points on the card stay as they are)</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,7 @@
 #include "ui/actions/card_notices.h"
 #include "ui/actions/import_reasons.h"
 #include "ui/plot/grid_plot.h"
+#include "ui/dialogs/coordinate_transform_dialog.h"
 #include "ui/dialogs/dialog_folders.h"
 #include "ui/dialogs/file_filter.h"
 #include "ui/grid/point_grid.h"
@@ -89,6 +90,10 @@ void CoordinateEditWindow::Build(QWidget* parent) {
   swap_button_ = MakePushButton("ImButton3", tr("N/E 互换"), {400, 592, 80, 26}, this);
   swap_button_->setToolTip(tr("交换每一行的N和E坐标，再按一次换回"));
   connect(swap_button_, &QPushButton::clicked, this, &CoordinateEditWindow::SwapNeClicked);
+  // Left of OK, under the grid.
+  transform_button_ = MakePushButton("TransformButton", tr("坐标转换"), {16, 592, 96, 26}, this);
+  transform_button_->setToolTip(tr("投影、按参数文件或公共点转换网格中的坐标"));
+  connect(transform_button_, &QPushButton::clicked, this, &CoordinateEditWindow::TransformClicked);
   GridPlotOptions plot;
   plot.flag_refused_rows = true;
   point_plot_ = AttachGridPlot(grid_, this, {505, 0, kPlotWidth, 577},
@@ -177,6 +182,8 @@ void CoordinateEditWindow::SwapNeClicked() {
   grid_->FinishEditing();
   grid_->Model().SwapColumns(kNColumn, kEColumn);
 }
+
+void CoordinateEditWindow::TransformClicked() { TransformGrid(this, prompts_, *grid_); }
 
 void CoordinateEditWindow::CancelClicked() {
   edit_result_ = 0;

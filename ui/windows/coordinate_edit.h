@@ -16,7 +16,9 @@
 // cell; otherwise it appends the rows in order and stops at the first
 // record the card cannot take.
 // "N/E 互换" swaps the N and E of every row; pressed again, it swaps them
-// back.
+// back. "坐标转换" projects or transforms the grid's rows in place (the
+// latitudes and longitudes of a GNSS list into a zone, say); OK then stores
+// them as any other rows.
 #pragma once
 
 #include <QDialog>
@@ -60,6 +62,9 @@ class CoordinateEditWindow : public QDialog {
   void OkClicked();
   void CancelClicked();
   void SwapNeClicked();  // N/E 互换
+  // 坐标转换: the grid's rows converted (dialogs/coordinate_transform_dialog.h);
+  // nothing is stored before OK.
+  void TransformClicked();
 
  private:
   void Build(QWidget* parent);
@@ -80,6 +85,7 @@ class CoordinateEditWindow : public QDialog {
   QPushButton* ok_button_;      // ImButton1, "确  定"
   QPushButton* cancel_button_;  // ImButton2, "取  消"
   QPushButton* swap_button_;    // ImButton3, "N/E 互换"
+  QPushButton* transform_button_;  // TransformButton, "坐标转换"
   // Beside the grid: its rows plotted, those OK would refuse in red.
   PointPlot* point_plot_;  // PointPlot1
 };

@@ -16,6 +16,7 @@
 #include "interchange/exchange_text.h"
 #include "records/job_record.h"
 #include "ui/actions/card_action.h"
+#include "ui/dialogs/coordinate_transform_dialog.h"
 #include "ui/dialogs/dialog_folders.h"
 #include "ui/dialogs/file_filter.h"
 #include "ui/dialogs/prompts.h"
@@ -89,6 +90,10 @@ PointOutputWindow::PointOutputWindow(const ShownCard& card, Prompts& prompts, ra
   save_as_button_ = MakePushButton("ImButton2", tr("另 存 为"), {345, 711, 88, 26}, this);
   connect(save_button_, &QPushButton::clicked, this, &PointOutputWindow::SaveClicked);
   connect(save_as_button_, &QPushButton::clicked, this, &PointOutputWindow::SaveAsClicked);
+  // Right of save as, under the grid.
+  transform_button_ = MakePushButton("TransformButton", tr("坐标转换"), {470, 711, 96, 26}, this);
+  transform_button_->setToolTip(tr("投影、按参数文件或公共点转换要保存的坐标（记录区中的点不变）"));
+  connect(transform_button_, &QPushButton::clicked, this, &PointOutputWindow::TransformClicked);
 
   GridPlotOptions plot;
   plot.mark_of = [this](int row) {
@@ -188,6 +193,8 @@ void PointOutputWindow::Save(bool ask) {
   }
   saved_once_ = true;
 }
+
+void PointOutputWindow::TransformClicked() { TransformGrid(this, prompts_, *grid_); }
 
 std::optional<std::vector<raf::PointLine>> PointOutputWindow::GridLines() {
   grid_->FinishEditing();

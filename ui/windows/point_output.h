@@ -38,6 +38,9 @@ class PointOutputWindow : public QDialog {
  public slots:
   void SaveClicked();  // save: asks for a file only before the first save
   void SaveAsClicked();  // save as: always asks
+  // 坐标转换: the grid's rows converted (dialogs/coordinate_transform_dialog.h),
+  // so that the saves write them so; the card's records stay as they are.
+  void TransformClicked();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -70,6 +73,7 @@ class PointOutputWindow : public QDialog {
   PointGrid* grid_;              // StringGrid1
   QPushButton* save_button_;     // ImButton1, "保  存"
   QPushButton* save_as_button_;  // ImButton2, "另 存 为"
+  QPushButton* transform_button_;  // TransformButton, "坐标转换"
   // Beside the grid: its points plotted; stations by the kind of the record
   // each row was read from.
   PointPlot* point_plot_;  // PointPlot1
