@@ -81,9 +81,17 @@ void StoreCoordinates(InstrumentPoint& point, ImportRow& row, ImportReport& repo
   if (row.point.name.empty()) problem.fault = ValueFault::kNoName;
   const std::pair<std::string*, std::string*> axes[] = {
       {&row.point.n, &point.n}, {&row.point.e, &point.e}, {&row.point.z, &point.z}};
+  const std::optional<FixedValue>* const values[] = {&point.n_value, &point.e_value,
+                                                     &point.z_value};
   const char* const names[] = {"N", "E", "Z"};
   std::optional<FixedValue> parsed[3];
   for (size_t k = 0; k < 3; ++k) {
+    // A text the reader made plain and read is stored as it stands.
+    if (*values[k]) {
+      parsed[k] = *values[k];
+      *axes[k].first = std::move(*axes[k].second);
+      continue;
+    }
     // A plain decimal (the most of them) is stored as StoredCoordinate
     // stores it, the scan's text moved into the row.
     if ((parsed[k] = PlainCoordinate(*axes[k].second))) {
@@ -138,7 +146,11 @@ ImportReading ReadScan(const InstrumentFormat& instrument, InstrumentScan scan,
       row.refusal = Problem{ValueFault::kNameCharacter, 0, TrimText(point.name)};
       continue;
     }
-    row.point.name = TrimText(*name);
+    if (TrimView(*name).size() == name->size()) {
+      row.point.name = std::move(*name);
+    } else {
+      row.point.name = TrimText(*name);
+    }
     StoreCoordinates(point, row, read.report);
   }
   for (const ImportRow& row : read.rows) {

@@ -22,6 +22,7 @@
 #include "interchange/exchange_format.h"
 #include "interchange/import_file.h"
 #include "interchange/read_reason.h"
+#include "store/fixed_value.h"
 
 namespace raf {
 
@@ -30,6 +31,10 @@ namespace raf {
 struct InstrumentPoint {
   std::string name, n, e, z;
   int line = 0;
+  // The value of n, e or z where the reader made the text a plain decimal
+  // and read it as it made it: what PlainCoordinate gives of the text, so
+  // that the reading does not parse it again. Unset: the text is parsed.
+  std::optional<FixedValue> n_value, e_value, z_value;
 };
 
 // What a reader found in a file: its coordinate records, the lines of other
