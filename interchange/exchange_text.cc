@@ -76,8 +76,13 @@ std::string ExchangeTextFromCp936(std::string_view cp936, TextEncoding encoding,
   return text;
 }
 
-TextDecoder ExchangeTextDecoder(TextEncoding encoding) {
-  return [encoding](std::string_view file_bytes) {
+namespace {
+
+// ExchangeTextDecoder's decoder, a type of its own so that a reading can
+// tell it apart from any other (AsciiReading).
+struct ExchangeDecoder {
+  TextEncoding encoding;
+  DecodedText operator()(std::string_view file_bytes) const {
     ExchangeText text = ExchangeTextToCp936(file_bytes, encoding);
     DecodedText decoded;
     decoded.ok = text.ok();
@@ -85,7 +90,17 @@ TextDecoder ExchangeTextDecoder(TextEncoding encoding) {
     decoded.failed_line = text.failed_line;
     decoded.cp936 = std::move(text.cp936);
     return decoded;
-  };
+  }
+};
+
+}  // namespace
+
+TextDecoder ExchangeTextDecoder(TextEncoding encoding) { return ExchangeDecoder{encoding}; }
+
+std::optional<bool> AsciiReading(const TextDecoder& decode) {
+  const ExchangeDecoder* exchange = decode.target<ExchangeDecoder>();
+  if (exchange == nullptr) return std::nullopt;
+  return exchange->encoding == TextEncoding::kUtf8;
 }
 
 }  // namespace raf

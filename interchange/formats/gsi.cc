@@ -259,8 +259,7 @@ InstrumentScan GsiScan(std::string_view bytes) {
       continue;
     }
     bool feet = false;
-    InstrumentPoint point;
-    point.line = number;
+    InstrumentPoint& point = scan.Next(number);
     if (id != nullptr) {
       const std::string_view data = TrimView(id->data());
       const size_t first = data.find_first_not_of('0');
@@ -271,7 +270,6 @@ InstrumentScan GsiScan(std::string_view bytes) {
     if (axes[1] != nullptr) point.n = CoordinateText(*axes[1], feet, point.n_value);
     if (axes[2] != nullptr) point.z = CoordinateText(*axes[2], feet, point.z_value);
     if (feet && scan.feet_line == 0) scan.feet_line = number;
-    scan.Add(std::move(point));
   }
   return scan;
 }

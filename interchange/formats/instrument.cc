@@ -4,11 +4,13 @@
 #include <array>
 
 #include "interchange/decimal_prefix.h"
+#include "interchange/exchange_text.h"
 #include "interchange/delimited_points.h"
 #include "interchange/format_recognition.h"
 #include "interchange/format_table.h"
 #include "interchange/split_file_lines.h"
 #include "records/point_line.h"
+#include "store/cp936.h"
 #include "store/fixed_value.h"
 
 namespace raf {
@@ -48,10 +50,15 @@ ImportReading InstrumentFailure(ReadFault fault, ExchangeFormat format, const In
 }
 
 // The name's bytes as code page 936, by the request's decoder; nullopt
-// when it cannot be.
+// when it cannot be. ascii_utf8: AsciiReading of the decoder, by which an
+// ASCII name is taken as the decoder would give it.
 std::optional<std::string> NameText(const std::string& bytes, const ImportRequest& request,
-                                    bool& utf8) {
+                                    std::optional<bool> ascii_utf8, bool& utf8) {
   if (!request.decode) return bytes;
+  if (ascii_utf8 && IsAsciiText(bytes)) {
+    utf8 |= *ascii_utf8;
+    return bytes;
+  }
   DecodedText decoded = request.decode(bytes);
   if (!decoded.ok) return std::nullopt;
   utf8 |= decoded.utf8;
@@ -137,10 +144,12 @@ ImportReading ReadScan(const InstrumentFormat& instrument, InstrumentScan scan,
   read.report.left_out = scan.left_out;
   read.report.first_left_out = scan.first_left_out;
   read.rows.reserve(scan.points.size());
+  const std::optional<bool> ascii_utf8 =
+      request.decode ? AsciiReading(request.decode) : std::optional<bool>();
   for (InstrumentPoint& point : scan.points) {
     ImportRow& row = read.rows.emplace_back();
     row.line = point.line;
-    std::optional<std::string> name = NameText(point.name, request, reading.utf8);
+    std::optional<std::string> name = NameText(point.name, request, ascii_utf8, reading.utf8);
     if (!name) {
       row.point.name = point.name;
       row.refusal = Problem{ValueFault::kNameCharacter, 0, TrimText(point.name)};
@@ -171,6 +180,18 @@ void InstrumentScan::Add(InstrumentPoint point) {
   } else if (left_out++ == 0) {
     first_left_out = point.line;
   }
+}
+
+InstrumentPoint& InstrumentScan::Next(int line) {
+  if (points.size() < static_cast<size_t>(kMaxRows)) {
+    InstrumentPoint& point = points.emplace_back();
+    point.line = line;
+    return point;
+  }
+  if (left_out++ == 0) first_left_out = line;
+  left_out_point_ = InstrumentPoint();
+  left_out_point_.line = line;
+  return left_out_point_;
 }
 
 void InstrumentScan::Observed(int line, std::string record, Observation what) {

@@ -56,8 +56,15 @@ struct InstrumentScan {
   // A point, kept while fewer than kMaxRows are, else only counted, so that
   // a large file holds no more than the rows it gives.
   void Add(InstrumentPoint point);
+  // The same without a move: the point of the given line to fill in, kept
+  // while fewer than kMaxRows are, else only counted (a point of the scan's
+  // own, which the next such point overwrites).
+  InstrumentPoint& Next(int line);
   int left_out = 0, first_left_out = 0;
   void Observed(int line, std::string record, Observation what);
+
+ private:
+  InstrumentPoint left_out_point_;
 };
 
 struct InstrumentFormat {
