@@ -140,18 +140,21 @@ bool ParseBlock(std::string_view line, bool& wide, std::vector<GsiWord>& words) 
   return !words.empty();
 }
 
-// The value of a coordinate word as a decimal text in metres; empty with
-// feet set for a word in feet. A word of other data gives its data as it
-// stands, which is then no number. The text is the word's whole part
-// without its leading zeros ("0" for none), the point and the decimals as
-// the word has them. Where that text is a plain decimal to the millimetre
-// of at most seven places before its point (the sign counted), value is set
-// to what ParsePlainFixed reads of it, so that the text is not read again.
-std::string CoordinateText(const GsiWord& word, bool& feet, std::optional<FixedValue>& value) {
+// The value of a coordinate word as a decimal text in metres, into out;
+// empty with feet set for a word in feet. A word of other data gives its
+// data as it stands, which is then no number. The text is the word's whole
+// part without its leading zeros ("0" for none), the point and the decimals
+// as the word has them. Where that text is a plain decimal to the
+// millimetre of at most seven places before its point (the sign counted),
+// value is set to what ParsePlainFixed reads of it, so that the text is not
+// read again.
+void CoordinateText(const GsiWord& word, bool& feet, std::string& out,
+                    std::optional<FixedValue>& value) {
   const char unit = word.unit();
   if (unit == '1' || unit == '7') {
     feet = true;
-    return {};
+    out.clear();
+    return;
   }
   const std::string_view digits = word.data();
   // The text is made in place: a sign at 0, the digits from 1 as the word
@@ -163,10 +166,16 @@ std::string CoordinateText(const GsiWord& word, bool& feet, std::optional<FixedV
     std::memcpy(&eight, digits.data() + k, sizeof eight);
     std::memcpy(text + 1 + k, &eight, sizeof eight);
     if constexpr (std::endian::native == std::endian::big) eight = __builtin_bswap64(eight);
-    if (!EightDigits(eight)) return std::string(digits);
+    if (!EightDigits(eight)) {
+      out.assign(digits);
+      return;
+    }
     number = number * 100000000 + EightDigitsValue(eight);
   }
-  if (unit != '0' && unit != '6' && unit != '8') return std::string(digits);
+  if (unit != '0' && unit != '6' && unit != '8') {
+    out.assign(digits);
+    return;
+  }
   const size_t decimals = unit == '6' ? 4 : unit == '8' ? 5 : 3;
   const uint64_t scale = decimals == 3 ? 1000 : decimals == 4 ? 10000 : 100000;
   const uint64_t whole = number / scale;
@@ -194,7 +203,7 @@ std::string CoordinateText(const GsiWord& word, bool& feet, std::optional<FixedV
     value = negative ? FixedValue{-kept, static_cast<int16_t>(-thousandths)}
                      : FixedValue{kept, static_cast<int16_t>(thousandths)};
   }
-  return std::string(text + start, 2 + whole_size + decimals - start);
+  out.assign(text + start, 2 + whole_size + decimals - start);
 }
 
 Observation ObservationOf(std::string_view index) {
@@ -262,13 +271,13 @@ InstrumentScan GsiScan(std::string_view bytes) {
     InstrumentPoint& point = scan.Next(number);
     if (id != nullptr) {
       const std::string_view data = TrimView(id->data());
-      const size_t first = data.find_first_not_of('0');
-      point.name = first == std::string_view::npos ? (data.empty() ? "" : "0")
-                                                   : std::string(data.substr(first));
+      size_t first = 0;
+      while (first < data.size() && data[first] == '0') ++first;
+      point.name.assign(first < data.size() ? data.substr(first) : data.empty() ? "" : "0");
     }
-    if (axes[0] != nullptr) point.e = CoordinateText(*axes[0], feet, point.e_value);
-    if (axes[1] != nullptr) point.n = CoordinateText(*axes[1], feet, point.n_value);
-    if (axes[2] != nullptr) point.z = CoordinateText(*axes[2], feet, point.z_value);
+    if (axes[0] != nullptr) CoordinateText(*axes[0], feet, point.e, point.e_value);
+    if (axes[1] != nullptr) CoordinateText(*axes[1], feet, point.n, point.n_value);
+    if (axes[2] != nullptr) CoordinateText(*axes[2], feet, point.z, point.z_value);
     if (feet && scan.feet_line == 0) scan.feet_line = number;
   }
   return scan;

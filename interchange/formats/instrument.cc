@@ -49,22 +49,6 @@ ImportReading InstrumentFailure(ReadFault fault, ExchangeFormat format, const In
   return reading;
 }
 
-// The name's bytes as code page 936, by the request's decoder; nullopt
-// when it cannot be. ascii_utf8: AsciiReading of the decoder, by which an
-// ASCII name is taken as the decoder would give it.
-std::optional<std::string> NameText(const std::string& bytes, const ImportRequest& request,
-                                    std::optional<bool> ascii_utf8, bool& utf8) {
-  if (!request.decode) return bytes;
-  if (ascii_utf8 && IsAsciiText(bytes)) {
-    utf8 |= *ascii_utf8;
-    return bytes;
-  }
-  DecodedText decoded = request.decode(bytes);
-  if (!decoded.ok) return std::nullopt;
-  utf8 |= decoded.utf8;
-  return std::move(decoded.cp936);
-}
-
 // The row's check where the reading's values make it plainly: a name the
 // name rule takes and plain decimals for N and E (Z one or empty), which
 // CheckRow would take as they are, so the import does not parse them again.
@@ -75,8 +59,12 @@ void CheckStored(ImportRow& row, const std::optional<FixedValue> (&parsed)[3]) {
   if (!parsed[2] && !point.z.empty()) return;
   if (!NameProblem(point.name).ok()) return;
   row.check.complete = true;
-  row.check.point = {point.name, std::string(TrimView(point.code)), *parsed[0], *parsed[1],
-                     parsed[2] ? *parsed[2] : ParseFixed(point.z)};
+  Point& checked = row.check.point;
+  checked.name = point.name;
+  checked.code.assign(TrimView(point.code));
+  checked.n = *parsed[0];
+  checked.e = *parsed[1];
+  checked.z = parsed[2] ? *parsed[2] : ParseFixed(point.z);
 }
 
 // A point's coordinates into its row (its name there already), each as
@@ -149,17 +137,23 @@ ImportReading ReadScan(const InstrumentFormat& instrument, InstrumentScan scan,
   for (InstrumentPoint& point : scan.points) {
     ImportRow& row = read.rows.emplace_back();
     row.line = point.line;
-    std::optional<std::string> name = NameText(point.name, request, ascii_utf8, reading.utf8);
-    if (!name) {
-      row.point.name = point.name;
-      row.refusal = Problem{ValueFault::kNameCharacter, 0, TrimText(point.name)};
-      continue;
-    }
-    if (TrimView(*name).size() == name->size()) {
-      row.point.name = std::move(*name);
+    // The name's bytes as code page 936, by the request's decoder; an
+    // ASCII one as the decoder gives it (AsciiReading), without a call.
+    std::string& name = row.point.name;
+    if (!request.decode || (ascii_utf8 && IsAsciiText(point.name))) {
+      if (request.decode) reading.utf8 |= *ascii_utf8;
+      name = std::move(point.name);
     } else {
-      row.point.name = TrimText(*name);
+      DecodedText decoded = request.decode(point.name);
+      if (!decoded.ok) {
+        name = point.name;
+        row.refusal = Problem{ValueFault::kNameCharacter, 0, TrimText(point.name)};
+        continue;
+      }
+      reading.utf8 |= decoded.utf8;
+      name = std::move(decoded.cp936);
     }
+    if (TrimView(name).size() != name.size()) name = TrimText(name);
     StoreCoordinates(point, row, read.report);
   }
   for (const ImportRow& row : read.rows) {
