@@ -226,11 +226,7 @@ bool GsiSignature(std::string_view bytes) {
   return true;
 }
 
-InstrumentScan GsiScan(std::string_view bytes) {
-  InstrumentScan scan;
-  // Room for the points the file can hold: a point's block takes 16 bytes
-  // at least (a coordinate word and its line end), and rows stop at kMaxRows.
-  scan.points.reserve(std::min(bytes.size() / 16 + 1, static_cast<size_t>(kMaxRows)));
+void GsiScan(std::string_view bytes, InstrumentScan& scan) {
   FileLines lines(bytes);
   int number = 0;
   std::vector<GsiWord> words;
@@ -268,7 +264,8 @@ InstrumentScan GsiScan(std::string_view bytes) {
       continue;
     }
     bool feet = false;
-    InstrumentPoint& point = scan.Next(number);
+    InstrumentPoint point;
+    point.line = number;
     if (id != nullptr) {
       const std::string_view data = TrimView(id->data());
       size_t first = 0;
@@ -279,8 +276,8 @@ InstrumentScan GsiScan(std::string_view bytes) {
     if (axes[1] != nullptr) CoordinateText(*axes[1], feet, point.n, point.n_value);
     if (axes[2] != nullptr) CoordinateText(*axes[2], feet, point.z, point.z_value);
     if (feet && scan.feet_line == 0) scan.feet_line = number;
+    scan.Add(std::move(point));
   }
-  return scan;
 }
 
 }  // namespace
