@@ -1,5 +1,7 @@
 #include "interchange/exchange_text.h"
 
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "store/cp936.h"
@@ -36,9 +38,31 @@ ExchangeText FromUtf8(std::string_view file_bytes) {
   return result;
 }
 
+// Bytes below 0x80 only, looked at eight at a time: a text the same in
+// code page 936 and UTF-8, as nearly every name of an instrument file is.
+bool OnlyAscii(std::string_view bytes) {
+  size_t i = 0;
+  for (uint64_t eight; i + sizeof eight <= bytes.size(); i += sizeof eight) {
+    std::memcpy(&eight, bytes.data() + i, sizeof eight);
+    if ((eight & 0x8080808080808080u) != 0) return false;
+  }
+  for (; i < bytes.size(); ++i) {
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ExchangeText ExchangeTextToCp936(std::string_view file_bytes, TextEncoding encoding) {
+  // ASCII passes unchanged in every encoding; it is read as UTF-8 only
+  // where UTF-8 is given (no mark, no multi-byte character to recognise).
+  if (OnlyAscii(file_bytes)) {
+    ExchangeText result;
+    result.found = encoding == TextEncoding::kUtf8 ? TextEncoding::kUtf8 : TextEncoding::kCp936;
+    result.cp936 = std::string(file_bytes);
+    return result;
+  }
   if (ReadingEncoding(file_bytes, encoding) == TextEncoding::kUtf8) return FromUtf8(file_bytes);
   ExchangeText result;
   result.cp936 = std::string(file_bytes);
@@ -52,8 +76,13 @@ std::string ExchangeTextFromCp936(std::string_view cp936, TextEncoding encoding,
   return text;
 }
 
-TextDecoder ExchangeTextDecoder(TextEncoding encoding) {
-  return [encoding](std::string_view file_bytes) {
+namespace {
+
+// ExchangeTextDecoder's decoder, a type of its own so that a reading can
+// tell it apart from any other (AsciiReading).
+struct ExchangeDecoder {
+  TextEncoding encoding;
+  DecodedText operator()(std::string_view file_bytes) const {
     ExchangeText text = ExchangeTextToCp936(file_bytes, encoding);
     DecodedText decoded;
     decoded.ok = text.ok();
@@ -61,7 +90,17 @@ TextDecoder ExchangeTextDecoder(TextEncoding encoding) {
     decoded.failed_line = text.failed_line;
     decoded.cp936 = std::move(text.cp936);
     return decoded;
-  };
+  }
+};
+
+}  // namespace
+
+TextDecoder ExchangeTextDecoder(TextEncoding encoding) { return ExchangeDecoder{encoding}; }
+
+std::optional<bool> AsciiReading(const TextDecoder& decode) {
+  const ExchangeDecoder* exchange = decode.target<ExchangeDecoder>();
+  if (exchange == nullptr) return std::nullopt;
+  return exchange->encoding == TextEncoding::kUtf8;
 }
 
 }  // namespace raf

@@ -5,6 +5,7 @@
 // asks for it. The conversion is store/cp936.h's table.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,12 @@ std::string ExchangeTextFromCp936(std::string_view cp936, TextEncoding encoding,
 // ExchangeTextToCp936 in the given encoding, as the import flow
 // (interchange/import_file.h) takes a decoder.
 TextDecoder ExchangeTextDecoder(TextEncoding encoding);
+
+// For a decoder ExchangeTextDecoder made: whether it reads ASCII text as
+// UTF-8 (the encoding given is UTF-8), such text passing it unchanged in
+// every encoding; nullopt for any other decoder. A reading that decodes
+// many short texts (an instrument file's names) takes ASCII ones by this
+// without a call each.
+std::optional<bool> AsciiReading(const TextDecoder& decode);
 
 }  // namespace raf

@@ -14,6 +14,10 @@
 // 33 height difference) without coordinates is passed over; a file of only
 // those is refused. Other blocks (codes, 41 on) are passed over.
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,22 +29,94 @@
 namespace raf {
 namespace {
 
+// A word of either width where its block holds it: the index at 0-1, the
+// information at 2-5 (the unit at 5), the sign at 6, the data from 7.
 struct GsiWord {
-  std::string_view index, info, data;
-  char sign = '+';
+  const char* at = nullptr;
+  size_t size = 0;  // 15 or 23
+  std::string_view index() const { return {at, 2}; }
+  char unit() const { return at[5]; }
+  char sign() const { return at[6]; }
+  std::string_view data() const { return {at + 7, size - 7}; }
 };
 
-// A word of either width, or nullopt.
-std::optional<GsiWord> ParseWord(std::string_view word) {
-  if (word.size() != 15 && word.size() != 23) return std::nullopt;
-  for (size_t i = 0; i < 2; ++i) {
-    if (word[i] < '0' || word[i] > '9') return std::nullopt;
+constexpr uint64_t kLowBits = 0x0101010101010101u;
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+// Eight bytes, the first in the lowest.
+uint64_t Eight(const char* p) {
+  uint64_t eight;
+  std::memcpy(&eight, p, sizeof eight);
+  if constexpr (std::endian::native == std::endian::big) eight = __builtin_bswap64(eight);
+  return eight;
+}
+
+// Whether any of the eight bytes is b (the bytes' own order does not
+// matter: only whether one is).
+bool HoldsByte(uint64_t eight, unsigned char b) {
+  const uint64_t x = eight ^ (kLowBits * b);
+  return ((x - kLowBits) & ~x & kHighBits) != 0;
+}
+
+// Whether all eight bytes are digits: each below 0x80, none above '9'
+// (adding 0x46 sets the high bit from 0x3A on, and carries into no
+// neighbour), none below '0' (taking 0x30 from each byte with its high bit
+// set leaves that bit from 0x30 on, and borrows from no neighbour).
+bool EightDigits(uint64_t eight) {
+  return (eight & kHighBits) == 0 && ((eight + 0x4646464646464646u) & kHighBits) == 0 &&
+         (((eight | kHighBits) - 0x3030303030303030u) & kHighBits) == kHighBits;
+}
+
+// The number eight digits (EightDigits) write, the first in the lowest
+// byte: pairs, then fours, then all eight, each step within its lanes.
+uint64_t EightDigitsValue(uint64_t eight) {
+  eight -= 0x3030303030303030u;
+  eight = (eight * 10 + (eight >> 8)) & 0x00FF00FF00FF00FFu;
+  eight = (eight * 100 + (eight >> 16)) & 0x0000FFFF0000FFFFu;
+  return (eight * 10000 + (eight >> 32)) & 0xFFFFFFFFu;
+}
+
+// The bytes of a word's first seven places: the index (digits), the
+// information (digits and points), the sign.
+enum : uint8_t { kDigit = 1, kInformation = 2, kSign = 4 };
+constexpr std::array<uint8_t, 256> kWordBytes = [] {
+  std::array<uint8_t, 256> bytes{};
+  for (int c = '0'; c <= '9'; ++c) bytes[c] = kDigit | kInformation;
+  bytes['.'] = kInformation;
+  bytes['+'] = bytes['-'] = kSign;
+  return bytes;
+}();
+
+uint8_t WordByte(const char* at, size_t i) { return kWordBytes[static_cast<unsigned char>(at[i])]; }
+
+bool IsParting(char c) { return c == ' ' || c == '\t'; }
+
+// The 8 or 16 bytes of a word's data hold no blank or tab.
+bool DataUnparted(const char* data, size_t size) {
+  for (size_t k = 0; k < size; k += 8) {
+    const uint64_t eight = Eight(data + k);
+    if (HoldsByte(eight, ' ') || HoldsByte(eight, '\t')) return false;
   }
-  for (size_t i = 2; i < 6; ++i) {
-    if (!((word[i] >= '0' && word[i] <= '9') || word[i] == '.')) return std::nullopt;
+  return true;
+}
+
+// The word that opens at `at`, the `rest` bytes from there to the block's
+// end: it runs to the first blank or tab, and is a word when that makes it
+// 15 or 23 bytes of the word's shape; nullopt otherwise. The first seven
+// bytes of the shape are no blanks, so the first parting lies at 15 when
+// that byte (or the end) parts and the data before it does not.
+std::optional<GsiWord> ParseWord(const char* at, size_t rest) {
+  if (rest < 15) return std::nullopt;
+  if ((WordByte(at, 0) & WordByte(at, 1) & kDigit) == 0 ||
+      (WordByte(at, 2) & WordByte(at, 3) & WordByte(at, 4) & WordByte(at, 5) & kInformation) == 0 ||
+      (WordByte(at, 6) & kSign) == 0) {
+    return std::nullopt;
   }
-  if (word[6] != '+' && word[6] != '-') return std::nullopt;
-  return GsiWord{word.substr(0, 2), word.substr(2, 4), word.substr(7), word[6]};
+  if ((rest == 15 || IsParting(at[15])) && DataUnparted(at + 7, 8)) return GsiWord{at, 15};
+  if (rest >= 23 && (rest == 23 || IsParting(at[23])) && DataUnparted(at + 7, 16)) {
+    return GsiWord{at, 23};
+  }
+  return std::nullopt;
 }
 
 // The words of a block into words (kept by a scan from line to line, so
@@ -49,53 +125,85 @@ bool ParseBlock(std::string_view line, bool& wide, std::vector<GsiWord>& words) 
   wide = !line.empty() && line[0] == '*';
   if (wide) line.remove_prefix(1);
   words.clear();
-  size_t at = 0;
-  while (at < line.size()) {
-    if (line[at] == ' ' || line[at] == '\t') {
+  const char* at = line.data();
+  const char* const end = at + line.size();
+  while (at < end) {
+    if (IsParting(*at)) {
       ++at;
       continue;
     }
-    // The word ends at the first blank or tab; the blank found by find, a
-    // tab before it looked for in the word alone.
-    size_t end = std::min(line.find(' ', at), line.size());
-    end = std::min(line.substr(0, end).find('\t', at), end);
-    std::optional<GsiWord> word = ParseWord(line.substr(at, end - at));
+    const std::optional<GsiWord> word = ParseWord(at, static_cast<size_t>(end - at));
     if (!word) return false;
     words.push_back(*word);
-    at = end;
+    at += word->size;
   }
   return !words.empty();
 }
 
-// The value of a coordinate word as a decimal text in metres; empty with
-// feet set for a word in feet. A word of other data gives its data as it
-// stands, which is then no number.
-std::string CoordinateText(const GsiWord& word, bool& feet) {
-  const char unit = word.info[3];
+// The value of a coordinate word as a decimal text in metres, into out;
+// empty with feet set for a word in feet. A word of other data gives its
+// data as it stands, which is then no number. The text is the word's whole
+// part without its leading zeros ("0" for none), the point and the decimals
+// as the word has them. Where that text is a plain decimal to the
+// millimetre of at most seven places before its point (the sign counted),
+// value is set to what ParsePlainFixed reads of it, so that the text is not
+// read again.
+void CoordinateText(const GsiWord& word, bool& feet, std::string& out,
+                    std::optional<FixedValue>& value) {
+  const char unit = word.unit();
   if (unit == '1' || unit == '7') {
     feet = true;
-    return {};
+    out.clear();
+    return;
+  }
+  const std::string_view digits = word.data();
+  // The text is made in place: a sign at 0, the digits from 1 as the word
+  // holds them, then the point and the decimals over the digits' end.
+  char text[1 + 16 + 1 + 8];
+  uint64_t number = 0;
+  for (size_t k = 0; k < digits.size(); k += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, digits.data() + k, sizeof eight);
+    std::memcpy(text + 1 + k, &eight, sizeof eight);
+    if constexpr (std::endian::native == std::endian::big) eight = __builtin_bswap64(eight);
+    if (!EightDigits(eight)) {
+      out.assign(digits);
+      return;
+    }
+    number = number * 100000000 + EightDigitsValue(eight);
+  }
+  if (unit != '0' && unit != '6' && unit != '8') {
+    out.assign(digits);
+    return;
   }
   const size_t decimals = unit == '6' ? 4 : unit == '8' ? 5 : 3;
-  std::string_view digits = word.data;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return std::string(word.data);
+  const uint64_t scale = decimals == 3 ? 1000 : decimals == 4 ? 10000 : 100000;
+  const uint64_t whole = number / scale;
+  const size_t whole_size = digits.size() - decimals;
+  // The leading zeros, found in the first eight digits (or, all of them
+  // zeros, the next eight): a byte of them is 0 once '0' is taken away.
+  const uint64_t first = Eight(digits.data()) ^ 0x3030303030303030u;
+  const size_t zeros = first != 0 || digits.size() == 8
+                           ? static_cast<size_t>(std::countr_zero(first)) / 8
+                           : 8 + static_cast<size_t>(std::countr_zero(
+                                     Eight(digits.data() + 8) ^ 0x3030303030303030u)) / 8;
+  const size_t places = whole_size - std::min(zeros, whole_size - 1);  // "0" for none
+  // The decimals, the last of the digits, put after the point in one
+  // store: the last eight digits moved down to them.
+  text[1 + whole_size] = '.';
+  uint64_t fraction = Eight(digits.data() + digits.size() - 8) >> (8 * (8 - decimals));
+  if constexpr (std::endian::native == std::endian::big) fraction = __builtin_bswap64(fraction);
+  std::memcpy(text + 2 + whole_size, &fraction, sizeof fraction);
+  size_t start = 1 + whole_size - places;
+  const bool negative = word.sign() == '-';
+  if (negative) text[--start] = '-';
+  if (decimals == 3 && places + (negative ? 1 : 0) <= 7) {
+    const int32_t kept = static_cast<int32_t>(whole);
+    const int thousandths = static_cast<int>(number - whole * 1000);
+    value = negative ? FixedValue{-kept, static_cast<int16_t>(-thousandths)}
+                     : FixedValue{kept, static_cast<int16_t>(thousandths)};
   }
-  if (unit != '0' && unit != '6' && unit != '8') return std::string(word.data);
-  const std::string_view whole = digits.substr(0, digits.size() - decimals);
-  const size_t first = whole.find_first_not_of('0');
-  const std::string_view kept = first == std::string_view::npos ? "0" : whole.substr(first);
-  // Made in place and turned into the text once: a sign, at most 16 digits
-  // and the point.
-  char text[32];
-  size_t size = 0;
-  if (word.sign == '-') text[size++] = '-';
-  kept.copy(text + size, kept.size());
-  size += kept.size();
-  text[size++] = '.';
-  const std::string_view fraction = digits.substr(digits.size() - decimals);
-  fraction.copy(text + size, fraction.size());
-  return std::string(text, size + fraction.size());
+  out.assign(text + start, 2 + whole_size + decimals - start);
 }
 
 Observation ObservationOf(std::string_view index) {
@@ -118,8 +226,7 @@ bool GsiSignature(std::string_view bytes) {
   return true;
 }
 
-InstrumentScan GsiScan(std::string_view bytes) {
-  InstrumentScan scan;
+void GsiScan(std::string_view bytes, InstrumentScan& scan) {
   FileLines lines(bytes);
   int number = 0;
   std::vector<GsiWord> words;
@@ -139,18 +246,18 @@ InstrumentScan GsiScan(std::string_view bytes) {
     const GsiWord* axes[3] = {nullptr, nullptr, nullptr};  // 81 E, 82 N, 83 H
     const GsiWord* observed = nullptr;
     for (const GsiWord& word : words) {
-      const char tens = word.index[0], units = word.index[1];
+      const char tens = word.at[0], units = word.at[1];
       if (tens == '1' && units == '1') {
         id = &word;
       } else if (tens == '8' && units >= '1' && units <= '3') {
         axes[units - '1'] = &word;
-      } else if (observed == nullptr && ObservationOf(word.index) != Observation::kNone) {
+      } else if (observed == nullptr && ObservationOf(word.index()) != Observation::kNone) {
         observed = &word;
       }
     }
     if (axes[0] == nullptr && axes[1] == nullptr) {
       if (observed != nullptr) {
-        scan.Observed(number, std::string(observed->index), ObservationOf(observed->index));
+        scan.Observed(number, std::string(observed->index()), ObservationOf(observed->index()));
       } else {
         scan.Passed(number);
       }
@@ -160,18 +267,17 @@ InstrumentScan GsiScan(std::string_view bytes) {
     InstrumentPoint point;
     point.line = number;
     if (id != nullptr) {
-      const std::string_view data = TrimView(id->data);
-      const size_t first = data.find_first_not_of('0');
-      point.name = first == std::string_view::npos ? (data.empty() ? "" : "0")
-                                                   : std::string(data.substr(first));
+      const std::string_view data = TrimView(id->data());
+      size_t first = 0;
+      while (first < data.size() && data[first] == '0') ++first;
+      point.name.assign(first < data.size() ? data.substr(first) : data.empty() ? "" : "0");
     }
-    if (axes[0] != nullptr) point.e = CoordinateText(*axes[0], feet);
-    if (axes[1] != nullptr) point.n = CoordinateText(*axes[1], feet);
-    if (axes[2] != nullptr) point.z = CoordinateText(*axes[2], feet);
+    if (axes[0] != nullptr) CoordinateText(*axes[0], feet, point.e, point.e_value);
+    if (axes[1] != nullptr) CoordinateText(*axes[1], feet, point.n, point.n_value);
+    if (axes[2] != nullptr) CoordinateText(*axes[2], feet, point.z, point.z_value);
     if (feet && scan.feet_line == 0) scan.feet_line = number;
     scan.Add(std::move(point));
   }
-  return scan;
 }
 
 }  // namespace

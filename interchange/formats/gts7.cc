@@ -44,8 +44,7 @@ bool Gts7Signature(std::string_view bytes) {
   return own;
 }
 
-InstrumentScan Gts7Scan(std::string_view bytes) {
-  InstrumentScan scan;
+void Gts7Scan(std::string_view bytes, InstrumentScan& scan) {
   scan.file = InstrumentFile::kGts7;
   FileLines lines(bytes);
   int number = 0;
@@ -90,7 +89,6 @@ InstrumentScan Gts7Scan(std::string_view bytes) {
       owner.reset();
     }
   }
-  return scan;
 }
 
 }  // namespace

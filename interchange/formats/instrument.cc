@@ -4,11 +4,13 @@
 #include <array>
 
 #include "interchange/decimal_prefix.h"
+#include "interchange/exchange_text.h"
 #include "interchange/delimited_points.h"
 #include "interchange/format_recognition.h"
 #include "interchange/format_table.h"
 #include "interchange/split_file_lines.h"
 #include "records/point_line.h"
+#include "store/cp936.h"
 #include "store/fixed_value.h"
 
 namespace raf {
@@ -47,17 +49,6 @@ ImportReading InstrumentFailure(ReadFault fault, ExchangeFormat format, const In
   return reading;
 }
 
-// The name's bytes as code page 936, by the request's decoder; nullopt
-// when it cannot be.
-std::optional<std::string> NameText(const std::string& bytes, const ImportRequest& request,
-                                    bool& utf8) {
-  if (!request.decode) return bytes;
-  DecodedText decoded = request.decode(bytes);
-  if (!decoded.ok) return std::nullopt;
-  utf8 |= decoded.utf8;
-  return std::move(decoded.cp936);
-}
-
 // The row's check where the reading's values make it plainly: a name the
 // name rule takes and plain decimals for N and E (Z one or empty), which
 // CheckRow would take as they are, so the import does not parse them again.
@@ -68,8 +59,12 @@ void CheckStored(ImportRow& row, const std::optional<FixedValue> (&parsed)[3]) {
   if (!parsed[2] && !point.z.empty()) return;
   if (!NameProblem(point.name).ok()) return;
   row.check.complete = true;
-  row.check.point = {point.name, std::string(TrimView(point.code)), *parsed[0], *parsed[1],
-                     parsed[2] ? *parsed[2] : ParseFixed(point.z)};
+  Point& checked = row.check.point;
+  checked.name = point.name;
+  checked.code.assign(TrimView(point.code));
+  checked.n = *parsed[0];
+  checked.e = *parsed[1];
+  checked.z = parsed[2] ? *parsed[2] : ParseFixed(point.z);
 }
 
 // A point's coordinates into its row (its name there already), each as
@@ -81,9 +76,17 @@ void StoreCoordinates(InstrumentPoint& point, ImportRow& row, ImportReport& repo
   if (row.point.name.empty()) problem.fault = ValueFault::kNoName;
   const std::pair<std::string*, std::string*> axes[] = {
       {&row.point.n, &point.n}, {&row.point.e, &point.e}, {&row.point.z, &point.z}};
+  const std::optional<FixedValue>* const values[] = {&point.n_value, &point.e_value,
+                                                     &point.z_value};
   const char* const names[] = {"N", "E", "Z"};
   std::optional<FixedValue> parsed[3];
   for (size_t k = 0; k < 3; ++k) {
+    // A text the reader made plain and read is stored as it stands.
+    if (*values[k]) {
+      parsed[k] = *values[k];
+      *axes[k].first = std::move(*axes[k].second);
+      continue;
+    }
     // A plain decimal (the most of them) is stored as StoredCoordinate
     // stores it, the scan's text moved into the row.
     if ((parsed[k] = PlainCoordinate(*axes[k].second))) {
@@ -108,39 +111,64 @@ void StoreCoordinates(InstrumentPoint& point, ImportRow& row, ImportReport& repo
   }
 }
 
-ImportReading ReadScan(const InstrumentFormat& instrument, InstrumentScan scan,
+// A point as its row: the name's bytes as code page 936, by the request's
+// decoder (an ASCII one as the decoder gives it, AsciiReading, without a
+// call), then its coordinates.
+void AddRow(InstrumentPoint& point, const ImportRequest& request, std::optional<bool> ascii_utf8,
+            ImportReading& reading) {
+  ImportCandidate& read = reading.read;
+  ImportRow& row = read.rows.emplace_back();
+  row.line = point.line;
+  std::string& name = row.point.name;
+  if (!request.decode || (ascii_utf8 && IsAsciiText(point.name))) {
+    if (request.decode) reading.utf8 |= *ascii_utf8;
+    name = std::move(point.name);
+  } else {
+    DecodedText decoded = request.decode(point.name);
+    if (!decoded.ok) {
+      name = point.name;
+      row.refusal = Problem{ValueFault::kNameCharacter, 0, TrimText(point.name)};
+      return;
+    }
+    reading.utf8 |= decoded.utf8;
+    name = std::move(decoded.cp936);
+  }
+  if (TrimView(name).size() != name.size()) name = TrimText(name);
+  StoreCoordinates(point, row, read.report);
+}
+
+// The reading of text by the instrument's reader: each point made its row
+// as the reader finds it; the file refused for feet, or when it holds no
+// point, after the whole scan.
+ImportReading ReadScan(const InstrumentFormat& instrument, std::string_view text,
                        const ImportRequest& request) {
+  ImportReading reading;
+  ImportCandidate& read = reading.read;
+  // Room for the rows the text can give (a point's record and its line end
+  // take 8 bytes at least; rows stop at kMaxRows), so that they are not
+  // moved as they come.
+  read.rows.reserve(std::min(text.size() / 8 + 1, static_cast<size_t>(kMaxRows)));
+  const std::optional<bool> ascii_utf8 =
+      request.decode ? AsciiReading(request.decode) : std::optional<bool>();
+  InstrumentScan scan;
+  scan.take = [&](InstrumentPoint& point) { AddRow(point, request, ascii_utf8, reading); };
+  instrument.scan(text, scan);
   if (scan.feet_line != 0) {
     return InstrumentFailure(ReadFault::kNotMetres, instrument.format, scan, scan.feet_line);
   }
-  if (scan.points.empty()) {
+  if (scan.kept == 0) {
     if (scan.observation_line != 0) {
       return InstrumentFailure(ReadFault::kObservationsOnly, instrument.format, scan,
                                scan.observation_line);
     }
     return InstrumentFailure(ReadFault::kNotInstrumentFile, instrument.format, scan, 0);
   }
-  ImportReading reading;
-  ImportCandidate& read = reading.read;
   read.format = instrument.format;
   read.check = RowCheck::kNameRule;  // auto's rules, given by name or not
   if (!request.format) read.reason = {FitReason::kInstrumentSignature, instrument.format, 0};
   read.report.passed_over = std::move(scan.passed_over);
   read.report.left_out = scan.left_out;
   read.report.first_left_out = scan.first_left_out;
-  read.rows.reserve(scan.points.size());
-  for (InstrumentPoint& point : scan.points) {
-    ImportRow& row = read.rows.emplace_back();
-    row.line = point.line;
-    std::optional<std::string> name = NameText(point.name, request, reading.utf8);
-    if (!name) {
-      row.point.name = point.name;
-      row.refusal = Problem{ValueFault::kNameCharacter, 0, TrimText(point.name)};
-      continue;
-    }
-    row.point.name = TrimText(*name);
-    StoreCoordinates(point, row, read.report);
-  }
   for (const ImportRow& row : read.rows) {
     if (row.refused()) read.report.refused_lines.push_back(row.line);
   }
@@ -153,9 +181,10 @@ void InstrumentScan::Passed(int line) {
   if (static_cast<size_t>(line) <= kMaxRecognisedLines) passed_over.push_back(line);
 }
 
-void InstrumentScan::Add(InstrumentPoint point) {
-  if (points.size() < static_cast<size_t>(kMaxRows)) {
-    points.push_back(std::move(point));
+void InstrumentScan::Add(InstrumentPoint&& point) {
+  if (kept < kMaxRows) {
+    ++kept;
+    take(point);
   } else if (left_out++ == 0) {
     first_left_out = point.line;
   }
@@ -185,12 +214,12 @@ std::optional<ImportReading> ReadInstrumentBytes(std::string_view bytes,
   if (request.format) {
     const InstrumentFormat* instrument = FindInstrument(*request.format);
     if (instrument == nullptr) return std::nullopt;
-    return ReadScan(*instrument, instrument->scan(text), request);
+    return ReadScan(*instrument, text, request);
   }
   if (request.columns) return std::nullopt;
   for (const InstrumentFormat* instrument : kInstruments) {
     if (!instrument->signature(text)) continue;
-    ImportReading reading = ReadScan(*instrument, instrument->scan(text), request);
+    ImportReading reading = ReadScan(*instrument, text, request);
     reading.recognised = true;
     return reading;
   }
@@ -230,8 +259,8 @@ std::vector<std::string_view> CommaFields(std::string_view line, size_t most) {
   return fields;
 }
 
-InstrumentScan ScanCommaRecords(std::string_view bytes, InstrumentFile file, CommaRecord record) {
-  InstrumentScan scan;
+void ScanCommaRecords(std::string_view bytes, InstrumentFile file, CommaRecord record,
+                      InstrumentScan& scan) {
   scan.file = file;
   FileLines lines(bytes);
   int number = 0;
@@ -241,7 +270,6 @@ InstrumentScan ScanCommaRecords(std::string_view bytes, InstrumentFile file, Com
     const std::vector<std::string_view> fields = CommaFields(line);
     record(scan, number, TrimView(fields[0]), fields);
   }
-  return scan;
 }
 
 }  // namespace raf

@@ -14,6 +14,7 @@
 // Coordinates in feet are refused: the card holds metres.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "interchange/exchange_format.h"
 #include "interchange/import_file.h"
 #include "interchange/read_reason.h"
+#include "store/fixed_value.h"
 
 namespace raf {
 
@@ -30,13 +32,20 @@ namespace raf {
 struct InstrumentPoint {
   std::string name, n, e, z;
   int line = 0;
+  // The value of n, e or z where the reader made the text a plain decimal
+  // and read it as it made it: what PlainCoordinate gives of the text, so
+  // that the reading does not parse it again. Unset: the text is parsed.
+  std::optional<FixedValue> n_value, e_value, z_value;
 };
 
-// What a reader found in a file: its coordinate records, the lines of other
-// records, the first observation, the first line in feet.
+// What a reader finds in a file: its coordinate records, handed on one at
+// a time, the lines of other records, the first observation, the first
+// line in feet. The reading that runs the reader makes each point its row
+// as it is found (take), so that no list of points is held beside the rows.
 struct InstrumentScan {
   InstrumentFile file = InstrumentFile::kNone;
-  std::vector<InstrumentPoint> points;
+  std::function<void(InstrumentPoint& point)> take;
+  int kept = 0;  // points handed on
   std::vector<int> passed_over;
   int observation_line = 0;  // 0: none
   std::string observation_record;
@@ -48,9 +57,10 @@ struct InstrumentScan {
   // only (the most auto looks at), so that a file of other lines holds no
   // list as long as itself.
   void Passed(int line);
-  // A point, kept while fewer than kMaxRows are, else only counted, so that
-  // a large file holds no more than the rows it gives.
-  void Add(InstrumentPoint point);
+  // A point, handed on while fewer than kMaxRows were, else only counted,
+  // so that a large file gives no more than the rows it may. Its texts may
+  // be moved from.
+  void Add(InstrumentPoint&& point);
   int left_out = 0, first_left_out = 0;
   void Observed(int line, std::string record, Observation what);
 };
@@ -60,7 +70,7 @@ struct InstrumentFormat {
   // Whether the bytes open as a file of this format does (its head, its
   // first records); false for any other file.
   bool (*signature)(std::string_view bytes);
-  InstrumentScan (*scan)(std::string_view bytes);
+  void (*scan)(std::string_view bytes, InstrumentScan& scan);
 };
 
 // The reader of an instrument format; nullptr for any other format.
@@ -94,7 +104,8 @@ std::vector<std::string_view> CommaFields(std::string_view line, size_t most = 1
 // to record with its number (from 1), its type and its fields.
 using CommaRecord = void (*)(InstrumentScan& scan, int line, std::string_view type,
                              const std::vector<std::string_view>& fields);
-InstrumentScan ScanCommaRecords(std::string_view bytes, InstrumentFile file, CommaRecord record);
+void ScanCommaRecords(std::string_view bytes, InstrumentFile file, CommaRecord record,
+                      InstrumentScan& scan);
 
 }  // namespace raf
 

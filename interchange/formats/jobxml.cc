@@ -62,8 +62,7 @@ bool JobXmlSignature(std::string_view bytes) {
   return bytes.substr(0, 4096).find("<JOBFile") != std::string_view::npos;
 }
 
-InstrumentScan JobXmlScan(std::string_view bytes) {
-  InstrumentScan scan;
+void JobXmlScan(std::string_view bytes, InstrumentScan& scan) {
   scan.file = InstrumentFile::kJobXml;
   constexpr std::string_view kOpen = "<PointRecord", kClose = "</PointRecord>";
   int line = 1;
@@ -108,7 +107,6 @@ InstrumentScan JobXmlScan(std::string_view bytes) {
     }
     at = next;
   }
-  return scan;
 }
 
 }  // namespace

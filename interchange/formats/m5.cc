@@ -57,8 +57,7 @@ bool IsObservationType(std::string_view type) {
          (type.size() == 2 && type[0] == 'V' && type[1] >= '0' && type[1] <= '9');
 }
 
-InstrumentScan M5Scan(std::string_view bytes) {
-  InstrumentScan scan;
+void M5Scan(std::string_view bytes, InstrumentScan& scan) {
   scan.file = InstrumentFile::kM5;
   FileLines lines(bytes);
   int number = 0;
@@ -105,7 +104,6 @@ InstrumentScan M5Scan(std::string_view bytes) {
     if (height) point.z = std::string(height->value);
     scan.Add(std::move(point));
   }
-  return scan;
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ void NikonRecord(InstrumentScan& scan, int number, std::string_view type,
   scan.Add(std::move(point));
 }
 
-InstrumentScan NikonScan(std::string_view bytes) {
-  return ScanCommaRecords(bytes, InstrumentFile::kNikonRaw, NikonRecord);
+void NikonScan(std::string_view bytes, InstrumentScan& scan) {
+  ScanCommaRecords(bytes, InstrumentFile::kNikonRaw, NikonRecord, scan);
 }
 
 }  // namespace

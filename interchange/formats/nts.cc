@@ -44,8 +44,7 @@ bool NtsSignature(std::string_view bytes) {
   return own;
 }
 
-InstrumentScan NtsScan(std::string_view bytes) {
-  InstrumentScan scan;
+void NtsScan(std::string_view bytes, InstrumentScan& scan) {
   scan.file = InstrumentFile::kNts;
   FileLines lines(bytes);
   int number = 0;
@@ -82,7 +81,6 @@ InstrumentScan NtsScan(std::string_view bytes) {
       owner.reset();
     }
   }
-  return scan;
 }
 
 }  // namespace

@@ -96,8 +96,8 @@ void Rw5Record(InstrumentScan& scan, int number, std::string_view type,
   scan.Add(std::move(point));
 }
 
-InstrumentScan Rw5Scan(std::string_view bytes) {
-  return ScanCommaRecords(bytes, InstrumentFile::kRw5, Rw5Record);
+void Rw5Scan(std::string_view bytes, InstrumentScan& scan) {
+  ScanCommaRecords(bytes, InstrumentFile::kRw5, Rw5Record, scan);
 }
 
 }  // namespace

@@ -40,8 +40,7 @@ bool SdrSignature(std::string_view bytes) {
   return true;
 }
 
-InstrumentScan SdrScan(std::string_view bytes) {
-  InstrumentScan scan;
+void SdrScan(std::string_view bytes, InstrumentScan& scan) {
   FileLines lines(bytes);
   int number = 0;
   bool wide = false, known = false, east_first = false;
@@ -87,7 +86,6 @@ InstrumentScan SdrScan(std::string_view bytes) {
   }
   if (scan.file == InstrumentFile::kNone) scan.file = wide ? InstrumentFile::kSdr33
                                                             : InstrumentFile::kSdr2x;
-  return scan;
 }
 
 }  // namespace

@@ -207,6 +207,97 @@ TEST(InstrumentFiles, NamesGoToCodePage936ByTheNameRule) {
   EXPECT_EQ(polish.read.report.refused_lines, std::vector<int>{3});
 }
 
+// An ASCII name is taken without a call of the decoder; every name must
+// come out as the decoder itself gives it (the same decoder behind a
+// wrapper, which is not known to pass ASCII unchanged, decodes each name):
+// ASCII, code page 936, UTF-8 and bytes of neither, in each encoding.
+TEST(InstrumentFiles, NamesReadAsTheDecoderAloneReadsThem) {
+  const std::string names[] = {"P201",         "A-7",          "0",
+                               "\xB5\xE3" "1", "\xE7\x82\xB9" "1", "\xFF" "1",
+                               "ABCDEFGH",     "ABCDEFGH\xB5", "P_1"};
+  for (const TextEncoding encoding :
+       {TextEncoding::kRecognise, TextEncoding::kCp936, TextEncoding::kUtf8}) {
+    for (const std::string& name : names) {
+      SCOPED_TRACE(testing::PrintToString(name) + " " + std::to_string(static_cast<int>(encoding)));
+      const std::string file = "*110001+" + std::string(16 - name.size(), '0') + name +
+                               " 81..00+0000000512600456 82..00+0000003452800123\r\n"
+                               "*110002+000000000000P202 81..00+0000000512600457 "
+                               "82..00+0000003452800124\r\n";
+      ImportRequest fast;
+      fast.decode = ExchangeTextDecoder(encoding);
+      ImportRequest each = fast;
+      each.decode = [decode = fast.decode](std::string_view bytes) { return decode(bytes); };
+      ASSERT_FALSE(AsciiReading(each.decode).has_value());
+      const ImportReading a = ReadImportText(file, fast), b = ReadImportText(file, each);
+      ASSERT_EQ(a.status, ImportStatus::kRead);
+      ASSERT_EQ(b.status, ImportStatus::kRead);
+      EXPECT_EQ(a.utf8, b.utf8);
+      ASSERT_EQ(a.read.rows.size(), b.read.rows.size());
+      for (size_t i = 0; i < a.read.rows.size(); ++i) {
+        const ImportRow &x = a.read.rows[i], &y = b.read.rows[i];
+        EXPECT_EQ(x.point, y.point);
+        EXPECT_EQ(x.refusal.problem().fault, y.refusal.problem().fault);
+        EXPECT_EQ(x.refusal.problem().value, y.refusal.problem().value);
+        EXPECT_EQ(x.check.point, y.check.point);
+      }
+      EXPECT_EQ(a.read.report.refused_lines, b.read.report.refused_lines);
+    }
+  }
+}
+
+// A GSI coordinate's text is its whole part without leading zeros, the
+// point and its decimals; a plain one is stored as read, any other is
+// checked as a text. Each text and stored value as the digits say.
+TEST(InstrumentFiles, GsiCoordinatesReadAsTheirDigitsSay) {
+  struct Case {
+    const char* word;   // the E word (81)
+    const char* text;   // E as the row holds it (stored to the millimetre)
+    ValueFault fault;   // the row's refusal
+    int32_t whole = 0;  // E stored, when not refused
+    int16_t thousandths = 0;
+  };
+  const Case cases[] = {
+      {"81..00+0000000512600456", "512600.456", ValueFault::kNone, 512600, 456},
+      {"81..00-0000000512600456", "-512600.456", ValueFault::kNone, -512600, -456},
+      {"81..00+0000000000000000", "0.000", ValueFault::kNone, 0, 0},
+      {"81..00-0000000000000001", "-0.001", ValueFault::kNone, 0, -1},
+      {"81..00+0000000000000010", "0.010", ValueFault::kNone, 0, 10},
+      {"81..00+0000009999999999", "9999999.999", ValueFault::kNone, 9999999, 999},
+      {"81..00-0000000999999999", "-999999.999", ValueFault::kNone, -999999, -999},
+      {"81..00-0000009999999999", "-9999999.999", ValueFault::kOutOfRange},
+      {"81..00+0000010000000000", "10000000.000", ValueFault::kOutOfRange},
+      {"81..00+1000000000000000", "1000000000000.000", ValueFault::kOutOfRange},
+      {"81..00+9999999999999999", "9999999999999.999", ValueFault::kOutOfRange},
+      {"81..06+0000000051260045", "5126.004", ValueFault::kNone, 5126, 4},
+      {"81..08-0000000051260045", "-512.600", ValueFault::kNone, -512, -600},
+      {"81..00+00123456", "123.456", ValueFault::kNone, 123, 456},
+      {"81..00-00000000", "-0.000", ValueFault::kNone, 0, 0},
+      {"81..06+99999999", "9999.999", ValueFault::kNone, 9999, 999},
+      {"81..00+000000000000A456", "000000000000A456", ValueFault::kNotNumber},
+      {"81..00+A000000000000456", "A000000000000456", ValueFault::kNotNumber},
+      {"81..00+0000000/00000456", "0000000/00000456", ValueFault::kNotNumber},
+      {"81..00+0000000:00000456", "0000000:00000456", ValueFault::kNotNumber},
+      {"81..05+0000000000000456", "0000000000000456", ValueFault::kLongWhole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const bool wide = std::string_view(c.word).size() == 23;
+    const std::string file = wide ? std::string("*110001+000000000000P201 ") + c.word +
+                                        " 82..00+0000003452800123\r\n"
+                                  : std::string("110001+0000P201 ") + c.word +
+                                        " 82..00+34528001\r\n";
+    const ImportReading r = Read(file);
+    ASSERT_EQ(r.status, ImportStatus::kRead);
+    ASSERT_EQ(r.read.rows.size(), 1u);
+    const ImportRow& row = r.read.rows[0];
+    EXPECT_EQ(row.point.e, c.text);
+    EXPECT_EQ(row.refusal.problem().fault, c.fault);
+    if (c.fault != ValueFault::kNone) continue;
+    EXPECT_EQ(row.check.point.e, (FixedValue{c.whole, c.thousandths}));
+    EXPECT_EQ(row.check.point, CheckRow(row.point, RowCheck::kNameRule).point);
+  }
+}
+
 TEST(InstrumentFiles, CoordinatesNoRecordCanStoreRefuseTheirRow) {
   const ImportReading r = Read(
       "CO,Nikon RAW data format V2.00\r\nUP,P1,,12345678.5,2,3,\r\nUP,P2,,,2,3,\r\n"
