@@ -104,7 +104,9 @@ void CardSession::ReleaseLock() {
   locked_exclusive_ = false;
 }
 
-SessionStatus CardSession::LoadImage(bool read_again) {
+SessionStatus CardSession::LoadImage(bool read_again, bool hash_later) {
+  // The buffer about to be read again is the only copy of what was shown.
+  TakeDeferredHash();
   // A layer made just now has read the file once already: reading it again
   // at once would cost a second whole-image read on every command.
   if (read_again) layer_->Reload();
@@ -112,17 +114,32 @@ SessionStatus CardSession::LoadImage(bool read_again) {
   if (!layer_->Loaded()) {
     return Fail(CardProblem::kUnreadable, About(SessionWhy::kNotReadWhole));
   }
+  if (hash_later) {
+    hash_waits_ = true;
+    return {};
+  }
   const ImageBytes& image = layer_->Current();
   loaded_ = ports_.hash(image.data(), image.size());
   return {};
 }
 
-void CardSession::ReadJournal(const ImageHash& hash, bool tidy, bool full) {
+void CardSession::TakeDeferredHash() {
+  if (!hash_waits_) return;
+  hash_waits_ = false;
+  if (layer_ == nullptr) return;
+  const ImageBytes& image = layer_->Current();
+  loaded_ = ports_.hash(image.data(), image.size());
+  shown_ = loaded_;
+}
+
+void CardSession::ReadJournal(bool tidy, bool full) {
   if (tidy) journal_->Settle(path_);
   listing_ = journal_->List(path_, full ? ListDepth::kAll : ListDepth::kNewestWithSizes);
   listing_full_ = full;
   if (!full && NewestPendingStep(listing_)) CompleteListing();
-  ReplayListing(hash, tidy);
+  // The replay of no entries never looks at the image's hash.
+  if (!listing_.entries.empty()) TakeDeferredHash();
+  ReplayListing(loaded_, tidy);
 }
 
 void CardSession::CompleteListing() {
@@ -185,12 +202,14 @@ SessionStatus CardSession::Open(const std::string& path, CardUse use, CardNeeds 
     auto layer = std::make_unique<WriteBackAreaFile>(std::move(opening.file));
     layer_ = layer.get();
     area_.OpenArea(std::move(layer));
-    if (SessionStatus s = LoadImage(false); !s.ok()) {
+    // A kept card's hash is first needed by its first action or look, which
+    // may never come; a card whose journal holds entries needs it at once.
+    if (SessionStatus s = LoadImage(false, use == CardUse::kKeep); !s.ok()) {
       // A kept card holds no lock between calls, refused or not.
       if (use == CardUse::kKeep) ReleaseLock();
       return s;
     }
-    ReadJournal(loaded_, use == CardUse::kAct);
+    ReadJournal(use == CardUse::kAct);
   }
   NoteJournalDamage();
   if (SessionStatus s = NoteInterrupted(use, allow_interrupted); !s.ok()) return s;
@@ -298,6 +317,7 @@ void CardSession::Close() {
   reader_ = nullptr;
   read_only_ = false;
   state_ = JournalState();
+  hash_waits_ = false;
   listing_ = JournalListing();
   listing_full_ = false;
   ImageBytes().swap(whole_);
@@ -344,7 +364,7 @@ SessionStatus CardSession::LookForChange(bool thorough, bool* changed) {
   if (!thorough && stamp == shown_stamp_) return {};
   if (SessionStatus s = TakeLock(LockMode::kShared); !s.ok()) return s;
   SessionStatus s = LoadImage();
-  if (s.ok()) ReadJournal(loaded_, false);
+  if (s.ok()) ReadJournal(false);
   ReleaseLock();
   if (!s.ok()) return s;
   shown_stamp_ = stamp;

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <filesystem>
@@ -463,6 +465,9 @@ class MainWindowStartTest : public QObject {
       t.window = std::make_unique<MainWindow>(t.prompts);
       t.window->StartUp(NoCard(), QString::fromStdString(t.image->path()));
       QVERIFY2(PanelShown(*t.window), c.what);
+      // A window that is never shown is told at the next turn of the loop.
+      if (c.damaged) QTRY_COMPARE(t.prompts.Texts("message").size(), 1);
+      QTest::qWait(0);
       const QStringList messages = t.prompts.Texts("message");
       QVERIFY2(messages.size() == (c.damaged ? 1 : 0), c.what);
       if (c.damaged) {
@@ -470,6 +475,58 @@ class MainWindowStartTest : public QObject {
       }
       QVERIFY2(t.image->Contents() == before, c.what);  // told, not repaired
     }
+  }
+
+  // At start the card is painted first and the tables' warning follows,
+  // before anything else can be done: a press on the window that comes
+  // before the warning brings the warning and does nothing else. A card
+  // selected once the window is up is told at once, as the selection ends.
+  void TablesThatDisagreeAreToldAfterTheFirstPaint() {
+    ImageBuilder b;
+    b.Job("J0");
+    WindowUnderTest t;
+    t.image = std::make_unique<raf::testing::TempImage>(b.Bytes());
+    t.image->PokeU16(raf::kFreeSlotCountOffset, raf::kTotalSlots - 1);
+    t.window = std::make_unique<MainWindow>(t.prompts);
+    t.window->StartUp(NoCard(), QString::fromStdString(t.image->path()));
+    QVERIFY(t.prompts.shown.empty());  // the selection itself told nothing yet
+    t.window->show();
+    // A click on 删除 before the window had its turn: spent on the warning.
+    QPushButton* remove = Child<QPushButton>(t.window.get(), "DelJOBButton");
+    const QPoint middle = remove->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, middle, remove->mapToGlobal(middle), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, middle, remove->mapToGlobal(middle),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(remove, &press);
+    QCoreApplication::sendEvent(remove, &release);
+    QCOMPARE(t.prompts.shown.size(), size_t{1});
+    QCOMPARE(t.prompts.shown[0].kind, QStringLiteral("message"));
+    QVERIFY(t.prompts.shown[0].text.startsWith(QString::fromUtf8("记录区的表格互不一致（1 处）")));
+    // Told once: neither the paint nor the loop tells it again, and the
+    // next click is the button's.
+    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+    QTest::qWait(20);
+    QCOMPARE(t.prompts.Texts("message").size(), 1);
+    remove->click();
+    QCOMPARE(t.prompts.Texts("ask").size(), 1);
+
+    // Shown and painted, with no click: told just after the first paint.
+    WindowUnderTest u;
+    u.image = std::make_unique<raf::testing::TempImage>(t.image->Contents());
+    u.window = std::make_unique<MainWindow>(u.prompts);
+    u.window->StartUp(NoCard(), QString::fromStdString(u.image->path()));
+    QVERIFY(u.prompts.shown.empty());
+    u.window->show();
+    QTRY_COMPARE(u.prompts.Texts("message").size(), 1);
+    QVERIFY(u.prompts.Texts("message")[0].startsWith(
+        QString::fromUtf8("记录区的表格互不一致（1 处）")));
+
+    // Selected again in the window that is up: told before the selection
+    // returns.
+    u.prompts.files.push_back({QString::fromStdString(u.image->path()), 1});
+    u.window->SelectCardClicked();
+    QCOMPARE(u.prompts.Texts("message").size(), 2);
   }
 
   void ClosingClosesTheFile() {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <utility>
 
 #include "platform/device_area_file.h"
@@ -316,7 +317,23 @@ QWidget* MainWindow::BuildCodesTab() {
 // share) are caught here.
 void MainWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) LookForOutsideChange();
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+  // The first activation comes as the window is first shown, just after
+  // the card was read: its look follows the first paint.
+  if (!painted_) {
+    look_waits_ = true;
+    return;
+  }
+  LookForOutsideChange();
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (painted_) return;
+  painted_ = true;
+  // The children are painted and the window flushed in this same pass;
+  // the waiting checks run from the event loop after it.
+  if (check_waits_ || look_waits_) QTimer::singleShot(0, this, [this] { RunWaitingChecks(); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -328,6 +345,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // The Delete key on the job, known-point or code list runs that list's
 // delete action.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (InputWaitsForChecks(watched, event)) return true;
   if (event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
       (watched == job_list_ || watched == known_point_list_ || watched == code_list_) &&
