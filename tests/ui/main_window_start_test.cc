@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <filesystem>
 
@@ -527,6 +529,38 @@ class MainWindowStartTest : public QObject {
     u.prompts.files.push_back({QString::fromStdString(u.image->path()), 1});
     u.window->SelectCardClicked();
     QCOMPARE(u.prompts.Texts("message").size(), 2);
+  }
+
+  // A list that comes back to its first line shows it, selected and in
+  // view, however far it was scrolled: the card selected again, and the
+  // last known point deleted (its place taken by the first line).
+  void AListBackAtItsFirstLineShowsIt() {
+    ImageBuilder b;
+    b.Job("J0");
+    for (int i = 0; i < 60; ++i) b.Point(raf::kKnownPointFile, "K" + std::to_string(i));
+    WindowUnderTest t;
+    t.Start(b.Bytes());
+    t.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+    PageControl1(*t.window)->setCurrentIndex(1);
+    QListView* known = KnownCoordListBox(*t.window);
+    QTRY_VERIFY(known->verticalScrollBar()->maximum() > 0);
+    for (const bool reselect : {true, false}) {
+      const int last = known->model()->rowCount() - 1;
+      known->setCurrentIndex(known->model()->index(last, 0));
+      known->verticalScrollBar()->setValue(known->verticalScrollBar()->maximum());
+      if (reselect) {
+        t.prompts.files.push_back({QString::fromStdString(t.image->path()), 1});
+        t.window->SelectCardClicked();
+      } else {
+        t.prompts.answers.push_back(true);
+        t.window->DeleteKnownPointClicked();
+        QCOMPARE(known->model()->rowCount(), last);
+      }
+      QCOMPARE(SelectedRow(known), 0);
+      QTRY_COMPARE(known->verticalScrollBar()->value(), 0);
+      QVERIFY(known->visualRect(known->model()->index(0, 0)).intersects(known->viewport()->rect()));
+    }
   }
 
   void ClosingClosesTheFile() {

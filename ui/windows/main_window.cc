@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -386,6 +387,14 @@ void MainWindow::Select(QListView* list, int line) {
   }
   const QModelIndex at = model->index(line, 0);
   list->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+  // The first line of a list scrolled to its top is in view as it is;
+  // asking the view would lay out all of its rows at once, which a list
+  // on a tab not shown (3072 known points) would otherwise leave until
+  // it is shown.
+  if (line == 0 && list->verticalScrollBar()->value() == 0 &&
+      list->horizontalScrollBar()->value() == 0) {
+    return;
+  }
   list->scrollTo(at);
 }
 
