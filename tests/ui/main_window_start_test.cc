@@ -16,6 +16,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "platform/action_journal.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/support/fault_area_file.h"
 #include "tests/support/forget_dialog_folders.h"
@@ -560,6 +561,30 @@ class MainWindowStartTest : public QObject {
       QCOMPARE(SelectedRow(known), 0);
       QTRY_COMPARE(known->verticalScrollBar()->value(), 0);
       QVERIFY(known->visualRect(known->model()->index(0, 0)).intersects(known->viewport()->rect()));
+    }
+  }
+
+  // The card's hash waits for its first use: a change made at once after
+  // the start, with the window shown or not, is journaled against the card
+  // as it was read and leaves it as the entry says.
+  void AChangeRightAfterStartIsJournaledAgainstTheCardAsRead() {
+    for (const bool shown : {false, true}) {
+      WindowUnderTest t;
+      t.journal = std::make_unique<rafui::testing::ScopedJournalFolder>();
+      const std::vector<uint8_t> bytes = DemoCard();
+      t.Start(bytes);
+      if (shown) {
+        t.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+      }
+      t.prompts.answers = {true};
+      t.window->DeleteJobClicked();
+      QCOMPARE(t.prompts.Texts("ask").size(), 1);
+      const raf::JournalListing listing = raf::ActionJournal("").List(t.image->path());
+      QCOMPARE(listing.entries.size(), size_t{1});
+      QVERIFY(listing.entries[0].before == raf::HashImage(bytes));
+      QVERIFY(listing.entries[0].after == raf::HashImage(t.image->Contents()));
+      QVERIFY(t.image->Contents() != bytes);
     }
   }
 
