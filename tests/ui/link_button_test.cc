@@ -49,10 +49,7 @@ class LinkButtonTest : public QObject {
     };
     for (const auto& c : kCases) {
       QWidget window;
-      window.setAutoFillBackground(true);
-      QPalette background = window.palette();
-      background.setColor(QPalette::Window, QColor(209, 231, 252));
-      window.setPalette(background);
+      rafui::TakeBackgroundOf(&window, nullptr);  // the main window's colour
       window.resize(300, 80);
       QPushButton* sheet = SheetLink(c.caption, &window);
       QPushButton* link = rafui::MakeLinkButton("Link", c.caption, &window);

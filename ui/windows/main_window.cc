@@ -26,6 +26,7 @@
 #include "ui/actions/card_action.h"
 #include "ui/app/application.h"
 #include "ui/app/qt_translation.h"
+#include "ui/widgets/flat_tabs.h"
 #include "ui/widgets/line_list_model.h"
 #include "ui/widgets/link_button.h"
 #include "ui/widgets/shown_text.h"
@@ -35,7 +36,6 @@
 namespace rafui {
 namespace {
 
-constexpr int kTabWidth = 133;
 constexpr int kLinkX = 412;
 constexpr int kLinkWidth = 124;
 constexpr int kKnownListWidth = 452;
@@ -222,11 +222,7 @@ void MainWindow::BuildListsPanel() {
   list_tabs_->setGeometry(5, 5, 550, 548);
   list_tabs_->setDocumentMode(true);
   // PageControl1DrawTab: flat tabs, the active one in the window's colour.
-  list_tabs_->tabBar()->setStyleSheet(
-      QStringLiteral("QTabBar::tab { width: %1px; height: 26px; color: black;"
-                     " background: rgb(224, 238, 254); border: 1px solid rgb(160, 180, 210); }"
-                     "QTabBar::tab:selected { background: rgb(209, 231, 252); }")
-          .arg(kTabWidth - 2));
+  FlatTabs(list_tabs_->tabBar());
   list_tabs_->addTab(BuildJobsTab(), tr("工作文件"));
   list_tabs_->addTab(BuildKnownPointsTab(), tr("已知点"));
   list_tabs_->addTab(BuildCodesTab(), tr("特征码"));
