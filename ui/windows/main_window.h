@@ -289,6 +289,8 @@ class MainWindow : public QWidget {
   QAction* journal_action_ = nullptr;    // JournalAction: the summary panel's context menu
   QLabel* card_state_label_ = nullptr;   // CardStateLabel: write-protected, or waiting for its
                                          // roll back
+  // The links that change the card, off on a write-protected card.
+  std::vector<QPushButton*> changing_links_;
   QLabel* area_name_label_;           // Label5: file name of the record area
   QLabel* job_count_label_;           // Label6
   QLabel* known_point_count_label_;   // Label7
