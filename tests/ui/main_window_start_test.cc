@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -487,36 +488,49 @@ class MainWindowStartTest : public QObject {
   void TablesThatDisagreeAreToldAfterTheFirstPaint() {
     ImageBuilder b;
     b.Job("J0");
-    WindowUnderTest t;
-    t.image = std::make_unique<raf::testing::TempImage>(b.Bytes());
-    t.image->PokeU16(raf::kFreeSlotCountOffset, raf::kTotalSlots - 1);
-    t.window = std::make_unique<MainWindow>(t.prompts);
-    t.window->StartUp(NoCard(), QString::fromStdString(t.image->path()));
-    QVERIFY(t.prompts.shown.empty());  // the selection itself told nothing yet
-    t.window->show();
-    // A click on 删除 before the window had its turn: spent on the warning.
-    QPushButton* remove = Child<QPushButton>(t.window.get(), "DelJOBButton");
-    const QPoint middle = remove->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, middle, remove->mapToGlobal(middle), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, middle, remove->mapToGlobal(middle),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(remove, &press);
-    QCoreApplication::sendEvent(remove, &release);
-    QCOMPARE(t.prompts.shown.size(), size_t{1});
-    QCOMPARE(t.prompts.shown[0].kind, QStringLiteral("message"));
-    QVERIFY(t.prompts.shown[0].text.startsWith(QString::fromUtf8("记录区的表格互不一致（1 处）")));
-    // Told once: neither the paint nor the loop tells it again, and the
-    // next click is the button's.
-    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
-    QTest::qWait(20);
-    QCOMPARE(t.prompts.Texts("message").size(), 1);
-    remove->click();
-    QCOMPARE(t.prompts.Texts("ask").size(), 1);
+    // A click on 删除 before the window had its turn is spent on the
+    // warning; the Delete key on the job list is told the warning first,
+    // then asks as it does.
+    for (const bool key : {false, true}) {
+      WindowUnderTest t;
+      t.image = std::make_unique<raf::testing::TempImage>(b.Bytes());
+      t.image->PokeU16(raf::kFreeSlotCountOffset, raf::kTotalSlots - 1);
+      t.window = std::make_unique<MainWindow>(t.prompts);
+      t.window->StartUp(NoCard(), QString::fromStdString(t.image->path()));
+      QVERIFY(t.prompts.shown.empty());  // the selection itself told nothing yet
+      t.window->show();
+      QPushButton* remove = Child<QPushButton>(t.window.get(), "DelJOBButton");
+      if (key) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(JOBListBox(*t.window), &press);
+        QCoreApplication::sendEvent(JOBListBox(*t.window), &release);
+      } else {
+        const QPoint middle = remove->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, middle, remove->mapToGlobal(middle),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, middle, remove->mapToGlobal(middle),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(remove, &press);
+        QCoreApplication::sendEvent(remove, &release);
+      }
+      QCOMPARE(t.prompts.shown.size(), size_t{key ? 2 : 1});
+      QCOMPARE(t.prompts.shown[0].kind, QStringLiteral("message"));
+      QVERIFY(t.prompts.shown[0].text.startsWith(QString::fromUtf8("记录区的表格互不一致（1 处）")));
+      if (key) QCOMPARE(t.prompts.shown[1].kind, QStringLiteral("ask"));
+      // Told once: neither the paint nor the loop tells it again, and the
+      // next click is the button's.
+      QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+      QTest::qWait(20);
+      QCOMPARE(t.prompts.Texts("message").size(), 1);
+      remove->click();
+      QCOMPARE(t.prompts.Texts("ask").size(), key ? 2 : 1);
+    }
 
     // Shown and painted, with no click: told just after the first paint.
     WindowUnderTest u;
-    u.image = std::make_unique<raf::testing::TempImage>(t.image->Contents());
+    u.image = std::make_unique<raf::testing::TempImage>(b.Bytes());
+    u.image->PokeU16(raf::kFreeSlotCountOffset, raf::kTotalSlots - 1);
     u.window = std::make_unique<MainWindow>(u.prompts);
     u.window->StartUp(NoCard(), QString::fromStdString(u.image->path()));
     QVERIFY(u.prompts.shown.empty());

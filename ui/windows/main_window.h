@@ -179,11 +179,11 @@ class MainWindow : public QWidget {
   // The start's selection, made before the window is first shown, leaves
   // the tables' check, and the look for an outside change that the first
   // activation asks for, until just after the first paint: the card is
-  // on the screen sooner, and is told about as before. Until then any
-  // press of a key or a mouse button on the window runs them first (and
-  // is spent on them), so nothing is done on such a card unwarned. A
-  // window that is never shown runs them at the next turn of the event
-  // loop.
+  // on the screen sooner, and is told about as before. Until then a key
+  // or a mouse button pressed on the window runs them first, so nothing is
+  // done on such a card unwarned: the key then does what it does, the
+  // mouse's press is spent on them. A window that is never shown runs them
+  // at the next turn of the event loop.
   void WarnOnceShown();
   void RunWaitingChecks();
   bool InputWaitsForChecks(QObject* watched, QEvent* event);

@@ -214,10 +214,14 @@ bool MainWindow::InputWaitsForChecks(QObject* watched, QEvent* event) {
   }
   switch (event->type()) {
     case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
+      // Told first; the key then does what it does.
+      RunWaitingChecks();
+      return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::ContextMenu:
+      // A press whose release went to the warning would leave its button
+      // held down: it is spent on the warning.
       RunWaitingChecks();
       return true;
     default:
