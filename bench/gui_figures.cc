@@ -42,7 +42,9 @@
 // table; every figure is checked (records stored, file written) and a
 // failure ends the program with 1.
 //
-//   raf_gui_figures [--runs N]
+//   raf_gui_figures [--runs N] [--start-only]
+//
+// --start-only: the start-up, the yardstick and their ratio alone.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -524,12 +526,13 @@ void Print(const std::vector<Figure>& figures, long child_kib, long self_kib) {
   };
   for (const Peak p : {Peak{"rafdesk started on the full card (max RSS)", child_kib, 40},
                        Peak{"this process after every figure (max RSS)", self_kib, 120}}) {
+    if (p.kib == 0) continue;  // not taken (--start-only)
     std::printf("| peak memory, %s | %.1f MiB | | | %ld MiB | %s |\n", p.name, p.kib / 1024.0,
                 p.target_mib, p.kib <= p.target_mib * 1024 ? "met" : "missed");
   }
 }
 
-int Figures(int argc, char** argv, int runs) {
+int Figures(int argc, char** argv, int runs, bool start_only) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Each action is journaled as in use, into a temporary state folder.
   raftest::TempFolder state;
@@ -542,6 +545,10 @@ int Figures(int argc, char** argv, int runs) {
   std::vector<Figure> figures;
   long child_kib = 0;
   for (Figure& f : StartUp(argv[0], full.path(), runs, child_kib)) figures.push_back(std::move(f));
+  if (start_only) {
+    Print(figures, child_kib, 0);
+    return 0;
+  }
 
   rafui::ScriptedPrompts prompts;
   rafui::MainWindow main(prompts);
@@ -572,10 +579,17 @@ int main(int argc, char** argv) {
   }
   alarm(1200);
   int runs = 10;
-  if (argc == 3 && std::string(argv[1]) == "--runs") runs = std::max(1, std::atoi(argv[2]));
-  else if (argc != 1) {
-    std::fprintf(stderr, "usage: raf_gui_figures [--runs N]\n");
-    return 2;
+  bool start_only = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--runs" && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--start-only") {
+      start_only = true;
+    } else {
+      std::fprintf(stderr, "usage: raf_gui_figures [--runs N] [--start-only]\n");
+      return 2;
+    }
   }
-  return rafbench::Figures(argc, argv, runs);
+  return rafbench::Figures(argc, argv, runs, start_only);
 }

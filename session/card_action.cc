@@ -25,13 +25,16 @@ SessionStatus CardSession::Begin(bool for_roll_back) {
   if (use_ == CardUse::kKeep) {
     if (!file_->StillAt(path_)) return OpenAgain();
     if (SessionStatus s = TakeLock(LockMode::kExclusive); !s.ok()) return s;
+    // What was shown is hashed from the bytes as read, before the layer is
+    // read again or written.
+    TakeDeferredHash();
     if (StampSettled()) {
       loaded_ = shown_;  // the layer holds the image as shown
     } else if (SessionStatus s = LoadImage(); !s.ok()) {
       ReleaseLock();
       return s;
     }
-    ReadJournal(loaded_, true);
+    ReadJournal(true);
     if (loaded_ != shown_) {
       shown_ = loaded_;
       TakeStamp();

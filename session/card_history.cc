@@ -42,6 +42,7 @@ JournalState CardSession::Journal() {
     if (own_lock && !TakeLock(LockMode::kShared).ok()) return state_;
     listing_ = journal_->List(path_);
     listing_full_ = true;
+    if (!listing_.entries.empty()) TakeDeferredHash();
     state_ = ReplayJournal(listing_.entries, shown_);
     NoteJournalDamage();
     if (own_lock) {

@@ -119,7 +119,9 @@ void CardSession::SettleAfterReading() {
   file_->Unlock();
 }
 
-SessionStatus CardSession::LoadImage(bool read_again) {
+SessionStatus CardSession::LoadImage(bool read_again, bool hash_later) {
+  // The buffer about to be read again is the only copy of what was shown.
+  TakeDeferredHash();
   // A layer made just now has read the file once already: reading it again
   // at once would cost a second whole-image read on every command.
   if (read_again) layer_->Reload();
@@ -127,17 +129,32 @@ SessionStatus CardSession::LoadImage(bool read_again) {
   if (!layer_->Loaded()) {
     return Fail(CardProblem::kUnreadable, About(SessionWhy::kNotReadWhole));
   }
+  if (hash_later) {
+    hash_waits_ = true;
+    return {};
+  }
   const ImageBytes& image = layer_->Current();
   loaded_ = ports_.hash(image.data(), image.size());
   return {};
 }
 
-void CardSession::ReadJournal(const ImageHash& hash, bool tidy, bool full) {
+void CardSession::TakeDeferredHash() {
+  if (!hash_waits_) return;
+  hash_waits_ = false;
+  if (layer_ == nullptr) return;
+  const ImageBytes& image = layer_->Current();
+  loaded_ = ports_.hash(image.data(), image.size());
+  shown_ = loaded_;
+}
+
+void CardSession::ReadJournal(bool tidy, bool full) {
   if (tidy) journal_->Settle(path_);
   listing_ = journal_->List(path_, full ? ListDepth::kAll : ListDepth::kNewestWithSizes);
   listing_full_ = full;
   if (!full && NewestPendingStep(listing_)) CompleteListing();
-  ReplayListing(hash, tidy);
+  // The replay of no entries never looks at the image's hash.
+  if (!listing_.entries.empty()) TakeDeferredHash();
+  ReplayListing(loaded_, tidy);
 }
 
 void CardSession::CompleteListing() {
@@ -200,12 +217,14 @@ SessionStatus CardSession::Open(const std::string& path, CardUse use, CardNeeds 
     auto layer = std::make_unique<WriteBackAreaFile>(std::move(opening.file));
     layer_ = layer.get();
     area_.OpenArea(std::move(layer));
-    if (SessionStatus s = LoadImage(false); !s.ok()) {
+    // A kept card's hash is first needed by its first action or look, which
+    // may never come; a card whose journal holds entries needs it at once.
+    if (SessionStatus s = LoadImage(false, use == CardUse::kKeep); !s.ok()) {
       // A kept card holds no lock between calls, refused or not.
       if (use == CardUse::kKeep) ReleaseLock();
       return s;
     }
-    ReadJournal(loaded_, use == CardUse::kAct);
+    ReadJournal(use == CardUse::kAct);
   }
   NoteJournalDamage();
   if (SessionStatus s = NoteInterrupted(use, allow_interrupted); !s.ok()) return s;
@@ -318,6 +337,7 @@ void CardSession::Close() {
   reader_ = nullptr;
   read_only_ = false;
   state_ = JournalState();
+  hash_waits_ = false;
   listing_ = JournalListing();
   listing_full_ = false;
   ImageBytes().swap(whole_);
@@ -364,7 +384,7 @@ SessionStatus CardSession::LookForChange(bool thorough, bool* changed) {
   if (!thorough && stamp == shown_stamp_) return {};
   if (SessionStatus s = TakeLock(LockMode::kShared); !s.ok()) return s;
   SessionStatus s = LoadImage();
-  if (s.ok()) ReadJournal(loaded_, false);
+  if (s.ok()) ReadJournal(false);
   ReleaseLock();
   SettleAfterReading();
   if (!s.ok()) return s;

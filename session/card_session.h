@@ -203,12 +203,19 @@ class CardSession {
   // when the card's exclusive lock can be had at once.
   void SettleAfterReading();
   // The layer read again (read_again false: its first read, made with the
-  // layer, counts as the first try), with its tries.
-  SessionStatus LoadImage(bool read_again = true);
-  // Replays the card's journal against hash; tidy: the holder's clean-up.
-  // full: every entry, as undo, redo and pruning need; else the newest
-  // alone, which is all a change needs to begin.
-  void ReadJournal(const ImageHash& hash, bool tidy, bool full = false);
+  // layer, counts as the first try), with its tries. hash_later: the image's
+  // hash is left for the first use that needs it (TakeDeferredHash).
+  SessionStatus LoadImage(bool read_again = true, bool hash_later = false);
+  // The hash LoadImage left for later, taken now from the layer's buffer,
+  // which still holds the bytes as read: every read of the file and every
+  // write into the layer comes after this (loaded_ and shown_ are then
+  // both that hash). Nothing when no hash waits.
+  void TakeDeferredHash();
+  // Replays the card's journal against the image as loaded (loaded_); tidy:
+  // the holder's clean-up. full: every entry, as undo, redo and pruning
+  // need; else the newest alone, which is all a change needs to begin. A
+  // card with no entries is replayed without its hash, which then waits.
+  void ReadJournal(bool tidy, bool full = false);
   // The listing of the newest entry made whole from the names it holds,
   // without listing the folder again: only while the lock taken before it
   // was listed is still held.
@@ -279,6 +286,9 @@ class CardSession {
   bool locked_ = false;
   ImageHash loaded_;  // the image as read last (before the action)
   ImageHash shown_;   // kKeep: the image the caller shows
+  // kKeep, from Open until the first action, look or history: loaded_ and
+  // shown_ are not yet taken; both are the hash of the layer's image.
+  bool hash_waits_ = false;
   std::pair<uint64_t, int64_t> shown_stamp_{0, 0};
   int64_t stamped_at_ = 0;  // when shown_stamp_ was taken, seconds since 1970
   void TakeStamp();

@@ -148,6 +148,61 @@ TEST_F(CardSessionTest, TwoSessionsInterleavedNeverLoseAChange) {
   EXPECT_FALSE(card_->exclusive);
 }
 
+// A kept card's hash is taken when something first needs it, and always of
+// the bytes read at the open: the first change is journaled against the
+// card as it was read, and a change another program made meanwhile is seen
+// by the first action or look, not taken for what was shown. A card whose
+// journal holds entries is hashed at the open, for its undo and redo.
+TEST_F(CardSessionTest, AKeptCardIsHashedAsReadWhenFirstNeeded) {
+  int hashes = 0;
+  ports_.hash = [&hashes](const uint8_t* bytes, size_t n) {
+    ++hashes;
+    return HashImage(bytes, n);
+  };
+  enum class First { kChange, kChangeAfterAnother, kLookAfterAnother };
+  for (const First first : {First::kChange, First::kChangeAfterAnother, First::kLookAfterAnother}) {
+    SCOPED_TRACE(static_cast<int>(first));
+    card_->bytes = TempImage::FormattedBytes();
+    store_->cards.clear();
+    const ImageHash as_read = HashImage(card_->bytes.data(), card_->bytes.size());
+    hashes = 0;
+    std::unique_ptr<CardSession> kept = Session();
+    ASSERT_TRUE(kept->Open(kPath, CardUse::kKeep, CardNeeds::kFormatted).ok());
+    EXPECT_EQ(0, hashes);
+    EXPECT_TRUE(kept->Journal().done.empty());
+    EXPECT_EQ(0, hashes);
+    if (first != First::kChange) {
+      // raf, without the journal: the kept card's journal stays empty.
+      ASSERT_EQ(ActionEnd::kDone, NewJob("B", false));
+    }
+    if (first == First::kLookAfterAnother) {
+      bool changed = false;
+      ASSERT_TRUE(kept->LookForChange(true, &changed).ok());
+      EXPECT_TRUE(changed);
+      continue;
+    }
+    const SessionStatus begun = kept->BeginAction();
+    if (first == First::kChangeAfterAnother) {
+      EXPECT_EQ(CardProblem::kChanged, begun.problem);
+      continue;
+    }
+    ASSERT_TRUE(begun.ok());
+    ASSERT_TRUE(kept->area().CreateJob("A").ok());
+    ASSERT_EQ(ActionEnd::kDone, kept->EndAction(JobNew("A")).end);
+    ASSERT_EQ(1u, Entries().size());
+    EXPECT_EQ(as_read, Entries().begin()->second.before);
+    EXPECT_EQ(HashImage(card_->bytes.data(), card_->bytes.size()), Entries().begin()->second.after);
+  }
+  // With an entry in the journal: hashed at the open, and its undo offered.
+  store_->cards.clear();
+  ASSERT_EQ(ActionEnd::kDone, NewJob("C"));
+  hashes = 0;
+  std::unique_ptr<CardSession> again = Session();
+  ASSERT_TRUE(again->Open(kPath, CardUse::kKeep, CardNeeds::kFormatted).ok());
+  EXPECT_EQ(1, hashes);
+  EXPECT_EQ(1u, again->Journal().done.size());
+}
+
 // rafdesk looks for outside changes and refreshes its links while idle; a
 // look that comes in the middle of its own action (a dialog's event loop)
 // keeps the action's lock and what it wrote so far.

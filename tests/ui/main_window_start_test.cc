@@ -5,13 +5,19 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <filesystem>
 
+#include "platform/action_journal.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/support/fault_area_file.h"
 #include "tests/support/forget_dialog_folders.h"
@@ -463,12 +469,136 @@ class MainWindowStartTest : public QObject {
       t.window = std::make_unique<MainWindow>(t.prompts);
       t.window->StartUp(NoCard(), QString::fromStdString(t.image->path()));
       QVERIFY2(PanelShown(*t.window), c.what);
+      // A window that is never shown is told at the next turn of the loop.
+      if (c.damaged) QTRY_COMPARE(t.prompts.Texts("message").size(), 1);
+      QTest::qWait(0);
       const QStringList messages = t.prompts.Texts("message");
       QVERIFY2(messages.size() == (c.damaged ? 1 : 0), c.what);
       if (c.damaged) {
         QVERIFY(messages[0].startsWith(QString::fromUtf8("记录区的表格互不一致（1 处）")));
       }
       QVERIFY2(t.image->Contents() == before, c.what);  // told, not repaired
+    }
+  }
+
+  // At start the card is painted first and the tables' warning follows,
+  // before anything else can be done: a press on the window that comes
+  // before the warning brings the warning and does nothing else. A card
+  // selected once the window is up is told at once, as the selection ends.
+  void TablesThatDisagreeAreToldAfterTheFirstPaint() {
+    ImageBuilder b;
+    b.Job("J0");
+    // A click on 删除 before the window had its turn is spent on the
+    // warning; the Delete key on the job list is told the warning first,
+    // then asks as it does.
+    for (const bool key : {false, true}) {
+      WindowUnderTest t;
+      t.image = std::make_unique<raf::testing::TempImage>(b.Bytes());
+      t.image->PokeU16(raf::kFreeSlotCountOffset, raf::kTotalSlots - 1);
+      t.window = std::make_unique<MainWindow>(t.prompts);
+      t.window->StartUp(NoCard(), QString::fromStdString(t.image->path()));
+      QVERIFY(t.prompts.shown.empty());  // the selection itself told nothing yet
+      t.window->show();
+      QPushButton* remove = Child<QPushButton>(t.window.get(), "DelJOBButton");
+      if (key) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(JOBListBox(*t.window), &press);
+        QCoreApplication::sendEvent(JOBListBox(*t.window), &release);
+      } else {
+        const QPoint middle = remove->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, middle, remove->mapToGlobal(middle),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, middle, remove->mapToGlobal(middle),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(remove, &press);
+        QCoreApplication::sendEvent(remove, &release);
+      }
+      QCOMPARE(t.prompts.shown.size(), size_t{key ? 2 : 1});
+      QCOMPARE(t.prompts.shown[0].kind, QStringLiteral("message"));
+      QVERIFY(t.prompts.shown[0].text.startsWith(QString::fromUtf8("记录区的表格互不一致（1 处）")));
+      if (key) QCOMPARE(t.prompts.shown[1].kind, QStringLiteral("ask"));
+      // Told once: neither the paint nor the loop tells it again, and the
+      // next click is the button's.
+      QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+      QTest::qWait(20);
+      QCOMPARE(t.prompts.Texts("message").size(), 1);
+      remove->click();
+      QCOMPARE(t.prompts.Texts("ask").size(), key ? 2 : 1);
+    }
+
+    // Shown and painted, with no click: told just after the first paint.
+    WindowUnderTest u;
+    u.image = std::make_unique<raf::testing::TempImage>(b.Bytes());
+    u.image->PokeU16(raf::kFreeSlotCountOffset, raf::kTotalSlots - 1);
+    u.window = std::make_unique<MainWindow>(u.prompts);
+    u.window->StartUp(NoCard(), QString::fromStdString(u.image->path()));
+    QVERIFY(u.prompts.shown.empty());
+    u.window->show();
+    QTRY_COMPARE(u.prompts.Texts("message").size(), 1);
+    QVERIFY(u.prompts.Texts("message")[0].startsWith(
+        QString::fromUtf8("记录区的表格互不一致（1 处）")));
+
+    // Selected again in the window that is up: told before the selection
+    // returns.
+    u.prompts.files.push_back({QString::fromStdString(u.image->path()), 1});
+    u.window->SelectCardClicked();
+    QCOMPARE(u.prompts.Texts("message").size(), 2);
+  }
+
+  // A list that comes back to its first line shows it, selected and in
+  // view, however far it was scrolled: the card selected again, and the
+  // last known point deleted (its place taken by the first line).
+  void AListBackAtItsFirstLineShowsIt() {
+    ImageBuilder b;
+    b.Job("J0");
+    for (int i = 0; i < 60; ++i) b.Point(raf::kKnownPointFile, "K" + std::to_string(i));
+    WindowUnderTest t;
+    t.Start(b.Bytes());
+    t.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+    PageControl1(*t.window)->setCurrentIndex(1);
+    QListView* known = KnownCoordListBox(*t.window);
+    QTRY_VERIFY(known->verticalScrollBar()->maximum() > 0);
+    for (const bool reselect : {true, false}) {
+      const int last = known->model()->rowCount() - 1;
+      known->setCurrentIndex(known->model()->index(last, 0));
+      known->verticalScrollBar()->setValue(known->verticalScrollBar()->maximum());
+      if (reselect) {
+        t.prompts.files.push_back({QString::fromStdString(t.image->path()), 1});
+        t.window->SelectCardClicked();
+      } else {
+        t.prompts.answers.push_back(true);
+        t.window->DeleteKnownPointClicked();
+        QCOMPARE(known->model()->rowCount(), last);
+      }
+      QCOMPARE(SelectedRow(known), 0);
+      QTRY_COMPARE(known->verticalScrollBar()->value(), 0);
+      QVERIFY(known->visualRect(known->model()->index(0, 0)).intersects(known->viewport()->rect()));
+    }
+  }
+
+  // The card's hash waits for its first use: a change made at once after
+  // the start, with the window shown or not, is journaled against the card
+  // as it was read and leaves it as the entry says.
+  void AChangeRightAfterStartIsJournaledAgainstTheCardAsRead() {
+    for (const bool shown : {false, true}) {
+      WindowUnderTest t;
+      t.journal = std::make_unique<rafui::testing::ScopedJournalFolder>();
+      const std::vector<uint8_t> bytes = DemoCard();
+      t.Start(bytes);
+      if (shown) {
+        t.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+      }
+      t.prompts.answers = {true};
+      t.window->DeleteJobClicked();
+      QCOMPARE(t.prompts.Texts("ask").size(), 1);
+      const raf::JournalListing listing = raf::ActionJournal("").List(t.image->path());
+      QCOMPARE(listing.entries.size(), size_t{1});
+      QVERIFY(listing.entries[0].before == raf::HashImage(bytes));
+      QVERIFY(listing.entries[0].after == raf::HashImage(t.image->Contents()));
+      QVERIFY(t.image->Contents() != bytes);
     }
   }
 

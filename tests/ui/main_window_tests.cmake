@@ -1,6 +1,6 @@
 # Qt Test programs for the main window, its dialogs, the notice, the card
 # scan, the key rules and the list model; included by tests/ui/CMakeLists.txt.
-foreach(test key_rules_test line_list_model_test dialogs_test file_filter_test notice_test scan_for_card_test
+foreach(test key_rules_test line_list_model_test link_button_test flat_tabs_test dialogs_test file_filter_test notice_test scan_for_card_test
              main_window_start_test main_window_test main_window_undo_test
              dialog_folders_test main_window_media_test
              volume_watcher_test)

@@ -15,8 +15,10 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <utility>
 
 #include "platform/device_area_file.h"
@@ -24,6 +26,7 @@
 #include "ui/actions/card_action.h"
 #include "ui/app/application.h"
 #include "ui/app/qt_translation.h"
+#include "ui/widgets/flat_tabs.h"
 #include "ui/widgets/line_list_model.h"
 #include "ui/widgets/link_button.h"
 #include "ui/widgets/shown_text.h"
@@ -33,7 +36,6 @@
 namespace rafui {
 namespace {
 
-constexpr int kTabWidth = 133;
 constexpr int kLinkX = 412;
 constexpr int kLinkWidth = 124;
 constexpr int kKnownListWidth = 452;
@@ -220,11 +222,7 @@ void MainWindow::BuildListsPanel() {
   list_tabs_->setGeometry(5, 5, 550, 548);
   list_tabs_->setDocumentMode(true);
   // PageControl1DrawTab: flat tabs, the active one in the window's colour.
-  list_tabs_->tabBar()->setStyleSheet(
-      QStringLiteral("QTabBar::tab { width: %1px; height: 26px; color: black;"
-                     " background: rgb(224, 238, 254); border: 1px solid rgb(160, 180, 210); }"
-                     "QTabBar::tab:selected { background: rgb(209, 231, 252); }")
-          .arg(kTabWidth - 2));
+  FlatTabs(list_tabs_->tabBar());
   list_tabs_->addTab(BuildJobsTab(), tr("工作文件"));
   list_tabs_->addTab(BuildKnownPointsTab(), tr("已知点"));
   list_tabs_->addTab(BuildCodesTab(), tr("特征码"));
@@ -316,7 +314,23 @@ QWidget* MainWindow::BuildCodesTab() {
 // share) are caught here.
 void MainWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) LookForOutsideChange();
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+  // The first activation comes as the window is first shown, just after
+  // the card was read: its look follows the first paint.
+  if (!painted_) {
+    look_waits_ = true;
+    return;
+  }
+  LookForOutsideChange();
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (painted_) return;
+  painted_ = true;
+  // The children are painted and the window flushed in this same pass;
+  // the waiting checks run from the event loop after it.
+  if (check_waits_ || look_waits_) QTimer::singleShot(0, this, [this] { RunWaitingChecks(); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -328,6 +342,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // The Delete key on the job, known-point or code list runs that list's
 // delete action.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (InputWaitsForChecks(watched, event)) return true;
   if (event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
       (watched == job_list_ || watched == known_point_list_ || watched == code_list_) &&
@@ -368,6 +383,14 @@ void MainWindow::Select(QListView* list, int line) {
   }
   const QModelIndex at = model->index(line, 0);
   list->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+  // The first line of a list scrolled to its top is in view as it is;
+  // asking the view would lay out all of its rows at once, which a list
+  // on a tab not shown (3072 known points) would otherwise leave until
+  // it is shown.
+  if (line == 0 && list->verticalScrollBar()->value() == 0 &&
+      list->horizontalScrollBar()->value() == 0) {
+    return;
+  }
   list->scrollTo(at);
 }
 

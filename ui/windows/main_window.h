@@ -122,6 +122,7 @@ class MainWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;  // the card closed with the window
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;  // the first paint ends the start's wait
 
  private:
   // Tests reach the window's record area, session and state through
@@ -171,8 +172,21 @@ class MainWindow : public QWidget {
   // mounted (false when its tables could not be loaded).
   void SelectArea(const QString& path);
   bool OpenSelected(const QString& path);
-  bool ShowMounted();
+  // after_paint: the tables' check may wait for the window's first paint
+  // (WarnOnceShown), when nothing else is told after it.
+  bool ShowMounted(bool after_paint = false);
   void WarnOfInconsistentTables();
+  // The start's selection, made before the window is first shown, leaves
+  // the tables' check, and the look for an outside change that the first
+  // activation asks for, until just after the first paint: the card is
+  // on the screen sooner, and is told about as before. Until then a key
+  // or a mouse button pressed on the window runs them first, so nothing is
+  // done on such a card unwarned: the key then does what it does, the
+  // mouse's press is spent on them. A window that is never shown runs them
+  // at the next turn of the event loop.
+  void WarnOnceShown();
+  void RunWaitingChecks();
+  bool InputWaitsForChecks(QObject* watched, QEvent* event);
   void ShowListsPanel(bool shown);
   void ClearLists();
 
@@ -239,6 +253,10 @@ class MainWindow : public QWidget {
   ShownCard card_;
   QFileSystemWatcher* watcher_ = nullptr;  // the card file, for changes while idle
   bool mounted_ = false;
+  // The start's checks that wait for the first paint (WarnOnceShown).
+  bool painted_ = false;
+  bool check_waits_ = false;
+  bool look_waits_ = false;
   QString chosen_path_;
   // Why the last selection opened nothing (kNone when it opened the file).
   raf::CardProblem open_problem_ = raf::CardProblem::kNone;
@@ -271,6 +289,8 @@ class MainWindow : public QWidget {
   QAction* journal_action_ = nullptr;    // JournalAction: the summary panel's context menu
   QLabel* card_state_label_ = nullptr;   // CardStateLabel: write-protected, or waiting for its
                                          // roll back
+  // The links that change the card, off on a write-protected card.
+  std::vector<QPushButton*> changing_links_;
   QLabel* area_name_label_;           // Label5: file name of the record area
   QLabel* job_count_label_;           // Label6
   QLabel* known_point_count_label_;   // Label7

@@ -125,11 +125,17 @@ void MainWindow::RefreshCardState() {
       "InputCoordToJOBButton", "ImportCoordButton",    "InputKnownCoordButton",
       "ImportKnownCoordButton", "DelCoordButton",      "DelAllKnownPtButton",
       "InputCodeButton",       "DelCodeButton",        "ClearCodeListButton"};
-  for (const char* name : kChanging) {
-    if (auto* button = findChild<QPushButton*>(QString::fromLatin1(name))) {
-      button->setEnabled(!protected_card);
-      button->setToolTip(why);
+  // Found once: the links are the window's children for as long as it lives.
+  if (changing_links_.empty()) {
+    for (const char* name : kChanging) {
+      if (auto* button = findChild<QPushButton*>(QString::fromLatin1(name))) {
+        changing_links_.push_back(button);
+      }
     }
+  }
+  for (QPushButton* button : changing_links_) {
+    button->setEnabled(!protected_card);
+    button->setToolTip(why);
   }
   QString text;
   if (session_.IsOpen() && session_.ReadOnly()) {

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <optional>
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QTimer>
 #include <QScreen>
 #include <QListView>
 #include <QProgressBar>
@@ -123,7 +125,10 @@ void MainWindow::SelectArea(const QString& path) {
     }
     area_.ResetTransferFailure();
   }
-  const bool shown = ShowMounted();
+  // Only a plain selection may leave the tables' check for later: after a
+  // format, or a transfer that failed, a notice follows, which the
+  // warning comes before.
+  const bool shown = ShowMounted(!format);
   if (format) {
     Finish(*format, done);
   } else {
@@ -159,7 +164,7 @@ bool MainWindow::OpenSelected(const QString& path) {
   return true;
 }
 
-bool MainWindow::ShowMounted() {
+bool MainWindow::ShowMounted(bool after_paint) {
   if (area_.Mount() != raf::kDone) return false;
   mounted_ = true;
   ShowListsPanel(true);
@@ -171,8 +176,57 @@ bool MainWindow::ShowMounted() {
   }
   RefreshKnownPointList();
   RefreshCodeList();
-  WarnOfInconsistentTables();
+  if (after_paint && !painted_ && !area_.HadTransferFailure()) {
+    WarnOnceShown();
+  } else {
+    WarnOfInconsistentTables();
+  }
   return true;
+}
+
+void MainWindow::WarnOnceShown() {
+  if (!check_waits_) {
+    check_waits_ = true;
+    qApp->installEventFilter(this);
+  }
+  // Shown by then, the window runs the check after its first paint.
+  QTimer::singleShot(0, this, [this] {
+    if (!isVisible()) RunWaitingChecks();
+  });
+}
+
+void MainWindow::RunWaitingChecks() {
+  if (check_waits_) {
+    check_waits_ = false;
+    qApp->removeEventFilter(this);
+    if (mounted_ && area_.IsOpen()) WarnOfInconsistentTables();
+  }
+  if (look_waits_ && painted_) {
+    look_waits_ = false;
+    if (isActiveWindow()) LookForOutsideChange();
+  }
+}
+
+bool MainWindow::InputWaitsForChecks(QObject* watched, QEvent* event) {
+  if (!check_waits_ || !watched->isWidgetType() ||
+      static_cast<QWidget*>(watched)->window() != this) {
+    return false;
+  }
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      // Told first; the key then does what it does.
+      RunWaitingChecks();
+      return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+      // A press whose release went to the warning would leave its button
+      // held down: it is spent on the warning.
+      RunWaitingChecks();
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Mounting trusts the tables, as the instrument does. A card pulled while a
