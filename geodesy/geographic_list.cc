@@ -50,15 +50,20 @@ Column HeadWord(const std::string& field, bool& dd_mmss) {
   }
   const size_t paren = word.find('(');
   if (paren != std::string::npos) word = TrimText(word.substr(0, paren));
-  for (const char* w : {"name", "point", "pt", "id"})
+  // The Chinese words in code page 936, as the text arrives: 点名, 点号,
+  // 名称; 纬度; 经度; 高程, 大地高, 高度; 编码, 代码.
+  for (const char* w : {"name", "point", "pt", "id", "\xB5\xE3\xC3\xFB", "\xB5\xE3\xBA\xC5",
+                        "\xC3\xFB\xB3\xC6"})
     if (word == w) return kName;
-  for (const char* w : {"lat", "latitude", "b"})
+  for (const char* w : {"lat", "latitude", "b", "\xCE\xB3\xB6\xC8"})
     if (word == w) return kLat;
-  for (const char* w : {"lon", "long", "longitude", "lng", "l"})
+  for (const char* w : {"lon", "long", "longitude", "lng", "l", "\xBE\xAD\xB6\xC8"})
     if (word == w) return kLon;
-  for (const char* w : {"h", "height", "z", "elevation", "elev"})
+  for (const char* w : {"h", "height", "z", "elevation", "elev", "\xB8\xDF\xB3\xCC",
+                        "\xB4\xF3\xB5\xD8\xB8\xDF", "\xB8\xDF\xB6\xC8"})
     if (word == w) return kHeight;
-  if (word == "code") return kCode;
+  for (const char* w : {"code", "\xB1\xE0\xC2\xEB", "\xB4\xFA\xC2\xEB"})
+    if (word == w) return kCode;
   return kNone;
 }
 
@@ -80,7 +85,8 @@ std::optional<std::vector<Column>> HeadColumns(const std::vector<std::string>& f
 // projected. error says why a line gives none.
 std::optional<ImportRow> ProjectedRow(const std::vector<std::string>& fields,
                                       const std::vector<Column>& columns, bool dd_mmss,
-                                      const Projection& projection, std::string& error) {
+                                      const Projection& projection, std::string& error,
+                                      ProjectedPoint& failed) {
   std::string name, height = "0", code, lat_text, lon_text;
   const AngleForm form = dd_mmss ? AngleForm::kDdMmSs : AngleForm::kDegrees;
   for (size_t i = 0; i < fields.size() && i < columns.size(); ++i) {
@@ -105,6 +111,7 @@ std::optional<ImportRow> ProjectedRow(const std::vector<std::string>& fields,
     }
   }
   ProjectedPoint projected = ProjectLatLon(projection, lat_text, lon_text, form);
+  if (projected.fault != ProjectFault::kNone) failed = projected;
   switch (projected.fault) {
     case ProjectFault::kNone:
       break;
@@ -155,7 +162,9 @@ GeographicList ReadGeographicList(std::string_view text, const Projection& proje
       }
     }
     std::string error;
-    std::optional<ImportRow> row = ProjectedRow(fields, columns, list.dd_mmss, projection, error);
+    ProjectedPoint failed;
+    std::optional<ImportRow> row =
+        ProjectedRow(fields, columns, list.dd_mmss, projection, error, failed);
     if (!row) {
       if (skip_bad) {
         list.skipped.push_back(number);
@@ -163,6 +172,8 @@ GeographicList ReadGeographicList(std::string_view text, const Projection& proje
       }
       list.rows.clear();
       list.error = "line " + std::to_string(number) + ": " + error;
+      list.error_line = number;
+      list.error_point = std::move(failed);
       return list;
     }
     row->line = number;

@@ -37,6 +37,14 @@ TEST_F(GeographicListTest, EveryWayOfWritingThePointGivesTheSameNAndE) {
       {"DMS with colons and hemispheres", "P1,N30:30:00,E114:18,12.5,PT\n"},
       {"dd.mmss as the head says", "name,lat (dd.mmss),lon (dd.mmss),h,code\nP1,30.3,114.18,12.5,PT\n"},
       {"blank lines around", "\n\nP1,30.5,114.3,12.5,PT\n\n"},
+      // 点名,经度,纬度,高程,编码 in code page 936, as a controller writes it.
+      {"Chinese head naming lon first",
+       "\xB5\xE3\xC3\xFB,\xBE\xAD\xB6\xC8,\xCE\xB3\xB6\xC8,\xB8\xDF\xB3\xCC,\xB1\xE0\xC2\xEB\n"
+       "P1,114.3,30.5,12.5,PT\n"},
+      // 点号 纬度 经度 大地高 代码
+      {"Chinese head, other words",
+       "\xB5\xE3\xBA\xC5 \xCE\xB3\xB6\xC8 \xBE\xAD\xB6\xC8 \xB4\xF3\xB5\xD8\xB8\xDF "
+       "\xB4\xFA\xC2\xEB\nP1 30.5 114.3 12.5 PT\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,17 +71,28 @@ TEST_F(GeographicListTest, ALineThatDoesNotReadOrProjectIsNamed) {
   struct Case {
     const char* text;
     const char* error;
+    int line;
+    ProjectFault fault;
+    int field;
   };
   const Case cases[] = {
-      {"A,30.5,114.3\nB,thirty,114.3\n", "line 2: lat thirty is no angle"},
-      {"A,30.5,114.3\nB,30.5\n", "line 2: lon missing is no angle"},
-      {"A,95.5,114.3\n", "line 1: lat 95.5, lon 114.3 lie outside the earth's degrees"},
-      {"A,30:61:00,114.3\n", "line 1: lat 30:61:00 is no angle"},
+      {"A,30.5,114.3\nB,thirty,114.3\n", "line 2: lat thirty is no angle", 2,
+       ProjectFault::kNoAngle, 0},
+      {"A,30.5,114.3\nB,30.5\n", "line 2: lon missing is no angle", 2, ProjectFault::kNoAngle, 1},
+      {"A,95.5,114.3\n", "line 1: lat 95.5, lon 114.3 lie outside the earth's degrees", 1,
+       ProjectFault::kOutsideDegrees, 0},
+      {"A,30:61:00,114.3\n", "line 1: lat 30:61:00 is no angle", 1, ProjectFault::kNoAngle, 0},
   };
   for (const Case& c : cases) {
     const GeographicList list = ReadGeographicList(c.text, *projection_, false);
     EXPECT_EQ(c.error, list.error) << c.text;
     EXPECT_TRUE(list.rows.empty());
+    // The same failure as a code, for the windows' words.
+    EXPECT_EQ(c.line, list.error_line) << c.text;
+    EXPECT_EQ(c.fault, list.error_point.fault) << c.text;
+    if (c.fault == ProjectFault::kNoAngle) {
+      EXPECT_EQ(c.field, list.error_point.field) << c.text;
+    }
   }
   // Skipped, the other lines stay and the skipped are listed.
   const GeographicList skipped =

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "cli/raf_command.h"
+#include "geodesy/projection.h"
 #include "interchange/coordinate_file.h"
 #include "store/cp936.h"
 #include "tests/support/forget_dialog_folders.h"
@@ -764,7 +765,9 @@ void CoordinateEditTest::PointsOfOneNameAreSaidAndStored() {
 }
 
 // A longitude/latitude list (所有坐标文件) is refused in the window's words,
-// naming the line and the columns; nothing goes into the grid.
+// naming the line and the columns; nothing goes into the grid. Where the
+// build projects, the refusal follows the question, answered No here, and
+// points to 坐标转换; without projections it points to other software.
 void CoordinateEditTest::LatitudeLongitudeRefusedWithTheLine() {
   const QString path =
       WriteFile("ll.csv", "P1,25.60603611,113.12345678,12\r\nP2,25.60613611,113.12355678,12\r\n");
@@ -775,6 +778,10 @@ void CoordinateEditTest::LatitudeLongitudeRefusedWithTheLine() {
   QCOMPARE(messages.size(), 1);
   QVERIFY2(messages[0].startsWith(QString::fromUtf8("无法导入：第1行的第2、3列是经纬度(十进制度)")),
            qPrintable(messages[0]));
+  const bool projects = raf::geo::HaveProjections();
+  QCOMPARE(prompts_->Texts("ask").size(), qsizetype(projects ? 1 : 0));
+  QCOMPARE(messages[0].contains(QString::fromUtf8("“坐标转换”")), projects);
+  QCOMPARE(messages[0].contains(QStringLiteral("GIS")), !projects);
 }
 
 QTEST_MAIN(CoordinateEditTest)

@@ -187,6 +187,10 @@ void CoordinateTransformTest::LatLonGridProjectedStoresWhatRafImportStores() {
   QTRY_COMPARE(PlotAccess::Points(plot).size(), size_t{3});
   QTRY_VERIFY(PlotAccess::Points(plot)[0].n > 3e6);
   QVERIFY(prompts_->shown.empty());  // nothing stored yet, nothing asked
+  // The title says what was done, with PROJ's names of the two CRSs.
+  QCOMPARE(window->windowTitle(),
+           U("坐标编辑 - 读入China Geodetic Coordinate System 2000的纬度、经度，"
+             "写出CGCS2000 / 3-degree Gauss-Kruger CM 114E的N、E"));
 
   Control<QPushButton>(window, "ImButton1")->click();
   QCOMPARE(window->EditResult(), 1);

@@ -17,6 +17,11 @@ endforeach()
 raf_add_qt_test(coordinate_transform_test
                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/coordinate_transform_test.cc
                 DEPENDS raf_test_support_lib raf_interchange raf_platform raf_geodesy raf_cli)
+# A list of latitudes and longitudes through the main window's imports,
+# projected in 坐标转换, against raf's import --from --to.
+raf_add_qt_test(lonlat_import_test
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/lonlat_import_test.cc
+                DEPENDS raf_test_support_lib raf_interchange raf_platform raf_geodesy raf_cli)
 # The real file dialogs of QtPrompts over the windows.
 raf_add_qt_test(file_dialogs_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/file_dialogs_test.cc
                 DEPENDS raf_test_support_lib raf_interchange raf_platform)

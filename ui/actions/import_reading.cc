@@ -4,10 +4,12 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "geodesy/projection.h"
 #include "interchange/import_file.h"
 #include "store/cp936.h"
 #include "interchange/exchange_text.h"
 #include "ui/actions/import_reasons.h"
+#include "ui/dialogs/coordinate_transform_dialog.h"
 #include "platform/import_file_reading.h"
 #include "ui/dialogs/prompts.h"
 
@@ -57,6 +59,71 @@ bool ShownRefused(const raf::ImportRow& row) {
   return numbers && raf::RowRefusal(p).has_value();
 }
 
+// The grid's rows of a reading: those the grid can show red go in for the
+// user to correct, the others are named in a message and left out.
+void TakeRows(QWidget* owner, Prompts& prompts, const std::vector<raf::ImportRow>& rows,
+              bool every_row, ImportRead& result) {
+  std::vector<raf::ImportRow> left_out;
+  for (const raf::ImportRow& row : rows) {
+    if (every_row || !row.refused() || ShownRefused(row)) {
+      result.rows.push_back(row.point);
+    } else {
+      left_out.push_back(row);
+    }
+  }
+  if (!left_out.empty()) {
+    prompts.Message(owner, Warning(),
+                    QString::fromUtf8("以下行无法按原样存储，未读入表格：\r\n") +
+                        ImportReasons::RefusedRows(left_out, 10),
+                    PromptIcon::kWarning);
+  }
+}
+
+// Said once: a point record has no field for the code. The rows counted
+// are the grid's, the red ones too: they are stored once corrected.
+bool AnyCode(const std::vector<raf::PointRow>& rows) {
+  return std::any_of(rows.begin(), rows.end(),
+                     [](const raf::PointRow& r) { return !raf::TrimText(r.code).empty(); });
+}
+
+// A list of latitudes and longitudes: asked whether to project it; on Yes
+// read by the geographic list's reader with the CRSs chosen in 坐标转换.
+ImportRead ReadProjected(QWidget* owner, Prompts& prompts, const QString& path,
+                         const raf::ImportReading& read, raf::TextEncoding encoding) {
+  ImportRead result;
+  if (!prompts.Ask(owner, QGuiApplication::applicationDisplayName(),
+                   ImportReasons::GeographicQuestion(read), PromptIcon::kQuestion)) {
+    prompts.Message(owner, Warning(), ImportReasons::GeographicDeclined(read),
+                    PromptIcon::kWarning);
+    return result;
+  }
+  // The file as the reading decoded it: read again, which fails only if it
+  // changed or went meanwhile.
+  std::string bytes;
+  const raf::ReadResult file = raf::ReadFileBytes(path.toStdString(), bytes);
+  raf::ExchangeText text;
+  if (file.status == raf::ReadStatus::kRead) text = raf::ExchangeTextToCp936(bytes, encoding);
+  if (file.status != raf::ReadStatus::kRead || !text.ok()) {
+    prompts.Message(owner, Warning(), ImportReasons::tr("导入错误！"), PromptIcon::kWarning);
+    prompts.Message(owner, QGuiApplication::applicationDisplayName(),
+                    ImportReasons::tr("无法再次读取该文件"), PromptIcon::kWarning);
+    return result;
+  }
+  std::vector<raf::ImportRow> rows;
+  QString done;
+  if (!ProjectGeographicList(owner, prompts, std::move(text.cp936), rows, done)) return result;
+  TakeRows(owner, prompts, rows, false, result);
+  result.ok = true;
+  result.check = raf::RowCheck::kNameRule;
+  result.done = done;
+  QStringList how;
+  how << ImportReasons::tr("经纬度列表");
+  if (read.utf8) how << QStringLiteral("UTF-8");
+  if (AnyCode(result.rows)) how << QString::fromUtf8(kCodesNotStored);
+  result.how = how.join(QStringLiteral(", "));
+  return result;
+}
+
 }  // namespace
 
 QStringList OpenEncodings() {
@@ -91,6 +158,9 @@ ImportRead ReadForImport(QWidget* owner, Prompts& prompts, const QString& path,
     if (chosen < 0 || chosen >= static_cast<int>(read.candidates.size())) return result;
     taken = &read.candidates[static_cast<size_t>(chosen)];
   } else if (read.status != raf::ImportStatus::kRead) {
+    if (read.reason.fault == raf::ReadFault::kGeographic && raf::geo::HaveProjections()) {
+      return ReadProjected(owner, prompts, path, read, encoding);
+    }
     ShowReadFailure(owner, prompts, read);
     return result;
   }
@@ -100,20 +170,7 @@ ImportRead ReadForImport(QWidget* owner, Prompts& prompts, const QString& path,
   // A format chosen in the dialog reads the file as its reader does: every
   // row it gives goes into the grid, none is left out here (the grid marks
   // the rows OK refuses).
-  std::vector<raf::ImportRow> left_out;
-  for (const raf::ImportRow& row : taken->rows) {
-    if (format || !row.refused() || ShownRefused(row)) {
-      result.rows.push_back(row.point);
-    } else {
-      left_out.push_back(row);
-    }
-  }
-  if (!left_out.empty()) {
-    prompts.Message(owner, Warning(),
-                    QString::fromUtf8("以下行无法按原样存储，未读入表格：\r\n") +
-                        ImportReasons::RefusedRows(left_out, 10),
-                    PromptIcon::kWarning);
-  }
+  TakeRows(owner, prompts, taken->rows, format.has_value(), result);
   result.ok = true;
   result.check = taken->check;
   QStringList how;
@@ -124,12 +181,7 @@ ImportRead ReadForImport(QWidget* owner, Prompts& prompts, const QString& path,
   if (const QString report = ImportReasons::Report(taken->report); !report.isEmpty()) {
     how << report;
   }
-  // Said once: a point record has no field for the code. The rows counted
-  // are the grid's, the red ones too: they are stored once corrected.
-  const bool codes = std::any_of(result.rows.begin(), result.rows.end(), [](const raf::PointRow& r) {
-    return !raf::TrimText(r.code).empty();
-  });
-  if (codes) how << QString::fromUtf8(kCodesNotStored);
+  if (AnyCode(result.rows)) how << QString::fromUtf8(kCodesNotStored);
   result.how = how.join(QStringLiteral(", "));
   return result;
 }

@@ -38,6 +38,9 @@ struct ImportRead {
   // For the title: "CSV, UTF-8, 跳过第1行, ..., 文件中的特征码不存入记录区";
   // empty for a format given in cp936 that read without a word to say.
   QString how;
+  // A list of latitudes and longitudes projected on its way in: what the
+  // projection did ("读入…的纬度、经度，写出…的N、E"), shown beside the grid.
+  QString done;
 };
 
 // Said in the title when the file's rows carry feature codes.
@@ -48,7 +51,11 @@ inline constexpr const char* kCodesNotStored = "文件中的特征码不存入�
 QStringList OpenEncodings();
 raf::TextEncoding OpenEncoding(int index);
 
-// format unset: recognise it. Messages go to owner.
+// format unset: recognise it. Messages go to owner. A list of latitudes
+// and longitudes recognised is, where the build projects, asked about: on
+// Yes it is read projected through 坐标转换 (ProjectGeographicList), the
+// grid never holding degrees as N and E; on No, or 取消 there, nothing is
+// read.
 ImportRead ReadForImport(QWidget* owner, Prompts& prompts, const QString& path,
                          std::optional<raf::ExchangeFormat> format, raf::TextEncoding encoding);
 

@@ -39,7 +39,35 @@ QString InstrumentTitle(const raf::ReadReason& r) {
   return QString::fromUtf8(raf::FormatTitle(r.format));
 }
 
+// "第1行的第2、3列是经纬度(十进制度)": where a list holds latitudes and
+// longitudes and how they were told.
+QString GeographicColumns(const raf::ReadReason& reason) {
+  const QString columns = reason.column2 == 0
+                              ? ImportReasons::tr("第%1列").arg(reason.column)
+                              : ImportReasons::tr("第%1、%2列").arg(reason.column).arg(reason.column2);
+  QString form;
+  switch (reason.geo) {
+    case raf::GeoForm::kHeadWords: form = ImportReasons::tr("表头如此标明"); break;
+    case raf::GeoForm::kDegrees: form = ImportReasons::tr("十进制度"); break;
+    case raf::GeoForm::kDms: form = ImportReasons::tr("度分秒"); break;
+    case raf::GeoForm::kDdMmSs: form = ImportReasons::tr("表头标明为度.分秒"); break;
+  }
+  return ImportReasons::tr("第%1行的%2是经纬度(%3)").arg(reason.line).arg(columns, form);
+}
+
 }  // namespace
+
+QString ImportReasons::GeographicQuestion(const raf::ImportReading& r) {
+  return tr("文件%1，不能直接作为N、E坐标存储。\r\n"
+            "是否用坐标转换将其投影为平面坐标(高斯-克吕格或UTM)后导入？")
+      .arg(GeographicColumns(r.reason));
+}
+
+QString ImportReasons::GeographicDeclined(const raf::ImportReading& r) {
+  return tr("无法导入：%1，不能作为N、E坐标存储：\r\n"
+            "再次导入时选“是”，即可在“坐标转换”中将其投影为平面坐标(高斯-克吕格或UTM)")
+      .arg(GeographicColumns(r.reason));
+}
 
 QString ImportReasons::Observation(const raf::ReadReason& r) {
   const bool gsi = r.file == raf::InstrumentFile::kGsi8 || r.file == raf::InstrumentFile::kGsi16;
@@ -92,23 +120,10 @@ QString ImportReasons::FailureWarning(const raf::ImportReading& r) {
                 "每个点都需要单独一列、不超过8个字节的点名")
           .arg(r.reason.line)
           .arg(Shown(r.reason.value));
-    case raf::ReadFault::kGeographic: {
-      const QString columns =
-          r.reason.column2 == 0
-              ? tr("第%1列").arg(r.reason.column)
-              : tr("第%1、%2列").arg(r.reason.column).arg(r.reason.column2);
-      QString form;
-      switch (r.reason.geo) {
-        case raf::GeoForm::kHeadWords: form = tr("表头如此标明"); break;
-        case raf::GeoForm::kDegrees: form = tr("十进制度"); break;
-        case raf::GeoForm::kDms: form = tr("度分秒"); break;
-        case raf::GeoForm::kDdMmSs: form = tr("表头标明为度.分秒"); break;
-      }
-      return tr("无法导入：第%1行的%2是经纬度(%3)，不能作为N、E坐标存储：\r\n"
+    case raf::ReadFault::kGeographic:
+      return tr("无法导入：%1，不能作为N、E坐标存储：\r\n"
                 "请先用GIS或测量软件将其投影为平面坐标(高斯-克吕格或UTM)，再导入投影后的N、E")
-          .arg(r.reason.line)
-          .arg(columns, form);
-    }
+          .arg(GeographicColumns(r.reason));
     case raf::ReadFault::kObservations:
       return tr("无法导入：第%1行的第%2列是角度或距离：原始观测数据中没有坐标，"
                 "请先用测量软件算出点的坐标，再导入坐标")

@@ -26,6 +26,11 @@ class ImportReasons {
   // "导入错误！", or the failure itself where its own words say it all
   // (a DXF, a character code page 936 cannot hold, no format recognised).
   static QString FailureWarning(const raf::ImportReading& reading);
+  // A list of latitudes and longitudes, where the build projects them: the
+  // question whether to project them into plane coordinates, and, when the
+  // user declines, why nothing was imported and how 坐标转换 would do it.
+  static QString GeographicQuestion(const raf::ImportReading& reading);
+  static QString GeographicDeclined(const raf::ImportReading& reading);
   // The failure in its own words, shown after "导入错误！"; nullopt where
   // the warning says it all.
   static std::optional<QString> FailureDetail(const raf::ImportReading& reading);

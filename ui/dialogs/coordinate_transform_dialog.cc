@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <charconv>
 
+#include "geodesy/geographic_list.h"
 #include "geodesy/point_conversion.h"
 #include "geodesy/projection.h"
 #include "platform/atomic_file.h"
@@ -127,10 +128,10 @@ void CoordinateTransformDialog::BuildProjectionPage() {
       MakePushButton("MeridianButton", tr("填入目标坐标系"), {460, 136, 200, 26}, page);
   connect(meridian_button_, &QPushButton::clicked, this,
           &CoordinateTransformDialog::CentralMeridianClicked);
-  label(tr("经纬度在网格中按坐标系的轴序：N列为第一轴（EPSG:4490为纬度），E列为第二轴。\r\n"
-           "可输入PROJ认可的任何坐标系：EPSG代码、PROJ字符串、坐标系名称。"),
-        {16, 180, 840, 48})
-      ->setWordWrap(true);
+  axis_note_ = label(tr("经纬度在网格中按坐标系的轴序：N列为第一轴（EPSG:4490为纬度），E列为第二轴。\r\n"
+                       "可输入PROJ认可的任何坐标系：EPSG代码、PROJ字符串、坐标系名称。"),
+                    {16, 180, 840, 48});
+  axis_note_->setWordWrap(true);
   projection_state_ = label(QString(), {16, 240, 840, 24});
   projection_state_->setObjectName(QStringLiteral("ProjectionState"));
   if (!raf::geo::HaveProjections()) {
@@ -243,6 +244,65 @@ void CoordinateTransformDialog::CentralMeridianClicked() {
   Say(QString(), false);
 }
 
+void CoordinateTransformDialog::SetGeographicList(std::string cp936_text) {
+  list_text_ = std::move(cp936_text);
+  // A list of latitudes and longitudes has nothing for a parameter file or
+  // common points to move: only its projection is offered.
+  pages_->setCurrentIndex(kProjectionPage);
+  pages_->setTabEnabled(kParameterPage, false);
+  pages_->setTabEnabled(kFitPage, false);
+  source_crs_->setCurrentText(QStringLiteral("CGCS2000"));
+  target_crs_->setCurrentText(QString());
+  // The list's head says whether its angles are dd.mmss.
+  dd_mmss_->hide();
+  axis_note_->setText(
+      tr("文件中是经纬度：按表头的列读取（纬度/经度、lat/lon、B/L），没有表头时按源坐标系的轴序"
+         "（EPSG:4490为纬度在前）。请选择目标坐标系（投影带），应用后投影所得的N、E填入坐标编辑表格。"));
+  Say(tr("请选择目标坐标系。"), false);
+}
+
+QString CoordinateTransformDialog::ProjectionDone(const raf::geo::Crs& from,
+                                                  const raf::geo::Crs& to) {
+  const auto axes = [](const raf::geo::Crs& crs) {
+    QString text = Utf8(crs.AxisText());
+    text.replace(QStringLiteral("lat"), tr("纬度"));
+    text.replace(QStringLiteral("lon"), tr("经度"));
+    text.replace(QStringLiteral(", "), tr("、"));
+    return text;
+  };
+  return tr("读入%1的%2，写出%3的%4").arg(Utf8(from.shown), axes(from), Utf8(to.shown), axes(to));
+}
+
+bool CoordinateTransformDialog::ApplyToList(const raf::geo::Projection& projection) {
+  const raf::geo::GeographicList list =
+      raf::geo::ReadGeographicList(*list_text_, projection, false);
+  if (!list.error.empty()) {
+    const raf::geo::ProjectedPoint& p = list.error_point;
+    switch (p.fault) {
+      case raf::geo::ProjectFault::kNoAngle:
+        Say(tr("文件第%1行的%2不是经纬度，无法投影。")
+                .arg(list.error_line)
+                .arg(p.field == 0 ? tr("纬度") : tr("经度")));
+        break;
+      case raf::geo::ProjectFault::kOutsideDegrees:
+        Say(tr("文件第%1行的经纬度超出地球的范围，无法投影。").arg(list.error_line));
+        break;
+      default:
+        Say(tr("文件第%1行的点无法投影：%2").arg(list.error_line).arg(Utf8(p.why)));
+        break;
+    }
+    return false;
+  }
+  if (list.rows.empty()) {
+    Say(tr("文件中没有可投影的点。"));
+    return false;
+  }
+  list_rows_ = list.rows;
+  rows_.clear();
+  for (const raf::ImportRow& row : list_rows_) rows_.push_back(row.point);
+  return true;
+}
+
 bool CoordinateTransformDialog::ApplyProjection() {
   if (!raf::geo::HaveProjections()) {
     Say(tr("本版本不支持投影。"));
@@ -252,6 +312,10 @@ bool CoordinateTransformDialog::ApplyProjection() {
   const QComboBox* combos[2] = {source_crs_, target_crs_};
   for (int i = 0; i < 2; ++i) {
     const QString text = combos[i]->currentText().trimmed();
+    if (text.isEmpty()) {
+      Say(i == 0 ? tr("请选择源坐标系。") : tr("请选择目标坐标系。"));
+      return false;
+    }
     raf::geo::CrsResult found = raf::geo::FindCrs(text.toStdString());
     if (!found.crs) {
       Say((i == 0 ? tr("无法识别源坐标系“%1”：%2") : tr("无法识别目标坐标系“%1”：%2"))
@@ -259,6 +323,11 @@ bool CoordinateTransformDialog::ApplyProjection() {
       return false;
     }
     crs[i] = std::move(*found.crs);
+  }
+  if (list_text_ && !crs[0].geographic) {
+    Say(tr("源坐标系“%1”是平面坐标系；文件中是经纬度，源坐标系应为其大地坐标系（如CGCS2000）。")
+            .arg(Utf8(crs[0].given)));
+    return false;
   }
   if (crs[1].geographic) {
     Say(tr("目标坐标系“%1”是经纬度；网格和记录区只存平面坐标N、E。").arg(Utf8(crs[1].given)));
@@ -268,6 +337,11 @@ bool CoordinateTransformDialog::ApplyProjection() {
   if (!made.projection) {
     Say(tr("无法在这两个坐标系之间投影：%1").arg(Utf8(made.error)));
     return false;
+  }
+  if (list_text_) {
+    if (!ApplyToList(*made.projection)) return false;
+    done_ = ProjectionDone(made.projection->from(), made.projection->to());
+    return true;
   }
   std::vector<raf::PointRow> rows = rows_;
   const raf::geo::RowsConverted converted = raf::geo::ProjectRows(
@@ -303,7 +377,7 @@ bool CoordinateTransformDialog::ApplyProjection() {
       }
   }
   rows_ = std::move(rows);
-  done_ = Utf8(raf::geo::ReportLine(made.projection->from(), made.projection->to()));
+  done_ = ProjectionDone(made.projection->from(), made.projection->to());
   return true;
 }
 
@@ -625,7 +699,7 @@ void CoordinateTransformDialog::SaveParametersClicked() {
   Say(tr("参数已保存到%1。").arg(QDir::toNativeSeparators(path)), false);
 }
 
-void TransformGrid(QWidget* parent, Prompts& prompts, PointGrid& grid) {
+QString TransformGrid(QWidget* parent, Prompts& prompts, PointGrid& grid) {
   grid.FinishEditing();
   GridRows rows = grid.Model().Rows();
   if (!rows.ok) {
@@ -633,9 +707,12 @@ void TransformGrid(QWidget* parent, Prompts& prompts, PointGrid& grid) {
                                                "第%1行含有代码页936无法表示的字符，无法转换！")
                        .arg(rows.bad_row + 1),
                    rows.bad_row, kNameColumn);
-    return;
+    return {};
   }
-  if (TransformRows(parent, prompts, rows.rows)) grid.Model().SetRows(rows.rows);
+  QString done;
+  if (!TransformRows(parent, prompts, rows.rows, &done)) return {};
+  grid.Model().SetRows(rows.rows);
+  return done;
 }
 
 bool TransformRows(QWidget* parent, Prompts& prompts, std::vector<raf::PointRow>& rows,
@@ -644,6 +721,16 @@ bool TransformRows(QWidget* parent, Prompts& prompts, std::vector<raf::PointRow>
   if (dialog.exec() != QDialog::Accepted) return false;
   rows = dialog.Rows();
   if (done != nullptr) *done = dialog.Done();
+  return true;
+}
+
+bool ProjectGeographicList(QWidget* parent, Prompts& prompts, std::string cp936_text,
+                           std::vector<raf::ImportRow>& rows, QString& done) {
+  CoordinateTransformDialog dialog(prompts, {}, parent);
+  dialog.SetGeographicList(std::move(cp936_text));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  rows = dialog.ListRows();
+  done = dialog.Done();
   return true;
 }
 

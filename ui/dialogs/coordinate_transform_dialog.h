@@ -12,6 +12,10 @@
 // rows converted, or stays open saying in its notice line which row failed
 // and why, the rows unchanged. Nothing here touches the card: the window
 // that opened it stores or writes the rows as it always does.
+// Opened over a list of latitudes and longitudes (ProjectGeographicList)
+// it has its projection page only: the list is read by the reader raf's
+// --from geographic uses (geodesy/geographic_list.h) with the source and
+// target chosen there, and 应用 gives its points projected.
 // The conversions are those of raf (geodesy/point_conversion.h).
 #pragma once
 
@@ -22,6 +26,8 @@
 #include <vector>
 
 #include "geodesy/fit.h"
+#include "geodesy/projection.h"
+#include "interchange/delimited_points.h"
 #include "interchange/point_row.h"
 
 class QCheckBox;
@@ -50,6 +56,19 @@ class CoordinateTransformDialog : public QDialog {
   const std::vector<raf::PointRow>& Rows() const { return rows_; }
   const QString& Done() const { return done_; }
 
+  // The dialog over a file of latitudes and longitudes instead of a grid:
+  // cp936_text is the file's text in code page 936. Only the projection
+  // page is offered, the source set to the list's geographic CRS
+  // (CGCS2000, editable), the target left for the user to choose; 应用
+  // reads the list projected into it, its rows then ListRows().
+  void SetGeographicList(std::string cp936_text);
+  const std::vector<raf::ImportRow>& ListRows() const { return list_rows_; }
+
+  // What a projection did, in the window's words with the CRS names as
+  // PROJ gives them: "读入CGCS2000的纬度、经度，写出CGCS2000 / 3-degree
+  // Gauss-Kruger CM 114E的N、E".
+  static QString ProjectionDone(const raf::geo::Crs& from, const raf::geo::Crs& to);
+
   // The common points grid's columns.
   enum PairColumn { kPairName, kN, kE, kZ, kN2, kE2, kZ2, kVn, kVe, kV, kPairColumns };
   static constexpr int kProjectionPage = 0, kParameterPage = 1, kFitPage = 2;
@@ -74,6 +93,8 @@ class CoordinateTransformDialog : public QDialog {
   std::optional<std::string> ReadChosenFile(const QString& title, const QString& filter,
                                             QString& path);
   bool ApplyProjection();
+  // 应用 over a list: the list read projected, or the failure said.
+  bool ApplyToList(const raf::geo::Projection& projection);
   bool ApplyTransform(const raf::geodesy::Transform& t);
   // The common points of the grid, or none (the failure said).
   std::optional<std::vector<raf::geodesy::CommonPoint>> GridPairs();
@@ -87,6 +108,8 @@ class CoordinateTransformDialog : public QDialog {
   Prompts& prompts_;
   std::vector<raf::PointRow> rows_;
   QString done_;
+  std::optional<std::string> list_text_;  // set over a list of latitudes and longitudes
+  std::vector<raf::ImportRow> list_rows_;
   std::optional<raf::geodesy::Transform> file_transform_;
   std::optional<raf::geodesy::Fit> fit_;
 
@@ -97,6 +120,7 @@ class CoordinateTransformDialog : public QDialog {
   QComboBox* zone_width_;         // ZoneWidth: 3° or 6°
   QPushButton* meridian_button_;  // MeridianButton
   QCheckBox* dd_mmss_;            // DdMmSs: angles written dd.mmss
+  QLabel* axis_note_;           // how the grid's N and E columns hold latitude and longitude
   QLabel* projection_state_;  // ProjectionState: 本版本不支持投影 in a build without PROJ
   QPushButton* open_parameters_;  // OpenParameters
   QLabel* parameter_text_;        // ParameterText
@@ -119,7 +143,13 @@ bool TransformRows(QWidget* parent, Prompts& prompts, std::vector<raf::PointRow>
                    QString* done = nullptr);
 // 坐标转换 of a window's grid: its rows (a cell being edited as it shows)
 // through the dialog, back into the grid when 应用 converted them; a text
-// code page 936 cannot hold refuses it on its row.
-void TransformGrid(QWidget* parent, Prompts& prompts, PointGrid& grid);
+// code page 936 cannot hold refuses it on its row. What was done, or
+// empty when nothing was.
+QString TransformGrid(QWidget* parent, Prompts& prompts, PointGrid& grid);
+// The dialog over a list of latitudes and longitudes (SetGeographicList):
+// true with rows and done set when 应用 read it projected, false when it
+// was cancelled.
+bool ProjectGeographicList(QWidget* parent, Prompts& prompts, std::string cp936_text,
+                           std::vector<raf::ImportRow>& rows, QString& done);
 
 }  // namespace rafui

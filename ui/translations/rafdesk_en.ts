@@ -384,12 +384,6 @@ it cannot be imported!</translation>
         <translation>dd.mmss, as the head line says</translation>
     </message>
     <message>
-        <source>无法导入：第%1行的%2是经纬度(%3)，不能作为N、E坐标存储：<byte value="xd"/>
-请先用GIS或测量软件将其投影为平面坐标(高斯-克吕格或UTM)，再导入投影后的N、E</source>
-        <translation>Cannot import: on line %1, %2 hold latitude and longitude (%3), which cannot be stored as N and E:<byte value="xd"/>
-project them to plane coordinates first (Gauss-Krüger or UTM, in GIS or survey software), then import the projected N and E</translation>
-    </message>
-    <message>
         <source>无法导入：第%1行的第%2列是角度或距离：原始观测数据中没有坐标，请先用测量软件算出点的坐标，再导入坐标</source>
         <translation>Cannot import: on line %1, column %2 is an angle or a distance: raw observations hold no coordinates; compute the points in survey software first, then import their coordinates</translation>
     </message>
@@ -504,6 +498,36 @@ project them to plane coordinates first (Gauss-Krüger or UTM, in GIS or survey 
     <message>
         <source>%1文件的文件头和记录</source>
         <translation>the head and records of a %1 file</translation>
+    </message>
+    <message>
+        <source>无法再次读取该文件</source>
+        <translation>The file cannot be read again</translation>
+    </message>
+    <message>
+        <source>经纬度列表</source>
+        <translation>latitude and longitude list</translation>
+    </message>
+    <message>
+        <source>第%1行的%2是经纬度(%3)</source>
+        <translation>on line %1, %2 hold latitude and longitude (%3)</translation>
+    </message>
+    <message>
+        <source>文件%1，不能直接作为N、E坐标存储。<byte value="xd"/>
+是否用坐标转换将其投影为平面坐标(高斯-克吕格或UTM)后导入？</source>
+        <translation>In the file, %1, which cannot be stored as N and E.<byte value="xd"/>
+Project them to plane coordinates (Gauss-Krüger or UTM) with Coordinate Transformation and import those?</translation>
+    </message>
+    <message>
+        <source>无法导入：%1，不能作为N、E坐标存储：<byte value="xd"/>
+再次导入时选“是”，即可在“坐标转换”中将其投影为平面坐标(高斯-克吕格或UTM)</source>
+        <translation>Cannot import: %1, which cannot be stored as N and E:<byte value="xd"/>
+import again and answer Yes to project them to plane coordinates (Gauss-Krüger or UTM) in Coordinate Transformation</translation>
+    </message>
+    <message>
+        <source>无法导入：%1，不能作为N、E坐标存储：<byte value="xd"/>
+请先用GIS或测量软件将其投影为平面坐标(高斯-克吕格或UTM)，再导入投影后的N、E</source>
+        <translation>Cannot import: %1, which cannot be stored as N and E:<byte value="xd"/>
+project them to plane coordinates first (Gauss-Krüger or UTM, in GIS or survey software), then import the projected N and E</translation>
     </message>
 </context>
 <context>
@@ -625,10 +649,6 @@ project them to plane coordinates first (Gauss-Krüger or UTM, in GIS or survey 
     <message>
         <source>交换每一行的N和E坐标，再按一次换回</source>
         <translation>Swap N and E in every row; press again to swap back</translation>
-    </message>
-    <message>
-        <source>坐标编辑 - </source>
-        <translation>Coordinate Edit - </translation>
     </message>
     <message>
         <source>第%1行含有代码页936无法表示的字符，无法导入！</source>
@@ -922,6 +942,54 @@ Any CRS PROJ takes may be typed: an EPSG code, a PROJ string, a CRS name.</trans
     <message>
         <source>第%1行含有代码页936无法表示的字符，无法转换！</source>
         <translation>Row %1 holds characters that code page 936 cannot represent; it cannot be transformed!</translation>
+    </message>
+    <message>
+        <source>文件中是经纬度：按表头的列读取（纬度/经度、lat/lon、B/L），没有表头时按源坐标系的轴序（EPSG:4490为纬度在前）。请选择目标坐标系（投影带），应用后投影所得的N、E填入坐标编辑表格。</source>
+        <translation>The file holds latitude and longitude: its columns are read as its head line names them (纬度/经度, lat/lon, B/L), without one in the source CRS&apos;s axis order (latitude first for EPSG:4490). Choose the target CRS (the zone); Apply puts the projected N and E into the coordinate edit grid.</translation>
+    </message>
+    <message>
+        <source>请选择目标坐标系。</source>
+        <translation>Choose the target CRS.</translation>
+    </message>
+    <message>
+        <source>纬度</source>
+        <translation>lat</translation>
+    </message>
+    <message>
+        <source>经度</source>
+        <translation>lon</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>读入%1的%2，写出%3的%4</source>
+        <translation>read %2 in %1; wrote %4 in %3</translation>
+    </message>
+    <message>
+        <source>文件第%1行的%2不是经纬度，无法投影。</source>
+        <translation>Line %1 of the file: the %2 is no angle; it cannot be projected.</translation>
+    </message>
+    <message>
+        <source>文件第%1行的经纬度超出地球的范围，无法投影。</source>
+        <translation>Line %1 of the file: the latitude or longitude lies outside the earth&apos;s degrees; it cannot be projected.</translation>
+    </message>
+    <message>
+        <source>文件第%1行的点无法投影：%2</source>
+        <translation>Line %1 of the file does not project: %2</translation>
+    </message>
+    <message>
+        <source>文件中没有可投影的点。</source>
+        <translation>The file holds no point to project.</translation>
+    </message>
+    <message>
+        <source>请选择源坐标系。</source>
+        <translation>Choose the source CRS.</translation>
+    </message>
+    <message>
+        <source>源坐标系“%1”是平面坐标系；文件中是经纬度，源坐标系应为其大地坐标系（如CGCS2000）。</source>
+        <translation>The source CRS &quot;%1&quot; is a plane one; the file holds latitude and longitude, so the source is their geographic CRS (CGCS2000, say).</translation>
     </message>
 </context>
 <context>
@@ -1625,6 +1693,10 @@ Please enter it again!</translation>
     <message>
         <source>投影、按参数文件或公共点转换要保存的坐标（记录区中的点不变）</source>
         <translation>Project or transform the coordinates to be saved, by a parameter file or from common points (the points on the card stay as they are)</translation>
+    </message>
+    <message>
+        <source>输出点坐标 - </source>
+        <translation>Output Points - </translation>
     </message>
 </context>
 <context>

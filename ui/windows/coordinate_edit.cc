@@ -104,8 +104,18 @@ void CoordinateEditWindow::Build(QWidget* parent) {
 void CoordinateEditWindow::Show(const ImportRead& read) {
   grid_->Model().SetRowCheck(read.check);
   if (read.ok) grid_->Model().SetRows(read.rows);
-  if (!read.how.isEmpty()) setWindowTitle(tr("坐标编辑 - ") + read.how);
+  how_ = read.how;
+  done_ = read.done;
+  ShowTitle();
   grid_->MoveCursorTo(0, 0);
+}
+
+void CoordinateEditWindow::ShowTitle() {
+  QString title = tr("坐标编辑");
+  for (const QString& part : {how_, done_}) {
+    if (!part.isEmpty()) title += QStringLiteral(" - ") + part;
+  }
+  setWindowTitle(title);
 }
 
 std::optional<std::vector<raf::CheckedRow>> CoordinateEditWindow::CheckedGrid() {
@@ -183,7 +193,12 @@ void CoordinateEditWindow::SwapNeClicked() {
   grid_->Model().SwapColumns(kNColumn, kEColumn);
 }
 
-void CoordinateEditWindow::TransformClicked() { TransformGrid(this, prompts_, *grid_); }
+void CoordinateEditWindow::TransformClicked() {
+  const QString done = TransformGrid(this, prompts_, *grid_);
+  if (done.isEmpty()) return;
+  done_ = done;
+  ShowTitle();
+}
 
 void CoordinateEditWindow::CancelClicked() {
   edit_result_ = 0;

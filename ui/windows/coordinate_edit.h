@@ -18,7 +18,9 @@
 // "N/E 互换" swaps the N and E of every row; pressed again, it swaps them
 // back. "坐标转换" projects or transforms the grid's rows in place (the
 // latitudes and longitudes of a GNSS list into a zone, say); OK then stores
-// them as any other rows.
+// them as any other rows. What it did (a projection's CRSs as PROJ names
+// them, or the transformation's model) is said in the title, as is the
+// projection a list of latitudes and longitudes was read through.
 #pragma once
 
 #include <QDialog>
@@ -69,6 +71,8 @@ class CoordinateEditWindow : public QDialog {
  private:
   void Build(QWidget* parent);
   void Show(const ImportRead& read);
+  // "坐标编辑 - how - done", each part when there is one.
+  void ShowTitle();
   // OK's checks of the grid, each refusal shown on its row: the rows as
   // they will be stored, or none.
   std::optional<std::vector<raf::CheckedRow>> CheckedGrid();
@@ -80,6 +84,8 @@ class CoordinateEditWindow : public QDialog {
   Prompts& prompts_;
   raf::FileNo target_;
   int edit_result_ = 0;
+  QString how_;   // how the file was read
+  QString done_;  // what the last projection or transformation did
   // The controls, with the object names they are found by.
   PointGrid* grid_;             // StringGrid1
   QPushButton* ok_button_;      // ImButton1, "确  定"

@@ -194,7 +194,10 @@ void PointOutputWindow::Save(bool ask) {
   saved_once_ = true;
 }
 
-void PointOutputWindow::TransformClicked() { TransformGrid(this, prompts_, *grid_); }
+void PointOutputWindow::TransformClicked() {
+  const QString done = TransformGrid(this, prompts_, *grid_);
+  if (!done.isEmpty()) setWindowTitle(tr("输出点坐标 - ") + done);
+}
 
 std::optional<std::vector<raf::PointLine>> PointOutputWindow::GridLines() {
   grid_->FinishEditing();

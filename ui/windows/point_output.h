@@ -40,6 +40,7 @@ class PointOutputWindow : public QDialog {
   void SaveAsClicked();  // save as: always asks
   // 坐标转换: the grid's rows converted (dialogs/coordinate_transform_dialog.h),
   // so that the saves write them so; the card's records stay as they are.
+  // What it did is said in the title.
   void TransformClicked();
 
  protected:
