@@ -42,7 +42,9 @@ endif()
 function(raf_static_program target)
   if(RAF_STATIC_PIE)
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    target_link_options(${target} PRIVATE -static-pie)
+    # PROJ's archive is built with a section per function: what raf never
+    # reaches stays out of the program.
+    target_link_options(${target} PRIVATE -static-pie -Wl,--gc-sections)
   else()
     raf_static_cxx_runtime(${target})
   endif()

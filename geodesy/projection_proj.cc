@@ -1,6 +1,9 @@
 // The projections through PROJ. Each Projection holds its own PROJ
 // context, so two may run on two threads.
 //
+// Where PROJ's static archive is there (RAF_PROJ_LINKED: Linux's from
+// tools/linux-proj.sh, Windows' from tools/windows-proj.sh) it is linked
+// into the program, which can then be linked whole. Otherwise Debian's
 // libproj is loaded when a command first names a CRS, not when raf starts:
 // with its sqlite3, curl and TIFF libraries it maps more than a whole
 // import of the largest file may use, and a command without --from never
@@ -33,8 +36,8 @@ struct Proj {
 };
 
 // PROJ's functions, loaded once; error set when the library or one of its
-// functions is missing. A Windows build links PROJ into the program
-// (RAF_PROJ_LINKED): its functions are there from the start.
+// functions is missing. A build that links PROJ into the program
+// (RAF_PROJ_LINKED) has its functions there from the start.
 const Proj& LoadProj() {
   static Proj proj;
   static std::once_flag once;
