@@ -14,7 +14,7 @@
 # Windows build's work folder when that already holds the same tarball.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-recipe=3   # bump when the options below change, so an old cache is not reused
+recipe=4   # bump when the options below change, so an old cache is not reused
 jobs=${RAF_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 proj_version=$(dpkg-query -W -f='${source:Version}' proj-data 2>/dev/null) || {
@@ -76,6 +76,17 @@ cmake --install "$build" >&2
 # The library reads the database proj-data installs, not the one the build
 # made: the copy would only take room.
 rm -f "$prefix/share/proj/proj.db"
+# PROJ's static constructors (its predefined CRSs, units and axes: half a
+# million instructions, and as much again for their destructors at exit)
+# are moved out of .init_array into a section of their own, which the
+# program runs when it first asks PROJ for anything
+# (geodesy/projection_proj.cc): a command that names no CRS pays nothing.
+archive=$prefix/lib/libproj.a
+objcopy --rename-section .init_array=raf_proj_init_array "$archive" "$archive.deferred"
+mv "$archive.deferred" "$archive"
+if readelf -SW "$archive" | grep -q ' \.init_array '; then
+  echo "linux-proj: $archive still holds .init_array sections" >&2; exit 1
+fi
 touch "$prefix/.complete"
 rm -rf "$build" "$proj_src"
 echo "$prefix"
