@@ -216,6 +216,18 @@ std::string DelimitedText() {
   return text;
 }
 
+std::string LonLatText() {
+  std::string text = "Name,Lat,Lon,H\r\n";
+  int i = 0;
+  for (const raf::PointLine& line : CardPoints()) {
+    char degrees[64];
+    std::snprintf(degrees, sizeof degrees, ",%.9f,%.9f,", 30.0 + (i / 64) * 0.01, 113.0 + (i % 64) * 0.03);
+    text += raf::PointLineName(line) + degrees + raf::PointLineZ(line) + "\r\n";
+    ++i;
+  }
+  return text;
+}
+
 namespace {
 
 // A GSI-16 word: its index, information, sign and 16 digits or places.

@@ -54,6 +54,10 @@ std::string CoordinateText(raf::ExchangeFormat format);
 // line naming the columns E first ("Point\tEasting\tNorthing\tElevation\tCode"),
 // as survey software exports them: what `auto` reads as a delimited list.
 std::string DelimitedText();
+// The same points' names and heights as a list of latitudes and longitudes
+// in decimal degrees below a head line ("Name,Lat,Lon,H"), spread over the
+// 3-degree zone of 114°E: what an import with --from CGCS2000 projects.
+std::string LonLatText();
 // The same points as a Leica GSI-16 file: word 11 the name (zeros before it),
 // words 81, 82 and 83 E, N and H in millimetres.
 std::string GsiText();

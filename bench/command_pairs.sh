@@ -32,6 +32,9 @@
 #                                   line                            1.5 x
 #   raf import CARD EMPTY auto      the same floor reading POINTS.gsi, the
 #   POINTS.gsi                      points as a Leica GSI-16 file   1.5 x
+#   raf import CARD EMPTY auto      the same floor reading LONLAT.csv, 3072
+#   LONLAT.csv --from EPSG:4490     latitudes and longitudes projected
+#   --to cgcs2000:gk3:114           into the zone of 114°E          2 x
 #   raf import CARD EMPTY auto      the same file's import with its reading
 #   POINTS.csv / .tsv / .gsi        named: csv; auto --columns
 #                                   name,e,n,z,code; gsi         1.1 x
@@ -100,6 +103,14 @@ command_pairs() {
       "$floors/bin/raf_journal_floor" store WORK.RAF "$file" "DIFF.$file" \
       "$XDG_STATE_HOME/floor/entry"
   done
+  # A list of 3072 latitudes and longitudes projected into a CGCS2000
+  # 3-degree zone on its way in; the floor reads that list.
+  sh -c "$fresh"
+  "$raf" import WORK.RAF EMPTY auto LONLAT.csv --from EPSG:4490 --to cgcs2000:gk3:114 >/dev/null 2>&1
+  "$floors/bin/raf_journal_floor" diff EMPTY.RAF WORK.RAF DIFF.LONLAT
+  pair "$fn" "raf import auto --from EPSG:4490 --to cgcs2000:gk3:114, 3072 longitudes and latitudes, EMPTY.RAF" 2 \
+    "$fresh" "$raf" import WORK.RAF EMPTY auto LONLAT.csv --from EPSG:4490 --to cgcs2000:gk3:114 -- \
+    "$floors/bin/raf_journal_floor" store WORK.RAF LONLAT.csv DIFF.LONLAT "$XDG_STATE_HOME/floor/entry"
   # auto against the same file's import with its reading named: the CSV
   # export, the tab list with its columns given and the GSI-16 file.
   local named

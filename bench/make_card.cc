@@ -6,6 +6,7 @@
 //   POINTS.<format>     the 3072 points of POINTS in each of the seven formats
 //   POINTS.tsv          the same points as a tab-separated list with a head line
 //   POINTS.gsi          the same points as a Leica GSI-16 file
+//   LONLAT.csv          the same points as latitudes and longitudes
 //   EMPTY.RAF           formatted, with the one job EMPTY and no records
 //   USED40K.RAF         40000 of the 51840 slots used (13 jobs of 3072
 //                       records and 64 known points, appended 16 at a time
@@ -100,5 +101,6 @@ int main(int argc, char** argv) {
   }
   ok = WriteFile(folder + "POINTS.tsv", rafbench::DelimitedText()) && ok;
   ok = WriteFile(folder + "POINTS.gsi", rafbench::GsiText()) && ok;
+  ok = WriteFile(folder + "LONLAT.csv", rafbench::LonLatText()) && ok;
   return ok ? 0 : 1;
 }

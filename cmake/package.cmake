@@ -91,9 +91,16 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk, fonts-wqy-microhei")
-# raf loads libproj by name (geodesy/projection_proj.cc), which shlibdeps
-# cannot see.
-if(RAF_HAVE_PROJ)
+# With PROJ linked in from its static archive, the programs read proj.db
+# from proj-data (/usr/share/proj) of the upstream version they were built
+# with (any Debian revision of it: 9.1.1-1 and 9.1.1-1+deb12u1 are below
+# 9.1.1.1~, 9.1.2 is not);
+# without it raf loads libproj by name (geodesy/projection_proj.cc), which
+# shlibdeps cannot see.
+if(RAF_PROJ_LINKED)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
+         ", proj-data (>= ${PROJ_VERSION}), proj-data (<< ${PROJ_VERSION}.1~)")
+elseif(RAF_HAVE_PROJ)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libproj25 | libproj-dev")
 endif()
 set(CPACK_STRIP_FILES ON)

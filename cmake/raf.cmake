@@ -37,12 +37,23 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT RAF_SANITIZE AND
   set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
   check_cxx_source_compiles("#include <string>\nint main(int c, char**) { return std::to_string(c).size() == 9; }"
                             RAF_STATIC_PIE)
+  # The relative relocations packed (DT_RELR): the start relocates PROJ's
+  # thousands of pointers from a bitmap, at a fraction of the cost of one
+  # entry each.
+  set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie -Wl,-z,pack-relative-relocs)
+  check_cxx_source_compiles("#include <string>\nint main(int c, char**) { return std::to_string(c).size() == 9; }"
+                            RAF_PACKED_RELOCATIONS)
   unset(CMAKE_REQUIRED_LINK_OPTIONS)
 endif()
 function(raf_static_program target)
   if(RAF_STATIC_PIE)
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    target_link_options(${target} PRIVATE -static-pie)
+    # PROJ's archive is built with a section per function: what raf never
+    # reaches stays out of the program.
+    target_link_options(${target} PRIVATE -static-pie -Wl,--gc-sections)
+    if(RAF_PACKED_RELOCATIONS)
+      target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
+    endif()
   else()
     raf_static_cxx_runtime(${target})
   endif()

@@ -1,6 +1,9 @@
 // The projections through PROJ. Each Projection holds its own PROJ
 // context, so two may run on two threads.
 //
+// Where PROJ's static archive is there (RAF_PROJ_LINKED: Linux's from
+// tools/linux-proj.sh, Windows' from tools/windows-proj.sh) it is linked
+// into the program, which can then be linked whole. Otherwise Debian's
 // libproj is loaded when a command first names a CRS, not when raf starts:
 // with its sqlite3, curl and TIFF libraries it maps more than a whole
 // import of the largest file may use, and a command without --from never
@@ -11,10 +14,20 @@
 #include <proj.h>
 
 #include <cmath>
+#include <map>
 #include <mutex>
 
 #include "geodesy/crs_names.h"
 #include "geodesy/projection.h"
+
+#ifdef RAF_PROJ_DEFERRED_INIT
+// The bounds the linker gives the section of PROJ's constructors; weak, so
+// an archive with none links too.
+extern "C" {
+extern void (*const __start_raf_proj_init_array[])() __attribute__((weak));
+extern void (*const __stop_raf_proj_init_array[])() __attribute__((weak));
+}
+#endif
 
 namespace raf::geo {
 namespace {
@@ -26,20 +39,29 @@ struct Proj {
   X(proj_cs_get_axis_info) X(proj_log_level) X(proj_create) X(proj_is_crs) X(proj_get_type)  \
   X(proj_get_name) X(proj_create_crs_to_crs_from_pj) X(proj_normalize_for_visualization)     \
   X(proj_errno_reset) X(proj_trans) X(proj_errno) X(proj_context_set_search_paths) \
-  X(proj_context_get_database_path) X(proj_log_func)
+  X(proj_context_get_database_path) X(proj_log_func) X(proj_clone) X(proj_create_from_name)  \
+  X(proj_list_get_count) X(proj_list_get) X(proj_list_destroy)
 #define RAF_PROJ_POINTER(name) decltype(&::name) name = nullptr;
   RAF_PROJ_FUNCTIONS(RAF_PROJ_POINTER)
   std::string error;  // why libproj could not be loaded; empty when it was
 };
 
 // PROJ's functions, loaded once; error set when the library or one of its
-// functions is missing. A Windows build links PROJ into the program
-// (RAF_PROJ_LINKED): its functions are there from the start.
+// functions is missing. A build that links PROJ into the program
+// (RAF_PROJ_LINKED) has its functions there from the start.
 const Proj& LoadProj() {
   static Proj proj;
   static std::once_flag once;
 #ifdef RAF_PROJ_LINKED
   std::call_once(once, [] {
+#ifdef RAF_PROJ_DEFERRED_INIT
+    // PROJ's static constructors, kept out of the program's start
+    // (tools/linux-proj.sh moves them): run here, before any of its
+    // functions, in the order the linker laid them out.
+    for (auto* init = __start_raf_proj_init_array; init != __stop_raf_proj_init_array; ++init) {
+      (*init)();
+    }
+#endif
 #define RAF_PROJ_LINKED_FUNCTION(name) proj.name = &::name;
     RAF_PROJ_FUNCTIONS(RAF_PROJ_LINKED_FUNCTION)
   });
@@ -124,6 +146,52 @@ bool NorthFirst(PJ_CONTEXT* ctx, PJ* crs) {
   return d == "north" || d == "North" || d == "south";
 }
 
+// The CRSs found so far in this process, each kept once as PROJ made it:
+// finding a CRS by its name searches proj.db (some 35 million instructions
+// for a Gauss-Kruger zone's name), and the projection between two found
+// CRSs takes them from here rather than searching again. Copies are handed
+// out into the asker's own context, so each Projection still works in a
+// context of its own. Never destroyed: PROJ's own objects may be gone by
+// the time the program's statics are.
+class FoundCrss {
+ public:
+  void Keep(const std::string& definition, const PJ* crs) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (context_ == nullptr) context_ = NewContext();
+    if (context_ == nullptr || kept_.count(definition) != 0) return;
+    if (PJ* copy = P().proj_clone(context_, crs)) kept_.emplace(definition, copy);
+  }
+  // A copy of the CRS kept for definition, in ctx; nullptr when none is.
+  PJ* Take(const std::string& definition, PJ_CONTEXT* ctx) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto kept = kept_.find(definition);
+    return kept == kept_.end() ? nullptr : P().proj_clone(ctx, kept->second);
+  }
+
+ private:
+  std::mutex mutex_;
+  PJ_CONTEXT* context_ = nullptr;
+  std::map<std::string, PJ*> kept_;
+};
+
+FoundCrss& Found() {
+  static FoundCrss* found = new FoundCrss;
+  return *found;
+}
+
+// The projected CRS named name exactly, when there is just one;
+// nullptr otherwise. A short name that PROJ takes by name is such a CRS (a
+// Gauss-Kruger or UTM zone), and looked up among those alone it is found in
+// about half the instructions that a search of every kind of object takes.
+PJ* ProjectedCrsNamed(PJ_CONTEXT* ctx, const std::string& name) {
+  const PJ_TYPE types[] = {PJ_TYPE_PROJECTED_CRS};
+  PJ_OBJ_LIST* list = P().proj_create_from_name(ctx, nullptr, name.c_str(), types, 1, 0, 2, nullptr);
+  if (list == nullptr) return nullptr;
+  PJ* found = P().proj_list_get_count(list) == 1 ? P().proj_list_get(ctx, list, 0) : nullptr;
+  P().proj_list_destroy(list);
+  return found;
+}
+
 }  // namespace
 
 bool HaveProjections() { return true; }
@@ -136,12 +204,14 @@ void SetDataFolder(std::string folder) {
 CrsResult FindCrs(std::string_view text) {
   CrsResult result;
   std::string definition(text);
+  bool short_name = false;
   if (std::optional<ShortName> name = ShortCrsName(text)) {
     if (!name->error.empty()) {
       result.error = std::string(text) + ": " + name->error;
       return result;
     }
     definition = name->definition;
+    short_name = true;
   }
   if (!P().error.empty()) {
     result.error = P().error;
@@ -149,7 +219,10 @@ CrsResult FindCrs(std::string_view text) {
   }
   Context c;
   P().proj_log_level(c.ctx, PJ_LOG_NONE);
-  Object crs(P().proj_create(c.ctx, definition.c_str()));
+  PJ* named = short_name && definition.find(':') == std::string::npos
+                  ? ProjectedCrsNamed(c.ctx, definition)
+                  : nullptr;
+  Object crs(named != nullptr ? named : P().proj_create(c.ctx, definition.c_str()));
   if (crs.pj == nullptr) {
     const char* database = P().proj_context_get_database_path(c.ctx);
     result.error = database == nullptr || *database == '\0'
@@ -176,6 +249,7 @@ CrsResult FindCrs(std::string_view text) {
     return result;
   }
   found.north_first = NorthFirst(c.ctx, crs.pj);
+  Found().Keep(definition, crs.pj);
   result.crs = std::move(found);
   return result;
 }
@@ -201,8 +275,10 @@ Projection::Made Projection::Between(const Crs& from, const Crs& to) {
   auto state = std::make_unique<State>();
   PJ_CONTEXT* ctx = state->context.ctx;
   P().proj_log_level(ctx, PJ_LOG_NONE);
-  Object source(P().proj_create(ctx, from.definition.c_str()));
-  Object target(P().proj_create(ctx, to.definition.c_str()));
+  PJ* kept_source = Found().Take(from.definition, ctx);
+  PJ* kept_target = Found().Take(to.definition, ctx);
+  Object source(kept_source != nullptr ? kept_source : P().proj_create(ctx, from.definition.c_str()));
+  Object target(kept_target != nullptr ? kept_target : P().proj_create(ctx, to.definition.c_str()));
   if (source.pj == nullptr || target.pj == nullptr) {
     made.error = "PROJ cannot make the CRSs again: " + state->context.Error();
     return made;

@@ -3,8 +3,10 @@
 # set needs and this machine lacks, with apt-get as root or through sudo.
 #   run    building rafdesk and raf (with the test programs the build makes)
 #          and running them: the compiler, CMake, Qt, GoogleTest, xxHash, Eigen,
-#          PROJ (the projections), the icon's renderer, Qt's Chinese texts, Qt Linguist's lupdate and
-#          lrelease (the English catalogue) and the CJK fonts.
+#          PROJ (the projections; its data, and SQLite's archive and program
+#          for the static PROJ that tools/linux-proj.sh builds), the icon's
+#          renderer, Qt's Chinese texts, Qt Linguist's lupdate and lrelease
+#          (the English catalogue) and the CJK fonts.
 #   test   (the default) the run set and everything the test command and
 #          the benchmarks use besides: the readers the exported files are
 #          checked with, PROJ's cs2cs, clang for the sanitizers and fuzzing, the Debian
@@ -18,7 +20,7 @@ run_packages=(
   qt6-base-dev libgl-dev qt6-translations-l10n qt6-l10n-tools fonts-wqy-microhei fonts-noto-cjk
   libxxhash-dev
   libeigen3-dev
-  libproj-dev
+  libproj-dev proj-data libsqlite3-dev sqlite3
   librsvg2-bin
 )
 test_packages=(

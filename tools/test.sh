@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing (tools/setup.sh test), builds,
-# and runs every test, then makes and checks the Debian package
-# (tools/deb.sh), then the Windows build's tests under Wine (RAF_WINDOWS=0
-# leaves them out), then the same suite under AddressSanitizer and UBSan,
+# The test command: installs what is missing (tools/setup.sh test), builds
+# PROJ's static archive once (tools/linux-proj.sh), builds, and runs every
+# test, then makes and checks the Debian package (tools/deb.sh), then the
+# Windows build's tests under Wine (RAF_WINDOWS=0 leaves them out), then the
+# same suite under AddressSanitizer and UBSan,
 # then each fuzz target briefly. RAF_QUICK=1 runs the plain suite only.
 # On a machine of 8 cores or more it builds Qt for Windows into the user's
 # cache first (tools/windows-qt.sh, once), so that rafdesk.exe's window
@@ -36,6 +37,11 @@ asan_tests() {
 }
 
 stage setup tools/setup.sh test
+# PROJ's static archive, once into the user's cache (tools/linux-proj.sh),
+# for raf linked whole; when it cannot be built the stage fails and the
+# builds go on with Debian's libproj (the configure step says so).
+stage linux-proj tools/linux-proj.sh
+export RAF_LINUX_PROJ=cached
 stage build tools/build.sh build
 if passed build; then
   stage tests ctest_in build

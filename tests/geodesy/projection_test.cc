@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/platform/temp_folder.h"
@@ -147,6 +149,30 @@ TEST(Projection, APointThatDoesNotProjectSaysWhy) {
   // cs2cs EPSG:4490 EPSG:4547: 3375580.000 528799.742
   EXPECT_NEAR(3375580.000, good.point->north, 5e-4);
   EXPECT_NEAR(528799.742, good.point->east, 5e-4);
+}
+
+// CRSs found once in the process are made into projections on several
+// threads at the same time, each in a context of its own, and found again
+// beside them: every projection gives what one thread alone gives.
+TEST(Projection, ProjectionsOfTheSameCrssRunOnThreadsAtOnce) {
+  if (!HaveProjections()) GTEST_SKIP() << kNoProjectionSupport;
+  const Crs from = MustFind("CGCS2000"), to = MustFind("cgcs2000:gk3:114");
+  std::vector<std::optional<Projection::Point>> got(6);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < got.size(); ++t) {
+    threads.emplace_back([&, t] {
+      const Crs again = t % 2 == 0 ? to : *FindCrs("cgcs2000:gk3:114").crs;
+      Projection::Made made = Projection::Between(from, again);
+      if (made.projection) got[t] = made.projection->Forward({30.5, 114.3}).point;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::optional<Projection::Point>& point : got) {
+    ASSERT_TRUE(point);
+    // cs2cs EPSG:4490 EPSG:4547: 3375580.000 528799.742
+    EXPECT_NEAR(3375580.000, point->north, 5e-4);
+    EXPECT_NEAR(528799.742, point->east, 5e-4);
+  }
 }
 
 TEST(Projection, TheReportLineNamesTheAxesAndTheCrs) {
