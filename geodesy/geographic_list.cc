@@ -7,6 +7,7 @@
 #include "geodesy/point_conversion.h"
 #include "interchange/row_check.h"
 #include "records/point_line.h"
+#include "store/cp936.h"
 
 namespace raf::geo {
 namespace {
@@ -112,20 +113,22 @@ std::optional<ImportRow> ProjectedRow(const std::vector<std::string>& fields,
   }
   ProjectedPoint projected = ProjectLatLon(projection, lat_text, lon_text, form);
   if (projected.fault != ProjectFault::kNone) failed = projected;
+  // The texts as read are code page 936: a message shows them decoded.
+  const std::string lat_shown = raf::ShowCp936(lat_text), lon_shown = raf::ShowCp936(lon_text);
   switch (projected.fault) {
     case ProjectFault::kNone:
       break;
     case ProjectFault::kNoAngle:
       error =
           projected.field == 0
-              ? "lat " + (lat_text.empty() ? std::string("missing") : lat_text) + " is no angle"
-              : "lon " + (lon_text.empty() ? std::string("missing") : lon_text) + " is no angle";
+              ? "lat " + (lat_text.empty() ? std::string("missing") : lat_shown) + " is no angle"
+              : "lon " + (lon_text.empty() ? std::string("missing") : lon_shown) + " is no angle";
       return std::nullopt;
     case ProjectFault::kOutsideDegrees:
-      error = "lat " + lat_text + ", lon " + lon_text + " lie outside the earth's degrees";
+      error = "lat " + lat_shown + ", lon " + lon_shown + " lie outside the earth's degrees";
       return std::nullopt;
     case ProjectFault::kNotProjected:
-      error = "lat " + lat_text + ", lon " + lon_text + " do not project: " + projected.why;
+      error = "lat " + lat_shown + ", lon " + lon_shown + " do not project: " + projected.why;
       return std::nullopt;
   }
   ImportRow row;

@@ -82,6 +82,9 @@ TEST_F(GeographicListTest, ALineThatDoesNotReadOrProjectIsNamed) {
       {"A,95.5,114.3\n", "line 1: lat 95.5, lon 114.3 lie outside the earth's degrees", 1,
        ProjectFault::kOutsideDegrees, 0},
       {"A,30:61:00,114.3\n", "line 1: lat 30:61:00 is no angle", 1, ProjectFault::kNoAngle, 0},
+      // A text of code page 936 is said decoded, not as its bytes.
+      {"A,\xC8\xFD\xCA\xAE,114.3\n", "line 1: lat \u4E09\u5341 is no angle", 1,
+       ProjectFault::kNoAngle, 0},
   };
   for (const Case& c : cases) {
     const GeographicList list = ReadGeographicList(c.text, *projection_, false);
