@@ -3,8 +3,10 @@
 #include "interchange/import_parts.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <new>
-#include <unordered_map>
+#include <string_view>
 
 #include "interchange/comma_text.h"
 #include "interchange/decimal_prefix.h"
@@ -159,29 +161,64 @@ void CheckRows(ImportCandidate& candidate) {
 // them (the first 8 bytes): stored as the file has them, and said, since
 // two points of one name in a stake-out list are a mistake to hear of.
 void NoteSameNames(ImportCandidate& candidate) {
-  std::unordered_map<std::string, size_t> seen;  // name -> its entry in same_names
-  std::vector<ImportReport::SameName> names;
-  std::vector<size_t> first_row;  // per entry: the row that had the name first
   ImportReport& report = candidate.report;
   report.same_names.clear();
   report.same_names_by_row = false;
-  for (const ImportRow& row : candidate.rows) {
+  const std::vector<ImportRow>& rows = candidate.rows;
+  for (const ImportRow& row : rows) {
     if (row.line == 0) report.same_names_by_row = true;
   }
-  for (size_t i = 0; i < candidate.rows.size(); ++i) {
-    const ImportRow& row = candidate.rows[i];
-    if (row.refused() || !row.check.complete || row.check.refused) continue;
-    const int place = report.same_names_by_row ? static_cast<int>(i) + 1 : row.line;
-    std::string name = row.check.point.name.substr(0, 8);
-    const auto [it, added] = seen.emplace(name, names.size());
-    if (added) {
-      names.push_back({std::move(name), {place}});
-    } else {
-      names[it->second].lines.push_back(place);
+  const auto stored = [](const ImportRow& row) {
+    return !row.refused() && row.check.complete && !row.check.refused;
+  };
+  const auto name_of = [](const ImportRow& row) {
+    return std::string_view(row.check.point.name).substr(0, 8);
+  };
+  // The names counted in a table of their own (open addressing, a name at
+  // most 8 bytes), so that a name costs no allocation: a slot names the
+  // first row that had its name.
+  struct Slot {
+    uint32_t first = 0;  // that row + 1; 0: an empty slot
+    uint32_t count = 0;  // rows of the name
+    int32_t entry = -1;  // its place in same_names once it has one
+  };
+  int bits = 4;
+  while ((size_t{1} << bits) < rows.size() + rows.size() / 2) ++bits;
+  std::vector<Slot> table(size_t{1} << bits);
+  const auto slot_of = [&](size_t i) -> Slot& {
+    const std::string_view name = name_of(rows[i]);
+    uint64_t word = 0;
+    std::memcpy(&word, name.data(), name.size());
+    const uint64_t hash = (word ^ (uint64_t{name.size()} << 56) ^ name.size()) *
+                          0x9E3779B97F4A7C15ull;
+    const size_t mask = table.size() - 1;
+    for (size_t at = hash >> (64 - bits);; at = (at + 1) & mask) {
+      Slot& slot = table[at];
+      if (slot.first == 0) {
+        slot.first = static_cast<uint32_t>(i + 1);
+        return slot;
+      }
+      if (name_of(rows[slot.first - 1]) == name) return slot;
     }
+  };
+  bool shared = false;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (stored(rows[i]) && ++slot_of(i).count == 2) shared = true;
   }
-  for (ImportReport::SameName& entry : names) {
-    if (entry.lines.size() > 1) report.same_names.push_back(std::move(entry));
+  if (!shared) return;
+  // In row order, so the names come in the order their first rows do and
+  // each name's places in file order.
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!stored(rows[i])) continue;
+    Slot& slot = slot_of(i);
+    if (slot.count < 2) continue;
+    if (slot.entry < 0) {
+      slot.entry = static_cast<int32_t>(report.same_names.size());
+      report.same_names.push_back({std::string(name_of(rows[i])), {}});
+      report.same_names.back().lines.reserve(slot.count);
+    }
+    const int place = report.same_names_by_row ? static_cast<int>(i) + 1 : rows[i].line;
+    report.same_names[slot.entry].lines.push_back(place);
   }
 }
 

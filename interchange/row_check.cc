@@ -1,5 +1,6 @@
 #include "interchange/row_check.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -166,15 +167,26 @@ StoreRowsResult StorePoints(RecordArea& area, FileNo file,
     result.range = std::move(refused);
     return result;
   }
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (!rows[i]->complete) continue;
-    const StoreResult stored = area.AppendRecord(file, PointRecord(rows[i]->point));
-    if (stored != kDone) {
-      result.failed_row = static_cast<int>(i);
-      result.failure = stored;
+  // The complete rows' records go to the store a run at a time, each run
+  // appended in one call (the same writes as one append a record).
+  constexpr size_t kRun = 64;
+  std::array<JobRecord, kRun> records;
+  std::array<size_t, kRun> row_of;
+  for (size_t i = 0; i < rows.size();) {
+    size_t n = 0;
+    for (; i < rows.size() && n < kRun; ++i) {
+      if (!rows[i]->complete) continue;
+      records[n] = PointRecord(rows[i]->point);
+      row_of[n++] = i;
+    }
+    size_t stored = 0;
+    const StoreResult r = area.AppendRecords(file, records.data(), n, stored);
+    result.stored += static_cast<int>(stored);
+    if (r != kDone) {
+      result.failed_row = static_cast<int>(row_of[stored]);
+      result.failure = r;
       return result;
     }
-    ++result.stored;
   }
   return result;
 }

@@ -153,6 +153,13 @@ class RecordArea {
   // DeleteRecord: kDone; kNotFound; kTransferFailed.
 
   StoreResult AppendRecord(FileNo file, const JobRecord& record);
+  // AppendRecord of records[0..count-1] in turn, stopping at the first that
+  // does not give kDone, whose result is returned (kDone when all were
+  // stored); stored is how many were. The writes are those of the appends
+  // one by one, byte for byte and in the same order; the file's count and
+  // the bitmap of the block being filled are read once, not again after
+  // each append wrote them.
+  StoreResult AppendRecords(FileNo file, const JobRecord* records, size_t count, size_t& stored);
   // out holds the record on kDone and zeros otherwise.
   StoreResult ReadRecord(FileNo file, uint16_t n, JobRecord& out);
   StoreResult DeleteRecord(FileNo file, uint16_t n);
@@ -232,21 +239,26 @@ class RecordArea {
   // The first free slot of position.block, taken: kDone; kRefused when the
   // block has no free slot or is past the last.
   StoreResult TakeFreeSlot(SlotPosition& position);
+  static bool TakeSlotIn(uint8_t bitmap[8], SlotPosition& position);
+  int ChooseBlock(FileNo file, bool& owned) const;
+  bool ClaimSlot(FileNo file, int chosen, bool owned);
   friend struct SlotAccess;
 
   std::unique_ptr<AreaFile> file_;
   bool transfer_failed_ = false;
 
-  // Where AllocateSlot's two scans of the block table may start, so that a
+  // Where AllocateSlot's two scans of the block table may run, so that a
   // run of appends does not pass the same full blocks again each time: no
-  // block before owned_from is owned by `file` and has a free slot, and no
-  // block before free_from is free. Appends keep that true (they only fill
-  // slots and claim the first free block); everything else that changes
+  // block outside owned_from..owned_to-1 is owned by `file` and has a free
+  // slot, and no block before free_from is free. Appends keep that true
+  // (they only fill slots and claim the first free block, and claim one
+  // only when no block of the file has room); everything else that changes
   // the table (ClearTables, so Mount and Format; DeleteJob; DeleteRecord)
-  // resets the hint, which then holds for block 0.
+  // resets the hint, which then holds for every block.
   struct SlotHint {
     FileNo file = kEndOfList;
     int owned_from = 0;
+    int owned_to = kBlocks;
     int free_from = 0;
   };
   SlotHint slot_hint_;

@@ -32,40 +32,72 @@ bool RecordArea::WriteBitmap(int block, const uint8_t bitmap[8]) {
   return Write(kSlotBitmapOffset + 8 * block, bitmap, 8);
 }
 
-StoreResult RecordArea::TakeFreeSlot(SlotPosition& position) {
-  if (position.block >= kBlocks) return kRefused;
-  uint8_t bitmap[8];
-  if (!ReadBitmap(position.block, bitmap)) return kTransferFailed;
+// The first free slot of the bitmap, taken (its bit cleared); false when
+// no sector has one.
+bool RecordArea::TakeSlotIn(uint8_t bitmap[8], SlotPosition& position) {
   for (int s = 0; s < kSectorsPerBlock; ++s) {
     if ((bitmap[s] & kSlotBits) == 0) continue;
     int k = 0;
     while ((bitmap[s] & (1 << k)) == 0) ++k;
     bitmap[s] = static_cast<uint8_t>(bitmap[s] & ~(1 << k));
-    if (!WriteBitmap(position.block, bitmap)) return kTransferFailed;
     position.sector = static_cast<uint8_t>(s);
     position.slot = static_cast<uint8_t>(k);
-    return kDone;
+    return true;
   }
-  return kRefused;
+  return false;
+}
+
+StoreResult RecordArea::TakeFreeSlot(SlotPosition& position) {
+  if (position.block >= kBlocks) return kRefused;
+  uint8_t bitmap[8];
+  if (!ReadBitmap(position.block, bitmap)) return kTransferFailed;
+  SlotPosition taken = position;
+  if (!TakeSlotIn(bitmap, taken)) return kRefused;
+  if (!WriteBitmap(position.block, bitmap)) return kTransferFailed;
+  position = taken;
+  return kDone;
 }
 
 // The first block the file owns with a free slot, else the first free
-// block: the plain scan from block 0, started where the hint says the
-// blocks before cannot qualify (see SlotHint in record_area.h).
+// block (owned tells which), else -1: the plain scan from block 0, kept to
+// the blocks the hint leaves open (see SlotHint in record_area.h).
+int RecordArea::ChooseBlock(FileNo file, bool& owned) const {
+  const bool hinted = slot_hint_.file == file;
+  const int to = hinted ? slot_hint_.owned_to : kBlocks;
+  owned = true;
+  for (int b = hinted ? slot_hint_.owned_from : 0; b < to; ++b) {
+    if (blocks_[b].owner == OwnerOf(file) && blocks_[b].used < kSlotsPerBlock) return b;
+  }
+  owned = false;
+  for (int b = slot_hint_.free_from; b < kBlocks; ++b) {
+    if (blocks_[b].owner == kEndOfList) return b;
+  }
+  return -1;
+}
+
+// A slot of chosen taken for the file: its table pair counted and written,
+// the hint moved on.
+bool RecordArea::ClaimSlot(FileNo file, int chosen, bool owned) {
+  const bool hinted = slot_hint_.file == file;
+  blocks_[chosen].owner = OwnerOf(file);
+  ++blocks_[chosen].used;
+  const bool full = blocks_[chosen].used >= kSlotsPerBlock;
+  if (owned) {
+    // No block before chosen qualified; a block it filled no longer does.
+    slot_hint_ = {file, full ? chosen + 1 : chosen, hinted ? slot_hint_.owned_to : kBlocks,
+                  slot_hint_.free_from};
+  } else {
+    // No block of the file had room, and the free block taken was the first
+    // free one: chosen is now the only block that can qualify.
+    slot_hint_ = {file, full ? chosen + 1 : chosen, chosen + 1, chosen + 1};
+  }
+  return StoreBlockPair(chosen);
+}
+
 StoreResult RecordArea::AllocateSlot(FileNo file, SlotPosition& position) {
   if (file > kKnownPointFile) return kRefused;
-  const bool hinted = slot_hint_.file == file;
-  int chosen = -1;
   bool owned = false;
-  for (int b = hinted ? slot_hint_.owned_from : 0; b < kBlocks && chosen < 0; ++b) {
-    if (blocks_[b].owner == OwnerOf(file) && blocks_[b].used < kSlotsPerBlock) {
-      chosen = b;
-      owned = true;
-    }
-  }
-  for (int b = slot_hint_.free_from; b < kBlocks && chosen < 0; ++b) {
-    if (blocks_[b].owner == kEndOfList) chosen = b;
-  }
+  const int chosen = ChooseBlock(file, owned);
   if (chosen < 0) return kAreaFull;
   SlotPosition taken{static_cast<uint16_t>(chosen), 0, 0};
   // A block whose bitmap has no free slot, whatever its used count says,
@@ -73,13 +105,7 @@ StoreResult RecordArea::AllocateSlot(FileNo file, SlotPosition& position) {
   // take (kAreaFull) and writes nothing. Format is the remedy for such
   // tables.
   if (const StoreResult r = TakeFreeSlot(taken); r != kDone) return r == kRefused ? kAreaFull : r;
-  blocks_[chosen].owner = OwnerOf(file);
-  ++blocks_[chosen].used;
-  // No block before chosen qualified for this file, and chosen is its now;
-  // a free block taken was the first free one.
-  const int free_from = owned ? slot_hint_.free_from : chosen + 1;
-  slot_hint_ = {file, chosen, free_from};
-  if (!StoreBlockPair(chosen)) return kTransferFailed;
+  if (!ClaimSlot(file, chosen, owned)) return kTransferFailed;
   position = taken;
   return kDone;
 }
@@ -101,6 +127,41 @@ StoreResult RecordArea::AppendRecord(FileNo file, const JobRecord& record) {
     ok = StoreFreeSlotCount();
   }
   return Finish(ok);
+}
+
+StoreResult RecordArea::AppendRecords(FileNo file, const JobRecord* records, size_t count,
+                                      size_t& stored) {
+  stored = 0;
+  if (count == 0) return kDone;
+  if (file > kKnownPointFile) return kRefused;
+  // The count and the bitmap of the block being filled are read once and
+  // then kept as this run writes them: nothing else writes between the
+  // appends of one call.
+  uint16_t file_count = 0;
+  if (!ReadU16(CountPosition(file), file_count)) return kTransferFailed;
+  int bitmap_block = -1;
+  uint8_t bitmap[8];
+  for (; stored < count; ++stored) {
+    if (file_count >= kMaxRecordsPerFile) return kFileFull;
+    bool owned = false;
+    const int chosen = ChooseBlock(file, owned);
+    if (chosen < 0) return kAreaFull;
+    if (chosen != bitmap_block) {
+      if (!ReadBitmap(chosen, bitmap)) return kTransferFailed;
+      bitmap_block = chosen;
+    }
+    SlotPosition position{static_cast<uint16_t>(chosen), 0, 0};
+    if (!TakeSlotIn(bitmap, position)) return kAreaFull;  // as AllocateSlot: see there
+    bool ok = WriteBitmap(chosen, bitmap) && ClaimSlot(file, chosen, owned);
+    ok = ok && Write(SlotAddress(position).Position(), records[stored].data(), kRecordSize);
+    ok = ok && WriteU16(CountPosition(file), ++file_count);
+    if (ok) {
+      --free_slot_count_;
+      ok = StoreFreeSlotCount();
+    }
+    if (Finish(ok) != kDone) return kTransferFailed;
+  }
+  return kDone;
 }
 
 bool RecordArea::FindRecordBlock(FileNo file, uint16_t n, int& block, int& before) const {

@@ -38,14 +38,20 @@ bool WriteBackAreaFile::ReadAt(uint64_t pos, uint8_t* buf, size_t n) {
   return true;
 }
 
+void WriteBackAreaFile::Save(size_t s) {
+  saved_[s] = std::make_unique<Sector>();
+  std::memcpy(saved_[s]->data(), current_.data() + s * kSector, SectorSize(s));
+}
+
 bool WriteBackAreaFile::WriteAt(uint64_t pos, const uint8_t* buf, size_t n) {
-  if (!loaded_ || pos > current_.size() || n > current_.size() - pos) return false;
+  const size_t size = current_.size();
+  if (!loaded_ || pos > size || n > size - pos) return false;
   if (n == 0) return true;
-  for (size_t s = pos / kSector; s * kSector < pos + n; ++s) {
-    if (saved_[s] == nullptr) {
-      saved_[s] = std::make_unique<Sector>();
-      std::memcpy(saved_[s]->data(), current_.data() + s * kSector, SectorSize(s));
-    }
+  // The store's transfers are small and mostly fall in a sector saved
+  // already: the copy of a sector's old bytes is taken out of line.
+  const size_t last = (pos + n - 1) / kSector;
+  for (size_t s = pos / kSector; s <= last; ++s) {
+    if (saved_[s] == nullptr) Save(s);
   }
   std::memcpy(current_.data() + pos, buf, n);
   return true;

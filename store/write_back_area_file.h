@@ -100,6 +100,8 @@ class WriteBackAreaFile final : public AreaFile {
  private:
   using Sector = std::array<uint8_t, kSector>;
   bool Changed(size_t sector) const;
+  // Keeps the sector's bytes as they are before its first write.
+  [[gnu::noinline]] void Save(size_t sector);
   size_t SectorSize(size_t sector) const;
 
   std::unique_ptr<AreaFile> file_;

@@ -307,6 +307,15 @@ TEST(SameNames, AreStoredAndSaidWithTheirLines) {
   EXPECT_TRUE(scs.read.report.same_names_by_row);
   EXPECT_EQ(scs.read.report.same_names[0].lines, (std::vector<int>{1, 2}));
   EXPECT_TRUE(Auto("P1,1,2\r\nP2,1,2\r\n", "name,n,e").read.report.same_names.empty());
+  // Among 3000 rows, the two names that come again at the end.
+  std::string many = "Name,N,E\r\n";
+  for (int i = 0; i < 3000; ++i) many += "Q" + std::to_string(i % 2998) + ",1,2\r\n";
+  const ImportReading lots = Auto(many);
+  ASSERT_EQ(lots.read.report.same_names.size(), 2u);
+  EXPECT_EQ(lots.read.report.same_names[0].name, "Q0");
+  EXPECT_EQ(lots.read.report.same_names[0].lines, (std::vector<int>{2, 3000}));
+  EXPECT_EQ(lots.read.report.same_names[1].name, "Q1");
+  EXPECT_EQ(lots.read.report.same_names[1].lines, (std::vector<int>{3, 3001}));
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
-// AllocateSlot's hint (where its scans of the block table start) changes
-// nothing but the time: on random sequences of appends, deletes, new jobs,
-// formats and mounts, a RecordArea with the hint leaves the same image and
-// the same results as one that scans from block 0 every time: one mounted
-// again before each call, since Mount forgets the hint.
+// AllocateSlot's hint (where its scans of the block table run) changes
+// nothing but the time: on random sequences of appends (one at a time and
+// in runs), deletes, new jobs, formats and mounts, a RecordArea with the
+// hint leaves the same image and the same results as one that scans from
+// block 0 every time: one mounted again before each call, since Mount
+// forgets the hint.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/support/memory_area.h"
 #include "tests/support/slot_access.h"
@@ -77,7 +79,26 @@ TEST(SlotHint, RandomSequencesLeaveTheImageThePlainScanLeaves) {
                                                : pair.plain.area.JobAtPosition(pick(std::max(jobs, 1)));
       if (!picked) continue;
       const FileNo file = *picked;
-      if (op < 70) {
+      if (op < 30) {
+        // A run through AppendRecords on the hinted area, one AppendRecord a
+        // record on the plain one: the same results, and images (below).
+        std::vector<JobRecord> run;
+        for (int k = 1 + pick(120); k > 0; --k) {
+          run.push_back(NamedRecord("R" + std::to_string(step), static_cast<uint8_t>(k)));
+        }
+        size_t stored = 0;
+        const StoreResult got = pair.hinted.area.AppendRecords(file, run.data(), run.size(), stored);
+        StoreResult plain = kDone;
+        size_t plain_stored = 0;
+        for (const JobRecord& r : run) {
+          ASSERT_EQ(kDone, pair.plain.area.Mount());
+          if ((plain = pair.plain.area.AppendRecord(file, r)) != kDone) break;
+          ++plain_stored;
+        }
+        ASSERT_EQ(plain, got) << "AppendRecords";
+        ASSERT_EQ(plain_stored, stored) << "AppendRecords";
+        ASSERT_EQ(pair.plain.area.FreeSlotCount(), pair.hinted.area.FreeSlotCount());
+      } else if (op < 70) {
         // A burst of appends: long enough to fill blocks and claim new ones.
         const int burst = 1 + pick(120);
         for (int k = 0; k < burst; ++k) {
