@@ -310,7 +310,17 @@ void CoordinateTransformTest::FourParameterFitShowsResidualsAndNamesTheMovedPair
 
   auto* parameters = Control<QTableWidget>(&dialog, "FitParameters");
   QCOMPARE(parameters->rowCount(), 4);
-  QCOMPARE(parameters->item(2, 0)->text(), QStringLiteral("rotation (\")"));
+  QCOMPARE(parameters->item(0, 0)->text(), U("北向平移 (m)"));
+  QCOMPARE(parameters->item(2, 0)->text(), U("旋转角 (\")"));
+  // Every number whole in its column: none is cut short to "33819…".
+  for (int r = 0; r < 16; ++r) {
+    for (int c = CoordinateTransformDialog::kPairName; c <= CoordinateTransformDialog::kV; ++c) {
+      const QTableWidgetItem* item = table->item(r, c);
+      if (item == nullptr) continue;
+      QVERIFY2(table->fontMetrics().horizontalAdvance(item->text()) < table->columnWidth(c),
+               qPrintable(item->text()));
+    }
+  }
   // 5 cm among sixteen pairs moves the parameters a little: the rotation by
   // half a second, the pair lying 150 m from the middle of the site.
   QVERIFY2(std::abs(parameters->item(2, 1)->text().toDouble() - 10) < 1,
@@ -340,7 +350,7 @@ void CoordinateTransformTest::FourParameterFitShowsResidualsAndNamesTheMovedPair
   Control<QTabWidget>(&apply, "TransformPages")->setCurrentIndex(1);
   prompts_->files = {{saved, 1}};
   Control<QPushButton>(&apply, "OpenParameters")->click();
-  QVERIFY(Control<QLabel>(&apply, "ParameterText")->text().contains(QStringLiteral("rotation")));
+  QVERIFY(Control<QLabel>(&apply, "ParameterText")->text().contains(U("旋转角")));
   Control<QPushButton>(&apply, "ApplyButton")->click();
   QCOMPARE(apply.result(), int(QDialog::Accepted));
   const double t = 10.0 / 206264.80624709636, k = 1 + 5e-6;
@@ -384,7 +394,7 @@ void CoordinateTransformTest::SevenParametersOnGeocentricPoints() {
   Control<QPushButton>(&dialog, "FitButton")->click();
   auto* parameters = Control<QTableWidget>(&dialog, "FitParameters");
   QCOMPARE(parameters->rowCount(), 7);
-  QCOMPARE(parameters->item(0, 0)->text(), QStringLiteral("dx (m)"));
+  QCOMPARE(parameters->item(0, 0)->text(), U("X平移 (m)"));
   auto* table = Control<QTableWidget>(&dialog, "CommonPoints");
   QCOMPARE(table->horizontalHeaderItem(CoordinateTransformDialog::kVn)->text(),
            QStringLiteral("vX"));

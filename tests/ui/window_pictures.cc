@@ -7,17 +7,22 @@
 // grid, fitted and zoomed in), the save dialog of the point output over
 // a folder of exchange files, the import's chooser on a list that reads as
 // PTS and as CSV (nothing picked), and the record-area open dialog over a
-// card's folder, and grabs each window to OUTDIR/NAME.png.
+// card's folder, and 坐标转换 on its fit page (twelve common points, one
+// knocked 5 cm) and its projection page, and grabs each window to
+// OUTDIR/NAME.png.
 // Run it on the offscreen
 // platform with the CJK font installed (tools/setup.sh):
 //
 //   QT_QPA_PLATFORM=offscreen build/bin/raf_window_pictures docs/pictures
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +43,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/app/qt_translation.h"
 #include "ui/actions/import_reading.h"
+#include "ui/dialogs/coordinate_transform_dialog.h"
 #include "ui/dialogs/dialog_folders.h"
 #include "ui/dialogs/format_choice_dialog.h"
 #include "ui/dialogs/qt_prompts.h"
@@ -248,6 +254,37 @@ int main(int argc, char** argv) {
       QApplication::sendEvent(&plot, &wheel);
     }
     ok &= Grab(output, out + "/plot-dense-zoomed.png");
+  }
+  {
+    // 坐标转换's fit of a site grid onto the national grid from twelve
+    // common points, one of them knocked 5 cm: its residual is marked.
+    QString pairs = QStringLiteral("点名\tN\tE\tN'\tE'\n");
+    for (int i = 0; i < 12; ++i) {
+      const double n = 1000 + 150 * (i / 4), e = 1000 + 170 * (i % 4);
+      const double moved = i == 6 ? 0.05 : 0;
+      pairs += QStringLiteral("K%1\t%2\t%3\t%4\t%5\n")
+                   .arg(i + 1)
+                   .arg(n, 0, 'f', 3)
+                   .arg(e, 0, 'f', 3)
+                   .arg(3381000 + 0.99999 * n - 0.0001 * e + moved, 0, 'f', 3)
+                   .arg(505000 + 0.0001 * n + 0.99999 * e, 0, 'f', 3);
+    }
+    QApplication::clipboard()->setText(pairs);
+    const raf::JobPoints points = raf::ReadJobPoints(area, job);
+    std::vector<raf::PointRow> rows;
+    for (const raf::PointLine& line : points.lines) {
+      const raf::PointLineFields f = raf::PointLineViews(line);
+      rows.push_back({std::string(f.name), std::string(f.n), std::string(f.e), std::string(f.z),
+                      std::string(f.code)});
+    }
+    rafui::CoordinateTransformDialog dialog(prompts, rows);
+    auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("TransformPages"));
+    pages->setCurrentIndex(rafui::CoordinateTransformDialog::kProjectionPage);
+    ok &= Grab(dialog, out + "/coordinate-transform-projection.png");
+    pages->setCurrentIndex(rafui::CoordinateTransformDialog::kFitPage);
+    dialog.PastePairsClicked();
+    dialog.FitClicked();
+    ok &= Grab(dialog, out + "/coordinate-transform-fit.png");
   }
   ok &= GrabSaveDialog(shown.card, job, out + "/save-dialog.png");
   ok &= GrabFormatChoice(area, job, out + "/format-choice.png");

@@ -13,7 +13,9 @@ import tempfile
 SIZES = {"job-viewer.png": (1048, 753), "point-output.png": (1048, 750),
          "coordinate-edit.png": (913, 632), "plot-dense.png": (1048, 750),
          "plot-dense-zoomed.png": (1048, 750), "save-dialog.png": (880, 540),
-         "format-choice.png": (900, 720), "card-dialog.png": (880, 540)}
+         "format-choice.png": (900, 720), "card-dialog.png": (880, 540),
+         "coordinate-transform-fit.png": (900, 620),
+         "coordinate-transform-projection.png": (900, 620)}
 
 with tempfile.TemporaryDirectory() as folder:
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=folder, XDG_STATE_HOME=folder,

@@ -459,7 +459,7 @@ void CoordinateTransformDialog::OpenParametersClicked() {
   const auto names = geodesy::ParameterNames(file_transform_->model);
   const auto units = geodesy::ParameterUnits(file_transform_->model);
   for (size_t i = 0; i < names.size(); ++i) {
-    text += QString::fromUtf8(names[i].data(), qsizetype(names[i].size())) + QStringLiteral(" ") +
+    text += ParameterTitle(file_transform_->model, i) + QStringLiteral(" ") +
             Utf8(raf::geo::FixedText(file_transform_->p[i], units[i].empty() ? 12 : 4)) +
             QStringLiteral(" ") + QString::fromUtf8(units[i].data(), qsizetype(units[i].size())) +
             QStringLiteral("\n");
@@ -519,6 +519,7 @@ void CoordinateTransformDialog::ShowPairs(const QByteArray& bytes) {
       SetCell(pairs_, r, kZ2, number(p.target[2]));
     }
   }
+  FitColumns();
   fit_.reset();
   save_parameters_->setEnabled(false);
   Say(tr("读入%1个公共点。").arg(read.pairs.size()), false);
@@ -549,6 +550,39 @@ QString CoordinateTransformDialog::ModelText(geodesy::Model model) {
       break;
   }
   return tr("四参数");
+}
+
+QString CoordinateTransformDialog::ParameterTitle(geodesy::Model model, size_t index) {
+  switch (model) {
+    case geodesy::Model::kFour: {
+      const QString titles[] = {tr("北向平移"), tr("东向平移"), tr("旋转角"), tr("尺度")};
+      if (index < std::size(titles)) return titles[index];
+      break;
+    }
+    case geodesy::Model::kSeven: {
+      const QString titles[] = {tr("X平移"), tr("Y平移"), tr("Z平移"), tr("X旋转"),
+                                tr("Y旋转"), tr("Z旋转"), tr("尺度")};
+      if (index < std::size(titles)) return titles[index];
+      break;
+    }
+    case geodesy::Model::kAffine:
+      break;
+  }
+  // The affine coefficients are named by their symbols, as the parameter
+  // file writes them.
+  const auto names = geodesy::ParameterNames(model);
+  return index < names.size() ? QString::fromUtf8(names[index].data(), qsizetype(names[index].size()))
+                              : QString();
+}
+
+void CoordinateTransformDialog::FitColumns() {
+  // Every coordinate whole: a column never cuts a number short. Columns no
+  // wider than they were made stay so (an empty grid keeps its look).
+  for (int c = 0; c < kPairColumns; ++c) {
+    const int made = pairs_->horizontalHeader()->defaultSectionSize();
+    pairs_->resizeColumnToContents(c);
+    if (pairs_->columnWidth(c) < made) pairs_->setColumnWidth(c, made);
+  }
 }
 
 geodesy::Model CoordinateTransformDialog::ChosenModel() const {
@@ -641,10 +675,11 @@ void CoordinateTransformDialog::ShowFit() {
   for (size_t i = 0; i < names.size(); ++i) {
     const QString unit = QString::fromUtf8(units[i].data(), qsizetype(units[i].size()));
     SetCell(parameters_, int(i), 0,
-            QString::fromUtf8(names[i].data(), qsizetype(names[i].size())) +
+            ParameterTitle(t.model, i) +
                 (unit.isEmpty() ? QString() : QStringLiteral(" (") + unit + QStringLiteral(")")));
     SetCell(parameters_, int(i), 1, Utf8(raf::geo::FixedText(t.p[i], unit.isEmpty() ? 12 : 4)));
   }
+  parameters_->resizeColumnToContents(0);
   // The residuals beside their pairs, the grid's filled rows in order; those
   // of the seven-parameter model are of geocentric X and Y (v in space).
   const bool seven = t.model == geodesy::Model::kSeven;
@@ -670,6 +705,7 @@ void CoordinateTransformDialog::ShowFit() {
       pairs_->item(r, kV)->setToolTip(tr("残差超过3倍中误差"));
     }
   }
+  FitColumns();
   rms_->setText(tr("中误差 %1 m").arg(Utf8(raf::geo::FixedText(fit_->rms, 4))));
   save_parameters_->setEnabled(true);
   if (outliers.isEmpty()) {

@@ -104,6 +104,11 @@ class CoordinateTransformDialog : public QDialog {
   raf::geodesy::Model ChosenModel() const;
   // The model as the window names it: 四参数, 六参数仿射, 七参数.
   static QString ModelText(raf::geodesy::Model model);
+  // A parameter as the window names it: 北向平移, 旋转角, ... (the
+  // affine coefficients by their symbols a0 ... b2).
+  static QString ParameterTitle(raf::geodesy::Model model, size_t index);
+  // The common points' columns widened to show every number whole.
+  void FitColumns();
 
   Prompts& prompts_;
   std::vector<raf::PointRow> rows_;

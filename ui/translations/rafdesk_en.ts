@@ -991,6 +991,46 @@ Any CRS PROJ takes may be typed: an EPSG code, a PROJ string, a CRS name.</trans
         <source>源坐标系“%1”是平面坐标系；文件中是经纬度，源坐标系应为其大地坐标系（如CGCS2000）。</source>
         <translation>The source CRS &quot;%1&quot; is a plane one; the file holds latitude and longitude, so the source is their geographic CRS (CGCS2000, say).</translation>
     </message>
+    <message>
+        <source>北向平移</source>
+        <translation>Shift N</translation>
+    </message>
+    <message>
+        <source>东向平移</source>
+        <translation>Shift E</translation>
+    </message>
+    <message>
+        <source>旋转角</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>尺度</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>X平移</source>
+        <translation>Shift X</translation>
+    </message>
+    <message>
+        <source>Y平移</source>
+        <translation>Shift Y</translation>
+    </message>
+    <message>
+        <source>Z平移</source>
+        <translation>Shift Z</translation>
+    </message>
+    <message>
+        <source>X旋转</source>
+        <translation>Rotation X</translation>
+    </message>
+    <message>
+        <source>Y旋转</source>
+        <translation>Rotation Y</translation>
+    </message>
+    <message>
+        <source>Z旋转</source>
+        <translation>Rotation Z</translation>
+    </message>
 </context>
 <context>
     <name>rafui::FileDialog</name>
