@@ -1,6 +1,5 @@
 #include "geodesy/geographic_list.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "geodesy/angles.h"
