@@ -1,5 +1,6 @@
 #include "geodesy/angles.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -24,7 +25,11 @@ std::optional<double> Unsigned(std::string_view text) {
     }
   }
   if (points > 1 || digits == 0) return std::nullopt;
-  return std::strtod(std::string(text).c_str(), nullptr);
+  // The nearest double, as strtod gives it, with '.' as the point whatever
+  // the C locale says.
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
 }
 
 // The numbers of a DMS text, split at its separators: ° (UTF-8 or code

@@ -16,17 +16,31 @@ std::string Folded(std::string_view text) {
   return folded;
 }
 
+// The EPSG codes of a datum's Gauss-Kruger zones, each family numbered in
+// the zones' order from its first zone (3-degree: zone 25, CM 75E; 6-degree:
+// zone 13, CM 75E). 0: the database has no codes for the family, and the
+// zone is given to PROJ by its name.
+struct ZoneCodes {
+  int gk3_zone, gk3_meridian, gk6_zone, gk6_meridian;
+};
+
 struct Datum {
   const char* folded[3];
   const char* name;       // as PROJ's database names its CRSs
   const char* geographic; // its geographic CRS
+  const char* geographic_name;  // PROJ's name of it
+  ZoneCodes codes;
 };
 constexpr Datum kDatums[] = {
-    {{"cgcs2000", "cgcs", nullptr}, "CGCS2000", "EPSG:4490"},
-    {{"beijing1954", "bj54", "beijing54"}, "Beijing 1954", "EPSG:4214"},
-    {{"xian1980", "xian80", "xa80"}, "Xian 1980", "EPSG:4610"},
-    {{"wgs84", "wgs1984", nullptr}, "WGS 84", "EPSG:4326"},
+    {{"cgcs2000", "cgcs", nullptr}, "CGCS2000", "EPSG:4490",
+     "China Geodetic Coordinate System 2000", {4513, 4534, 4491, 4502}},
+    {{"beijing1954", "bj54", "beijing54"}, "Beijing 1954", "EPSG:4214", "Beijing 1954",
+     {2401, 2422, 21413, 21453}},
+    {{"xian1980", "xian80", "xa80"}, "Xian 1980", "EPSG:4610", "Xian 1980", {2349, 2370, 2327, 2338}},
+    {{"wgs84", "wgs1984", nullptr}, "WGS 84", "EPSG:4326", "WGS 84", {0, 0, 0, 0}},
 };
+
+ShortName Refused(std::string why) { return {"", std::move(why), ""}; }
 
 const Datum* FindDatum(std::string_view folded) {
   for (const Datum& d : kDatums) {
@@ -60,7 +74,7 @@ std::vector<std::string_view> Split(std::string_view text, char at) {
 // meridian ("114", "114e", "cm114e") or its zone number ("z38", "zone38").
 ShortName GaussKruger(const Datum& datum, int width, std::string_view zone) {
   if (datum.name == std::string_view("WGS 84")) {
-    return {"", "Gauss-Kruger zones are of CGCS2000, Beijing 1954 and Xi'an 1980"};
+    return Refused("Gauss-Kruger zones are of CGCS2000, Beijing 1954 and Xi'an 1980");
   }
   const std::string prefix =
       std::string(datum.name) + (width == 3 ? " / 3-degree Gauss-Kruger " : " / Gauss-Kruger ");
@@ -77,29 +91,35 @@ ShortName GaussKruger(const Datum& datum, int width, std::string_view zone) {
   }
   const std::optional<int> number = WholeNumber(zone);
   const int first = width == 3 ? 25 : 13, last = width == 3 ? 45 : 23;
-  if (!number) return {"", "a Gauss-Kruger zone is a central meridian (114E) or a zone number (z38)"};
+  if (!number) return Refused("a Gauss-Kruger zone is a central meridian (114E) or a zone number (z38)");
   const int zone_number = by_zone ? *number : (width == 3 ? *number / 3 : (*number + 3) / 6);
   const int meridian = width == 3 ? zone_number * 3 : zone_number * 6 - 3;
   if (zone_number < first || zone_number > last || (!by_zone && meridian != *number)) {
-    return {"", std::to_string(width) + "-degree Gauss-Kruger zones run from zone " +
+    return Refused(std::to_string(width) + "-degree Gauss-Kruger zones run from zone " +
                     std::to_string(first) + " (CM " + std::to_string(width == 3 ? first * 3 : first * 6 - 3) +
                     "E) to zone " + std::to_string(last) + " (CM " +
-                    std::to_string(width == 3 ? last * 3 : last * 6 - 3) + "E)"};
+                    std::to_string(width == 3 ? last * 3 : last * 6 - 3) + "E)");
   }
-  if (by_zone) return {prefix + "zone " + std::to_string(zone_number), ""};
-  return {prefix + "CM " + std::to_string(meridian) + "E", ""};
+  // PROJ finds a CRS by its code in a tenth of what a search by name costs.
+  const int first_code = width == 3 ? (by_zone ? datum.codes.gk3_zone : datum.codes.gk3_meridian)
+                                    : (by_zone ? datum.codes.gk6_zone : datum.codes.gk6_meridian);
+  std::string name = by_zone ? prefix + "zone " + std::to_string(zone_number)
+                             : prefix + "CM " + std::to_string(meridian) + "E";
+  if (first_code == 0) return {name, "", name};
+  return {"EPSG:" + std::to_string(first_code + zone_number - first), "", std::move(name)};
 }
 
 ShortName Utm(const Datum& datum, std::string_view zone) {
-  if (datum.name != std::string_view("WGS 84")) return {"", "UTM zones are of WGS 84"};
+  if (datum.name != std::string_view("WGS 84")) return Refused("UTM zones are of WGS 84");
   if (zone.substr(0, 4) == "zone") zone.remove_prefix(4);
   if (zone.empty() || (zone.back() != 'n' && zone.back() != 's')) {
-    return {"", "a UTM zone is its number and n or s (50n)"};
+    return Refused("a UTM zone is its number and n or s (50n)");
   }
   const bool north = zone.back() == 'n';
   const std::optional<int> number = WholeNumber(zone.substr(0, zone.size() - 1));
-  if (!number || *number < 1 || *number > 60) return {"", "UTM zones run from 1 to 60"};
-  return {"EPSG:" + std::to_string((north ? 32600 : 32700) + *number), ""};
+  if (!number || *number < 1 || *number > 60) return Refused("UTM zones run from 1 to 60");
+  return {"EPSG:" + std::to_string((north ? 32600 : 32700) + *number), "",
+          "WGS 84 / UTM zone " + std::to_string(*number) + (north ? "N" : "S")};
 }
 
 // "CGCS2000 / 3-degree GK CM 114E", "xian1980/gausskrugerzone20",
@@ -128,7 +148,7 @@ std::optional<ShortName> LongName(std::string_view folded) {
 
 std::optional<ShortName> ShortCrsName(std::string_view text) {
   const std::string folded = Folded(text);
-  if (const Datum* datum = FindDatum(folded)) return ShortName{datum->geographic, ""};
+  if (const Datum* datum = FindDatum(folded)) return ShortName{datum->geographic, "", datum->geographic_name};
   if (std::optional<ShortName> name = LongName(folded)) return name;
   // DATUM:gk3:ZONE, DATUM:gk6:ZONE, [DATUM:]utm:ZONE
   const std::vector<std::string_view> parts = Split(folded, ':');
@@ -140,7 +160,7 @@ std::optional<ShortName> ShortCrsName(std::string_view text) {
     return GaussKruger(*datum, parts[1] == "gk3" ? 3 : 6, parts[2]);
   }
   if (parts[1] == "utm") return Utm(*datum, parts[2]);
-  return ShortName{"", "a short name is DATUM:gk3:ZONE, DATUM:gk6:ZONE or DATUM:utm:ZONE"};
+  return Refused("a short name is DATUM:gk3:ZONE, DATUM:gk6:ZONE or DATUM:utm:ZONE");
 }
 
 }  // namespace raf::geo

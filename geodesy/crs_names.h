@@ -10,6 +10,10 @@
 //   "CGCS2000 / 3-degree Gauss-Kruger CM 114E", "... zone 38", and "GK" for
 //   "Gauss-Kruger": PROJ's own names, spelt in full
 //   utm:50n, DATUM:utm:50s           UTM (WGS 84 when no datum is given)
+//
+// Each is given to PROJ as its EPSG code (a Gauss-Kruger zone's from the
+// datum's table of them), which PROJ finds at once; a search by name reads
+// much of the database.
 #pragma once
 
 #include <optional>
@@ -19,8 +23,13 @@
 namespace raf::geo {
 
 struct ShortName {
-  std::string definition;  // what PROJ takes: "EPSG:4490" or a CRS name
-  std::string error;       // a short name spelt wrongly (a zone out of range)
+  // What PROJ takes: the CRS's EPSG code ("EPSG:4547"), or its name where
+  // the database gives it no code.
+  std::string definition;
+  std::string error;  // a short name spelt wrongly (a zone out of range)
+  // PROJ's name of the CRS ("CGCS2000 / 3-degree Gauss-Kruger CM 114E"),
+  // the name its database gives the code.
+  std::string name;
 };
 // nullopt: no short name; PROJ is asked as the text stands.
 std::optional<ShortName> ShortCrsName(std::string_view text);

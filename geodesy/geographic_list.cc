@@ -1,6 +1,5 @@
 #include "geodesy/geographic_list.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "geodesy/angles.h"
@@ -14,28 +13,25 @@ namespace {
 
 enum Column { kName, kLat, kLon, kHeight, kCode, kNone };
 
-std::vector<std::string> Fields(std::string_view line) {
+// The line's fields, trimmed, as views into it. Blanks as the delimiter
+// run together: a run of them is one break.
+std::vector<std::string_view> Fields(std::string_view line) {
   char delimiter = ' ';
   if (line.find(',') != std::string_view::npos) {
     delimiter = ',';
   } else if (line.find('\t') != std::string_view::npos) {
     delimiter = '\t';
   }
-  std::vector<std::string> fields;
-  std::string field;
-  bool any = false;
-  for (char c : line) {
-    if (c == delimiter) {
-      if (delimiter != ' ' || any) fields.push_back(TrimText(field));
-      field.clear();
-      any = false;
-    } else {
-      field += c;
-      any = any || (c != ' ' && c != '\t');
+  std::vector<std::string_view> fields;
+  while (true) {
+    const size_t end = line.find(delimiter);
+    const std::string_view field = line.substr(0, end);
+    if (delimiter != ' ' || field.find_first_not_of(" \t") != std::string_view::npos) {
+      fields.push_back(TrimView(field));
     }
+    if (end == std::string_view::npos) return fields;
+    line.remove_prefix(end + 1);
   }
-  if (delimiter != ' ' || any) fields.push_back(TrimText(field));
-  return fields;
 }
 
 std::string Lower(std::string_view text) {
@@ -44,7 +40,7 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-Column HeadWord(const std::string& field, bool& dd_mmss) {
+Column HeadWord(std::string_view field, bool& dd_mmss) {
   std::string word = Lower(field);
   if (word.find("dd.mmss") != std::string::npos || word.find("ddmmss") != std::string::npos) {
     dd_mmss = true;
@@ -69,11 +65,11 @@ Column HeadWord(const std::string& field, bool& dd_mmss) {
 }
 
 // The columns a head line names, when it names latitude and longitude.
-std::optional<std::vector<Column>> HeadColumns(const std::vector<std::string>& fields,
+std::optional<std::vector<Column>> HeadColumns(const std::vector<std::string_view>& fields,
                                                bool& dd_mmss) {
   std::vector<Column> named;
   bool lat = false, lon = false;
-  for (const std::string& f : fields) {
+  for (std::string_view f : fields) {
     named.push_back(HeadWord(f, dd_mmss));
     lat = lat || named.back() == kLat;
     lon = lon || named.back() == kLon;
@@ -84,11 +80,11 @@ std::optional<std::vector<Column>> HeadColumns(const std::vector<std::string>& f
 
 // One line's point: its fields by the columns, its latitude and longitude
 // projected. error says why a line gives none.
-std::optional<ImportRow> ProjectedRow(const std::vector<std::string>& fields,
+std::optional<ImportRow> ProjectedRow(const std::vector<std::string_view>& fields,
                                       const std::vector<Column>& columns, bool dd_mmss,
                                       const Projection& projection, std::string& error,
                                       ProjectedPoint& failed) {
-  std::string name, height = "0", code, lat_text, lon_text;
+  std::string_view name, height = "0", code, lat_text, lon_text;
   const AngleForm form = dd_mmss ? AngleForm::kDdMmSs : AngleForm::kDegrees;
   for (size_t i = 0; i < fields.size() && i < columns.size(); ++i) {
     switch (columns[i]) {
@@ -113,26 +109,28 @@ std::optional<ImportRow> ProjectedRow(const std::vector<std::string>& fields,
   }
   ProjectedPoint projected = ProjectLatLon(projection, lat_text, lon_text, form);
   if (projected.fault != ProjectFault::kNone) failed = projected;
-  // The texts as read are code page 936: a message shows them decoded.
-  const std::string lat_shown = raf::ShowCp936(lat_text), lon_shown = raf::ShowCp936(lon_text);
+  // The texts as read are code page 936: a message shows them decoded
+  // (made only for a line that fails, never for every line).
+  const auto shown = [](std::string_view text) { return raf::ShowCp936(text); };
   switch (projected.fault) {
     case ProjectFault::kNone:
       break;
     case ProjectFault::kNoAngle:
       error =
           projected.field == 0
-              ? "lat " + (lat_text.empty() ? std::string("missing") : lat_shown) + " is no angle"
-              : "lon " + (lon_text.empty() ? std::string("missing") : lon_shown) + " is no angle";
+              ? "lat " + (lat_text.empty() ? std::string("missing") : shown(lat_text)) + " is no angle"
+              : "lon " + (lon_text.empty() ? std::string("missing") : shown(lon_text)) + " is no angle";
       return std::nullopt;
     case ProjectFault::kOutsideDegrees:
-      error = "lat " + lat_shown + ", lon " + lon_shown + " lie outside the earth's degrees";
+      error = "lat " + shown(lat_text) + ", lon " + shown(lon_text) + " lie outside the earth's degrees";
       return std::nullopt;
     case ProjectFault::kNotProjected:
-      error = "lat " + lat_shown + ", lon " + lon_shown + " do not project: " + projected.why;
+      error = "lat " + shown(lat_text) + ", lon " + shown(lon_text) + " do not project: " + projected.why;
       return std::nullopt;
   }
   ImportRow row;
-  row.point = PointRow{name, std::move(projected.n), std::move(projected.e), height, code};
+  row.point = PointRow{std::string(name), std::move(projected.n), std::move(projected.e),
+                       std::string(height), std::string(code)};
   row.check = CheckRow(row.point);
   return row;
 }
@@ -156,7 +154,7 @@ GeographicList ReadGeographicList(std::string_view text, const Projection& proje
     ++number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (TrimText(line).empty()) continue;
-    const std::vector<std::string> fields = Fields(line);
+    const std::vector<std::string_view> fields = Fields(line);
     if (!head_seen && list.rows.empty() && fields.size() >= 3 && !ParseAngle(fields[1])) {
       head_seen = true;
       if (std::optional<std::vector<Column>> named = HeadColumns(fields, list.dd_mmss)) {

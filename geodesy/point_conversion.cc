@@ -23,21 +23,33 @@ bool ReadNumber(std::string_view text, double& value) {
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
-std::string FixedText(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  const std::string_view text = buffer;
-  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string_view::npos) {
-    return std::string(text.substr(1));
+namespace {
+
+// value to so many decimals, rounded from its exact binary value, a tie to
+// the even digit: printf's "%.*f" in the C locale, without its format
+// parsing and locale look-up. Infinities and NaN go through printf itself,
+// whose spelling of them the texts have always had.
+std::string Decimals(double value, int decimals) {
+  // The largest double has 309 digits before the point.
+  char buffer[400];
+  if (std::isfinite(value) && decimals >= 0 && decimals <= 40) {
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (written.ec == std::errc()) return std::string(buffer, written.ptr);
   }
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
   return buffer;
 }
 
-std::string MillimetreText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", value);
+}  // namespace
+
+std::string FixedText(double value, int decimals) {
+  std::string text = Decimals(value, decimals);
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
   return text;
 }
+
+std::string MillimetreText(double value) { return Decimals(value, 3); }
 
 namespace {
 

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace raf::geo {
 namespace {
@@ -51,6 +55,27 @@ TEST(Angles, ReadAsSurveyorsWriteThem) {
       ASSERT_TRUE(read) << c.text;
       EXPECT_NEAR(c.degrees, *read, 1e-12) << c.text;
     }
+  }
+}
+
+// Decimal degrees read to the double strtod gives in the C locale, bit for
+// bit, the long fractions of a GNSS list included.
+TEST(Angles, DecimalDegreesReadToTheNearestDouble) {
+  std::vector<std::string> texts = {"30.000000000", "113.030000000", "0.1", "5.", ".5",
+                                    "30.12345678901234567890", "179.99999999999999999",
+                                    "0.000000000000000000001", "89.9999999999999"};
+  std::mt19937_64 random(1980);
+  std::uniform_int_distribution<long long> whole(0, 180), fraction(0, 999999999999LL);
+  for (int i = 0; i < 20000; ++i) {
+    std::string digits = std::to_string(fraction(random));
+    digits.insert(0, 12 - digits.size(), '0');
+    texts.push_back(std::to_string(whole(random)) + "." + digits.substr(0, 1 + i % 12));
+  }
+  for (const std::string& text : texts) {
+    const std::optional<double> read = ParseAngle(text);
+    ASSERT_TRUE(read) << text;
+    ASSERT_EQ(std::strtod(text.c_str(), nullptr), *read) << text;
+    ASSERT_EQ(-std::strtod(text.c_str(), nullptr), *ParseAngle("-" + text)) << text;
   }
 }
 

@@ -12,30 +12,45 @@ struct NameCase {
   const char* text;
   const char* definition;  // nullptr: no short name; "" with error: refused
   const char* error = "";
+  const char* name = "";   // PROJ's name of the CRS the definition gives
 };
 
 TEST(CrsNames, ShortNamesBecomeWhatProjTakes) {
   const NameCase cases[] = {
-      {"CGCS2000", "EPSG:4490"},
-      {"cgcs2000", "EPSG:4490"},
-      {"Beijing 1954", "EPSG:4214"},
-      {"bj54", "EPSG:4214"},
-      {"Xi'an 1980", "EPSG:4610"},
-      {"xian80", "EPSG:4610"},
-      {"WGS 84", "EPSG:4326"},
-      {"cgcs2000:gk3:114", "CGCS2000 / 3-degree Gauss-Kruger CM 114E"},
-      {"cgcs2000:gk3:114E", "CGCS2000 / 3-degree Gauss-Kruger CM 114E"},
-      {"CGCS2000:GK3:z38", "CGCS2000 / 3-degree Gauss-Kruger zone 38"},
-      {"cgcs2000:gk6:117", "CGCS2000 / Gauss-Kruger CM 117E"},
-      {"cgcs2000:gk6:zone20", "CGCS2000 / Gauss-Kruger zone 20"},
-      {"bj54:gk3:120", "Beijing 1954 / 3-degree Gauss-Kruger CM 120E"},
-      {"xian80:gk6:z19", "Xian 1980 / Gauss-Kruger zone 19"},
-      {"CGCS2000 / 3-degree GK CM 114E", "CGCS2000 / 3-degree Gauss-Kruger CM 114E"},
-      {"CGCS2000 / 3-degree Gauss-Kruger zone 38", "CGCS2000 / 3-degree Gauss-Kruger zone 38"},
-      {"Xi'an 1980 / Gauss-Kruger CM 111E", "Xian 1980 / Gauss-Kruger CM 111E"},
-      {"utm:50n", "EPSG:32650"},
-      {"wgs84:utm:7s", "EPSG:32707"},
-      {"WGS 84 / UTM zone 50N", "EPSG:32650"},
+      {"CGCS2000", "EPSG:4490", "", "China Geodetic Coordinate System 2000"},
+      {"cgcs2000", "EPSG:4490", "", "China Geodetic Coordinate System 2000"},
+      {"Beijing 1954", "EPSG:4214", "", "Beijing 1954"},
+      {"bj54", "EPSG:4214", "", "Beijing 1954"},
+      {"Xi'an 1980", "EPSG:4610", "", "Xian 1980"},
+      {"xian80", "EPSG:4610", "", "Xian 1980"},
+      {"WGS 84", "EPSG:4326", "", "WGS 84"},
+      {"cgcs2000:gk3:114", "EPSG:4547", "", "CGCS2000 / 3-degree Gauss-Kruger CM 114E"},
+      {"cgcs2000:gk3:114E", "EPSG:4547", "", "CGCS2000 / 3-degree Gauss-Kruger CM 114E"},
+      {"cgcs2000:gk3:75", "EPSG:4534", "", "CGCS2000 / 3-degree Gauss-Kruger CM 75E"},
+      {"cgcs2000:gk3:135", "EPSG:4554", "", "CGCS2000 / 3-degree Gauss-Kruger CM 135E"},
+      {"CGCS2000:GK3:z38", "EPSG:4526", "", "CGCS2000 / 3-degree Gauss-Kruger zone 38"},
+      {"cgcs2000:gk3:z25", "EPSG:4513", "", "CGCS2000 / 3-degree Gauss-Kruger zone 25"},
+      {"cgcs2000:gk3:zone45", "EPSG:4533", "", "CGCS2000 / 3-degree Gauss-Kruger zone 45"},
+      {"cgcs2000:gk6:117", "EPSG:4509", "", "CGCS2000 / Gauss-Kruger CM 117E"},
+      {"cgcs2000:gk6:zone20", "EPSG:4498", "", "CGCS2000 / Gauss-Kruger zone 20"},
+      {"cgcs2000:gk6:z13", "EPSG:4491", "", "CGCS2000 / Gauss-Kruger zone 13"},
+      {"bj54:gk3:120", "EPSG:2437", "", "Beijing 1954 / 3-degree Gauss-Kruger CM 120E"},
+      {"bj54:gk3:z40", "EPSG:2416", "", "Beijing 1954 / 3-degree Gauss-Kruger zone 40"},
+      {"beijing1954:gk6:75E", "EPSG:21453", "", "Beijing 1954 / Gauss-Kruger CM 75E"},
+      {"bj54:gk6:z23", "EPSG:21423", "", "Beijing 1954 / Gauss-Kruger zone 23"},
+      {"xian80:gk3:111", "EPSG:2382", "", "Xian 1980 / 3-degree Gauss-Kruger CM 111E"},
+      {"xian80:gk3:z37", "EPSG:2361", "", "Xian 1980 / 3-degree Gauss-Kruger zone 37"},
+      {"xian80:gk6:z19", "EPSG:2333", "", "Xian 1980 / Gauss-Kruger zone 19"},
+      {"xian80:gk6:135", "EPSG:2348", "", "Xian 1980 / Gauss-Kruger CM 135E"},
+      {"CGCS2000 / 3-degree GK CM 114E", "EPSG:4547", "", "CGCS2000 / 3-degree Gauss-Kruger CM 114E"},
+      {"CGCS2000 / 3-degree Gauss-Kruger zone 38", "EPSG:4526", "",
+       "CGCS2000 / 3-degree Gauss-Kruger zone 38"},
+      {"Xi'an 1980 / Gauss-Kruger CM 111E", "EPSG:2344", "", "Xian 1980 / Gauss-Kruger CM 111E"},
+      {"utm:50n", "EPSG:32650", "", "WGS 84 / UTM zone 50N"},
+      {"utm:1n", "EPSG:32601", "", "WGS 84 / UTM zone 1N"},
+      {"wgs84:utm:7s", "EPSG:32707", "", "WGS 84 / UTM zone 7S"},
+      {"utm:60s", "EPSG:32760", "", "WGS 84 / UTM zone 60S"},
+      {"WGS 84 / UTM zone 50N", "EPSG:32650", "", "WGS 84 / UTM zone 50N"},
       // Not short names: PROJ reads them as they stand.
       {"EPSG:4547", nullptr},
       {"+proj=tmerc +lon_0=114 +ellps=GRS80 +type=crs", nullptr},
@@ -58,8 +73,46 @@ TEST(CrsNames, ShortNamesBecomeWhatProjTakes) {
     }
     ASSERT_TRUE(name) << c.text;
     EXPECT_EQ(c.definition, name->definition) << c.text;
+    EXPECT_EQ(c.name, name->name) << c.text;
     EXPECT_NE(std::string::npos, name->error.find(c.error)) << c.text << ": " << name->error;
     EXPECT_EQ(name->definition.empty(), !name->error.empty()) << c.text;
+  }
+}
+
+// Every zone of every family, by number and by central meridian: the code
+// it is given is the one PROJ's database names as the zone, so what the
+// report line shows is the zone asked for.
+TEST(CrsNames, EachZoneCodeIsTheZoneProjNames) {
+  if (!HaveProjections()) GTEST_SKIP() << kNoProjectionSupport;
+  struct Family {
+    const char* datum;  // as the short name spells it
+    int width;
+  };
+  const Family families[] = {{"cgcs2000", 3}, {"cgcs2000", 6}, {"bj54", 3},
+                             {"bj54", 6},     {"xian80", 3},   {"xian80", 6}};
+  for (const Family& f : families) {
+    const int first = f.width == 3 ? 25 : 13, last = f.width == 3 ? 45 : 23;
+    for (int zone = first; zone <= last; ++zone) {
+      const int meridian = f.width == 3 ? zone * 3 : zone * 6 - 3;
+      for (const std::string& text :
+           {std::string(f.datum) + ":gk" + std::to_string(f.width) + ":z" + std::to_string(zone),
+            std::string(f.datum) + ":gk" + std::to_string(f.width) + ":" + std::to_string(meridian)}) {
+        const std::optional<ShortName> name = ShortCrsName(text);
+        ASSERT_TRUE(name && name->error.empty()) << text;
+        EXPECT_EQ(0u, name->definition.find("EPSG:")) << text << ": " << name->definition;
+        const CrsResult found = FindCrs(text);
+        ASSERT_TRUE(found.crs) << text << ": " << found.error;
+        EXPECT_EQ(name->name, found.crs->shown) << text << " gives " << name->definition;
+        EXPECT_FALSE(found.crs->geographic) << text;
+        EXPECT_EQ("N, E", found.crs->AxisText()) << text;
+      }
+    }
+  }
+  for (const char* text : {"CGCS2000", "bj54", "xian80", "wgs84", "utm:1n", "utm:60s"}) {
+    const std::optional<ShortName> name = ShortCrsName(text);
+    const CrsResult found = FindCrs(text);
+    ASSERT_TRUE(name && found.crs) << text << ": " << found.error;
+    EXPECT_EQ(name->name, found.crs->shown) << text;
   }
 }
 

@@ -37,6 +37,9 @@ TEST_F(GeographicListTest, EveryWayOfWritingThePointGivesTheSameNAndE) {
       {"DMS with colons and hemispheres", "P1,N30:30:00,E114:18,12.5,PT\n"},
       {"dd.mmss as the head says", "name,lat (dd.mmss),lon (dd.mmss),h,code\nP1,30.3,114.18,12.5,PT\n"},
       {"blank lines around", "\n\nP1,30.5,114.3,12.5,PT\n\n"},
+      {"blanks around the comma fields", " P1 , 30.5 ,114.3,  12.5 ,PT \n"},
+      {"runs of blanks, blanks at the line's ends", "   P1   30.5 114.3    12.5  PT  \n"},
+      {"blanks beside the tabs", "P1 \t 30.5\t114.3 \t12.5\t PT\n"},
       // 点名,经度,纬度,高程,编码 in code page 936, as a controller writes it.
       {"Chinese head naming lon first",
        "\xB5\xE3\xC3\xFB,\xBE\xAD\xB6\xC8,\xCE\xB3\xB6\xC8,\xB8\xDF\xB3\xCC,\xB1\xE0\xC2\xEB\n"

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+
 namespace raf::geo {
 namespace {
 
@@ -13,6 +19,79 @@ std::unique_ptr<Projection> Made(const char* from, const char* to) {
   Projection::Made made = Projection::Between(*FindCrs(from).crs, *FindCrs(to).crs);
   EXPECT_TRUE(made.projection) << made.error;
   return std::move(made.projection);
+}
+
+// The texts of N and E to the millimetre and of the fitted parameters: what
+// printf's "%.3f" and "%.*f" give, a tie between two thousandths (a value
+// exactly between them in binary) to the even one, and a value that rounds
+// to nought without its sign in FixedText alone.
+TEST(PointConversion, NumbersAreWrittenAsPrintfWritesThem) {
+  struct Case {
+    double value;
+    const char* millimetres;  // MillimetreText
+    int decimals;
+    const char* fixed;        // FixedText(value, decimals)
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {0.0, "0.000", 3, "0.000"},
+      {-0.0, "-0.000", 3, "0.000"},
+      {-0.0004, "-0.000", 3, "0.000"},
+      {-0.0005, "-0.001", 3, "-0.001"},  // a little beyond -0.0005 in binary
+      {-0.0005, "-0.001", 4, "-0.0005"},
+      {-0.00004, "-0.000", 4, "0.0000"},
+      {0.0625, "0.062", 4, "0.0625"},    // exact ties: to the even digit
+      {0.1875, "0.188", 3, "0.188"},
+      {2.5, "2.500", 0, "2"},
+      {3.5, "3.500", 0, "4"},
+      {1.0005, "1.000", 3, "1.000"},     // just under its tie in binary
+      {2.0005, "2.001", 3, "2.001"},     // just over
+      {-2.0005, "-2.001", 3, "-2.001"},
+      {0.35, "0.350", 1, "0.3"},
+      {3375580.0, "3375580.000", 3, "3375580.000"},
+      {528799.7424, "528799.742", 4, "528799.7424"},
+      {38500000.12345, "38500000.123", 4, "38500000.1235"},
+      {123456.7894999, "123456.789", 12, "123456.789499899998"},
+      {9999999.9995, "10000000.000", 12, "9999999.999500000849"},
+      {-9999999.9995, "-10000000.000", 3, "-10000000.000"},
+      {1e15 + 0.5, "1000000000000000.500", 4, "1000000000000000.5000"},
+      {1e22, "10000000000000000000000.000", 3, "10000000000000000000000.000"},
+      {DBL_TRUE_MIN, "0.000", 12, "0.000000000000"},
+      {-DBL_TRUE_MIN, "-0.000", 12, "0.000000000000"},
+      {inf, "inf", 3, "inf"},
+      {-inf, "-inf", 4, "-inf"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.millimetres, MillimetreText(c.value)) << c.value;
+    EXPECT_EQ(c.fixed, FixedText(c.value, c.decimals)) << c.value << " to " << c.decimals;
+  }
+  EXPECT_EQ(309u + 4u, MillimetreText(DBL_MAX).size());
+  EXPECT_EQ('-' + MillimetreText(DBL_MAX), MillimetreText(-DBL_MAX));
+  EXPECT_EQ("nan", MillimetreText(std::nan("")));
+
+  // Many values as printf gives them: every magnitude, whole thousandths
+  // and the ties between them, each sign.
+  std::mt19937_64 random(20270104);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-8, 12);
+  std::uniform_int_distribution<long long> thousandths(-99999999999LL, 99999999999LL);
+  char expected[400];
+  for (int i = 0; i < 200000; ++i) {
+    double value = 0;
+    switch (i % 3) {
+      case 0: value = mantissa(random) * std::pow(10.0, exponent(random)); break;
+      case 1: value = static_cast<double>(thousandths(random)) / 1000; break;
+      case 2: value = (static_cast<double>(thousandths(random) / 1000) * 32 + (i % 32)) / 32; break;
+    }
+    if (i % 2 == 1) value = -value;
+    std::snprintf(expected, sizeof expected, "%.3f", value);
+    ASSERT_EQ(expected, MillimetreText(value)) << value;
+    const int decimals = i % 5 == 0 ? 12 : (i % 5 == 1 ? 4 : 3);
+    std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
+    std::string fixed = expected;
+    if (fixed.find_first_not_of("-0.") == std::string::npos && fixed[0] == '-') fixed.erase(0, 1);
+    ASSERT_EQ(fixed, FixedText(value, decimals)) << value << " to " << decimals;
+  }
 }
 
 // cs2cs EPSG:4490 EPSG:4547 of 30.5 114.3: 3375580.000 528799.742.
