@@ -30,17 +30,43 @@ struct Datum {
   const char* geographic; // its geographic CRS
   const char* geographic_name;  // PROJ's name of it
   ZoneCodes codes;
+  const char* ellipsoid;  // PROJ's +ellps of the datum's ellipsoid
 };
 constexpr Datum kDatums[] = {
     {{"cgcs2000", "cgcs", nullptr}, "CGCS2000", "EPSG:4490",
-     "China Geodetic Coordinate System 2000", {4513, 4534, 4491, 4502}},
+     "China Geodetic Coordinate System 2000", {4513, 4534, 4491, 4502}, "GRS80"},
     {{"beijing1954", "bj54", "beijing54"}, "Beijing 1954", "EPSG:4214", "Beijing 1954",
-     {2401, 2422, 21413, 21453}},
-    {{"xian1980", "xian80", "xa80"}, "Xian 1980", "EPSG:4610", "Xian 1980", {2349, 2370, 2327, 2338}},
-    {{"wgs84", "wgs1984", nullptr}, "WGS 84", "EPSG:4326", "WGS 84", {0, 0, 0, 0}},
+     {2401, 2422, 21413, 21453}, "krass"},
+    {{"xian1980", "xian80", "xa80"}, "Xian 1980", "EPSG:4610", "Xian 1980", {2349, 2370, 2327, 2338},
+     "IAU76"},
+    {{"wgs84", "wgs1984", nullptr}, "WGS 84", "EPSG:4326", "WGS 84", {0, 0, 0, 0}, "WGS84"},
 };
 
-ShortName Refused(std::string why) { return {"", std::move(why), ""}; }
+ShortName Refused(std::string why) {
+  ShortName refused;
+  refused.error = std::move(why);
+  return refused;
+}
+
+ShortName Geographic(const Datum& datum) {
+  ShortName name;
+  name.definition = datum.geographic;
+  name.name = datum.geographic_name;
+  name.datum = datum.name;
+  name.geographic = true;
+  return name;
+}
+
+ShortName Projected(const Datum& datum, std::string definition, std::string name,
+                    std::string projection, bool north_first) {
+  ShortName zone;
+  zone.definition = std::move(definition);
+  zone.name = std::move(name);
+  zone.datum = datum.name;
+  zone.projection = std::move(projection) + " +ellps=" + datum.ellipsoid;
+  zone.north_first = north_first;
+  return zone;
+}
 
 const Datum* FindDatum(std::string_view folded) {
   for (const Datum& d : kDatums) {
@@ -105,8 +131,13 @@ ShortName GaussKruger(const Datum& datum, int width, std::string_view zone) {
                                     : (by_zone ? datum.codes.gk6_zone : datum.codes.gk6_meridian);
   std::string name = by_zone ? prefix + "zone " + std::to_string(zone_number)
                              : prefix + "CM " + std::to_string(meridian) + "E";
-  if (first_code == 0) return {name, "", name};
-  return {"EPSG:" + std::to_string(first_code + zone_number - first), "", std::move(name)};
+  // The zone number before E: x_0 of 38500000 for zone 38.
+  std::string projection = "+proj=tmerc +lat_0=0 +lon_0=" + std::to_string(meridian) +
+                           " +k=1 +x_0=" + (by_zone ? std::to_string(zone_number) : std::string()) +
+                           "500000 +y_0=0";
+  std::string definition =
+      first_code == 0 ? name : "EPSG:" + std::to_string(first_code + zone_number - first);
+  return Projected(datum, std::move(definition), std::move(name), std::move(projection), true);
 }
 
 ShortName Utm(const Datum& datum, std::string_view zone) {
@@ -118,8 +149,9 @@ ShortName Utm(const Datum& datum, std::string_view zone) {
   const bool north = zone.back() == 'n';
   const std::optional<int> number = WholeNumber(zone.substr(0, zone.size() - 1));
   if (!number || *number < 1 || *number > 60) return Refused("UTM zones run from 1 to 60");
-  return {"EPSG:" + std::to_string((north ? 32600 : 32700) + *number), "",
-          "WGS 84 / UTM zone " + std::to_string(*number) + (north ? "N" : "S")};
+  return Projected(datum, "EPSG:" + std::to_string((north ? 32600 : 32700) + *number),
+                   "WGS 84 / UTM zone " + std::to_string(*number) + (north ? "N" : "S"),
+                   "+proj=utm +zone=" + std::to_string(*number) + (north ? "" : " +south"), false);
 }
 
 // "CGCS2000 / 3-degree GK CM 114E", "xian1980/gausskrugerzone20",
@@ -148,7 +180,7 @@ std::optional<ShortName> LongName(std::string_view folded) {
 
 std::optional<ShortName> ShortCrsName(std::string_view text) {
   const std::string folded = Folded(text);
-  if (const Datum* datum = FindDatum(folded)) return ShortName{datum->geographic, "", datum->geographic_name};
+  if (const Datum* datum = FindDatum(folded)) return Geographic(*datum);
   if (std::optional<ShortName> name = LongName(folded)) return name;
   // DATUM:gk3:ZONE, DATUM:gk6:ZONE, [DATUM:]utm:ZONE
   const std::vector<std::string_view> parts = Split(folded, ':');

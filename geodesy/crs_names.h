@@ -13,7 +13,10 @@
 //
 // Each is given to PROJ as its EPSG code (a Gauss-Kruger zone's from the
 // datum's table of them), which PROJ finds at once; a search by name reads
-// much of the database.
+// much of the database. Each also carries what the database would say of it
+// (its name, kind, axis order, datum, and the projection as a PROJ string),
+// so that two short names of one datum are projected between without
+// opening the database at all.
 #pragma once
 
 #include <optional>
@@ -30,6 +33,17 @@ struct ShortName {
   // PROJ's name of the CRS ("CGCS2000 / 3-degree Gauss-Kruger CM 114E"),
   // the name its database gives the code.
   std::string name;
+  // The CRS's datum as this table names it ("CGCS2000"): two short names of
+  // the same datum are related by their projections alone, no datum shift.
+  std::string datum;
+  // The zone's projection on the datum's ellipsoid, as a PROJ string
+  // ("+proj=tmerc +lat_0=0 +lon_0=114 +k=1 +x_0=500000 +y_0=0 +ellps=GRS80"),
+  // the one PROJ's database gives the code; empty for a geographic CRS.
+  std::string projection;
+  bool geographic = false;
+  // The first axis is latitude or northing, as the database orders the
+  // code's axes (a Gauss-Kruger zone: N, E; a UTM zone: E, N).
+  bool north_first = true;
 };
 // nullopt: no short name; PROJ is asked as the text stands.
 std::optional<ShortName> ShortCrsName(std::string_view text);

@@ -39,8 +39,7 @@ struct Proj {
   X(proj_cs_get_axis_info) X(proj_log_level) X(proj_create) X(proj_is_crs) X(proj_get_type)  \
   X(proj_get_name) X(proj_create_crs_to_crs_from_pj) X(proj_normalize_for_visualization)     \
   X(proj_errno_reset) X(proj_trans) X(proj_errno) X(proj_context_set_search_paths) \
-  X(proj_context_get_database_path) X(proj_log_func) X(proj_clone) X(proj_create_from_name)  \
-  X(proj_list_get_count) X(proj_list_get) X(proj_list_destroy)
+  X(proj_context_get_database_path) X(proj_log_func) X(proj_clone)
 #define RAF_PROJ_POINTER(name) decltype(&::name) name = nullptr;
   RAF_PROJ_FUNCTIONS(RAF_PROJ_POINTER)
   std::string error;  // why libproj could not be loaded; empty when it was
@@ -179,17 +178,34 @@ FoundCrss& Found() {
   return *found;
 }
 
-// The projected CRS named name exactly, when there is just one;
-// nullptr otherwise. A short name that PROJ takes by name is such a CRS (a
-// Gauss-Kruger or UTM zone), and looked up among those alone it is found in
-// about half the instructions that a search of every kind of object takes.
-PJ* ProjectedCrsNamed(PJ_CONTEXT* ctx, const std::string& name) {
-  const PJ_TYPE types[] = {PJ_TYPE_PROJECTED_CRS};
-  PJ_OBJ_LIST* list = P().proj_create_from_name(ctx, nullptr, name.c_str(), types, 1, 0, 2, nullptr);
-  if (list == nullptr) return nullptr;
-  PJ* found = P().proj_list_get_count(list) == 1 ? P().proj_list_get(ctx, list, 0) : nullptr;
-  P().proj_list_destroy(list);
-  return found;
+constexpr const char* kNoDatabase =
+    "PROJ's database proj.db is not found (beside the program, or in the folder PROJ_DATA names)";
+
+bool HasDatabase(PJ_CONTEXT* ctx) {
+  const char* database = P().proj_context_get_database_path(ctx);
+  return database != nullptr && *database != '\0';
+}
+
+// Between two short names of one datum the operation is the zones'
+// projections alone, on the datum's ellipsoid: the transverse Mercator (or
+// UTM) steps PROJ's database would give, made from their PROJ strings so
+// that proj.db is never opened (opening it, SQLite parsing its schema, and
+// closing it at exit cost more than the whole import besides). Longitude
+// before latitude and E before N, as Forward gives them. nullopt for any
+// other pair: a code or a PROJ string typed, two datums.
+std::optional<std::string> SameDatumPipeline(const Crs& from, const Crs& to) {
+  const std::optional<ShortName> a = ShortCrsName(from.given);
+  const std::optional<ShortName> b = ShortCrsName(to.given);
+  if (!a || !b || !a->error.empty() || !b->error.empty() || a->datum != b->datum ||
+      a->definition != from.definition || b->definition != to.definition) {
+    return std::nullopt;
+  }
+  std::string pipeline = "+proj=pipeline";
+  pipeline += a->geographic ? " +step +proj=unitconvert +xy_in=deg +xy_out=rad"
+                            : " +step +inv " + a->projection;
+  pipeline += b->geographic ? " +step +proj=unitconvert +xy_in=rad +xy_out=deg"
+                            : " +step " + b->projection;
+  return pipeline;
 }
 
 }  // namespace
@@ -203,33 +219,34 @@ void SetDataFolder(std::string folder) {
 
 CrsResult FindCrs(std::string_view text) {
   CrsResult result;
-  std::string definition(text);
-  bool short_name = false;
-  if (std::optional<ShortName> name = ShortCrsName(text)) {
-    if (!name->error.empty()) {
-      result.error = std::string(text) + ": " + name->error;
-      return result;
-    }
-    definition = name->definition;
-    short_name = true;
+  const std::optional<ShortName> short_name = ShortCrsName(text);
+  if (short_name && !short_name->error.empty()) {
+    result.error = std::string(text) + ": " + short_name->error;
+    return result;
   }
   if (!P().error.empty()) {
     result.error = P().error;
     return result;
   }
+  if (short_name) {
+    // Made from the table, as the database would make its code, without
+    // opening the database.
+    Crs found;
+    found.given = std::string(text);
+    found.definition = short_name->definition;
+    found.shown = short_name->name;
+    found.geographic = short_name->geographic;
+    found.north_first = short_name->north_first;
+    result.crs = std::move(found);
+    return result;
+  }
+  const std::string definition(text);
   Context c;
   P().proj_log_level(c.ctx, PJ_LOG_NONE);
-  PJ* named = short_name && definition.find(':') == std::string::npos
-                  ? ProjectedCrsNamed(c.ctx, definition)
-                  : nullptr;
-  Object crs(named != nullptr ? named : P().proj_create(c.ctx, definition.c_str()));
+  Object crs(P().proj_create(c.ctx, definition.c_str()));
   if (crs.pj == nullptr) {
-    const char* database = P().proj_context_get_database_path(c.ctx);
-    result.error = database == nullptr || *database == '\0'
-                       ? std::string(text) +
-                             ": PROJ's database proj.db is not found (beside the program, or in "
-                             "the folder PROJ_DATA names)"
-                       : std::string(text) + ": no CRS PROJ knows (" + c.Error() + ")";
+    result.error = std::string(text) + ": " +
+                   (HasDatabase(c.ctx) ? "no CRS PROJ knows (" + c.Error() + ")" : kNoDatabase);
     return result;
   }
   if (!P().proj_is_crs(crs.pj)) {
@@ -275,12 +292,33 @@ Projection::Made Projection::Between(const Crs& from, const Crs& to) {
   auto state = std::make_unique<State>();
   PJ_CONTEXT* ctx = state->context.ctx;
   P().proj_log_level(ctx, PJ_LOG_NONE);
+  if (const std::optional<std::string> pipeline = SameDatumPipeline(from, to)) {
+    // PROJ opens its database for any operation it makes, needed or not;
+    // this context's one folder to look in is one that cannot hold it, so
+    // the database is looked for and not found, and nothing else changes
+    // (a transverse Mercator reads no other file).
+#ifndef _WIN32
+    const char* nowhere = "/dev/null";
+    P().proj_context_set_search_paths(ctx, 1, &nowhere);
+#endif
+    state->transform = P().proj_create(ctx, pipeline->c_str());
+    if (state->transform == nullptr) {
+      made.error = "PROJ cannot make the projection from " + from.shown + " to " + to.shown + " (" +
+                   state->context.Error() + ")";
+      return made;
+    }
+    made.projection.reset(new Projection(from, to, std::move(state)));
+    return made;
+  }
   PJ* kept_source = Found().Take(from.definition, ctx);
   PJ* kept_target = Found().Take(to.definition, ctx);
   Object source(kept_source != nullptr ? kept_source : P().proj_create(ctx, from.definition.c_str()));
   Object target(kept_target != nullptr ? kept_target : P().proj_create(ctx, to.definition.c_str()));
   if (source.pj == nullptr || target.pj == nullptr) {
-    made.error = "PROJ cannot make the CRSs again: " + state->context.Error();
+    // Two short names of two datums, found without the database, meet
+    // here the first time it is needed.
+    made.error = HasDatabase(ctx) ? "PROJ cannot make the CRSs again: " + state->context.Error()
+                                  : kNoDatabase;
     return made;
   }
   Object operation(P().proj_create_crs_to_crs_from_pj(ctx, source.pj, target.pj, nullptr, nullptr));

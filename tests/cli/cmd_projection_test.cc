@@ -194,7 +194,7 @@ TEST_F(ProjectionTest, AMissingProjDatabaseIsSaidInOneLine) {
   } else {
     unsetenv("PROJ_DATA");
   }
-  ExpectRefusal(run, {{}, 2, "--from CGCS2000: PROJ's database proj.db is not found"});
+  ExpectRefusal(run, {{}, 2, "--to EPSG:4547: PROJ's database proj.db is not found"});
 }
 #endif
 

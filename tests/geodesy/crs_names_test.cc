@@ -100,19 +100,31 @@ TEST(CrsNames, EachZoneCodeIsTheZoneProjNames) {
         const std::optional<ShortName> name = ShortCrsName(text);
         ASSERT_TRUE(name && name->error.empty()) << text;
         EXPECT_EQ(0u, name->definition.find("EPSG:")) << text << ": " << name->definition;
-        const CrsResult found = FindCrs(text);
+        // The code typed is found in the database; the short name is made
+        // from the table without it, and says the same.
+        const CrsResult found = FindCrs(name->definition);
         ASSERT_TRUE(found.crs) << text << ": " << found.error;
         EXPECT_EQ(name->name, found.crs->shown) << text << " gives " << name->definition;
         EXPECT_FALSE(found.crs->geographic) << text;
         EXPECT_EQ("N, E", found.crs->AxisText()) << text;
+        const CrsResult made = FindCrs(text);
+        ASSERT_TRUE(made.crs) << text << ": " << made.error;
+        EXPECT_EQ(found.crs->shown, made.crs->shown) << text;
+        EXPECT_EQ(found.crs->geographic, made.crs->geographic) << text;
+        EXPECT_EQ(found.crs->north_first, made.crs->north_first) << text;
+        EXPECT_EQ(name->definition, made.crs->definition) << text;
       }
     }
   }
-  for (const char* text : {"CGCS2000", "bj54", "xian80", "wgs84", "utm:1n", "utm:60s"}) {
+  for (const char* text : {"CGCS2000", "bj54", "xian80", "wgs84", "utm:1n", "utm:60s", "utm:50n"}) {
     const std::optional<ShortName> name = ShortCrsName(text);
-    const CrsResult found = FindCrs(text);
-    ASSERT_TRUE(name && found.crs) << text << ": " << found.error;
+    ASSERT_TRUE(name) << text;
+    const CrsResult found = FindCrs(name->definition), made = FindCrs(text);
+    ASSERT_TRUE(found.crs && made.crs) << text << ": " << found.error << made.error;
     EXPECT_EQ(name->name, found.crs->shown) << text;
+    EXPECT_EQ(found.crs->shown, made.crs->shown) << text;
+    EXPECT_EQ(found.crs->geographic, made.crs->geographic) << text;
+    EXPECT_EQ(found.crs->north_first, made.crs->north_first) << text;
   }
 }
 

@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "geodesy/crs_names.h"
 #include "tests/platform/temp_folder.h"
 
 namespace raf::geo {
@@ -183,6 +185,155 @@ TEST(Projection, TheReportLineNamesTheAxesAndTheCrs) {
   EXPECT_EQ("read N, E in CGCS2000 / 3-degree Gauss-Kruger zone 38; wrote E, N in WGS 84 / UTM zone 50N",
             ReportLine(MustFind("cgcs2000:gk3:z38"), MustFind("utm:50n")));
 }
+
+// Between two short names of one datum the projection is made from the
+// zones' PROJ strings, without PROJ's database: it gives what the
+// database's operation between the same CRSs' EPSG codes gives, says the
+// same report line, and works where there is no proj.db at all.
+
+// The EPSG code a short name stands for, typed: found in the database.
+std::string Code(const std::string& text) {
+  const std::optional<ShortName> name = ShortCrsName(text);
+  EXPECT_TRUE(name && name->error.empty() && name->definition.rfind("EPSG:", 0) == 0) << text;
+  return name ? name->definition : std::string();
+}
+
+std::unique_ptr<Projection> MustMake(const Crs& from, const Crs& to) {
+  Projection::Made made = Projection::Between(from, to);
+  EXPECT_TRUE(made.projection) << from.given << " -> " << to.given << ": " << made.error;
+  return std::move(made.projection);
+}
+
+struct Zone {
+  std::string geographic, zone;  // short names of one datum
+  double meridian, half_width;   // the zone's central meridian and half its width, degrees
+  double lat0, lat1;             // the latitudes the grid of points spans
+};
+
+std::vector<Zone> EveryFamily() {
+  std::vector<Zone> zones;
+  for (const char* datum : {"cgcs2000", "bj54", "xian80"}) {
+    const std::string d = datum;
+    for (int cm : {75, 114, 135}) zones.push_back({d, d + ":gk3:" + std::to_string(cm), 1.0 * cm, 1.5, 18, 53});
+    for (int z : {25, 38, 45}) zones.push_back({d, d + ":gk3:z" + std::to_string(z), 3.0 * z, 1.5, 18, 53});
+    for (int cm : {75, 117, 135}) zones.push_back({d, d + ":gk6:" + std::to_string(cm), 1.0 * cm, 3, 18, 53});
+    for (int z : {13, 20, 23}) zones.push_back({d, d + ":gk6:z" + std::to_string(z), 6.0 * z - 3, 3, 18, 53});
+  }
+  zones.push_back({"CGCS2000", "CGCS2000 / 3-degree GK CM 114E", 114, 1.5, 18, 53});
+  zones.push_back({"Xi'an 1980", "Xi'an 1980 / Gauss-Kruger zone 20", 117, 3, 18, 53});
+  zones.push_back({"Beijing 1954", "Beijing 1954 / 3-degree Gauss-Kruger CM 120E", 120, 1.5, 18, 53});
+  zones.push_back({"WGS 84", "utm:1n", -177, 3, 0, 84});
+  zones.push_back({"wgs84", "utm:50n", 117, 3, 0, 84});
+  zones.push_back({"WGS 84", "wgs84:utm:60s", 177, 3, -80, 0});
+  zones.push_back({"WGS 84", "utm:50s", 117, 3, -80, 0});
+  zones.push_back({"WGS 84", "WGS 84 / UTM zone 33N", 15, 3, 0, 84});
+  return zones;
+}
+
+// For each family of zones, its geographic CRS to the zone and back by the
+// short names, against the same CRSs' EPSG codes through the database, on
+// an 11 x 11 grid across the zone: N and E to 1e-6 m, latitude and
+// longitude to 1e-11 degrees (some 1e-6 m); the report lines equal.
+TEST(SameDatum, EveryFamilyProjectsAsTheDatabasesOperation) {
+  if (!HaveProjections()) GTEST_SKIP() << kNoProjectionSupport;
+  for (const Zone& z : EveryFamily()) {
+    SCOPED_TRACE(z.geographic + " <-> " + z.zone);
+    const Crs geographic = MustFind(z.geographic), zone = MustFind(z.zone);
+    const Crs geographic_code = MustFind(Code(z.geographic)), zone_code = MustFind(Code(z.zone));
+    EXPECT_EQ(ReportLine(geographic_code, zone_code), ReportLine(geographic, zone));
+    EXPECT_EQ(ReportLine(zone_code, geographic_code), ReportLine(zone, geographic));
+    const auto forward = MustMake(geographic, zone), forward_code = MustMake(geographic_code, zone_code);
+    const auto inverse = MustMake(zone, geographic), inverse_code = MustMake(zone_code, geographic_code);
+    ASSERT_TRUE(forward && forward_code && inverse && inverse_code);
+    for (int i = 0; i <= 10; ++i) {
+      for (int j = 0; j <= 10; ++j) {
+        const Projection::Point in{z.lat0 + (z.lat1 - z.lat0) * i / 10,
+                                   z.meridian - z.half_width + 2 * z.half_width * j / 10};
+        const Projection::Result got = forward->Forward(in), want = forward_code->Forward(in);
+        ASSERT_TRUE(got.point && want.point) << in.north << ", " << in.east << ": " << got.why << want.why;
+        EXPECT_NEAR(want.point->north, got.point->north, 1e-6) << in.north << ", " << in.east;
+        EXPECT_NEAR(want.point->east, got.point->east, 1e-6) << in.north << ", " << in.east;
+        const Projection::Result back = inverse->Forward(*want.point);
+        const Projection::Result back_code = inverse_code->Forward(*want.point);
+        ASSERT_TRUE(back.point && back_code.point) << back.why << back_code.why;
+        EXPECT_NEAR(back_code.point->north, back.point->north, 1e-11);
+        EXPECT_NEAR(back_code.point->east, back.point->east, 1e-11);
+        EXPECT_NEAR(in.north, back.point->north, 1e-9);
+        EXPECT_NEAR(in.east, back.point->east, 1e-9);
+      }
+    }
+  }
+}
+
+// Zone to zone of one datum: the inverse of one projection and the other,
+// as the database's operation between their codes.
+TEST(SameDatum, ZoneToZoneOfOneDatumAsTheDatabasesOperation) {
+  if (!HaveProjections()) GTEST_SKIP() << kNoProjectionSupport;
+  struct Pair {
+    const char *geographic, *from, *to;
+    double meridian;  // from's
+  };
+  const Pair pairs[] = {{"cgcs2000", "cgcs2000:gk3:114", "cgcs2000:gk3:z39", 114},
+                        {"bj54", "bj54:gk6:117", "bj54:gk3:117", 117},
+                        {"xian80", "xian80:gk6:z19", "xian80:gk3:111", 111},
+                        {"wgs84", "utm:50n", "utm:51n", 117}};
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(std::string(p.from) + " -> " + p.to);
+    const Crs from = MustFind(p.from), to = MustFind(p.to);
+    const Crs from_code = MustFind(Code(p.from)), to_code = MustFind(Code(p.to));
+    EXPECT_EQ(ReportLine(from_code, to_code), ReportLine(from, to));
+    const auto fast = MustMake(from, to), slow = MustMake(from_code, to_code);
+    const auto into_from = MustMake(MustFind(p.geographic), from);
+    ASSERT_TRUE(fast && slow && into_from);
+    for (double lat = 20; lat <= 50; lat += 5) {
+      for (double dlon = -1.4; dlon <= 1.41; dlon += 0.7) {
+        const Projection::Result in = into_from->Forward({lat, p.meridian + dlon});
+        ASSERT_TRUE(in.point) << in.why;
+        const Projection::Result got = fast->Forward(*in.point), want = slow->Forward(*in.point);
+        ASSERT_TRUE(got.point && want.point) << got.why << want.why;
+        EXPECT_NEAR(want.point->north, got.point->north, 1e-6);
+        EXPECT_NEAR(want.point->east, got.point->east, 1e-6);
+      }
+    }
+  }
+}
+
+#ifndef _WIN32
+// With PROJ_DATA naming an empty folder there is no proj.db: short names
+// of one datum still project, both ways, while a code typed is refused in
+// one line.
+TEST(SameDatum, ShortNamesOfOneDatumNeedNoDatabase) {
+  if (!HaveProjections()) GTEST_SKIP() << kNoProjectionSupport;
+  raftest::TempFolder empty;
+  setenv("PROJ_DATA", empty.path().string().c_str(), 1);
+  const Crs geographic = MustFind("CGCS2000"), zone = MustFind("cgcs2000:gk3:114");
+  EXPECT_EQ("read lat, lon in China Geodetic Coordinate System 2000; wrote N, E in CGCS2000 / "
+            "3-degree Gauss-Kruger CM 114E",
+            ReportLine(geographic, zone));
+  const auto forward = MustMake(geographic, zone), inverse = MustMake(zone, geographic);
+  ASSERT_TRUE(forward && inverse);
+  // cs2cs -f %.6f EPSG:4490 EPSG:4547: 3375580.000222 528799.742479
+  const Projection::Result got = forward->Forward({30.5, 114.3});
+  ASSERT_TRUE(got.point) << got.why;
+  EXPECT_NEAR(3375580.000222, got.point->north, 1e-6);
+  EXPECT_NEAR(528799.742479, got.point->east, 1e-6);
+  const Projection::Result back = inverse->Forward(*got.point);
+  ASSERT_TRUE(back.point) << back.why;
+  EXPECT_NEAR(30.5, back.point->north, 1e-11);
+  EXPECT_NEAR(114.3, back.point->east, 1e-11);
+  // WGS 84 and UTM, E before N.
+  const auto utm = MustMake(MustFind("wgs84"), MustFind("utm:50n"));
+  ASSERT_TRUE(utm);
+  EXPECT_TRUE(utm->Forward({30.5, 114.3}).point);
+
+  const CrsResult typed = FindCrs("EPSG:4547");
+  EXPECT_FALSE(typed.crs);
+  EXPECT_EQ("EPSG:4547: PROJ's database proj.db is not found (beside the program, or in the folder "
+            "PROJ_DATA names)",
+            typed.error);
+  unsetenv("PROJ_DATA");
+}
+#endif
 
 }  // namespace
 }  // namespace raf::geo
