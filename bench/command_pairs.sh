@@ -35,6 +35,8 @@
 #   raf import CARD EMPTY auto      the same floor reading LONLAT.csv, 3072
 #   LONLAT.csv --from EPSG:4490     latitudes and longitudes projected
 #   --to cgcs2000:gk3:114           into the zone of 114°E          2 x
+#   raf import … --from cgcs2000    the same floor, the same list   2 x
+#   --to cgcs2000:gk3:114           (short names of one datum)
 #   raf import CARD EMPTY auto      the same file's import with its reading
 #   POINTS.csv / .tsv / .gsi        named: csv; auto --columns
 #                                   name,e,n,z,code; gsi         1.1 x
@@ -110,6 +112,11 @@ command_pairs() {
   "$floors/bin/raf_journal_floor" diff EMPTY.RAF WORK.RAF DIFF.LONLAT
   pair "$fn" "raf import auto --from EPSG:4490 --to cgcs2000:gk3:114, 3072 longitudes and latitudes, EMPTY.RAF" 2 \
     "$fresh" "$raf" import WORK.RAF EMPTY auto LONLAT.csv --from EPSG:4490 --to cgcs2000:gk3:114 -- \
+    "$floors/bin/raf_journal_floor" store WORK.RAF LONLAT.csv DIFF.LONLAT "$XDG_STATE_HOME/floor/entry"
+  # The same list with both CRSs given by their short names, one datum:
+  # the projection made without PROJ's database.
+  pair "$fn" "raf import auto --from cgcs2000 --to cgcs2000:gk3:114, 3072 longitudes and latitudes, EMPTY.RAF" 2 \
+    "$fresh" "$raf" import WORK.RAF EMPTY auto LONLAT.csv --from cgcs2000 --to cgcs2000:gk3:114 -- \
     "$floors/bin/raf_journal_floor" store WORK.RAF LONLAT.csv DIFF.LONLAT "$XDG_STATE_HOME/floor/entry"
   # auto against the same file's import with its reading named: the CSV
   # export, the tab list with its columns given and the GSI-16 file.
