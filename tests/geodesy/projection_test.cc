@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -332,6 +333,46 @@ TEST(SameDatum, ShortNamesOfOneDatumNeedNoDatabase) {
             "PROJ_DATA names)",
             typed.error);
   unsetenv("PROJ_DATA");
+}
+
+// Whether the process holds the file at path open (its descriptors in
+// /proc/self/fd).
+bool HoldsOpen(const std::filesystem::path& path) {
+  std::error_code error;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    std::error_code unreadable;
+    if (std::filesystem::read_symlink(fd.path(), unreadable) == path) return true;
+  }
+  return false;
+}
+
+// With a proj.db there (a copy of proj-data's in a folder of the test's
+// own, which nothing else in the process opens), short names of one datum
+// leave it closed, while a projection between the same CRSs' codes, typed,
+// holds it open as long as it lives.
+TEST(SameDatum, ShortNamesOfOneDatumLeaveTheDatabaseClosed) {
+  if (!HaveProjections()) GTEST_SKIP() << kNoProjectionSupport;
+  const char* old = std::getenv("PROJ_DATA");
+  const std::filesystem::path installed =
+      std::filesystem::path(old != nullptr ? old : "/usr/share/proj") / "proj.db";
+  if (!std::filesystem::exists(installed)) GTEST_SKIP() << installed << " is not there";
+  const std::string kept = old != nullptr ? old : "";
+  raftest::TempFolder data;
+  const std::filesystem::path copy = data.path() / "proj.db";
+  std::filesystem::copy_file(installed, copy);
+  setenv("PROJ_DATA", data.path().string().c_str(), 1);
+  const auto fast = MustMake(MustFind("CGCS2000"), MustFind("cgcs2000:gk3:114"));
+  ASSERT_TRUE(fast);
+  EXPECT_TRUE(fast->Forward({30.5, 114.3}).point);
+  EXPECT_FALSE(HoldsOpen(copy));
+  const auto slow = MustMake(MustFind("EPSG:4490"), MustFind("EPSG:4547"));
+  ASSERT_TRUE(slow);
+  EXPECT_TRUE(HoldsOpen(copy));
+  if (old != nullptr) {
+    setenv("PROJ_DATA", kept.c_str(), 1);
+  } else {
+    unsetenv("PROJ_DATA");
+  }
 }
 #endif
 
