@@ -1,5 +1,6 @@
 #include "records/point_line.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -14,7 +15,8 @@ constexpr PointColumn kHeight = kPointColumns[4];
 
 std::string_view FieldView(std::string_view line, PointColumn field) {
   if (line.size() <= field.start) return {};
-  return TrimView(line.substr(field.start, field.width - 1));
+  const size_t width = std::min(field.width - 1, line.size() - field.start);
+  return TrimView(std::string_view(line.data() + field.start, width));
 }
 
 std::string ReadField(std::string_view line, PointColumn field) {
