@@ -1,7 +1,5 @@
 #include "interchange/exchange_text.h"
 
-#include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "store/cp936.h"
@@ -38,26 +36,12 @@ ExchangeText FromUtf8(std::string_view file_bytes) {
   return result;
 }
 
-// Bytes below 0x80 only, looked at eight at a time: a text the same in
-// code page 936 and UTF-8, as nearly every name of an instrument file is.
-bool OnlyAscii(std::string_view bytes) {
-  size_t i = 0;
-  for (uint64_t eight; i + sizeof eight <= bytes.size(); i += sizeof eight) {
-    std::memcpy(&eight, bytes.data() + i, sizeof eight);
-    if ((eight & 0x8080808080808080u) != 0) return false;
-  }
-  for (; i < bytes.size(); ++i) {
-    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 ExchangeText ExchangeTextToCp936(std::string_view file_bytes, TextEncoding encoding) {
   // ASCII passes unchanged in every encoding; it is read as UTF-8 only
   // where UTF-8 is given (no mark, no multi-byte character to recognise).
-  if (OnlyAscii(file_bytes)) {
+  if (IsAsciiText(file_bytes)) {
     ExchangeText result;
     result.found = encoding == TextEncoding::kUtf8 ? TextEncoding::kUtf8 : TextEncoding::kCp936;
     result.cp936 = std::string(file_bytes);

@@ -10,11 +10,13 @@
 
 #include "interchange/comma_text.h"
 #include "interchange/decimal_prefix.h"
+#include "interchange/exchange_text.h"
 #include "interchange/format_recognition.h"
 #include "interchange/format_table.h"
 #include "interchange/formats/field_limited.h"
 #include "interchange/formats/instrument.h"
 #include "interchange/split_file_lines.h"
+#include "store/cp936.h"
 
 namespace raf {
 namespace importing {
@@ -42,16 +44,45 @@ std::vector<ImportRow> RowsOf(std::vector<PointRow> points, bool numbered) {
   return rows;
 }
 
-// The point lines past the rows, counted from the text, whose lines past
-// the rows are never listed.
-void CountLeftOut(std::string_view text, ImportReport& report) {
-  FileLines lines(text);
-  size_t i = 0;
+namespace {
+
+// The point lines past the rows among lines, the first of them numbered
+// first (from 0), counted into the report.
+void CountLeftOutOf(FileLines& lines, size_t first, ImportReport& report) {
+  size_t i = first;
   for (std::string_view line; lines.Next(line); ++i) {
     if (i < static_cast<size_t>(kMaxRows) || TrimView(line).empty()) continue;
     if (report.left_out++ == 0) report.first_left_out = static_cast<int>(i) + 1;
   }
 }
+
+}  // namespace
+
+// The point lines past the rows, counted from the text, whose lines past
+// the rows are never listed.
+void CountLeftOut(std::string_view text, ImportReport& report) {
+  FileLines lines(text);
+  CountLeftOutOf(lines, 0, report);
+}
+
+namespace {
+
+// The same count where listed holds the text's first lines as
+// SplitFileLineViews gave them, at most kMaxRows (views into text). Fewer
+// mean the text has no line past the rows; else the count goes on from the
+// end of the last line listed, so the lines before it are not cut again.
+// The rest starts with that line's end, read as one blank line: it keeps
+// the last listed line's number and is not counted.
+void CountLeftOutAfter(std::string_view text, const std::vector<std::string_view>& listed,
+                       ImportReport& report) {
+  constexpr size_t kRows = static_cast<size_t>(kMaxRows);
+  if (listed.size() < kRows) return;
+  const std::string_view last = listed[kRows - 1];
+  FileLines lines(text.substr(static_cast<size_t>(last.data() - text.data()) + last.size()));
+  CountLeftOutOf(lines, kRows - 1, report);
+}
+
+}  // namespace
 
 ImportCandidate DelimitedCandidate(const std::vector<std::string_view>& lines,
                                    const DelimitedLayout& layout, int head_line, Fit reason) {
@@ -256,7 +287,7 @@ ImportReading ReadFormat(std::string_view text, ExchangeFormat format) {
   if (read.status != ReadStatus::kRead) return Failure(ImportStatus::kImportError, read.reason);
   reading.read.format = format;
   if (whole != nullptr) NumberBlockRows(*whole, lines, rows, report);
-  if (numbered) CountLeftOut(text, report);
+  if (numbered) CountLeftOutAfter(text, lines, report);
   NoteHeadStored(rows, report);
   reading.read.check = RowCheck::kAsRead;  // how CheckRows checks the rows
   return reading;
@@ -305,15 +336,19 @@ ImportReading ReadImportText(std::string_view bytes, const ImportRequest& reques
       return std::move(*instrument);
     }
     DecodedText decoded;
-    if (request.decode) {
+    std::string_view text = bytes;
+    // ASCII is the same text in every encoding an exchange file is read
+    // in: its bytes are read where they are, not converted into a copy.
+    const std::optional<bool> ascii_as_utf8 = AsciiReading(request.decode);
+    if (ascii_as_utf8 && IsAsciiText(bytes)) {
+      decoded.utf8 = *ascii_as_utf8;
+    } else if (request.decode) {
       decoded = request.decode(bytes);
       if (!decoded.ok) {
         return Failure(ImportStatus::kText, ReadFault::kNotInEncoding, decoded.failed_line);
       }
-    } else {
-      decoded.cp936 = std::string(bytes);
+      text = decoded.cp936;
     }
-    const std::string_view text = decoded.cp936;
     // The lines are views into the text, which outlives the reading. A
     // format given by name lists only the lines its rows come from.
     const bool given = request.format && !request.columns;

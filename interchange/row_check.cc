@@ -89,8 +89,12 @@ CheckedRow CheckRow(const PointRow& row, RowCheck check) {
   FixedValue values[3];
   RangeCheck refused;
   if (RowValues(trimmed, values, refused)) {
-    checked.point = {std::string(trimmed.name), std::string(TrimView(row.code)), values[0],
-                     values[1], values[2]};
+    Point& point = checked.point;
+    point.name.assign(trimmed.name);
+    point.code.assign(TrimView(row.code));
+    point.n = values[0];
+    point.e = values[1];
+    point.z = values[2];
     return checked;
   }
   checked.refused = std::make_shared<const RowRefused>(

@@ -1,5 +1,6 @@
 #include "records/point_line.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -12,11 +13,10 @@ constexpr PointColumn kNorth = kPointColumns[2];
 constexpr PointColumn kEast = kPointColumns[3];
 constexpr PointColumn kHeight = kPointColumns[4];
 
-bool IsTrimmed(unsigned char c) { return c <= 32; }
-
 std::string_view FieldView(std::string_view line, PointColumn field) {
   if (line.size() <= field.start) return {};
-  return TrimView(line.substr(field.start, field.width - 1));
+  const size_t width = std::min(field.width - 1, line.size() - field.start);
+  return TrimView(std::string_view(line.data() + field.start, width));
 }
 
 std::string ReadField(std::string_view line, PointColumn field) {
@@ -24,14 +24,6 @@ std::string ReadField(std::string_view line, PointColumn field) {
 }
 
 }  // namespace
-
-std::string_view TrimView(std::string_view text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && IsTrimmed(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && IsTrimmed(static_cast<unsigned char>(text[end - 1]))) --end;
-  return text.substr(begin, end - begin);
-}
 
 std::string TrimText(std::string_view text) { return std::string(TrimView(text)); }
 

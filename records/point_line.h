@@ -77,7 +77,14 @@ PointLineFields PointLineViews(std::string_view line);
 // The text without the bytes 0..32 at its ends; inner bytes and bytes of 128
 // and above stay.
 std::string TrimText(std::string_view text);
-// The same part of the text, as a view into it.
-std::string_view TrimView(std::string_view text);
+// The same part of the text, as a view into it. Inline: every reader trims
+// each field it takes, several times a line.
+inline std::string_view TrimView(std::string_view text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  return std::string_view(text.data() + begin, end - begin);
+}
 
 }  // namespace raf

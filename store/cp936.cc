@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace raf {
 namespace {
@@ -89,9 +90,17 @@ void WalkNonAscii(std::string_view in, std::string& out, Step step) {
 }
 
 // Text that is all ASCII is the same in both and needs no table at all.
+// Looked at eight bytes at a time: a whole exchange file passes here.
 bool AllAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return IsAscii(static_cast<unsigned char>(c)); });
+  size_t i = 0;
+  for (uint64_t eight; i + sizeof eight <= text.size(); i += sizeof eight) {
+    std::memcpy(&eight, text.data() + i, sizeof eight);
+    if ((eight & 0x8080808080808080u) != 0) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (!IsAscii(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
 }
 
 }  // namespace

@@ -14,10 +14,13 @@ namespace {
 
 void AppendQuoted(std::string& out, std::string_view value) {
   out += '"';
-  for (char c : value) {
-    if (c == '"') out += '"';
-    out += c;
+  // The text between quotes goes in whole; each quote inside is doubled.
+  for (size_t quote; (quote = value.find('"')) != std::string_view::npos;) {
+    out.append(value.substr(0, quote + 1));
+    out += '"';
+    value.remove_prefix(quote + 1);
   }
+  out.append(value);
   out += '"';
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "interchange/exchange_text.h"
 #include "interchange/format_recognition.h"
 
 namespace raf {
@@ -265,6 +266,86 @@ TEST(ReadImportText, NulByteAndRowLimitAreReported) {
   EXPECT_EQ(read.read.rows.size(), static_cast<size_t>(kMaxRows));
   EXPECT_EQ(read.read.report.left_out, 2);
   EXPECT_EQ(read.read.report.first_left_out, kMaxRows + 2);
+}
+
+}  // namespace
+}  // namespace raf
+
+namespace raf {
+namespace {
+
+// A format given by name lists the file's lines up to the rows alone and
+// counts the point lines past them from where that list ends: every line
+// end, blank and NUL byte at that place counts as it does anywhere else.
+TEST(ReadImportText, LinesPastTheRowsOfAFormatGivenAreCounted) {
+  struct Case {
+    const char* what;
+    const char* end;    // the line end of the rows
+    bool last_end;      // the last row has its line end
+    std::string after;  // the text after the kMaxRows rows
+    int left_out;
+    int first_left_out;
+  };
+  const int n = kMaxRows;
+  const Case cases[] = {
+      {"the rows alone", "\r\n", true, "", 0, 0},
+      {"the last row without a line end", "\r\n", false, "", 0, 0},
+      {"blank lines past the rows", "\r\n", true, "\r\n  \r\n\t\r\n", 0, 0},
+      {"two rows past, CR LF", "\r\n", true, "Q1,1,2\r\nQ2,1,2\r\n", 2, n + 1},
+      {"a blank line, then a row, LF", "\n", true, "\nQ1,1,2\n", 1, n + 2},
+      {"one row past, lone CR", "\r", true, "Q1,1,2", 1, n + 1},
+      {"a lone CR, then CR LF: a blank line between", "\r", true, "\r\nQ1,1,2\r\n", 1, n + 2},
+      {"a NUL byte ends the text", "\r\n", true, std::string("\0Q1,1,2\r\n", 9), 0, 0},
+      {"a comment line past the rows", "\r\n", true, "# end\r\n", 1, n + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes;
+    for (int i = 1; i <= n; ++i) bytes += "P" + std::to_string(i) + ",1,2" + c.end;
+    if (!c.last_end) bytes.resize(bytes.size() - std::string(c.end).size());
+    bytes += c.after;
+    ImportRequest request;
+    request.format = ExchangeFormat::kCsv;
+    const ImportReading read = ReadImportText(bytes, request);
+    ASSERT_EQ(read.status, ImportStatus::kRead);
+    EXPECT_EQ(read.read.rows.size(), static_cast<size_t>(n));
+    EXPECT_EQ(read.read.rows.back().point.name, "P" + std::to_string(n));
+    EXPECT_EQ(read.read.report.left_out, c.left_out);
+    EXPECT_EQ(read.read.report.first_left_out, c.first_left_out);
+  }
+}
+
+// An ASCII file is read where it lies, whichever encoding is given; it is
+// read as UTF-8 where UTF-8 is given. Other bytes still go through the
+// decoder, which refuses what its encoding cannot read.
+TEST(ReadImportText, AsciiIsReadAsItStandsInEveryEncoding) {
+  struct Case {
+    TextEncoding encoding;
+    std::string bytes;
+    ImportStatus status;
+    bool utf8;
+    std::string name;
+  };
+  const Case cases[] = {
+      {TextEncoding::kUtf8, "P1,1,2\r\n", ImportStatus::kRead, true, "P1"},
+      {TextEncoding::kCp936, "P1,1,2\r\n", ImportStatus::kRead, false, "P1"},
+      {TextEncoding::kRecognise, "P1,1,2\r\n", ImportStatus::kRead, false, "P1"},
+      {TextEncoding::kCp936, "\xB5\xE3,1,2\r\n", ImportStatus::kRead, false, "\xB5\xE3"},
+      {TextEncoding::kUtf8, "\xE7\x82\xB9,1,2\r\n", ImportStatus::kRead, true, "\xB5\xE3"},
+      {TextEncoding::kUtf8, "\xB5\xE3,1,2\r\n", ImportStatus::kText, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    ImportRequest request;
+    request.format = ExchangeFormat::kCsv;
+    request.decode = ExchangeTextDecoder(c.encoding);
+    const ImportReading read = ReadImportText(c.bytes, request);
+    ASSERT_EQ(read.status, c.status);
+    if (c.status != ImportStatus::kRead) continue;
+    EXPECT_EQ(read.utf8, c.utf8);
+    ASSERT_EQ(read.read.rows.size(), 1u);
+    EXPECT_EQ(read.read.rows[0].point.name, c.name);
+  }
 }
 
 }  // namespace
