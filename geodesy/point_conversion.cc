@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,7 +50,47 @@ std::string FixedText(double value, int decimals) {
   return text;
 }
 
-std::string MillimetreText(double value) { return Decimals(value, 3); }
+namespace {
+
+// value to the thousandth as Decimals gives it, worked out in integers
+// from its exact binary value m * 2^-shift: m * 1000 fits 64 bits, and the
+// bits shifted out decide the rounding, a tie to the even thousandth.
+// false for a value of 2^33 or more (and infinities, NaN), left to Decimals.
+bool WholeThousandths(double value, char (&text)[32], size_t& length) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 8589934592.0)) return false;
+  int exponent = 0;
+  const double fraction = std::frexp(magnitude, &exponent);
+  const uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - exponent;  // at least 20
+  uint64_t thousandths = 0;
+  if (shift < 64) {
+    const uint64_t scaled = mantissa * 1000;
+    thousandths = scaled >> shift;
+    const uint64_t rest = scaled & ((uint64_t{1} << shift) - 1);
+    const uint64_t half = uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (thousandths & 1) != 0)) ++thousandths;
+  }  // else below 2^-11, under half a thousandth: nought
+  char* at = text;
+  if (std::signbit(value)) *at++ = '-';
+  at = std::to_chars(at, text + sizeof text - 4, thousandths / 1000).ptr;
+  const unsigned part = static_cast<unsigned>(thousandths % 1000);
+  at[0] = '.';
+  at[1] = static_cast<char>('0' + part / 100);
+  at[2] = static_cast<char>('0' + part / 10 % 10);
+  at[3] = static_cast<char>('0' + part % 10);
+  length = static_cast<size_t>(at + 4 - text);
+  return true;
+}
+
+}  // namespace
+
+std::string MillimetreText(double value) {
+  char text[32];
+  size_t length = 0;
+  if (WholeThousandths(value, text, length)) return std::string(text, length);
+  return Decimals(value, 3);
+}
 
 namespace {
 
