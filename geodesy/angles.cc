@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace raf::geo {
@@ -12,19 +13,27 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // A number without a sign: digits with at most one point.
 std::optional<double> Unsigned(std::string_view text) {
   if (text.empty()) return std::nullopt;
-  int points = 0, digits = 0;
+  int points = 0, digits = 0, decimals = 0;
+  uint64_t whole = 0;  // the digits as one integer, while there are at most 15
   for (char c : text) {
     if (c == '.') {
       ++points;
     } else if (IsDigit(c)) {
       ++digits;
+      if (points != 0) ++decimals;
+      if (digits <= 15) whole = whole * 10 + static_cast<uint64_t>(c - '0');
     } else {
       return std::nullopt;
     }
   }
   if (points > 1 || digits == 0) return std::nullopt;
   // The nearest double, as strtod gives it, with '.' as the point whatever
-  // the C locale says.
+  // the C locale says. Up to 15 digits, the digits and the power of ten are
+  // both doubles exactly, and their quotient, rounded once, is that
+  // nearest double.
+  static constexpr double kTens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (digits <= 15) return static_cast<double>(whole) / kTens[decimals];
   double value = 0;
   std::from_chars(text.data(), text.data() + text.size(), value);
   return value;
