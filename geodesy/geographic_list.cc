@@ -1,5 +1,6 @@
 #include "geodesy/geographic_list.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "geodesy/angles.h"
@@ -148,6 +149,10 @@ GeographicList ReadGeographicList(std::string_view text, const Projection& proje
   bool head_seen = false;
   size_t start = 0;
   std::vector<std::string_view> fields;
+  // Room for a row a line, up to the most rows read: no row is moved as
+  // they come.
+  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  list.rows.reserve(std::min(lines, static_cast<size_t>(kMaxRows)));
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
@@ -155,7 +160,7 @@ GeographicList ReadGeographicList(std::string_view text, const Projection& proje
     start = end + 1;
     ++number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (TrimText(line).empty()) continue;
+    if (TrimView(line).empty()) continue;
     Fields(line, fields);
     if (!head_seen && list.rows.empty() && fields.size() >= 3 && !ParseAngle(fields[1])) {
       head_seen = true;

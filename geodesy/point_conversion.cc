@@ -1,5 +1,6 @@
 #include "geodesy/point_conversion.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -59,10 +60,13 @@ namespace {
 bool WholeThousandths(double value, char (&text)[32], size_t& length) {
   const double magnitude = std::fabs(value);
   if (!(magnitude < 8589934592.0)) return false;
-  int exponent = 0;
-  const double fraction = std::frexp(magnitude, &exponent);
-  const uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-  const int shift = 53 - exponent;  // at least 20
+  // magnitude = mantissa * 2^-shift, from its bits (a subnormal's
+  // exponent is that of the least normal one, without the hidden bit).
+  const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 52);
+  const uint64_t fraction_bits = bits & ((uint64_t{1} << 52) - 1);
+  const uint64_t mantissa = biased == 0 ? fraction_bits : fraction_bits | (uint64_t{1} << 52);
+  const int shift = 1075 - (biased == 0 ? 1 : biased);  // at least 20
   uint64_t thousandths = 0;
   if (shift < 64) {
     const uint64_t scaled = mantissa * 1000;
