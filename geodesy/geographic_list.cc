@@ -1,5 +1,6 @@
 #include "geodesy/geographic_list.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "geodesy/angles.h"
@@ -13,23 +14,24 @@ namespace {
 
 enum Column { kName, kLat, kLon, kHeight, kCode, kNone };
 
-// The line's fields, trimmed, as views into it. Blanks as the delimiter
-// run together: a run of them is one break.
-std::vector<std::string_view> Fields(std::string_view line) {
+// The line's fields, trimmed, as views into it, in fields (cleared first,
+// so that one vector serves every line). Blanks as the delimiter run
+// together: a run of them is one break.
+void Fields(std::string_view line, std::vector<std::string_view>& fields) {
   char delimiter = ' ';
   if (line.find(',') != std::string_view::npos) {
     delimiter = ',';
   } else if (line.find('\t') != std::string_view::npos) {
     delimiter = '\t';
   }
-  std::vector<std::string_view> fields;
+  fields.clear();
   while (true) {
     const size_t end = line.find(delimiter);
     const std::string_view field = line.substr(0, end);
     if (delimiter != ' ' || field.find_first_not_of(" \t") != std::string_view::npos) {
       fields.push_back(TrimView(field));
     }
-    if (end == std::string_view::npos) return fields;
+    if (end == std::string_view::npos) return;
     line.remove_prefix(end + 1);
   }
 }
@@ -146,6 +148,11 @@ GeographicList ReadGeographicList(std::string_view text, const Projection& proje
   int number = 0;
   bool head_seen = false;
   size_t start = 0;
+  std::vector<std::string_view> fields;
+  // Room for a row a line, up to the most rows read: no row is moved as
+  // they come.
+  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  list.rows.reserve(std::min(lines, static_cast<size_t>(kMaxRows)));
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
@@ -153,8 +160,8 @@ GeographicList ReadGeographicList(std::string_view text, const Projection& proje
     start = end + 1;
     ++number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (TrimText(line).empty()) continue;
-    const std::vector<std::string_view> fields = Fields(line);
+    if (TrimView(line).empty()) continue;
+    Fields(line, fields);
     if (!head_seen && list.rows.empty() && fields.size() >= 3 && !ParseAngle(fields[1])) {
       head_seen = true;
       if (std::optional<std::vector<Column>> named = HeadColumns(fields, list.dd_mmss)) {

@@ -1,7 +1,9 @@
 #include "geodesy/point_conversion.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,7 +51,50 @@ std::string FixedText(double value, int decimals) {
   return text;
 }
 
-std::string MillimetreText(double value) { return Decimals(value, 3); }
+namespace {
+
+// value to the thousandth as Decimals gives it, worked out in integers
+// from its exact binary value m * 2^-shift: m * 1000 fits 64 bits, and the
+// bits shifted out decide the rounding, a tie to the even thousandth.
+// false for a value of 2^33 or more (and infinities, NaN), left to Decimals.
+bool WholeThousandths(double value, char (&text)[32], size_t& length) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 8589934592.0)) return false;
+  // magnitude = mantissa * 2^-shift, from its bits (a subnormal's
+  // exponent is that of the least normal one, without the hidden bit).
+  const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 52);
+  const uint64_t fraction_bits = bits & ((uint64_t{1} << 52) - 1);
+  const uint64_t mantissa = biased == 0 ? fraction_bits : fraction_bits | (uint64_t{1} << 52);
+  const int shift = 1075 - (biased == 0 ? 1 : biased);  // at least 20
+  uint64_t thousandths = 0;
+  if (shift < 64) {
+    const uint64_t scaled = mantissa * 1000;
+    thousandths = scaled >> shift;
+    const uint64_t rest = scaled & ((uint64_t{1} << shift) - 1);
+    const uint64_t half = uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (thousandths & 1) != 0)) ++thousandths;
+  }  // else below 2^-11, under half a thousandth: nought
+  char* at = text;
+  if (std::signbit(value)) *at++ = '-';
+  at = std::to_chars(at, text + sizeof text - 4, thousandths / 1000).ptr;
+  const unsigned part = static_cast<unsigned>(thousandths % 1000);
+  at[0] = '.';
+  at[1] = static_cast<char>('0' + part / 100);
+  at[2] = static_cast<char>('0' + part / 10 % 10);
+  at[3] = static_cast<char>('0' + part % 10);
+  length = static_cast<size_t>(at + 4 - text);
+  return true;
+}
+
+}  // namespace
+
+std::string MillimetreText(double value) {
+  char text[32];
+  size_t length = 0;
+  if (WholeThousandths(value, text, length)) return std::string(text, length);
+  return Decimals(value, 3);
+}
 
 namespace {
 
