@@ -51,8 +51,8 @@ Column HeadWord(std::string_view field, bool& dd_mmss) {
   if (paren != std::string::npos) word = TrimText(word.substr(0, paren));
   // The Chinese words in code page 936, as the text arrives: 点名, 点号,
   // 名称; 纬度; 经度; 高程, 大地高, 高度; 编码, 代码.
-  for (const char* w : {"name", "point", "pt", "id", "\xB5\xE3\xC3\xFB", "\xB5\xE3\xBA\xC5",
-                        "\xC3\xFB\xB3\xC6"})
+  for (const char* w :
+       {"name", "point", "pt", "id", "\xB5\xE3\xC3\xFB", "\xB5\xE3\xBA\xC5", "\xC3\xFB\xB3\xC6"})
     if (word == w) return kName;
   for (const char* w : {"lat", "latitude", "b", "\xCE\xB3\xB6\xC8"})
     if (word == w) return kLat;
@@ -111,23 +111,25 @@ std::optional<ImportRow> ProjectedRow(const std::vector<std::string_view>& field
   }
   ProjectedPoint projected = ProjectLatLon(projection, lat_text, lon_text, form);
   if (projected.fault != ProjectFault::kNone) failed = projected;
-  // The texts as read are code page 936: a message shows them decoded
-  // (made only for a line that fails, never for every line).
-  const auto shown = [](std::string_view text) { return raf::ShowCp936(text); };
+  // The texts as read are code page 936: a message of a line that fails
+  // shows them decoded.
   switch (projected.fault) {
     case ProjectFault::kNone:
       break;
     case ProjectFault::kNoAngle:
-      error =
-          projected.field == 0
-              ? "lat " + (lat_text.empty() ? std::string("missing") : shown(lat_text)) + " is no angle"
-              : "lon " + (lon_text.empty() ? std::string("missing") : shown(lon_text)) + " is no angle";
+      error = projected.field == 0
+                  ? "lat " + (lat_text.empty() ? std::string("missing") : ShowCp936(lat_text)) +
+                        " is no angle"
+                  : "lon " + (lon_text.empty() ? std::string("missing") : ShowCp936(lon_text)) +
+                        " is no angle";
       return std::nullopt;
     case ProjectFault::kOutsideDegrees:
-      error = "lat " + shown(lat_text) + ", lon " + shown(lon_text) + " lie outside the earth's degrees";
+      error = "lat " + ShowCp936(lat_text) + ", lon " + ShowCp936(lon_text) +
+              " lie outside the earth's degrees";
       return std::nullopt;
     case ProjectFault::kNotProjected:
-      error = "lat " + shown(lat_text) + ", lon " + shown(lon_text) + " do not project: " + projected.why;
+      error = "lat " + ShowCp936(lat_text) + ", lon " + ShowCp936(lon_text) +
+              " do not project: " + projected.why;
       return std::nullopt;
   }
   ImportRow row;
